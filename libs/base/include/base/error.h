@@ -1,0 +1,52 @@
+#pragma once
+// The one error type of the calculation libraries and the application core.
+//
+// A component error carries the component base 0x80040000 plus a small code; a run-time
+// failure inside a formula carries the platform's number (5 invalid argument, 6 overflow,
+// 9 index out of range, 11 division by zero, 13 type mismatch).
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace base {
+
+/// 0x80040000 as the signed 32-bit number callers see (-2147221504).
+inline constexpr std::int32_t kComponentBase = static_cast<std::int32_t>(0x80040000u);
+
+/// Platform run-time error numbers.
+enum PlatformError : std::int32_t {
+  errInvalidArgument = 5,  ///< "Invalid procedure call or argument"; also a missing collection key
+  errOverflow = 6,
+  errSubscript = 9,        ///< index out of range
+  errDivisionByZero = 11,
+  errTypeMismatch = 13,
+};
+
+class Error : public std::runtime_error {
+ public:
+  Error(std::int32_t number, std::string source, std::string description);
+
+  std::int32_t Number() const noexcept { return number_; }
+  const std::string& Source() const noexcept { return source_; }
+  const std::string& Description() const noexcept { return description_; }
+
+  /// The component code: Number() - kComponentBase, for component errors.
+  std::int32_t Code() const noexcept { return number_ - kComponentBase; }
+
+ private:
+  std::int32_t number_;
+  std::string source_;
+  std::string description_;
+};
+
+/// Raises a component error: number = kComponentBase + code.
+[[noreturn]] void RaiseComponent(std::int32_t code, std::string source, std::string description);
+
+/// Raises a platform run-time error with its standard English description.
+[[noreturn]] void RaisePlatform(std::int32_t number, std::string source = {});
+
+/// The standard description of a platform error number ("Overflow", "Division by zero" ...).
+std::string PlatformDescription(std::int32_t number);
+
+}  // namespace base
