@@ -1,0 +1,50 @@
+#pragma once
+// Program-wide values set once by start-up and only read afterwards.
+
+#include <QString>
+
+#include <optional>
+
+/// What an open-file dialog is asked to show. The filter uses the pipe form
+/// "Description|pattern|Description|pattern|" that the program's callers write.
+struct OpenFileRequest {
+  QString title;
+  QString filter;
+  int filterIndex = 1;  ///< 1-based entry of `filter` selected at first
+  QString initialFolder;
+  QString fileName;  ///< proposed file name (may be empty)
+};
+
+/// The one open-file dialog of the program. Tests install a scripted one.
+class FileDialogService {
+ public:
+  virtual ~FileDialogService() = default;
+  /// Shows the dialog; the chosen full path, or nothing when the user cancels.
+  virtual std::optional<QString> ShowOpen(const OpenFileRequest& request) = 0;
+};
+
+/// The folder of the program's read-only data (climate files, station map, templates,
+/// help documents), without a trailing separator.
+QString ProgramFolder();
+void setProgramFolder(const QString& folder);
+
+/// The settings file. Until start-up sets it, DefaultSettingsFilePath().
+QString SettingsFilePath();
+void setSettingsFilePath(const QString& path);
+
+/// $XDG_CONFIG_HOME/rouliere2/ROULIERE2.ini (~/.config when the variable is unset).
+QString DefaultSettingsFilePath();
+
+/// The per-user data folder ($XDG_DATA_HOME/rouliere2, ~/.local/share when unset): the
+/// working reference database and the report database live there.
+QString UserDataFolder();
+void setUserDataFolder(const QString& folder);
+
+/// The shared open-file dialog; a QFileDialog-based one until start-up or a test sets
+/// another. Never null. The caller keeps ownership of what it sets (nullptr restores the
+/// built-in dialog).
+FileDialogService* SharedFileDialog();
+void setSharedFileDialog(FileDialogService* dialog);
+
+/// The title of the program's message boxes.
+QString ProgramTitle();

@@ -1,0 +1,28 @@
+#pragma once
+// The three XML operations the project file's writers and readers use, on QtXml.
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNode>
+#include <QString>
+#include <QVariant>
+
+/// Sets attribute `name` of `node` (an element) to ValueToText(value), replacing one of
+/// the same name; an empty value gives an attribute with the empty text.
+void XmlAddAttribute(QDomDocument& doc, QDomNode& node, const QString& name, const QVariant& value);
+
+/// Appends a new element `name` as the last child of `parent`; its text is
+/// ValueToText(value) unless the value is empty (container elements). Returns it.
+QDomElement XmlAddElement(QDomDocument& doc, QDomNode& parent, const QString& name, const QVariant& value);
+
+/// The first node that `xpath` selects from `node`, or a null node. Understood: steps
+/// separated by "/", a leading "/" (from the document) or "//" (any descendant), "." and
+/// "..", "*", "@name" as a last step, and the predicates [n] (1-based position),
+/// [@a] and [@a='v'] (or "v").
+QDomNode XmlSelectSingleNode(const QDomNode& node, const QString& xpath);
+
+/// With `attributeName` not empty: that attribute of the node `xpath` selects; else the
+/// selected node's text. `defaultValue` when nothing is selected, the attribute is missing
+/// or the path cannot be read. Never fails.
+QString XmlReadValue(const QDomNode& node, const QString& xpath, const QString& attributeName,
+                     const QString& defaultValue);
