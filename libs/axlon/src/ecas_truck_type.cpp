@@ -1,0 +1,34 @@
+#include "axlon/ecas_truck_type.h"
+
+#include "base/error.h"
+#include "base/rounding.h"
+#include "text_util.h"
+
+namespace Axlon {
+
+namespace {
+constexpr const char* kSource = "Axlon.ECASTool.ECASTruckType";
+}  // namespace
+
+void ECASTruckType::setNbTrucks(std::int32_t value) {
+  if (value < 0) {
+    base::RaiseComponent(768, kSource,
+                         "Invalid Number of Trucks: Truck Type " + detail::FormatInt(value));
+  }
+  nb_trucks_ = value;
+}
+
+void ECASTruckType::setTF(float value) {
+  if (!(value >= 0.0f)) {
+    base::RaiseComponent(769, kSource, "Invalid TF: Truck Type " + detail::FormatSingle(value));
+  }
+  tf_ = value;
+}
+
+void ECASTruckType::Calculate() {
+  // The count goes to a single before the product, as the stored total is a single.
+  const double trucks = static_cast<double>(static_cast<float>(nb_trucks_));
+  tf_total_ = base::CSng(trucks * static_cast<double>(tf_));
+}
+
+}  // namespace Axlon
