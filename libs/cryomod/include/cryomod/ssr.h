@@ -1,0 +1,122 @@
+#pragma once
+// The frost simulation object: a layered profile (keys 1 at the top to NbLayers(), the
+// last layer semi-infinite), the options of the simulation and the results record.
+//
+// Recalculation is incremental: every layer edit marks the layer, every option write
+// marks the simulation, and Calculate() recomputes the layers only when one changed and
+// reruns the simulation only when the layers, the climate record or an option changed.
+// A failure code (other than 0 and 1) is returned again by later calls until an input
+// changes.
+//
+// Errors are base::Error with the source "Cryomod.SSR": 513 for a layer number that
+// cannot be inserted, 512 for deleting a layer that does not exist, 5 for reading a
+// layer that does not exist.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/keyed_store.h"
+#include "cryomod/enums.h"
+#include "cryomod/ssr_data.h"
+#include "cryomod/ssr_layer.h"
+
+namespace Cryomod {
+
+namespace internal {
+struct SSRAccess;
+}
+
+class SSR {
+ public:
+  SSR();
+  ~SSR();
+  SSR(const SSR&) = delete;
+  SSR& operator=(const SSR&) = delete;
+
+  /// The layer with that key; a key with no layer raises 5.
+  SSRLayer& Layer(std::int16_t Key);
+  const SSRLayer& Layer(std::int16_t Key) const;
+  std::int16_t NbLayers() const { return nb_layers_; }
+  /// Sum of H (mm) of every layer but the last, semi-infinite one; 0 below two layers.
+  float HTotale() const;
+  /// The results record, created on first use and kept.
+  SSRData& SSRDataObject();
+
+  // Options. Every writer marks the simulation for a new run, even with the value it
+  // already holds.
+  bool AutoGradTplusInitial() const { return auto_grad_tplus_initial_; }
+  void setAutoGradTplusInitial(bool value);
+  bool UseIteration() const { return use_iteration_; }
+  void setUseIteration(bool value);
+  bool UseHeaveInZeff() const { return use_heave_in_zeff_; }
+  void setUseHeaveInZeff(bool value);
+  /// Also marks the layers for recalculation (the latent-heat floor depends on it).
+  bool UseHeatCapacity() const { return use_heat_capacity_; }
+  void setUseHeatCapacity(bool value);
+  bool UseDifusivity() const { return use_difusivity_; }
+  void setUseDifusivity(bool value);
+  float FilterTp() const { return filter_tp_; }
+  void setFilterTp(float value);
+  /// Also copied into Temperature of every layer.
+  float DefaultFrozenSoilsTemp() const { return default_frozen_soils_temp_; }
+  void setDefaultFrozenSoilsTemp(float value);
+  SSROptBottomThermalGradient optGradTplus() const { return opt_grad_tplus_; }
+  void setoptGradTplus(SSROptBottomThermalGradient value);
+  float GradTplusInitial() const { return grad_tplus_initial_; }
+  void setGradTplusInitial(float value);
+  float GradTplusFlowConst() const { return grad_tplus_flow_const_; }
+  void setGradTplusFlowConst(float value);
+
+  /// Recomputes the derived values of every layer when one changed: scrNothing,
+  /// scrSuccess, scrLayersMissing, or scrLayersResultsInvalid when a layer has no usable
+  /// conductivity. Errors of the formulas reach the caller.
+  SSRCalcResults LayersCalculate();
+  /// Layer calculation, then the simulation run when something changed.
+  SSRCalcResults Calculate();
+  /// Thickness (mm) of layer `Index` for which the simulated heave equals `SoulAdmis`
+  /// (m), searched between Hmin and Hmax; 0 for the last layer or a key out of 1 ..
+  /// NbLayers - 1. A key with no layer raises 5.
+  float SeekLayerThickness(std::int16_t Index, float SoulAdmis = 0.0f, float Hmin = 0.0f,
+                           float Hmax = 0.0f);
+
+  /// Inserts a layer under Key (1 .. NbLayers + 1), moving the layers from Key down one
+  /// key. All or nothing: every value is checked before the profile changes, and a
+  /// rejected value raises that property's error with the profile as it was.
+  void LayerInsert(std::int16_t Key, const std::string& Material,
+                   SSRMaterialCodeEnum MaterialCode, float H, float MVsolides, float ks,
+                   float Cms, float MVsec, float FrEau, float Ss, OptThermalKEnum OptKu,
+                   OptThermalKEnum OptKf, float KappaKu, float KappaKf, float Chi,
+                   float Eta, float Vbe, float Ku, float Kf, float SPo, float aSP, float FS,
+                   float SrCritical, float Tf, float Lfmin, float nmin, float nmax,
+                   float SPoMin, float SPoMax, float ASPMin, float ASPMax, float ksMin,
+                   float ksMax, float SsMin, float SsMax, float VbeMin, float VbeMax,
+                   float MVsolidesMin, float MVsolidesMax);
+  bool LayerExists(std::int16_t Key) const;
+  /// Removes the layer and moves the following layers one key up; a missing key raises 512.
+  void LayerDelete(std::int16_t Key);
+
+ private:
+  friend struct internal::SSRAccess;
+
+  base::KeyedStore<SSRLayer> layers_;
+  std::unique_ptr<SSRData> data_;
+
+  bool layers_changed_ = false;
+  bool recalc_pending_ = false;
+  SSRCalcResults last_result_ = scrNothing;
+  SSRCalcResults last_layers_result_ = scrNothing;
+  std::int16_t nb_layers_ = 0;
+  float filter_tp_ = 0.0f;
+  float default_frozen_soils_temp_ = -3.0f;
+  SSROptBottomThermalGradient opt_grad_tplus_ = SSRGradNordavie;
+  float grad_tplus_flow_const_ = 3.0f;
+  float grad_tplus_initial_ = 3.1522f;
+  bool auto_grad_tplus_initial_ = true;
+  bool use_iteration_ = true;
+  bool use_heave_in_zeff_ = true;
+  bool use_heat_capacity_ = false;
+  bool use_difusivity_ = false;
+};
+
+}  // namespace Cryomod

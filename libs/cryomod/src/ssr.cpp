@@ -1,0 +1,215 @@
+#include "cryomod/ssr.h"
+
+#include <string>
+#include <utility>
+
+#include "base/error.h"
+#include "base/rounding.h"
+#include "sim_driver.h"
+#include "ssr_internal.h"
+
+namespace Cryomod {
+
+namespace {
+
+constexpr const char* kLayerMissing = "Cette couche n'existe pas: Couche";
+constexpr const char* kInvalidLayerNumber = "Numéro de couche invalide: Couche";
+
+}  // namespace
+
+SSR::SSR() : layers_(kSourceSSR) {}
+SSR::~SSR() = default;
+
+SSRLayer& SSR::Layer(std::int16_t Key) { return layers_.Item(Key); }
+const SSRLayer& SSR::Layer(std::int16_t Key) const { return layers_.Item(Key); }
+
+float SSR::HTotale() const {
+  float total = 0.0f;
+  for (int key = 1; key < nb_layers_; ++key) {
+    total = base::CSng(static_cast<double>(total) + layers_.Item(key).H());
+  }
+  return total;
+}
+
+SSRData& SSR::SSRDataObject() {
+  if (!data_) data_.reset(new SSRData());
+  return *data_;
+}
+
+void SSR::setAutoGradTplusInitial(bool value) {
+  auto_grad_tplus_initial_ = value;
+  recalc_pending_ = true;
+}
+void SSR::setUseIteration(bool value) {
+  use_iteration_ = value;
+  recalc_pending_ = true;
+}
+void SSR::setUseHeaveInZeff(bool value) {
+  use_heave_in_zeff_ = value;
+  recalc_pending_ = true;
+}
+void SSR::setUseHeatCapacity(bool value) {
+  use_heat_capacity_ = value;
+  layers_changed_ = true;
+  recalc_pending_ = true;
+}
+void SSR::setUseDifusivity(bool value) {
+  use_difusivity_ = value;
+  recalc_pending_ = true;
+}
+void SSR::setFilterTp(float value) {
+  filter_tp_ = value;
+  recalc_pending_ = true;
+}
+void SSR::setDefaultFrozenSoilsTemp(float value) {
+  default_frozen_soils_temp_ = value;
+  for (int key = 1; key <= nb_layers_; ++key) layers_.Item(key).setTemperature(value);
+  recalc_pending_ = true;
+}
+void SSR::setoptGradTplus(SSROptBottomThermalGradient value) {
+  opt_grad_tplus_ = value;
+  recalc_pending_ = true;
+}
+void SSR::setGradTplusInitial(float value) {
+  grad_tplus_initial_ = value;
+  recalc_pending_ = true;
+}
+void SSR::setGradTplusFlowConst(float value) {
+  grad_tplus_flow_const_ = value;
+  recalc_pending_ = true;
+}
+
+SSRCalcResults SSR::Calculate() {
+  const SSRCalcResults layers = LayersCalculate();
+  const SSRCalcResults data = SSRDataObject().Calculate();
+
+  bool run = false;
+  SSRCalcResults result = scrNothing;
+  if (layers == scrLayersMissing) {
+    result = data == scrDataMissing ? scrDataMissing : scrLayersMissing;
+  } else if (data == scrDataMissing) {
+    result = scrClimateDataMissing;
+  } else if (layers == scrLayersResultsInvalid) {
+    result = scrLayersResultsInvalid;
+  } else if (layers == scrSuccess || data == scrSuccess || recalc_pending_) {
+    run = true;
+  }
+
+  if (run) {
+    SSRCalcResults outcome = scrError;
+    try {
+      outcome = sim::RunWinter(*this) == scrSuccess ? scrSuccess : scrError;
+    } catch (const base::Error&) {
+      outcome = scrError;
+    }
+    recalc_pending_ = false;
+    result = outcome;
+  }
+
+  if (result == scrNothing && last_result_ != scrNothing && last_result_ != scrSuccess) {
+    result = last_result_;
+  }
+  last_result_ = result;
+  return result;
+}
+
+void SSR::LayerInsert(std::int16_t Key, const std::string& Material,
+                      SSRMaterialCodeEnum MaterialCode, float H, float MVsolides, float ks,
+                      float Cms, float MVsec, float FrEau, float Ss, OptThermalKEnum OptKu,
+                      OptThermalKEnum OptKf, float KappaKu, float KappaKf, float Chi, float Eta,
+                      float Vbe, float Ku, float Kf, float SPo, float aSP, float FS,
+                      float SrCritical, float Tf, float Lfmin, float nmin, float nmax,
+                      float SPoMin, float SPoMax, float ASPMin, float ASPMax, float ksMin,
+                      float ksMax, float SsMin, float SsMax, float VbeMin, float VbeMax,
+                      float MVsolidesMin, float MVsolidesMax) {
+  // Keys stay 1 .. NbLayers without gaps, so keyed and positional access agree.
+  if (Key < 1 || Key > nb_layers_ + 1) {
+    base::RaiseComponent(kErrInvalidLayerNumber, kSourceSSR,
+                         std::string(kInvalidLayerNumber) + " " + std::to_string(Key));
+  }
+
+  // The new layer is filled apart from the profile: a rejected value raises before
+  // anything in the profile has changed.
+  std::unique_ptr<SSRLayer> layer(new SSRLayer());
+  internal::LayerAccess::setKey(*layer, Key);
+  internal::LayerAccess::setDirty(*layer, true);
+  internal::LayerAccess::setMaterial(*layer, Material);
+  layer->setMaterialCode(MaterialCode);
+  layer->setH(H);
+  layer->setFrEau(FrEau);
+  layer->setMVsolides(MVsolides);
+  layer->setMVsec(MVsec);
+  layer->setSs(Ss);
+  layer->setTemperature(default_frozen_soils_temp_);
+  layer->setOptKu(OptKu);
+  layer->setOptKf(OptKf);
+  layer->setKappaKu(KappaKu);
+  layer->setKappaKf(KappaKf);
+  layer->setChi(Chi);
+  layer->setEta(Eta);
+  layer->setks(ks);
+  layer->setCms(Cms);
+  layer->setVbe(Vbe);
+  layer->setKu(Ku);
+  layer->setKf(Kf);
+  layer->setSPo(SPo);
+  layer->setaSP(aSP);
+  layer->setFS(FS);
+  layer->setSrCritical(SrCritical);
+  layer->setTf(Tf);
+  layer->setLfmin(Lfmin);
+  layer->setnmin(nmin);
+  layer->setnmax(nmax);
+  layer->setSPoMin(SPoMin);
+  layer->setSPoMax(SPoMax);
+  layer->setASPMin(ASPMin);
+  layer->setASPMax(ASPMax);
+  layer->setksMin(ksMin);
+  layer->setksMax(ksMax);
+  layer->setSsMin(SsMin);
+  layer->setSsMax(SsMax);
+  layer->setVbeMin(VbeMin);
+  layer->setVbeMax(VbeMax);
+  layer->setMVsolidesMin(MVsolidesMin);
+  layer->setMVsolidesMax(MVsolidesMax);
+
+  layers_.Insert(Key, std::move(layer));
+  for (int key = Key + 1; key <= layers_.Count(); ++key) {
+    internal::LayerAccess::setKey(layers_.Item(key), static_cast<std::int16_t>(key));
+  }
+  layers_changed_ = true;
+  ++nb_layers_;
+}
+
+bool SSR::LayerExists(std::int16_t Key) const {
+  for (const auto& layer : layers_) {
+    if (internal::LayerAccess::Key(*layer) == Key) return true;
+  }
+  return false;
+}
+
+void SSR::LayerDelete(std::int16_t Key) {
+  if (!LayerExists(Key)) {
+    base::RaiseComponent(kErrLayerMissing, kSourceSSR,
+                         std::string(kLayerMissing) + " " + std::to_string(Key));
+  }
+  layers_.Remove(Key);
+  for (int key = Key; key <= layers_.Count(); ++key) {
+    internal::LayerAccess::setKey(layers_.Item(key), static_cast<std::int16_t>(key));
+  }
+  layers_changed_ = true;
+  --nb_layers_;
+}
+
+// Stand-ins until the simulation is linked in: the definitions of the simulation
+// sources take precedence over these weak ones.
+namespace sim {
+[[gnu::weak]] SSRCalcResults RunWinter(SSR&) { return scrError; }
+}  // namespace sim
+
+[[gnu::weak]] float SSR::SeekLayerThickness(std::int16_t Index, float, float, float) {
+  (void)Layer(Index);
+  return 0.0f;
+}
+
+}  // namespace Cryomod
