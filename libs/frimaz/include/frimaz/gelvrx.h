@@ -1,0 +1,122 @@
+#pragma once
+// Frost-protection design by the freezing-index chart method: the total thickness the
+// layers above the subgrade soil must reach, checked against the layers given, and the
+// transition depth.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/keyed_store.h"
+#include "frimaz/gelvrx_layer.h"
+
+namespace Frimaz {
+
+enum GelVRXCalcResults : std::int32_t {
+  gcrError = -1,
+  gcrNothing = 0,
+  gcrSuccess = 1,
+  gcrDataMissing = 2,
+  gcrMethodNotApplicable = 3,
+};
+
+class GelVRX {
+ public:
+  GelVRX();
+  ~GelVRX();
+  GelVRX(const GelVRX&) = delete;
+  GelVRX& operator=(const GelVRX&) = delete;
+
+  /// The layer under `key` (1 = top, NbLayers = subgrade soil); a missing key raises 5.
+  GelVRXLayer& Layer(std::int16_t key);
+  const GelVRXLayer& Layer(std::int16_t key) const;
+  std::int16_t NbLayers() const noexcept { return nb_layers_; }
+
+  /// No layer has a liquidity index of 0.9 or more (Calculate replaces the value).
+  bool ILfaible() const noexcept { return il_faible_; }
+  void setILfaible(bool value) noexcept;
+  /// The subgrade soil is homogeneous.
+  bool SolHomogene() const noexcept { return sol_homogene_; }
+  void setSolHomogene(bool value) noexcept;
+  /// Apply the protection factor FP.
+  bool chkFP() const noexcept { return chk_fp_; }
+  void setchkFP(bool value) noexcept;
+  /// Protection factor: empty, or 0 <= v <= 1, else error 1024.
+  std::optional<double> FP() const noexcept { return fp_; }
+  void setFP(std::optional<double> value);
+  /// Road-type factor: empty, or v >= 0, else error 1025.
+  std::optional<double> FR() const noexcept { return fr_; }
+  void setFR(std::optional<double> value);
+  /// Soil factor of the subgrade: empty, or v >= 0, else error 1026. Also taken from the
+  /// bottom layer whenever that layer's material changes.
+  std::optional<double> FS() const noexcept { return fs_; }
+  void setFS(std::optional<double> value);
+
+  /// Base thickness from the freezing index (mm).
+  float HBase() const noexcept { return h_base_; }
+  /// Required total thickness above the soil (mm).
+  float HRequise() const noexcept { return h_requise_; }
+  /// Total thickness of the layers above the soil (mm).
+  float HTotale() const noexcept { return h_totale_; }
+  /// Transition depth (m).
+  float HTransit() const noexcept { return h_transit_; }
+  /// HTotale >= HRequise, as of the last successful calculation.
+  bool HTotaleValide() const noexcept { return h_totale_valide_; }
+
+  /// Normal freezing index (degree-days): empty, or v > 0, else error 1027.
+  std::optional<double> IGN() const noexcept { return ign_; }
+  void setIGN(std::optional<double> value);
+  /// Reference freezing index; empty while IGN is empty.
+  std::optional<double> IGR() const noexcept;
+  /// 0: base thickness from IGN; 1: from IGR; anything else raises 1028.
+  std::int16_t OptIG() const noexcept { return opt_ig_; }
+  void setOptIG(std::int16_t value);
+
+  /// True when a layer, the soil included, has a liquidity index of 0.9 or more.
+  bool HasILfort() const;
+  /// Recomputes what changed since the last call. gcrMethodNotApplicable when a layer
+  /// above the soil has a soil factor or a layer has a high liquidity index (changes made
+  /// meanwhile stay pending); gcrDataMissing when IGN, FP, FR or FS is empty or there are
+  /// fewer than two layers; gcrSuccess when something was recomputed; gcrNothing when
+  /// nothing changed since the last success.
+  GelVRXCalcResults Calculate();
+  /// True when a layer above the bottom one has a soil factor above 0.
+  bool FSExistsOverSoil() const;
+  /// Inserts a layer under `key`, pushing that key and the following ones up by one.
+  /// `key` must be 1 to NbLayers + 1, else error 513. A rejected FS or H raises the
+  /// layer's error and inserts nothing.
+  void LayerInsert(std::int16_t key, std::string_view material, float h, float fs, float il);
+  bool LayerExists(std::int16_t key) const noexcept { return layers_.Exists(key); }
+  /// Removes a layer and closes the gap; a missing key raises 512.
+  void LayerDelete(std::int16_t key);
+
+ private:
+  void RenumberLayers() noexcept;
+  void RefreshSoilFactor();
+  GelVRXCalcResults TotalThickness();
+
+  bool params_changed_ = false;
+  bool layers_changed_ = false;
+  GelVRXCalcResults param_result_ = gcrNothing;
+  GelVRXCalcResults layer_result_ = gcrNothing;
+  std::string soil_material_;
+  std::int16_t nb_layers_ = 0;
+  bool il_faible_ = true;
+  bool sol_homogene_ = true;
+  bool chk_fp_ = false;
+  std::optional<double> fp_ = 0.85;
+  std::optional<double> fr_;
+  std::optional<double> fs_;
+  float h_base_ = 0.0f;
+  float h_requise_ = 0.0f;
+  float h_transit_ = 0.0f;
+  float h_totale_ = 0.0f;
+  bool h_totale_valide_ = false;
+  std::optional<double> ign_;
+  float igr_ = 0.0f;
+  std::int16_t opt_ig_ = 0;
+  base::KeyedStore<GelVRXLayer> layers_;
+};
+
+}  // namespace Frimaz

@@ -1,0 +1,42 @@
+#include "frimaz/gelvrx_layer.h"
+
+#include "base/error.h"
+#include "text_util.h"
+
+namespace Frimaz {
+
+namespace {
+constexpr const char* kSource = "Frimaz.GelVRX.GelVRXLayer";
+}  // namespace
+
+void GelVRXLayer::CheckH(float value, std::int16_t key) {
+  if (!(value > 0.0f)) {
+    base::RaiseComponent(768, kSource, "Invalid Layer Thickness: Layer " + detail::FormatInt(key));
+  }
+}
+
+void GelVRXLayer::CheckFS(float value, std::int16_t key) {
+  if (!(value >= 0.0f)) {
+    base::RaiseComponent(769, kSource,
+                         "Invalid Layer Soil Factor: Layer " + detail::FormatInt(key));
+  }
+}
+
+void GelVRXLayer::setFS(float value) {
+  CheckFS(value, key_);
+  fs_ = value;
+  dirty_ = true;
+}
+
+void GelVRXLayer::setIL(float value) noexcept {
+  il_ = value;
+  dirty_ = true;
+}
+
+void GelVRXLayer::setH(float value) {
+  CheckH(value, key_);
+  h_ = value;
+  dirty_ = true;
+}
+
+}  // namespace Frimaz
