@@ -1,12 +1,11 @@
 #include "clivane/climate_data.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 #include "base/error.h"
 #include "base/rounding.h"
 #include "freezing_index.h"
+#include "text_util.h"
 
 namespace Clivane {
 
@@ -14,17 +13,6 @@ namespace {
 
 constexpr const char* kSource = "Clivane.ClimateData";
 constexpr int kGrowth = 20;
-
-// A single as the text of an error message: shortest form that reads back the same value.
-std::string SingleText(float value) {
-  char buffer[32];
-  const auto res = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, res.ptr);
-  for (char& ch : text) {
-    if (ch == 'e') ch = 'E';
-  }
-  return text;
-}
 
 }  // namespace
 
