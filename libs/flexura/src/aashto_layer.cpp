@@ -1,0 +1,165 @@
+#include "flexura/aashto_layer.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "base/checked.h"
+#include "base/error.h"
+#include "number_text.h"
+
+namespace Flexura {
+namespace {
+
+constexpr std::int32_t kErrInvalidMaterialParameter = 1024;
+
+// The largest double as the upper modulus bound reads when MRMax / Cvalue overflows;
+// callers compare against this exact value.
+const double kEMaxOverflow = std::bit_cast<double>(std::uint64_t{0x7FEFFFFFFFFFFFE2});
+
+}  // namespace
+
+void AASHTOLayer::Reject(const char* tag, const std::string& value) const {
+  base::RaiseComponent(kErrInvalidMaterialParameter, "Flexura",
+                       std::string("Paramètre matériau invalide: ") + tag +
+                           std::to_string(Key_) + ") = " + value);
+}
+
+void AASHTOLayer::setaMax(float value) {
+  if (!(value >= 0)) Reject(" aMax(", detail::NumberText(value));
+  aMax_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setaMin(float value) {
+  if (!(value >= 0)) Reject(" aMin(", detail::NumberText(value));
+  aMin_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setCvalue(float value) {
+  if (!(value > 0)) Reject(" Cvalue(", detail::NumberText(value));
+  Cvalue_ = value;
+  Dirty_ = true;
+}
+
+double AASHTOLayer::EMax() const {
+  if (Cvalue_ == 0) return base::Div(MRMax_, Cvalue_);
+  const double q = MRMax_ / static_cast<double>(Cvalue_);
+  if (std::isinf(q)) return kEMaxOverflow;
+  return q;
+}
+
+double AASHTOLayer::EMin() const { return base::Div(MRMin_, static_cast<double>(Cvalue_)); }
+
+void AASHTOLayer::setFMR(float value) {
+  if (!(value > 0)) Reject(" FMR(", detail::NumberText(value));
+  FMR_ = value;
+  Dirty_ = true;
+}
+
+float AASHTOLayer::FMR_Cvalue() const {
+  if (Cvalue_ == 0) base::Div(FMR_, Cvalue_);
+  const float q = FMR_ / Cvalue_;  // single-precision quotient on purpose
+  if (!std::isfinite(q)) base::RaisePlatform(base::errOverflow);
+  return q;
+}
+
+void AASHTOLayer::setH(float value) {
+  if (!(value > 0)) Reject(" H(", detail::NumberText(value));
+  H_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setFAS(float value) {
+  FAS_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setK0(float value) {
+  K0_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setK1(float value) {
+  K1_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setK2(float value) {
+  K2_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setK3(float value) {
+  K3_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setK4(float value) {
+  K4_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setKa(float value) {
+  Ka_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setKb(float value) {
+  Kb_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setm(float value) {
+  if (!(value >= 0 && value <= 1)) Reject(" m(", detail::NumberText(value));
+  m_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setModele(MRModeleEnum value) {
+  Modele_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setMRMax(double value) {
+  if (!(value > 0)) Reject(" MrMax(", detail::NumberText(value));
+  MRMax_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setMRMin(double value) {
+  if (!(value > 0)) Reject(" MrMin(", detail::NumberText(value));
+  MRMin_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setPoisson(float value) {
+  if (!(value >= 0 && value <= 0.5f)) Reject(" Poisson(", detail::NumberText(value));
+  Poisson_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setMVsec(float value) {
+  if (!(value > 0)) Reject(" MVsec(", detail::NumberText(value));
+  MVsec_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setFrEau(float value) {
+  if (!(value >= 0 && value <= 1)) Reject(" FrEau(", detail::NumberText(value));
+  FrEau_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setPrEffect(float value) {
+  PrEffect_ = value;
+  Dirty_ = true;
+}
+
+void AASHTOLayer::setRcp(float value) {
+  Rcp_ = value;
+  Dirty_ = true;
+}
+
+}  // namespace Flexura
