@@ -35,6 +35,11 @@ QStringList ProfileSectionNames(const QString& file);
 /// value) or the bare text of a line without "=", in file order; blank lines left out.
 QStringList ProfileSectionLines(const QString& file, const QString& section);
 
+/// The lines of a text file decoded as the profile reader does (UTF-8, else
+/// Windows-1252), without their line ends; a final line end adds no empty line. Nothing
+/// when the file cannot be read.
+std::optional<QStringList> ReadTextFileLines(const QString& path);
+
 /// Writes or replaces `key` in `section`, creating the section and the file when needed;
 /// every other line of the file is kept as it was. False when the file name is empty or
 /// the file cannot be written.

@@ -27,6 +27,7 @@ class clsHistory {
   QStringList Items() const;
 
  private:
+  void PutOnTop(const QString& item, const QStringList& before);
   void WriteItems(const QStringList& before, const QStringList& after);
 };
 

@@ -1,0 +1,97 @@
+#include "core/globals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+QString g_programFolder;
+QString g_settingsFilePath;
+QString g_userDataFolder;
+FileDialogService* g_sharedDialog = nullptr;
+
+/// $VAR when set to an absolute path, else ~/fallback (the XDG rule).
+QString XdgFolder(const char* variable, const char* fallback) {
+  const QString value = qEnvironmentVariable(variable);
+  if (!value.isEmpty() && QDir::isAbsolutePath(value)) return QDir::cleanPath(value);
+  return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback));
+}
+
+/// "Description|pattern|..." into the name filters of a QFileDialog. "*.*" means every
+/// file here, where names need not have an extension.
+QStringList QtNameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    QString patterns = parts[i + 1].trimmed();
+    if (description.isEmpty() && patterns.isEmpty()) continue;
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+    // The description often shows its patterns already: keep them out of the name.
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    if (open > 0 && description.endsWith(QLatin1Char(')'))) description = description.left(open).trimmed();
+    result << QStringLiteral("%1 (%2)").arg(description, patterns.isEmpty() ? QStringLiteral("*") : patterns);
+  }
+  return result;
+}
+
+class QtFileDialogService final : public FileDialogService {
+ public:
+  std::optional<QString> ShowOpen(const OpenFileRequest& request) override {
+    QFileDialog dialog(nullptr, request.title, request.initialFolder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+      dialog.setNameFilters(filters);
+      const int index = request.filterIndex - 1;
+      if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+    }
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().front());
+  }
+};
+
+}  // namespace
+
+QString ProgramFolder() {
+  if (g_programFolder.isEmpty() && QCoreApplication::instance())
+    return QCoreApplication::applicationDirPath();
+  return g_programFolder;
+}
+
+void setProgramFolder(const QString& folder) {
+  QString f = folder;
+  while (f.size() > 1 && (f.endsWith(QLatin1Char('/')) || f.endsWith(QLatin1Char('\\')))) f.chop(1);
+  g_programFolder = f;
+}
+
+QString SettingsFilePath() {
+  return g_settingsFilePath.isEmpty() ? DefaultSettingsFilePath() : g_settingsFilePath;
+}
+
+void setSettingsFilePath(const QString& path) { g_settingsFilePath = path; }
+
+QString DefaultSettingsFilePath() {
+  return XdgFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/rouliere2/ROULIERE2.ini");
+}
+
+QString UserDataFolder() {
+  return g_userDataFolder.isEmpty() ? XdgFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/rouliere2")
+                                    : g_userDataFolder;
+}
+
+void setUserDataFolder(const QString& folder) { g_userDataFolder = folder; }
+
+FileDialogService* SharedFileDialog() {
+  static QtFileDialogService builtIn;
+  return g_sharedDialog ? g_sharedDialog : &builtIn;
+}
+
+void setSharedFileDialog(FileDialogService* dialog) { g_sharedDialog = dialog; }
+
+QString ProgramTitle() { return QStringLiteral("ROULIERE2"); }

@@ -1,0 +1,116 @@
+#include "core/typed_values.h"
+
+#include "base/error.h"
+#include "base/rounding.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+constexpr std::int32_t kErrInvalidUseOfNull = 94;
+
+/// Shortest text that reads back to the same value, with an upper-case exponent.
+template <typename T>
+QString ShortestText(T value) {
+  if (value == T(0)) return QStringLiteral("0");  // no "-0"
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  QString text = QString::fromLatin1(buffer, r.ptr - buffer);
+  text.replace(QLatin1Char('e'), QLatin1Char('E'));
+  return text;
+}
+
+QString CurrencyText(const Currency& c) {
+  const qint64 v = c.tenThousandths;
+  const quint64 a = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+  QString text = QString::number(a / 10000);
+  QString fraction = QStringLiteral("%1").arg(a % 10000, 4, 10, QLatin1Char('0'));
+  while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+  if (!fraction.isEmpty()) text += QLatin1Char('.') + fraction;
+  if (v < 0) text.prepend(QLatin1Char('-'));
+  return text;
+}
+
+/// A number typed in a project file or by the user: "." in any position, else the
+/// locale's own form.
+double ParseNumber(const QString& text) {
+  QString t = text.trimmed();
+  const QString separator = GetDecimalSeparator();
+  const qsizetype dot = t.indexOf(QLatin1Char('.'));
+  if (dot > 0 && !separator.isEmpty()) t.replace(dot, 1, separator.front());
+  bool ok = false;
+  double v = QLocale().toDouble(t, &ok);
+  if (!ok) v = QLocale::c().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(v)) base::RaisePlatform(base::errTypeMismatch);
+  return v;
+}
+
+}  // namespace
+
+Currency Currency::fromDouble(double value) {
+  const double scaled = base::RoundHalfEven(value * 10000.0);
+  if (!(std::fabs(scaled) < 9.2e18)) base::RaisePlatform(base::errOverflow);
+  return Currency{static_cast<qint64>(scaled)};
+}
+
+QVariant NullValue() { return QVariant::fromValue(nullptr); }
+
+bool IsNull(const QVariant& value) { return value.metaType() == QMetaType::fromType<std::nullptr_t>(); }
+
+QString GetLocaleString(const QString& itemNumber) {
+  bool ok = false;
+  const int item = itemNumber.trimmed().toInt(&ok);
+  if (!ok) return QString();
+  switch (item) {
+    case 14:  // decimal separator
+    case 22:  // monetary decimal separator: Qt formats money with the same one
+      return QLocale().decimalPoint();
+    default: return QString();
+  }
+}
+
+QString GetDecimalSeparator() { return GetLocaleString(QStringLiteral("14")); }
+
+QString GetMonetaryDecimalSeparator() { return GetLocaleString(QStringLiteral("22")); }
+
+QString ValueToText(const QVariant& value) {
+  if (!value.isValid()) return QString();
+  if (IsNull(value)) throw base::Error(kErrInvalidUseOfNull, "", "Invalid use of Null");
+  switch (value.metaType().id()) {
+    case QMetaType::Double: return ShortestText(value.toDouble());
+    case QMetaType::Float: return ShortestText(value.value<float>());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    default: break;
+  }
+  if (value.metaType() == QMetaType::fromType<Currency>()) return CurrencyText(value.value<Currency>());
+  return value.toString();
+}
+
+QVariant TextToValue(const QString& text, const QString& typeTag) {
+  if (text.isEmpty()) return QVariant();
+  const QString tag = typeTag.toUpper();
+  if (tag == QLatin1String("INT")) return QVariant::fromValue<short>(base::CInt(ParseNumber(text)));
+  if (tag == QLatin1String("LNG")) return QVariant::fromValue<int>(base::CLng(ParseNumber(text)));
+  if (tag == QLatin1String("SNG")) return QVariant::fromValue<float>(base::CSng(ParseNumber(text)));
+  if (tag == QLatin1String("DBL")) return QVariant::fromValue<double>(ParseNumber(text));
+  if (tag == QLatin1String("STR")) return LfToCrLf(text);
+  return text;
+}
+
+QString LfToCrLf(const QString& text) {
+  QString result;
+  result.reserve(text.size() + text.count(QLatin1Char('\n')));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r'))) result += QLatin1Char('\r');
+    result += text[i];
+  }
+  return result;
+}
