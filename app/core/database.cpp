@@ -1,11 +1,12 @@
 #include "core/database.h"
 
+#include "core/globals.h"
+
 #include <base/error.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -13,7 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <atomic>
@@ -63,8 +63,11 @@ DatabaseUi& Ui() {
 }
 
 QString DefaultChooseFile(const QString& title, const QString& proposed) {
-  return QFileDialog::getOpenFileName(nullptr, title, proposed,
-                                      QStringLiteral("Base de données (*.db);;Tous les fichiers (*)"));
+  OpenFileRequest request;
+  request.title = title;
+  request.filter = QStringLiteral("(*.db)|*.db");
+  request.fileName = proposed;
+  return SharedFileDialog()->ShowOpen(request).value_or(QString());
 }
 
 void DefaultShowError(const QString& text) {
@@ -410,8 +413,7 @@ QString DeliveredDatabasePath() {
 }
 
 QString UserDatabasePath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/rouliere2/ROULIERE2.db");
+  return UserDataFolder() + QStringLiteral("/ROULIERE2.db");
 }
 
 bool InstallUserDatabase(const QString& deliveredPath, const QString& userPath) {

@@ -186,7 +186,8 @@ QString QuoteName(const QString& name);
 /// The reference database delivered with the program (read-only): beside the build
 /// tree's programs in data/, or installed in share/rouliere2; empty when none is found.
 QString DeliveredDatabasePath();
-/// The user's working reference database: $XDG_DATA_HOME/rouliere2/ROULIERE2.db.
+/// The user's working reference database: ROULIERE2.db in UserDataFolder()
+/// ($XDG_DATA_HOME/rouliere2).
 QString UserDatabasePath();
 /// Copies the delivered database to `userPath` when that file does not exist yet (first
 /// start) and returns true when `userPath` exists afterwards. The copy is written under a
