@@ -91,10 +91,6 @@ double SolveSineAmplitude(double IG, double Tma, std::int16_t MaxIterations, dou
   const auto show = [&](const char* text) {
     if (sink) sink(text, kMsgTitle, kMsgOkOnly | kMsgCritical);
   };
-  const double x0 = InitialAmplitude(IG, Tma);
-  double root = 0.0;
-  if (x0 >= 0.0 && SecantSearch(IG, Tma, x0, MaxIterations, Tolerance, root)) return root;
-
   // The sine's freezing index grows with the amplitude, from the whole year's frost of a
   // mean below 0 (A just above |Tma|) to infinity: a root exists exactly when IG is above
   // that lower end.
@@ -103,6 +99,9 @@ double SolveSineAmplitude(double IG, double Tma, std::int16_t MaxIterations, dou
     show(kMsgInvalidPair);
     return 0.0;
   }
+  const double x0 = InitialAmplitude(IG, Tma);
+  double root = 0.0;
+  if (x0 >= 0.0 && SecantSearch(IG, Tma, x0, MaxIterations, Tolerance, root)) return root;
   try {
     const double a_min = std::fabs(Tma);
     double lo = a_min;

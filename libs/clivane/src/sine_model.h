@@ -33,10 +33,11 @@ double SineFreezingIndex(double Tma, double t1, double t2, double A, double P);
 double FreezingIndexResidual(double Tma, double A, double IG);
 /// First estimate of the amplitude, -1 when the formula gives none.
 double InitialAmplitude(double IG, double Tma);
-/// The amplitude whose frost period has the freezing index IG. A secant search from the
+/// The amplitude whose frost period has the freezing index IG. A root exists exactly when
+/// IG is above the frost of a whole year at the mean (0 for a mean of 0 or above); without
+/// one the invalid-pair message is shown and the result is 0. The secant search from the
 /// first estimate is tried first; when it fails, a bracketed search over the amplitudes
-/// above |Tma| finds the root whenever one exists. Without a solution the invalid-pair
-/// message is shown and the result is 0; a bracketed search that breaks down shows the
+/// above |Tma| finds the root. A bracketed search that breaks down shows the
 /// non-convergence message and gives -1.
 double SolveSineAmplitude(double IG, double Tma, std::int16_t MaxIterations, double Tolerance,
                           const MessageSink& sink);
