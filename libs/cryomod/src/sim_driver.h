@@ -1,7 +1,13 @@
 #pragma once
 // Entry point of the winter simulation.
 
+#include <cstdint>
+
 #include "cryomod/enums.h"
+
+namespace Clivane {
+class ClimateData;
+}
 
 namespace Cryomod {
 class SSR;
@@ -11,7 +17,19 @@ namespace Cryomod::sim {
 
 /// Runs the frost simulation of `simulation`'s profile over the winter of its climate
 /// record and fills the results record. scrSuccess after a complete run, scrError when a
-/// run-time error ended it.
+/// run-time error ended it (the record then holds what the run wrote before).
 SSRCalcResults RunWinter(SSR& simulation);
+
+/// Most outputs one climate interval may produce; the step that reaches it uses the rest
+/// of the interval and its trace gets kSubStepLimitWord.
+inline constexpr int kMaxSubSteps = 100;
+inline constexpr const char* kSubStepLimitWord = "Limite de sous-pas ";
+
+/// Hours from the design start of freezing to the start of the series (negative when the
+/// series starts earlier). The design start is taken in the frost season of the series
+/// start, so a series that starts after the new year is not a year early. 0 when either
+/// date cannot be formed (a freezing index of 0 or below: a winter without frost).
+/// `IGs` is the surface freezing index cached by the results record.
+std::int16_t FrostStartOffset(const Clivane::ClimateData& climate, float IGs);
 
 }  // namespace Cryomod::sim
