@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <limits>
 #include <string>
@@ -132,6 +133,21 @@ TEST_F(LayerTest, MessagesCarryKeyAndValueText) {
       EXPECT_EQ(e.Description(), c.text);
     }
   }
+}
+
+TEST_F(LayerTest, MessageValuesUseAPointUnderAFrenchLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "fr_FR.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.utf8")) {
+    GTEST_SKIP() << "no French locale";
+  }
+  std::string text;
+  try {
+    ssr.Layer(2).setMVsec(-2.25f);
+  } catch (const base::Error& e) {
+    text = e.Description();
+  }
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(text, "Paramètre matériau invalide: MVsec(2) = -2.25");
 }
 
 TEST_F(LayerTest, OptionsAcceptZeroToSeven) {
