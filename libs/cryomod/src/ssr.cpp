@@ -201,15 +201,4 @@ void SSR::LayerDelete(std::int16_t Key) {
   --nb_layers_;
 }
 
-// Stand-ins until the simulation is linked in: the definitions of the simulation
-// sources take precedence over these weak ones.
-namespace sim {
-[[gnu::weak]] SSRCalcResults RunWinter(SSR&) { return scrError; }
-}  // namespace sim
-
-[[gnu::weak]] float SSR::SeekLayerThickness(std::int16_t Index, float, float, float) {
-  (void)Layer(Index);
-  return 0.0f;
-}
-
 }  // namespace Cryomod

@@ -1,0 +1,175 @@
+// SSR::Calculate: which result each state gives, when the simulation reruns and when a
+// result is kept.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/error.h"
+#include "clivane/climate_data.h"
+#include "cryomod/ssr.h"
+#include "layer_fixture.h"
+#include "ssr_internal.h"
+
+using Cryomod::SSR;
+using Cryomod::internal::DataAccess;
+using cryomod_test::Insert;
+using cryomod_test::LayerValues;
+
+namespace {
+
+std::shared_ptr<Clivane::ClimateData> Winter() {
+  auto clm = std::make_shared<Clivane::ClimateData>();
+  clm->setIGN(1000.0f);
+  clm->setTma(3.0f);
+  clm->Calculate(24);
+  return clm;
+}
+
+void Pavement(SSR& ssr) {
+  LayerValues asphalt;
+  asphalt.material = "EB-10";
+  asphalt.H = 100.0f;
+  asphalt.MVsec = 2.4f;
+  asphalt.FrEau = 0.0f;
+  asphalt.Vbe = 0.11f;
+  asphalt.ks = 2.5f;
+  asphalt.OptKf = asphalt.OptKu = Cryomod::oknKrBB;
+  Insert(ssr, 1, asphalt);
+
+  LayerValues base;
+  base.material = "MG-20";
+  base.H = 300.0f;
+  base.FrEau = 0.04f;
+  base.MVsec = 2.2f;
+  Insert(ssr, 2, base);
+
+  LayerValues soil;
+  soil.material = "Silt";
+  soil.H = 5000.0f;
+  soil.MVsec = 1.7f;
+  soil.FrEau = 0.22f;
+  soil.Ss = 20.0f;
+  soil.SPo = 2.0f;
+  soil.aSP = 3.0f;
+  soil.OptKf = soil.OptKu = Cryomod::oknKrFin;
+  Insert(ssr, 3, soil);
+}
+
+class SSRCalculateTest : public ::testing::Test {
+ protected:
+  // Calculate, noting whether the simulation ran: a run records the number of layers
+  // in the results record first thing.
+  Cryomod::SSRCalcResults CalculateNoting(bool& ran) {
+    auto& rec = DataAccess::Of(ssr.SSRDataObject());
+    rec.setNbLayers(0);
+    const auto result = ssr.Calculate();
+    ran = rec.NbLayers() != 0;
+    return result;
+  }
+  // Expects `result` and whether the simulation ran.
+  void ExpectCalculate(Cryomod::SSRCalcResults result, bool run) {
+    bool ran = false;
+    EXPECT_EQ(CalculateNoting(ran), result);
+    EXPECT_EQ(ran, run);
+  }
+  SSR ssr;
+};
+
+TEST_F(SSRCalculateTest, MissingInputs) {
+  ExpectCalculate(Cryomod::scrDataMissing, false);
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ExpectCalculate(Cryomod::scrLayersMissing, false);
+  ExpectCalculate(Cryomod::scrLayersMissing, false);
+
+  SSR layersOnly;
+  Pavement(layersOnly);
+  EXPECT_EQ(layersOnly.Calculate(), Cryomod::scrClimateDataMissing);
+  EXPECT_EQ(layersOnly.Calculate(), Cryomod::scrClimateDataMissing);
+}
+
+TEST_F(SSRCalculateTest, RunsOnlyWhenSomethingChanged) {
+  Pavement(ssr);
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ExpectCalculate(Cryomod::scrSuccess, true);
+  ExpectCalculate(Cryomod::scrNothing, false);
+
+  ssr.setFilterTp(ssr.FilterTp());  // same value: still a change of option
+  ExpectCalculate(Cryomod::scrSuccess, true);
+  ExpectCalculate(Cryomod::scrNothing, false);
+
+  ssr.Layer(2).setH(350.0f);
+  ExpectCalculate(Cryomod::scrSuccess, true);
+  ExpectCalculate(Cryomod::scrNothing, false);
+
+  ssr.SSRDataObject().setSSRCLMData(ssr.SSRDataObject().SSRCLMData());
+  ExpectCalculate(Cryomod::scrSuccess, true);
+  ExpectCalculate(Cryomod::scrNothing, false);
+
+  ssr.LayerDelete(2);
+  ExpectCalculate(Cryomod::scrSuccess, true);
+}
+
+TEST_F(SSRCalculateTest, InitialGradientWrittenByTheRunCausesNoSecondRun) {
+  Pavement(ssr);
+  ssr.setGradTplusInitial(-123.0f);
+  ASSERT_TRUE(ssr.AutoGradTplusInitial());
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ExpectCalculate(Cryomod::scrSuccess, true);
+  EXPECT_NE(ssr.GradTplusInitial(), -123.0f);
+  ExpectCalculate(Cryomod::scrNothing, false);
+}
+
+TEST_F(SSRCalculateTest, InvalidLayerResultsAreKeptUntilMended) {
+  Pavement(ssr);
+  ssr.Layer(3).setFrEau(0.0f);  // Kersten fine has no answer for dry soil
+  ExpectCalculate(Cryomod::scrClimateDataMissing, false);
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ExpectCalculate(Cryomod::scrLayersResultsInvalid, false);
+  ExpectCalculate(Cryomod::scrLayersResultsInvalid, false);
+  ssr.setFilterTp(0.0f);
+  ExpectCalculate(Cryomod::scrLayersResultsInvalid, false);
+
+  ssr.Layer(3).setFrEau(0.22f);
+  ExpectCalculate(Cryomod::scrSuccess, true);
+}
+
+TEST_F(SSRCalculateTest, ZeroConductivityIsInvalidNotADivisionByZero) {
+  Pavement(ssr);
+  ssr.Layer(2).setOptKf(Cryomod::oknConstante);
+  ssr.Layer(2).setKf(0.0f);
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ExpectCalculate(Cryomod::scrLayersResultsInvalid, false);
+}
+
+TEST_F(SSRCalculateTest, LayerFormulaErrorReachesTheCaller) {
+  Pavement(ssr);
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ssr.setDefaultFrozenSoilsTemp(0.0f);  // the silt's unfrozen water needs T < 0
+  try {
+    ssr.Calculate();
+    ADD_FAILURE() << "no error";
+  } catch (const base::Error& e) {
+    EXPECT_EQ(e.Number(), base::errInvalidArgument);
+  }
+  ssr.setDefaultFrozenSoilsTemp(-3.0f);
+  ExpectCalculate(Cryomod::scrSuccess, true);
+}
+
+TEST_F(SSRCalculateTest, DeepProfileRunsLikeAnyOther) {
+  for (int i = 0; i < 9; ++i) {
+    LayerValues v;
+    v.H = 100.0f;
+    Insert(ssr, ssr.NbLayers() + 1, v);
+  }
+  Pavement(ssr);  // inserted on top: twelve layers, silt now third
+  ASSERT_EQ(ssr.NbLayers(), 12);
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ExpectCalculate(Cryomod::scrSuccess, true);
+  const auto& data = ssr.SSRDataObject();
+  EXPECT_EQ(data.NbLayers(), 12);
+  EXPECT_NEAR(data.PROFitf(11, 0), 0.1 + 0.3 + 5.0 + 8 * 0.1, 1e-9);
+  EXPECT_EQ(data.Epaisseur(12, 0), 3.402822E+38);
+}
+
+}  // namespace
