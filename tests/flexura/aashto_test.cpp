@@ -1,4 +1,6 @@
+#include <clocale>
 #include <cmath>
+#include <locale>
 #include <functional>
 #include <optional>
 #include <string>
@@ -535,4 +537,22 @@ TEST(AASHTO, FormulaErrorsReachTheCaller) {
     // Nothing was marked done: the next call fails the same way.
     EXPECT_EQ(ErrorNumber([&] { d.Calculate(); }), c.number);
   }
+}
+
+TEST(AASHTO, ErrorTextsKeepTheDecimalPointUnderAFrenchLocale) {
+  const std::locale previous = std::locale::global(std::locale());
+  const char* name = std::setlocale(LC_ALL, "fr_FR.utf8");
+  if (name == nullptr) name = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  if (name == nullptr) GTEST_SKIP() << "no French locale installed";
+  std::locale::global(std::locale(name));
+
+  AASHTO d;
+  const base::Error e = Caught([&] { d.setDPSI(5.01); });
+  Insert(d, 1, Named("A", amcRevetementSouple));
+  const base::Error e2 = Caught([&] { d.Layer(1).setaMin(-0.25f); });
+
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(e.Description(), "Paramètre invalide:  DeltaPSI = 5.01");
+  EXPECT_EQ(e2.Description(), "Paramètre matériau invalide:  aMin(1) = -0.25");
 }
