@@ -40,7 +40,7 @@ std::vector<float> SurfaceSeries(const ClimateData& c) {
   return out;
 }
 
-TEST(Calculate, NothingWithoutANormalIndexForAModelledClimate) {
+TEST(ClivaneCalculate, NothingWithoutANormalIndexForAModelledClimate) {
   ClimateData c;
   c.AddNewTemperature(24, -10);
   c.Calculate(24);
@@ -50,7 +50,7 @@ TEST(Calculate, NothingWithoutANormalIndexForAModelledClimate) {
   EXPECT_THROW(c.DateTa(1), base::Error);  // no dates computed
 }
 
-TEST(Calculate, TableWithAirFactors) {
+TEST(ClivaneCalculate, TableWithAirFactors) {
   struct Case {
     float ng, nd, delta_t;
     std::vector<float> tp;
@@ -84,7 +84,7 @@ TEST(Calculate, TableWithAirFactors) {
   EXPECT_EQ(c.Tp(2), 0.0f);
 }
 
-TEST(Calculate, IntervalDates) {
+TEST(ClivaneCalculate, IntervalDates) {
   ClimateData c = TableRecord({-1, -2, -3, -4});
   c.setOptIGS(TaFactor);
   c.setDateDebutTa(base::DateSerial(2006, 1, 1));
@@ -106,12 +106,12 @@ TEST(Calculate, IntervalDates) {
   EXPECT_EQ(mixed.DateFinTa(), base::DateSerial(2006, 1, 3) + 0.5);
 }
 
-TEST(Calculate, SurfaceRegression) {
+TEST(ClivaneCalculate, SurfaceRegression) {
   EXPECT_NEAR(SurfaceTemperature(-10, 9, kNoReference), -7.6906, 1e-4);
   EXPECT_NEAR(SurfaceTemperature(-10, 9, -5), -6.6181, 1e-4);
 }
 
-TEST(Calculate, SunModelingStartsAtTheUsualFrostStart) {
+TEST(ClivaneCalculate, SunModelingStartsAtTheUsualFrostStart) {
   ClimateData c = TableRecord({-10, -20, 5});
   c.setOptIGS(SunModeling);
   c.Calculate();
@@ -126,7 +126,7 @@ TEST(Calculate, SunModelingStartsAtTheUsualFrostStart) {
   EXPECT_EQ(c.DateDebutTa(), start);
 }
 
-TEST(Calculate, SunModelingUsesEachIntervalsOwnDate) {
+TEST(ClivaneCalculate, SunModelingUsesEachIntervalsOwnDate) {
   // Ten-day intervals: interval i falls 10 (i - 1) days after the start, where the days
   // are much shorter than one day per interval would give.
   ClimateData c = TableRecord({-10, -10, -10, -10, -10, -10}, 240);
@@ -143,7 +143,7 @@ TEST(Calculate, SunModelingUsesEachIntervalsOwnDate) {
   EXPECT_LT(c.Tp(6), c.Tp(2) - 1.0f);  // the days shorten by hours over fifty days
 }
 
-TEST(Calculate, SunModelingReferenceTemperature) {
+TEST(ClivaneCalculate, SunModelingReferenceTemperature) {
   ClimateData c = TableRecord({-4, -8, -12, -16, -20, -24});
   c.setOptIGS(SunModeling);
   c.setDateDebutTa(base::DateSerial(2006, 12, 1));
@@ -156,7 +156,7 @@ TEST(Calculate, SunModelingReferenceTemperature) {
   }
 }
 
-TEST(Calculate, ModelledClimate) {
+TEST(ClivaneCalculate, ModelledClimate) {
   ClimateData c;
   c.setIGN(1000);
   c.setTma(5);
@@ -195,7 +195,7 @@ TEST(Calculate, ModelledClimate) {
   EXPECT_EQ(e.NbIntervals(), 149);
 }
 
-TEST(Calculate, ModelledSurfaceHasTheAirsLength) {
+TEST(ClivaneCalculate, ModelledSurfaceHasTheAirsLength) {
   struct Case {
     const char* what;
     float ng, delta_ig;
@@ -245,7 +245,7 @@ TEST(Calculate, ModelledSurfaceHasTheAirsLength) {
   }
 }
 
-TEST(Calculate, TableWithFreezingIndexOffset) {
+TEST(ClivaneCalculate, TableWithFreezingIndexOffset) {
   // Nothing to adjust: no sine is fitted, even to a warm series that has none.
   ClimateData warm = TableRecord({3, 4, 5});
   warm.setTma(5);
@@ -290,7 +290,7 @@ TEST(Calculate, TableWithFreezingIndexOffset) {
   EXPECT_EQ(c.DateFinTa(), base::DateSerial(2006, 1, 5));
 }
 
-TEST(Calculate, FailedRunLeavesTheRecordAsItWas) {
+TEST(ClivaneCalculate, FailedRunLeavesTheRecordAsItWas) {
   ClimateData c;
   c.setIGN(1000);
   c.setTma(5);
@@ -338,7 +338,7 @@ TEST(Calculate, FailedRunLeavesTheRecordAsItWas) {
   }
 }
 
-TEST(Calculate, MessagesGoThroughTheNotifier) {
+TEST(ClivaneCalculate, MessagesGoThroughTheNotifier) {
   ClimateData c;
   c.setIGN(100);
   c.setTma(-5);

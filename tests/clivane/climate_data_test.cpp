@@ -29,7 +29,7 @@ void ExpectError(const std::function<void()>& f, std::int32_t number, const std:
   }
 }
 
-TEST(ClimateData, NewRecord) {
+TEST(ClivaneClimateData, NewRecord) {
   const ClimateData c;
   EXPECT_EQ(c.NbIntervals(), 0);
   EXPECT_EQ(c.OptTa(), Sinus);
@@ -58,7 +58,7 @@ TEST(ClimateData, NewRecord) {
   EXPECT_EQ(static_cast<int>(TaFactor), 2);
 }
 
-TEST(ClimateData, NormalFreezingIndex) {
+TEST(ClivaneClimateData, NormalFreezingIndex) {
   ClimateData c;
   c.setIGN(1000);
   EXPECT_EQ(c.IGN(), 1000.0f);
@@ -71,7 +71,7 @@ TEST(ClimateData, NormalFreezingIndex) {
   EXPECT_EQ(base::kComponentBase + 1024, static_cast<std::int32_t>(0x80040400u));
 }
 
-TEST(ClimateData, ReturnPeriod) {
+TEST(ClivaneClimateData, ReturnPeriod) {
   struct Case {
     std::int16_t in, out;
   };
@@ -84,7 +84,7 @@ TEST(ClimateData, ReturnPeriod) {
   }
 }
 
-TEST(ClimateData, IndexErrors) {
+TEST(ClivaneClimateData, IndexErrors) {
   ClimateData c;
   for (int i = 0; i < 3; ++i) c.AddNewTemperature(24, -10.0f * i, 1);
   ExpectError([&] { c.dt(0); }, base::kComponentBase + 513, "Invalid Data Index: Index 0");
@@ -102,7 +102,7 @@ TEST(ClimateData, IndexErrors) {
   }
 }
 
-TEST(ClimateData, AddAndRemoveGrowAndShrinkByTwenty) {
+TEST(ClivaneClimateData, AddAndRemoveGrowAndShrinkByTwenty) {
   ClimateData c;
   for (int i = 1; i <= 21; ++i) c.AddNewTemperature(24, static_cast<float>(-i));
   EXPECT_EQ(c.NbIntervals(), 21);
@@ -126,7 +126,7 @@ TEST(ClimateData, AddAndRemoveGrowAndShrinkByTwenty) {
   EXPECT_EQ(c.NbIntervals(), 0);
 }
 
-TEST(ClimateData, AddRefusesATimeStepNotAboveZero) {
+TEST(ClivaneClimateData, AddRefusesATimeStepNotAboveZero) {
   ClimateData c;
   c.AddNewTemperature(24, -1);
   ExpectError([&] { c.AddNewTemperature(0, -5); }, base::kComponentBase + 768,
@@ -137,7 +137,7 @@ TEST(ClimateData, AddRefusesATimeStepNotAboveZero) {
   EXPECT_EQ(c.Ta(1), -1.0f);
 }
 
-TEST(ClimateData, SeriesIsLimited) {
+TEST(ClivaneClimateData, SeriesIsLimited) {
   ClimateData c;
   for (int i = 0; i < ClimateData::kMaxIntervals; ++i) c.AddNewTemperature(1, 0);
   EXPECT_EQ(c.NbIntervals(), 32760);
@@ -153,7 +153,7 @@ TEST(ClimateData, SeriesIsLimited) {
   EXPECT_EQ(c.NbIntervals(), 32760);
 }
 
-TEST(ClimateData, LoadNewTemperatureTable) {
+TEST(ClivaneClimateData, LoadNewTemperatureTable) {
   ClimateData c;
   c.AddNewTemperature(6, -7, 2);
   const std::vector<float> ten(10, 24.0f);
@@ -196,7 +196,7 @@ TEST(ClimateData, LoadNewTemperatureTable) {
   EXPECT_EQ(ClimateDataInspector::Capacity(c), 30);
 }
 
-TEST(ClimateData, ClearData) {
+TEST(ClivaneClimateData, ClearData) {
   ClimateData c;
   c.setIGN(1000);
   c.setTma(3);
@@ -238,7 +238,7 @@ TEST(ClimateData, ClearData) {
   EXPECT_EQ(ClimateDataInspector::Capacity(c), 20);
 }
 
-TEST(ClimateData, ClearDataTableKeepsEverythingElse) {
+TEST(ClivaneClimateData, ClearDataTableKeepsEverythingElse) {
   ClimateData c;
   c.setOptTa(Table);
   c.setIGN(800);
@@ -253,7 +253,7 @@ TEST(ClimateData, ClearDataTableKeepsEverythingElse) {
   EXPECT_EQ(c.OptTa(), Table);
 }
 
-TEST(ClimateData, DefaultAndSolarObjects) {
+TEST(ClivaneClimateData, DefaultAndSolarObjects) {
   ClimateData c;
   auto shared = std::make_shared<DefaultValueFunctions>();
   shared->setPeriod(100);

@@ -9,7 +9,7 @@ namespace {
 
 using Clivane::DefaultValueFunctions;
 
-TEST(DefaultValueFunctions, Formulas) {
+TEST(ClivaneDefaultValueFunctions, Formulas) {
   const DefaultValueFunctions d;
   EXPECT_EQ(d.Tma(1000), static_cast<float>(9.5853 - 4.8));
   EXPECT_NEAR(d.Tma(1000), 4.79, 0.01);
@@ -22,7 +22,7 @@ TEST(DefaultValueFunctions, Formulas) {
   EXPECT_EQ(d.Latitude(), 46.0f);
 }
 
-TEST(DefaultValueFunctions, FrostStart) {
+TEST(ClivaneDefaultValueFunctions, FrostStart) {
   const DefaultValueFunctions d;
   struct Case {
     float ig, latitude;
@@ -48,7 +48,7 @@ TEST(DefaultValueFunctions, FrostStart) {
   }
 }
 
-TEST(DefaultValueFunctions, PeriodStoresAnyValue) {
+TEST(ClivaneDefaultValueFunctions, PeriodStoresAnyValue) {
   DefaultValueFunctions d;
   EXPECT_EQ(d.Period(), 10);
   for (std::int16_t v : {0, -5, 5000}) {

@@ -10,12 +10,12 @@ using namespace Clivane;
 
 float Single(double x) { return static_cast<float>(x); }
 
-TEST(FreezingIndex, ReferenceIndex) {
+TEST(ClivaneFreezingIndex, ReferenceIndex) {
   EXPECT_EQ(ComputeIGR(1000), 1363.0f);
   EXPECT_EQ(ComputeIGR(0), 220.0f);
 }
 
-TEST(FreezingIndex, NormalQuantileTable) {
+TEST(ClivaneFreezingIndex, NormalQuantileTable) {
   EXPECT_EQ(NormalQuantileTable(0.6f), Single((static_cast<double>(0.6f) - 0.5) * -2.53));
   EXPECT_NEAR(NormalQuantileTable(0.6f), -0.253, 1e-6);
   EXPECT_EQ(NormalQuantileTable(0.5f), 0.0f);
@@ -31,7 +31,7 @@ TEST(FreezingIndex, NormalQuantileTable) {
             Single(-733.333332756946 * static_cast<double>(0.9999f) + 729.509999423996));
 }
 
-TEST(FreezingIndex, DesignIndex) {
+TEST(ClivaneFreezingIndex, DesignIndex) {
   const float z10 = NormalQuantileTable(0.9f);
   EXPECT_EQ(DesignFreezingIndex(1000, 10, 214.5f), Single(1000.0 - Single(214.5 * z10)));
   EXPECT_NEAR(DesignFreezingIndex(1000, 10, 214.5f), 1275.0, 0.1);
@@ -46,7 +46,7 @@ TEST(FreezingIndex, DesignIndex) {
   EXPECT_NEAR(DesignFreezingIndex(0, 10, 100), 128.2, 0.01);
 }
 
-TEST(FreezingIndex, IndexOfSeries) {
+TEST(ClivaneFreezingIndex, IndexOfSeries) {
   struct Case {
     const char* what;
     std::vector<float> t;

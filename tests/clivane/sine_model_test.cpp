@@ -35,7 +35,7 @@ int ErrorNumber(const std::function<void()>& f) {
   return 0;
 }
 
-TEST(SineModel, FrostPeriodOfASineAroundZero) {
+TEST(ClivaneSineModel, FrostPeriodOfASineAroundZero) {
   EXPECT_NEAR(FrostPeriodDuration(0, 10), 182.5, 1e-12);
   EXPECT_NEAR(FrostPeriodStart(0, 10, 182.5), 182.5, 1e-12);
   // The freezing index of a sine around 0 is A x 365 / pi.
@@ -46,13 +46,13 @@ TEST(SineModel, FrostPeriodOfASineAroundZero) {
   EXPECT_EQ(ErrorNumber([] { FrostPeriodDuration(5, 0); }), base::errDivisionByZero);
 }
 
-TEST(SineModel, InitialAmplitude) {
+TEST(ClivaneSineModel, InitialAmplitude) {
   EXPECT_NEAR(InitialAmplitude(1000, 0), kPi * 1000 / 365, 1e-12);
   EXPECT_EQ(InitialAmplitude(50, 0), -1.0);  // below 1
 }
 
 // Pairs the fit must solve, with the checks on the fitted sine.
-TEST(SineModel, FitsWheneverASolutionExists) {
+TEST(ClivaneSineModel, FitsWheneverASolutionExists) {
   struct Case {
     const char* what;
     double ig, tma;
@@ -77,7 +77,7 @@ TEST(SineModel, FitsWheneverASolutionExists) {
   EXPECT_NEAR(SolveSineAmplitude(50, 0, 25, 0.0001, nullptr), kPi * 50 / 365, 1e-6);
 }
 
-TEST(SineModel, NoSolutionGivesTheInvalidPairMessage) {
+TEST(ClivaneSineModel, NoSolutionGivesTheInvalidPairMessage) {
   struct Case {
     const char* what;
     double ig, tma;
@@ -108,7 +108,7 @@ TEST(SineModel, NoSolutionGivesTheInvalidPairMessage) {
   }
 }
 
-TEST(SineModel, SeriesOfAUsualClimate) {
+TEST(ClivaneSineModel, SeriesOfAUsualClimate) {
   Recorder r;
   const std::vector<float> s = GenerateSineSeries(1000, 5, 24, 0, 0, r.sink());
   const double a = SolveSineAmplitude(1000, 5, 25, 0.0001, nullptr);
@@ -136,7 +136,7 @@ TEST(SineModel, SeriesOfAUsualClimate) {
   EXPECT_EQ(half[1], s[0]);
 }
 
-TEST(SineModel, SeriesFailures) {
+TEST(ClivaneSineModel, SeriesFailures) {
   EXPECT_EQ(ErrorNumber([] { GenerateSineSeries(1000, 5, 0, 0, 0, nullptr); }),
             base::errDivisionByZero);
   EXPECT_EQ(ErrorNumber([] { GenerateSineSeries(1000, 5, -24, 0, 0, nullptr); }),
@@ -145,7 +145,7 @@ TEST(SineModel, SeriesFailures) {
             base::errSubscript);
 }
 
-TEST(SineModel, ImprecisionNotice) {
+TEST(ClivaneSineModel, ImprecisionNotice) {
   // Twenty-day intervals sample the sine too coarsely for its freezing index.
   Recorder r;
   const std::vector<float> s = GenerateSineSeries(100, 5, 480, 0, 0, r.sink());

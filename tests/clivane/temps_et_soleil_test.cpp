@@ -20,7 +20,7 @@ int ErrorNumber(const std::function<void()>& f) {
   return 0;
 }
 
-TEST(TempsEtSoleil, DayOfYear) {
+TEST(ClivaneTempsEtSoleil, DayOfYear) {
   struct Case {
     int jour, mois, annee, rang;
   };
@@ -38,7 +38,7 @@ TEST(TempsEtSoleil, DayOfYear) {
   EXPECT_EQ(TempsEtSoleil::RangDuJour2(base::DateSerial(2006, 3, 1)), 60);
 }
 
-TEST(TempsEtSoleil, LeapYearsWithoutCenturyRule) {
+TEST(ClivaneTempsEtSoleil, LeapYearsWithoutCenturyRule) {
   EXPECT_EQ(TempsEtSoleil::NombreDeJoursDansAnnee(1900), 366);
   EXPECT_EQ(TempsEtSoleil::NombreDeJoursDansAnnee(2006), 365);
   EXPECT_EQ(TempsEtSoleil::NombreDeJoursDansAnnee(2004), 366);
@@ -48,7 +48,7 @@ TEST(TempsEtSoleil, LeapYearsWithoutCenturyRule) {
   EXPECT_TRUE(TempsEtSoleil::AnneeEstBissextile(-4));
 }
 
-TEST(TempsEtSoleil, DateOfDayOfYear) {
+TEST(ClivaneTempsEtSoleil, DateOfDayOfYear) {
   EXPECT_EQ(TempsEtSoleil::DateDuRang(323, 2006), base::DateSerial(2006, 11, 19));
   EXPECT_EQ(TempsEtSoleil::DateDuRang(1, 2006), base::DateSerial(2006, 1, 1));
   EXPECT_EQ(TempsEtSoleil::DateDuRang(365, 2006), base::DateSerial(2006, 12, 31));
@@ -65,7 +65,7 @@ TEST(TempsEtSoleil, DateOfDayOfYear) {
   EXPECT_EQ(TempsEtSoleil::DateDuRang(61, 1900), base::DateSerial(1900, 3, 1));
 }
 
-TEST(TempsEtSoleil, ArcsinAndArccos) {
+TEST(ClivaneTempsEtSoleil, ArcsinAndArccos) {
   EXPECT_NEAR(TempsEtSoleil::Arcsin(0.5), TempsEtSoleil::Pi() / 6, 1e-12);
   EXPECT_NEAR(TempsEtSoleil::Arccos(0.5), TempsEtSoleil::Pi() / 3, 1e-12);
   EXPECT_EQ(TempsEtSoleil::Pi(), 3.14159265358979);
@@ -74,7 +74,7 @@ TEST(TempsEtSoleil, ArcsinAndArccos) {
   EXPECT_EQ(ErrorNumber([] { TempsEtSoleil::Arcsin(1.5); }), base::errInvalidArgument);
 }
 
-TEST(TempsEtSoleil, SunPosition) {
+TEST(ClivaneTempsEtSoleil, SunPosition) {
   EXPECT_NEAR(TempsEtSoleil::EquationDuTempsTerrestre(172)[1], 23.44, 0.01);
   EXPECT_NEAR(TempsEtSoleil::DureeDuJourHrs(46, 172), 15.8, 0.05);
   EXPECT_NEAR(TempsEtSoleil::DureeDuJourHrs(46, 355), 8.64, 0.05);
@@ -88,7 +88,7 @@ TEST(TempsEtSoleil, SunPosition) {
   EXPECT_NEAR(TempsEtSoleil::HeuresDureeDemiJour(46, decl, 0), 6.0, 1e-9);
 }
 
-TEST(TempsEtSoleil, ClockTimes) {
+TEST(ClivaneTempsEtSoleil, ClockTimes) {
   EXPECT_NEAR(TempsEtSoleil::HeureSoleil("Z", 45.5f, 73.6f, 21, 6, 2006, -5, true), 12.92, 0.01);
   EXPECT_EQ(TempsEtSoleil::HeureSoleil("zenith", 45.5f, 73.6f, 21, 6, 2006, -5, true),
             TempsEtSoleil::HeureSoleil("Z", 45.5f, 73.6f, 21, 6, 2006, -5, true));

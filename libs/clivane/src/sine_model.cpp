@@ -151,13 +151,13 @@ std::vector<float> GenerateSineSeries(double IG, double Tma, std::int16_t HoursI
   const int n = SineSeriesCount(d, HoursInterval, X, Y);
   if (n < 1) base::RaisePlatform(base::errSubscript, "Clivane");
   if (n > ClimateData::kMaxIntervals) base::RaisePlatform(base::errOverflow, "Clivane");
-  const double step = HoursInterval / 24.0;
+  const double hours = HoursInterval;
   std::vector<float> series(static_cast<std::size_t>(n));
   float fi = 0.0f;
   for (int i = 1; i <= n; ++i) {
-    const double v = SineValue(s - X + i * step, Tma, a, kPeriod);
+    const double v = SineValue(s - X + i * hours / 24.0, Tma, a, kPeriod);
     series[static_cast<std::size_t>(i - 1)] = base::CSng(v);
-    if (v < 0.0) fi = base::CSng(static_cast<double>(fi) + (-v * step));
+    if (v < 0.0) fi = base::CSng(static_cast<double>(fi) + -v * hours / 24.0);
   }
   if (std::fabs(static_cast<double>(fi) - IG) / IG >= 0.05 && sink) {
     sink("Notice d'imprécision: Le générateur de Sinus a produit un climat dont l'indice de "
