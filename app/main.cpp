@@ -1,0 +1,17 @@
+// rouliere2: design of flexible pavements in a cold climate.
+#include <QApplication>
+#include <QStringList>
+
+#include "core/startup.h"
+#include "shell/frm_main.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("rouliere2"));
+
+  // Every argument is one project file.
+  const QStringList files = QApplication::arguments().mid(1);
+  Startup startup(MainWindowStartupHooks());
+  if (!startup.Main(files)) return 0;  // handed to the program already running
+  return QApplication::exec();
+}

@@ -1,0 +1,138 @@
+#include "shell/frm_main.h"
+
+#include <cmath>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+
+#include "core/settings.h"
+#include "core/strings.h"
+#include "shell/frm_about.h"
+
+namespace {
+
+const char* const kMainLeft = "MainLeft";
+const char* const kMainTop = "MainTop";
+const char* const kMainWidth = "MainWidth";
+const char* const kMainHeight = "MainHeight";
+
+// Placements are kept in twips (1/1440 inch), as the settings file always had them.
+double TwipsPerPixelX(const QWidget* w) { return 1440.0 / w->logicalDpiX(); }
+double TwipsPerPixelY(const QWidget* w) { return 1440.0 / w->logicalDpiY(); }
+
+int ToPixels(double twips, double twipsPerPixel) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(static_cast<float>(twips)) / twipsPerPixel));
+}
+
+QString Section() { return QString::fromLatin1(kSecPrincipalInterface); }
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("Roulière"));
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setObjectName(QStringLiteral("MDIArea"));
+  setCentralWidget(mdiArea_);
+
+  // Captions are string-table numbers, replaced below.
+  mnuFile = menuBar()->addMenu(QStringLiteral("1000"));
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  mnuFileExit = mnuFile->addAction(QStringLiteral("1011"));
+  mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+  connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+  mnuHelp = menuBar()->addMenu(QStringLiteral("1080"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  mnuHelpAbout = mnuHelp->addAction(QStringLiteral("1084"));
+  mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+  connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::ShowAbout);
+
+  setWindowState(Qt::WindowNoState);
+  LoadFormStrings(this);
+  RestorePlacement();
+}
+
+void frmMain::OpenCommandLineFiles(const QStringList& files) { Q_EMIT openFilesRequested(files); }
+
+void frmMain::RestorePlacement() {
+  const QString s = Section();
+  const double tx = TwipsPerPixelX(this);
+  const double ty = TwipsPerPixelY(this);
+  QRect r(ToPixels(ReadSettingNumber(s, QString::fromLatin1(kMainLeft), 1000), tx),
+          ToPixels(ReadSettingNumber(s, QString::fromLatin1(kMainTop), 1000), ty),
+          ToPixels(ReadSettingNumber(s, QString::fromLatin1(kMainWidth), 11475), tx),
+          ToPixels(ReadSettingNumber(s, QString::fromLatin1(kMainHeight), 7770), ty));
+  if (r.width() < 100) r.setWidth(100);
+  if (r.height() < 100) r.setHeight(100);
+  // A placement saved on a screen that is gone would put the window out of sight.
+  bool visible = false;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->availableGeometry().intersects(r)) visible = true;
+  }
+  if (!visible && QGuiApplication::primaryScreen()) {
+    r.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+  }
+  move(r.topLeft());
+  resize(r.size());
+}
+
+void frmMain::SavePlacement() {
+  // A maximised or minimised window keeps the placement saved before.
+  if (isMaximized() || isMinimized() || isFullScreen()) return;
+  const QString s = Section();
+  const double tx = TwipsPerPixelX(this);
+  const double ty = TwipsPerPixelY(this);
+  WriteSettingNumber(s, QString::fromLatin1(kMainLeft), std::nearbyint(x() * tx));
+  WriteSettingNumber(s, QString::fromLatin1(kMainTop), std::nearbyint(y() * ty));
+  WriteSettingNumber(s, QString::fromLatin1(kMainWidth), std::nearbyint(width() * tx));
+  WriteSettingNumber(s, QString::fromLatin1(kMainHeight), std::nearbyint(height() * ty));
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  // Every child asks its own question first; one that refuses keeps the frame open.
+  mdiArea_->closeAllSubWindows();
+  if (!mdiArea_->subWindowList().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  SavePlacement();
+  event->accept();
+}
+
+void frmMain::ShowAbout() {
+  frmAbout about(this);
+  about.exec();
+}
+
+StartupWindows MainWindowStartupHooks() {
+  // The frame deletes itself when closed; the guard tells the hooks it is gone.
+  auto main = std::make_shared<QPointer<frmMain>>();
+  StartupWindows hooks;
+  hooks.showMainWindow = [main](const QStringList& files) {
+    *main = new frmMain;
+    (*main)->show();
+    (*main)->OpenCommandLineFiles(files);
+  };
+  hooks.showAboutBox = [main] {
+    frmAbout about(main->data());
+    about.exec();
+  };
+  hooks.openFiles = [main](const QStringList& files) {
+    if (!*main) return;
+    frmMain* w = main->data();
+    if (w->isMinimized()) w->showNormal();
+    w->raise();
+    w->activateWindow();
+    w->OpenCommandLineFiles(files);
+  };
+  return hooks;
+}
