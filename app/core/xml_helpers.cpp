@@ -172,6 +172,12 @@ void XmlAddAttribute(QDomDocument& doc, QDomNode& node, const QString& name, con
   const QString text = ValueToText(value);
   QDomElement element = node.toElement();
   if (element.isNull()) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttribute");
+  if (element.hasAttribute(name)) {
+    // A second attribute node of the same name would be written twice: set the value of
+    // the one already there.
+    element.setAttribute(name, text);
+    return;
+  }
   QDomAttr attribute = doc.createAttribute(name);
   if (attribute.isNull()) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttribute");
   attribute.setValue(text);

@@ -14,6 +14,11 @@
 #include <clocale>
 #include <string>
 
+#include <ostream>
+
+/// Readable QString values in assertion messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace text_test {
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes) {

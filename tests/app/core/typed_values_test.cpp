@@ -1,0 +1,125 @@
+// Values as text and back: the same texts under the C and the French locale.
+
+#include "core/typed_values.h"
+
+#include "base/error.h"
+
+#include "text_test_support.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+class TypedValuesTest : public text_test::LocaleTest {};
+
+TEST_P(TypedValuesTest, ValueToTextIsLocaleIndependent) {
+  struct Case {
+    QVariant value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {QVariant(), ""},
+      {QVariant::fromValue(0.5f), "0.5"},
+      {QVariant::fromValue(0.1f), "0.1"},  // the single's own shortest text, not 0.100000001
+      {QVariant::fromValue(2.4), "2.4"},
+      {QVariant::fromValue(-1234.5678), "-1234.5678"},
+      {QVariant::fromValue(-0.0), "0"},
+      {QVariant::fromValue(1e20), "1E+20"},
+      {QVariant::fromValue(1.5e-7f), "1.5E-07"},
+      {QVariant::fromValue(Currency::fromDouble(12.5)), "12.5"},
+      {QVariant::fromValue(Currency::fromDouble(-0.0001)), "-0.0001"},
+      {QVariant(true), "True"},
+      {QVariant(false), "False"},
+      {QVariant(QDateTime(QDate(2006, 12, 15), QTime(14, 0))), "2006-12-15"},
+      {QVariant(QDate(1999, 1, 2)), "1999-01-02"},
+      {QVariant::fromValue<short>(-12), "-12"},
+      {QVariant::fromValue<int>(123456), "123456"},
+      {QVariant(QStringLiteral("a,b")), "a,b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ValueToText(c.value), QString::fromUtf8(c.expected)) << c.expected;
+}
+
+TEST_P(TypedValuesTest, NullValueCannotBeWritten) {
+  try {
+    ValueToText(NullValue());
+    FAIL() << "no error";
+  } catch (const base::Error& e) {
+    EXPECT_EQ(e.Number(), 94);
+  }
+}
+
+TEST_P(TypedValuesTest, TextToValueByTag) {
+  EXPECT_EQ(TextToValue("0.5", "SNG"), QVariant::fromValue(0.5f));
+  EXPECT_EQ(TextToValue("0.5", "sng").metaType(), QMetaType::fromType<float>());
+  EXPECT_EQ(TextToValue(".5", "DBL"), QVariant::fromValue(0.5));  // a leading "." is read as is
+  EXPECT_EQ(TextToValue("-2.25", "Dbl"), QVariant::fromValue(-2.25));
+  EXPECT_EQ(TextToValue("1E+20", "DBL"), QVariant::fromValue(1e20));
+  EXPECT_EQ(TextToValue("2.5", "INT"), QVariant::fromValue<short>(2));  // halves to even
+  EXPECT_EQ(TextToValue("3.5", "INT"), QVariant::fromValue<short>(4));
+  EXPECT_EQ(TextToValue("70000", "LNG"), QVariant::fromValue<int>(70000));
+  EXPECT_FALSE(TextToValue("", "INT").isValid());  // empty, not 0
+  EXPECT_FALSE(TextToValue("", "STR").isValid());
+  EXPECT_EQ(TextToValue("12", "XYZ"), QVariant(QStringLiteral("12")));
+  EXPECT_EQ(TextToValue("a\nb", "STR"), QVariant(QStringLiteral("a\r\nb")));
+}
+
+TEST_P(TypedValuesTest, ValuesSurviveTheRoundTrip) {
+  for (const float f : {0.5f, 0.1f, 3.4028e38f, -1.17549e-38f, 1234567.0f, 0.04f}) {
+    EXPECT_EQ(TextToValue(ValueToText(QVariant::fromValue(f)), "SNG"), QVariant::fromValue(f)) << f;
+  }
+  for (const double d : {0.1, 1.0 / 3.0, -2.5e-300, 3.402822e38}) {
+    EXPECT_EQ(TextToValue(ValueToText(QVariant::fromValue(d)), "DBL"), QVariant::fromValue(d)) << d;
+  }
+}
+
+TEST_P(TypedValuesTest, ConversionErrors) {
+  struct Case {
+    const char* text;
+    const char* tag;
+    int number;
+  };
+  const Case cases[] = {
+      {"abc", "DBL", base::errTypeMismatch},
+      {"1.2.3", "SNG", base::errTypeMismatch},
+      {"32768", "INT", base::errOverflow},
+      {"32767.5", "INT", base::errOverflow},  // rounds to 32768
+      {"3e9", "LNG", base::errOverflow},
+      {"1e39", "SNG", base::errOverflow},
+  };
+  for (const Case& c : cases) {
+    try {
+      TextToValue(QString::fromUtf8(c.text), QString::fromUtf8(c.tag));
+      ADD_FAILURE() << c.text << " gave no error";
+    } catch (const base::Error& e) {
+      EXPECT_EQ(e.Number(), c.number) << c.text;
+    }
+  }
+  EXPECT_EQ(TextToValue("32767", "INT"), QVariant::fromValue<short>(32767));
+}
+
+TEST_P(TypedValuesTest, DecimalSeparatorFollowsTheLocale) {
+  const QString expected = GetParam() == text_test::TestLocale::French ? QStringLiteral(",") : QStringLiteral(".");
+  EXPECT_EQ(GetDecimalSeparator(), expected);
+  EXPECT_EQ(GetLocaleString("14"), expected);
+  EXPECT_EQ(GetMonetaryDecimalSeparator(), expected);
+  if (GetParam() == text_test::TestLocale::French) {
+    EXPECT_EQ(TextToValue("1,5", "DBL"), QVariant::fromValue(1.5));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TypedValuesTest,
+                         ::testing::Values(text_test::TestLocale::C, text_test::TestLocale::French),
+                         text_test::LocaleName);
+
+TEST(LfToCrLfTest, ConvertsLoneLineFeedsOnly) {
+  EXPECT_EQ(LfToCrLf("a\nb"), QStringLiteral("a\r\nb"));
+  EXPECT_EQ(LfToCrLf("\n"), QStringLiteral("\r\n"));
+  // Text read back from a saved file already has CR LF: it must not grow on each save.
+  const QString once = LfToCrLf("a\nb\r\nc\n");
+  EXPECT_EQ(once, QStringLiteral("a\r\nb\r\nc\r\n"));
+  EXPECT_EQ(LfToCrLf(once), once);
+  EXPECT_EQ(LfToCrLf("a\rb"), QStringLiteral("a\rb"));
+}
+
+}  // namespace
