@@ -26,7 +26,8 @@ double ArcsinModel(double x) { return std::atan(base::Div(x, base::Sqrt(1.0 - x 
                            ", Tma = " + SingleText(static_cast<float>(Tma)));
 }
 
-// Secant search as first tried: fast and precise when it works. Empty when it fails.
+// The secant search tried first: fast and precise when it works; false when it fails or
+// ends outside the amplitudes the model can use.
 bool SecantSearch(double IG, double Tma, double x0, int max_iterations, double tolerance,
                   double& root) {
   try {
