@@ -87,6 +87,12 @@ TEST(LayerFormulas, CoteKonradLimits) {
   EXPECT_NEAR(ck(0.0f, true, true), 0.65144, 2e-4);    // 3^(0.75^0.59) x 0.024^(0.25^0.73)
   EXPECT_NEAR(ck(saturated, false, true), 2.0062, 2e-4);  // 3^0.75 x 0.6^0.25
   EXPECT_NEAR(ck(saturated, true, false), 2.7887, 2e-4);  // 3^0.75 x 2.24^0.25
+  // With 10 % binder the solids are 3^0.875 x 0.17^0.125 (n = 0.2); saturated, unfrozen:
+  // ks'^0.8 x 0.6^0.2.
+  EXPECT_NEAR(f::CoteKonradConductivity(2.65f, 3.0f, 1.9896f, 0.2f / 1.9896f, 0.0f, false, 4.6f,
+                                        0.75f, 1.2f, -3.0f, 1.0f, 0.6f, 2.24f, 0.1f, 1.02f, 0.17f,
+                                        false),
+              1.63182, 5e-4);
   EXPECT_NEAR(f::AsphaltConductivity(2.5f, 0.17f, 0.024f, 0.1f, 0.05f), 1.5147, 2e-4);
   EXPECT_EQ(f::DryConductivity(1.0f, 0.75f, 1.2f, 3.0f), 0.024f);
   EXPECT_EQ(f::DryConductivity(0.0f, 0.75f, 1.2f, 3.0f), 3.0f);

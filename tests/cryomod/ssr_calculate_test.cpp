@@ -110,6 +110,21 @@ TEST_F(SSRCalculateTest, RunsOnlyWhenSomethingChanged) {
   ExpectCalculate(Cryomod::scrSuccess, true);
 }
 
+TEST_F(SSRCalculateTest, FailedRunIsReportedAgainUntilAnInputChanges) {
+  Pavement(ssr);
+  // A climate record without any interval passes the record's own check, but the run
+  // cannot read a first surface temperature.
+  ssr.SSRDataObject().setSSRCLMData(std::make_shared<Clivane::ClimateData>());
+  ExpectCalculate(Cryomod::scrError, true);
+  ExpectCalculate(Cryomod::scrError, false);
+  ssr.setUseDifusivity(false);
+  ExpectCalculate(Cryomod::scrError, true);
+
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ExpectCalculate(Cryomod::scrSuccess, true);
+  ExpectCalculate(Cryomod::scrNothing, false);
+}
+
 TEST_F(SSRCalculateTest, InitialGradientWrittenByTheRunCausesNoSecondRun) {
   Pavement(ssr);
   ssr.setGradTplusInitial(-123.0f);
