@@ -170,11 +170,15 @@ TEST(StressRoutines, AtTheSurface) {
   EXPECT_EQ(VerticalStress(q, a, 0.0, 50.0f), q);
   EXPECT_EQ(VerticalStress(q, a, 0.9, 0.0f), q);
   EXPECT_EQ(VerticalStress(q, a, 0.5, 200.0f), 0.0);
-  EXPECT_EQ(MajorPrincipalStress(q, a, 0.4, 50.0f), q);
-  // From half a millimetre the depth no longer rounds to the surface, but it is not yet
-  // below it either.
-  EXPECT_EQ(MajorPrincipalStress(q, a, 0.6, 50.0f), 0.0);
-  EXPECT_EQ(MajorPrincipalStress(q, a, 0.4, 150.0f), 0.0);
+  // The whole first millimetre is the surface for the major principal stress too: under
+  // the tyre it carries the pressure, and it never drops to 0 from half a millimetre.
+  for (double z : {0.0, 0.4, 0.5, 0.6, 0.99}) {
+    SCOPED_TRACE(z);
+    EXPECT_EQ(MajorPrincipalStress(q, a, z, 50.0f), q);
+    EXPECT_EQ(MajorPrincipalStress(q, a, z, 150.0f), 0.0);
+    EXPECT_EQ(BulkStress(q, a, z, 0.0f, 0.35f, 0, 0.5f), q);
+  }
+  EXPECT_NEAR(MajorPrincipalStress(q, a, 1.0, 0.0f), q, 1e-6);
   EXPECT_EQ(RadialStress(q, a, 0.5, 0.0f, 0.35f), 0.0);
   EXPECT_EQ(BulkStress(q, a, 0.0, 0.0f, 0.35f, 0, 0.5f), q);
   EXPECT_EQ(DeviatorStress(q, a, 0.0, 0.0f, 0.35f, 0, 0.5f), q);
@@ -276,8 +280,10 @@ TEST(EquivalentThicknessStresses, OneTyreOrTwo) {
 
   // A centre distance below 1 mm is one tyre for the contact radius and for the sums
   // alike: the load is not counted twice.
-  EXPECT_NEAR(sigmaZ(0.6), single, 1e-4);
-  EXPECT_NEAR(sigmaZ(0.99), single, 1e-4);
+  for (double s : {0.5, 0.6, 0.99, -0.5, -3.0}) {
+    SCOPED_TRACE(s);
+    EXPECT_NEAR(sigmaZ(s), single, 1e-4);
+  }
 
   // Two tyres: the largest of the sums midway, under one centre and under its inner edge.
   const double a = ContactRadius(kLoad / 2);

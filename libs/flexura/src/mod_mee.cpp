@@ -140,8 +140,9 @@ double VerticalStress(double q, double a, double z, float r) {
 }
 
 double MajorPrincipalStress(double q, double a, double z, float r) {
-  if (base::RoundHalfEven(z) == 0.0 && r <= a) return q;
-  if (Below1(z)) return 0.0;
+  // The same surface as the vertical stress: the whole first millimetre, so that a point
+  // just under the tyre never reads 0.
+  if (Below1(z)) return r <= a ? q : 0.0;
   if (Below1(r)) return q * AxisVerticalFactor(a, z);
   const PointGeometry g = Geometry(q, a, z, r);
   return Div(3.0 * g.P, 2.0 * Pi() * g.R2) * g.c;
@@ -206,8 +207,8 @@ MEETable EquivalentThicknessStresses(const AASHTOLayers& layers, float TBB, doub
   if (count > kMaxMEELayers) base::RaisePlatform(base::errSubscript);
 
   // One rule decides one tyre or two, for the contact radius and for the stress sums
-  // alike: a centre distance whose integer part is 0 is one tyre carrying the whole load.
-  const bool dual = base::Int(s) != 0.0;
+  // alike: a centre distance below 1 mm is one tyre carrying the whole load.
+  const bool dual = s >= 1.0;
   const double q = p / 1000.0;
   const double tyreLoad = dual ? P / 2.0 : P;
   const double area = Div(tyreLoad, p);

@@ -36,7 +36,7 @@ using MEETable = std::array<std::optional<MEELayerResult>, kMaxMEELayers>;
 /// The stress analysis of a layer stack: each layer, from the top, is iterated until its
 /// modulus changes by no more than `tolerance`, within `maxPasses` passes. P is the load
 /// on the wheel set (kN), p the tyre pressure (kPa), s the centre distance of the dual
-/// tyres (mm): a distance whose integer part is 0 means one tyre carrying the whole load.
+/// tyres (mm): a distance below 1 means one tyre carrying the whole load.
 /// A layer that does not settle is reported not converged; the layers below it are not
 /// analysed (not converged, zeros). More than 10 layers raise error 9.
 MEETable EquivalentThicknessStresses(const AASHTOLayers& layers, float TBB, double P,
