@@ -1,0 +1,150 @@
+// The program's start as a user meets it: settings in a temporary folder, the about box
+// at start or not, the main window and its placement, a second start.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/profile_file.h"
+#include "core/startup.h"
+#include "shell/frm_about.h"
+#include "shell/frm_main.h"
+
+namespace {
+
+class ProgramStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldConfig_ = qgetenv("XDG_CONFIG_HOME");
+    oldData_ = qgetenv("XDG_DATA_HOME");
+    oldCwd_ = QDir::currentPath();
+    qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (dir_.path() + "/data").toUtf8());
+    ini_ = dir_.path() + "/config/rouliere2/ROULIERE2.ini";
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qobject_cast<frmMain*>(w)) delete w;
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig_);
+    qputenv("XDG_DATA_HOME", oldData_);
+    QDir::setCurrent(oldCwd_);
+    setSettingsFilePath(QString());
+    setUserDataFolder(QString());
+  }
+
+  void WriteIni(const QByteArray& text) {
+    QDir().mkpath(QFileInfo(ini_).absolutePath());
+    QFile f(ini_);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+
+  static frmMain* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* m = qobject_cast<frmMain*>(w); m && m->isVisible()) return m;
+    }
+    return nullptr;
+  }
+
+  // Runs the start-up; closes the about box whenever it shows, and tells whether it did.
+  bool StartClosingAboutBox(Startup& startup, const QStringList& files, bool* aboutShown) {
+    *aboutShown = false;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      if (auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget())) {
+        *aboutShown = true;
+        // The main window is already there when the about box shows.
+        EXPECT_NE(MainWindow(), nullptr);
+        about->cmdOK->click();
+      }
+    });
+    watcher.start();
+    return startup.Main(files);
+  }
+
+  QTemporaryDir dir_;
+  QString ini_;
+  QByteArray oldConfig_, oldData_;
+  QString oldCwd_;
+};
+
+TEST_F(ProgramStart, AboutBoxPerSettingThenMainWindow) {
+  struct Case {
+    const char* ini;
+    bool about;
+  };
+  for (const Case& c : {Case{nullptr, true}, Case{"[FENETRE A PROPOS]\nChargerAuto=Vrai\n", true},
+                        Case{"[FENETRE A PROPOS]\nChargerAuto=NON\n", false}}) {
+    SCOPED_TRACE(c.ini ? c.ini : "no settings");
+    QFile::remove(ini_);
+    if (c.ini) WriteIni(c.ini);
+    Startup startup(MainWindowStartupHooks());
+    bool aboutShown = false;
+    ASSERT_TRUE(StartClosingAboutBox(startup, {}, &aboutShown));
+    EXPECT_EQ(aboutShown, c.about);
+    frmMain* w = MainWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Roulière"));
+    delete w;
+  }
+}
+
+TEST_F(ProgramStart, PlacementKeptFromOneRunToTheNext) {
+  WriteIni("[FENETRE A PROPOS]\nChargerAuto=NON\n");
+  {
+    Startup startup(MainWindowStartupHooks());
+    ASSERT_TRUE(startup.Main({}));
+    QPointer<frmMain> w = MainWindow();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
+    w->move(70, 60);
+    w->resize(640, 420);
+    w->mnuFileExit->trigger();
+    QTRY_VERIFY(w.isNull());
+  }
+  EXPECT_TRUE(ProfileValue(ini_, "PRINCIPAL INTERFACE", "MainWidth").has_value());
+  Startup next(MainWindowStartupHooks());
+  ASSERT_TRUE(next.Main({}));
+  frmMain* w = MainWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->pos(), QPoint(70, 60));
+  EXPECT_EQ(w->size(), QSize(640, 420));
+}
+
+TEST_F(ProgramStart, SecondStartOfTheProgramForwardsItsFilesAndEnds) {
+  const QString program = QStringLiteral(ROULIERE_BINARY_DIR) + "/bin/rouliere2";
+  if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the program is not built";
+  WriteIni("[FENETRE A PROPOS]\nChargerAuto=NON\n");
+  Startup running(MainWindowStartupHooks());
+  ASSERT_TRUE(running.Main({}));
+  frmMain* w = MainWindow();
+  ASSERT_NE(w, nullptr);
+  QSignalSpy files(w, &frmMain::openFilesRequested);
+
+  QProcess second;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", dir_.path() + "/config");
+  env.insert("XDG_DATA_HOME", dir_.path() + "/data");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  second.setProcessEnvironment(env);
+  second.setWorkingDirectory(dir_.path());
+  second.start(program, {"projet un.rou", "/abs/deux.rou"});
+  ASSERT_TRUE(second.waitForFinished(15000)) << "the second start did not end";
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+
+  QTRY_COMPARE_WITH_TIMEOUT(files.count(), 1, 5000);
+  EXPECT_EQ(files[0][0].toStringList(), QStringList({dir_.path() + "/projet un.rou", "/abs/deux.rou"}));
+}
+
+}  // namespace
