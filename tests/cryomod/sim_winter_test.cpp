@@ -1,0 +1,581 @@
+// Whole winters: the time loop, its layer bookkeeping and trace words, the output
+// geometry and the state carried from one output to the next, the time origin, and
+// the thickness search.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/dates.h"
+#include "base/error.h"
+#include "base/single.h"
+#include "clivane/climate_data.h"
+#include "cryomod/ssr.h"
+#include "layer_fixture.h"
+#include "sim_driver.h"
+#include "sim_gradient.h"
+#include "sim_step.h"
+#include "ssr_internal.h"
+
+using Cryomod::SSR;
+using Cryomod::SSRData;
+using Cryomod::internal::DataAccess;
+using Cryomod::internal::Record;
+using cryomod_test::Insert;
+using cryomod_test::LayerValues;
+
+namespace {
+
+using Series = std::vector<float>;
+
+// A climate record whose surface temperatures are the given air temperatures, one
+// interval of `hours` each, starting on `start`.
+std::shared_ptr<Clivane::ClimateData> Climate(const Series& ta, float hours = 24.0f,
+                                              double start = base::DateSerial(2006, 11, 1),
+                                              float ign = 1000.0f) {
+  auto clm = std::make_shared<Clivane::ClimateData>();
+  clm->setOptTa(Clivane::Table);
+  clm->setOptIGS(Clivane::TaFactor);
+  clm->setIGN(ign);
+  clm->setDateDebutTa(start);
+  const Series dt(ta.size(), hours);
+  EXPECT_TRUE(clm->LoadNewTemperatureTable(dt, ta));
+  clm->Calculate(static_cast<std::int16_t>(hours));
+  return clm;
+}
+
+Series Constant(int n, float t) { return Series(static_cast<size_t>(n), t); }
+
+Series Join(std::initializer_list<Series> parts) {
+  Series out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// A soil with entered conductivities, latent heat 9277.8 W.h/m3, next to no heat
+// capacity, no segregation and no in-situ ice: its front follows the square-root law.
+constexpr float kKf = 2.0f;
+constexpr float kLf = 9277.8f;
+LayerValues StefanSoil(float h) {
+  LayerValues v;
+  v.H = h;
+  v.OptKf = Cryomod::oknConstante;
+  v.OptKu = Cryomod::oknConstante;
+  v.Kf = kKf;
+  v.Ku = 1.5f;
+  v.FrEau = 0.0f;
+  v.Lfmin = kLf;
+  v.Cms = 1e-6f;
+  return v;
+}
+
+// A frost-susceptible silt.
+LayerValues Silt(float h = 5000.0f) {
+  LayerValues v;
+  v.material = "Silt";
+  v.H = h;
+  v.MVsec = 1.7f;
+  v.FrEau = 0.22f;
+  v.Ss = 20.0f;
+  v.SPo = 3.0f;
+  v.aSP = 1.0f;
+  v.OptKf = v.OptKu = Cryomod::oknKrFin;
+  return v;
+}
+
+// A granular base that does not heave.
+LayerValues Gravel(float h) {
+  LayerValues v;
+  v.material = "MG-20";
+  v.H = h;
+  v.MVsec = 2.2f;
+  v.FrEau = 0.04f;
+  return v;
+}
+
+// No flow from below: with the fixed method and a zero gradient.
+void NoBottomFlow(SSR& ssr) {
+  ssr.setAutoGradTplusInitial(false);
+  ssr.setoptGradTplus(Cryomod::SSRGradFixed);
+  ssr.setGradTplusInitial(0.0f);
+}
+
+Record& Rec(SSR& ssr) { return DataAccess::Of(ssr.SSRDataObject()); }
+
+bool Contains(const std::string& text, const std::string& word) {
+  return text.find(word) != std::string::npos;
+}
+
+double Stefan(double hours) { return std::sqrt(2.0 * kKf * 10.0 * hours / kLf); }
+
+// ---- Whole runs ----------------------------------------------------------------------
+
+TEST(Winter, OneLayerFollowsTheSquareRootLaw) {
+  SSR ssr;
+  Insert(ssr, 1, StefanSoil(1000.0f));
+  NoBottomFlow(ssr);
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(90, -10.0f)));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  ASSERT_EQ(d.NbOutputs(), 91);
+  for (std::int16_t k = 1; k <= 90; ++k) {
+    EXPECT_EQ(d.Parcours(k), "SameLayer ") << k;
+    EXPECT_TRUE(d.IsAccurate(k)) << k;
+    EXPECT_EQ(d.H(k), 0.0);
+    const double expected = Stefan(24.0 * k);
+    EXPECT_NEAR(d.Z(static_cast<std::int16_t>(k + 1)), expected, 0.001 * expected) << k;
+  }
+  EXPECT_EQ(d.Parcours(91), "[End]");
+  EXPECT_NEAR(d.FrostPenetration(), Stefan(24.0 * 90), 0.001 * Stefan(24.0 * 90));
+  EXPECT_EQ(d.FrostHeave(), 0.0);
+}
+
+TEST(Winter, CrossingALayerInterfaceSplitsTheInterval) {
+  // Two layers of the same soil: the split at the interface must not change the front.
+  SSR ssr;
+  Insert(ssr, 1, StefanSoil(250.0f));
+  Insert(ssr, 2, StefanSoil(1000.0f));
+  NoBottomFlow(ssr);
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(20, -10.0f)));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  ASSERT_EQ(d.NbOutputs(), 22);  // 20 intervals, one split, the end record
+
+  std::int16_t split = 0;
+  for (std::int16_t k = 1; k < d.NbOutputs(); ++k) {
+    if (Contains(d.Parcours(k), "Next layer ")) split = k;
+  }
+  ASSERT_GT(split, 0);
+  const auto after = static_cast<std::int16_t>(split + 1);
+  EXPECT_EQ(d.Parcours(split), "Next layer ");
+  EXPECT_EQ(d.Couche(split), 1);
+  EXPECT_NEAR(d.dzoUsed(split), 0.25 - d.Z(split), 1e-12);
+  EXPECT_LT(d.dzoUsed(split), d.dzo(split));
+  EXPECT_GT(d.dtUsed(split), 0.0f);
+  EXPECT_LT(d.dtUsed(split), 24.0f);
+  // The rest of the interval continues in the next layer from the interface.
+  EXPECT_EQ(d.InputNo(after), d.InputNo(split));
+  EXPECT_EQ(d.CumulatedTime(after), d.CumulatedTime(split));
+  EXPECT_EQ(d.Couche(after), 2);
+  EXPECT_FLOAT_EQ(d.dt(after), 24.0f - d.dtUsed(split));
+  EXPECT_DOUBLE_EQ(d.Z(after), 0.25);
+  EXPECT_EQ(d.Parcours(after), "SameLayer ");
+  EXPECT_EQ(d.dtUsed(after), d.dt(after));
+  // At the end of every interval the front is where a single layer would have it.
+  for (std::int16_t k = 1; k < d.NbOutputs(); ++k) {
+    const auto next = static_cast<std::int16_t>(k + 1);
+    if (next < d.NbOutputs() && d.InputNo(next) == d.InputNo(k)) continue;
+    const double expected = Stefan(24.0 * d.InputNo(k));
+    EXPECT_NEAR(d.Z(next), expected, 0.001 * expected) << k;
+  }
+  EXPECT_EQ(d.Couche(d.NbOutputs()), 2);
+}
+
+TEST(Winter, FrostThatReturnsToTheSurfaceStartsAgainFromTheBuiltProfile) {
+  SSR ssr;
+  Insert(ssr, 1, Gravel(150.0f));
+  Insert(ssr, 2, Silt());
+  ssr.SSRDataObject().setSSRCLMData(
+      Climate(Join({Constant(10, -12.0f), Constant(12, 15.0f), Constant(8, -12.0f)})));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  const std::int16_t last = d.NbOutputs();
+
+  std::int16_t up = 0, back = 0;
+  for (std::int16_t k = 1; k < last; ++k) {
+    const std::string p = d.Parcours(k);
+    if (Contains(p, "Prev. layer ") && back == 0) back = k;
+    if (p == "UpToSurface " && up == 0) up = k;
+  }
+  ASSERT_GT(back, 0) << "the thaw brings the front back into the first layer";
+  EXPECT_EQ(d.Couche(back), 2);
+  EXPECT_EQ(d.Couche(static_cast<std::int16_t>(back + 1)), 1);
+  ASSERT_GT(up, back);
+  const auto reset = static_cast<std::int16_t>(up + 1);
+  EXPECT_GT(d.H(up), 0.0) << "the silt heaved before the thaw";
+  EXPECT_EQ(d.Z(reset), 0.0);
+  EXPECT_EQ(d.H(reset), 0.0);
+  EXPECT_EQ(d.Rfz(reset), 0.0);
+  EXPECT_EQ(d.SigmaZ(reset), 0.0f);
+  EXPECT_EQ(d.ELVitf(0, reset), 0.0);
+  EXPECT_DOUBLE_EQ(d.PROFitf(1, reset), 0.15);
+  EXPECT_EQ(d.Couche(reset), 1);
+  // While the surface stays warm, nothing freezes.
+  EXPECT_EQ(d.Parcours(static_cast<std::int16_t>(reset + 1)), "Aucun gel UpToSurface ");
+  // The last cold spell freezes again from the surface.
+  EXPECT_GT(d.Z(last), 0.0);
+  EXPECT_GT(d.FrostHeave(), d.H(last));
+}
+
+TEST(Winter, AWinterWithoutFrostSucceedsWithNoFrost) {
+  // A freezing index of 0 once made the time origin divide by zero.
+  SSR ssr;
+  Insert(ssr, 1, Gravel(300.0f));
+  Insert(ssr, 2, Silt());
+  auto clm = Climate(Constant(15, 4.0f));
+  ASSERT_EQ(clm->IG(), 0.0f);
+  ssr.SSRDataObject().setSSRCLMData(clm);
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  ASSERT_EQ(d.NbOutputs(), 16);
+  for (std::int16_t k = 1; k <= 15; ++k) {
+    EXPECT_EQ(d.Parcours(k), "Aucun gel UpToSurface ") << k;
+    EXPECT_EQ(d.Z(k), 0.0);
+    EXPECT_EQ(d.dtUsed(k), 24.0f);
+    EXPECT_EQ(d.Iterations(k), 0);
+  }
+  EXPECT_EQ(d.CumulatedTime(0), 0.0f);
+  EXPECT_EQ(d.FrostPenetration(), 0.0);
+  EXPECT_EQ(d.FrostHeave(), 0.0);
+  EXPECT_EQ(d.Parcours(16), "[End]");
+  EXPECT_TRUE(d.IsAccurate(16));
+}
+
+TEST(Winter, ATopSnowLayerFreezesWhateverTheSurfaceTemperature) {
+  SSR ssr;
+  LayerValues snow;
+  snow.material = "Neige";
+  snow.H = 200.0f;
+  snow.MVsec = 0.3f;
+  snow.FrEau = 0.1f;
+  snow.OptKf = snow.OptKu = Cryomod::oknNeigeGoodrich;
+  Insert(ssr, 1, snow);
+  Insert(ssr, 2, Silt());
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(3, 5.0f)));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  EXPECT_FALSE(Contains(ssr.SSRDataObject().Parcours(1), "Aucun gel"));
+  EXPECT_GT(ssr.SSRDataObject().Z(2), 0.0);
+}
+
+TEST(Winter, SuspectStepsAreCountedOnceEach) {
+  // No latent heat and a surface at the freezing point: the balance does not depend on
+  // the advance, no solver can be trusted, and each step takes the goal seek's answer.
+  SSR ssr;
+  LayerValues dry = StefanSoil(1000.0f);
+  dry.Lfmin = 0.0f;
+  Insert(ssr, 1, dry);
+  ssr.setAutoGradTplusInitial(false);
+  ssr.setoptGradTplus(Cryomod::SSRGradFixed);
+  ssr.setGradTplusInitial(3.0f);
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(3, 0.0f)));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  ASSERT_EQ(d.NbOutputs(), 4);
+  for (std::int16_t k = 1; k <= 3; ++k) {
+    EXPECT_FALSE(d.IsAccurate(k));
+    EXPECT_EQ(d.Parcours(k), "bad dzo ignored SameLayer ") << k;
+    EXPECT_DOUBLE_EQ(d.ThBal(k), 1.5 * 3.0);
+  }
+  EXPECT_FALSE(d.IsAccurate(4));
+  EXPECT_EQ(d.Parcours(4), "[End](3 suspects)");
+}
+
+TEST(Winter, TheSameInputTwiceGivesTheSameResults) {
+  SSR ssr;
+  LayerValues asphalt;
+  asphalt.material = "EB-10";
+  asphalt.H = 100.0f;
+  asphalt.MVsec = 2.4f;
+  asphalt.FrEau = 0.0f;
+  asphalt.Vbe = 0.11f;
+  asphalt.ks = 2.5f;
+  asphalt.OptKf = asphalt.OptKu = Cryomod::oknKrBB;
+  Insert(ssr, 1, asphalt);
+  Insert(ssr, 2, Gravel(300.0f));
+  Insert(ssr, 3, Silt());
+  ssr.setFilterTp(1.0f);
+  ssr.setUseHeatCapacity(true);
+  auto ta = Join({Constant(10, -5.0f), Constant(40, -15.0f), Constant(5, 3.0f), Constant(20, -8.0f)});
+  ssr.SSRDataObject().setSSRCLMData(Climate(ta));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  const std::int16_t n = d.NbOutputs();
+  std::vector<double> z, h, q;
+  std::vector<std::string> trace;
+  for (std::int16_t k = 0; k <= n; ++k) {
+    z.push_back(d.Z(k));
+    h.push_back(d.H(k));
+    q.push_back(d.qm(k));
+    trace.push_back(d.Parcours(k));
+  }
+  EXPECT_EQ(trace[static_cast<size_t>(n)], "[End]");
+
+  ssr.setFilterTp(1.0f);  // same value: runs again
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  ASSERT_EQ(d.NbOutputs(), n);
+  for (std::int16_t k = 0; k <= n; ++k) {
+    const auto i = static_cast<size_t>(k);
+    EXPECT_EQ(d.Z(k), z[i]) << k;
+    EXPECT_EQ(d.H(k), h[i]) << k;
+    EXPECT_EQ(d.qm(k), q[i]) << k;
+    EXPECT_EQ(d.Parcours(k), trace[i]) << k;
+  }
+}
+
+TEST(Winter, NoRowOfALongerEarlierRunSurvives) {
+  // Thin layers split many intervals; after deleting them the run has fewer outputs,
+  // and nothing can be read past its last one.
+  SSR ssr;
+  for (std::int16_t key = 1; key <= 6; ++key) Insert(ssr, key, StefanSoil(40.0f));
+  Insert(ssr, 7, StefanSoil(1000.0f));
+  NoBottomFlow(ssr);
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(20, -10.0f)));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  const std::int16_t longer = d.NbOutputs();
+  ASSERT_GT(longer, 23);
+  for (std::int16_t key = 6; key >= 1; --key) ssr.LayerDelete(key);
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  EXPECT_EQ(d.NbOutputs(), 21);
+  EXPECT_EQ(Rec(ssr).AllocatedOutputs(), 22);
+  try {
+    d.Parcours(22);
+    ADD_FAILURE() << "a row past the last output is readable";
+  } catch (const base::Error& e) {
+    EXPECT_EQ(e.Number(), base::errSubscript);
+  }
+}
+
+TEST(Winter, TheFlowFromBelowUsesTheDefaultMeanTemperature) {
+  SSR ssr;
+  Insert(ssr, 1, StefanSoil(1000.0f));
+  ssr.setAutoGradTplusInitial(false);
+  ssr.setoptGradTplus(Cryomod::SSRGradNordavie);
+  ssr.setGradTplusInitial(3.0f);
+  auto clm = Climate(Constant(40, -10.0f));
+  ASSERT_EQ(clm->Tma(), -99.0f);
+  ssr.SSRDataObject().setSSRCLMData(clm);
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  const float tma = d.Tma().value();
+  ASSERT_GT(tma, 1.0f);
+  const std::int16_t k = 30;
+  const float expected =
+      Cryomod::sim::BottomGradient(3.0f, 1.5f * 3.0f, 3.0f, Cryomod::SSRGradNordavie,
+                                   d.CumulatedTime(k), 1, 1.5f, 0,
+                                   Cryomod::sim::BottomFlowShape(tma), false);
+  EXPECT_EQ(d.SGradTplus(k), expected);
+  const float withUnknown =
+      Cryomod::sim::BottomGradient(3.0f, 1.5f * 3.0f, 3.0f, Cryomod::SSRGradNordavie,
+                                   d.CumulatedTime(k), 1, 1.5f, 0,
+                                   Cryomod::sim::BottomFlowShape(-99.0), false);
+  EXPECT_NE(d.SGradTplus(k), withUnknown);
+}
+
+TEST(Winter, AFailingRunReportsAnError) {
+  SSR ssr;
+  Insert(ssr, 1, StefanSoil(1000.0f));
+  ssr.SSRDataObject().setSSRCLMData(std::make_shared<Clivane::ClimateData>());  // no interval
+  EXPECT_EQ(ssr.Calculate(), Cryomod::scrError);
+}
+
+// ---- Time origin ---------------------------------------------------------------------
+
+TEST(TimeOrigin, OffsetFromTheDesignStartOfFreezing) {
+  Clivane::DefaultValueFunctions defaults;
+  struct Case {
+    const char* what;
+    double start;
+    float ign;
+    double expectedDays;
+  };
+  const Case cases[] = {
+      {"before the design start", base::DateSerial(2006, 11, 1), 1000.0f,
+       base::DateSerial(2006, 11, 1) - defaults.DateDebutGel(1000.0f, 46.0f, 2006)},
+      // Across the new year: the design start of the same winter, in December before.
+      {"after the new year", base::DateSerial(2007, 1, 10), 347.0f,
+       base::DateSerial(2007, 1, 10) - defaults.DateDebutGel(347.0f, 46.0f, 2006)},
+      {"series start at noon", base::DateSerial(2006, 12, 1) + 0.5, 1000.0f,
+       base::DateSerial(2006, 12, 1) - defaults.DateDebutGel(1000.0f, 46.0f, 2006)},
+  };
+  for (const auto& c : cases) {
+    auto clm = Climate(Constant(5, -10.0f), 24.0f, c.start, c.ign);
+    EXPECT_EQ(Cryomod::sim::FrostStartOffset(*clm, clm->IGS()), std::lround(c.expectedDays * 24))
+        << c.what;
+  }
+  auto january = Climate(Constant(5, -10.0f), 24.0f, base::DateSerial(2007, 1, 10), 347.0f);
+  const auto offset = Cryomod::sim::FrostStartOffset(*january, january->IGS());
+  EXPECT_GT(offset, 0);
+  EXPECT_LT(offset, 31 * 24);
+}
+
+TEST(TimeOrigin, WithoutSeriesDateOrFreezingIndex) {
+  Clivane::DefaultValueFunctions defaults;
+  // No start date: the series starts at the usual frost start of its own surface index.
+  auto undated = Climate(Constant(50, -10.0f), 24.0f, 0.0, 300.0f);
+  const float igs = undated->IGS();
+  ASSERT_GT(igs, 300.0f);
+  const double days = defaults.DateDebutGel(igs, 46.0f, 1899) - defaults.DateDebutGel(300.0f, 46.0f, 1899);
+  EXPECT_EQ(Cryomod::sim::FrostStartOffset(*undated, igs), std::lround(days * 24));
+  EXPECT_EQ(Cryomod::sim::FrostStartOffset(*undated, 0.0f), 0);
+  // A winter without frost has no design start.
+  auto mild = Climate(Constant(5, 3.0f));
+  EXPECT_EQ(Cryomod::sim::FrostStartOffset(*mild, mild->IGS()), 0);
+}
+
+TEST(TimeOrigin, TheElapsedTimeIsTheMiddleOfEachInterval) {
+  SSR ssr;
+  Insert(ssr, 1, StefanSoil(1000.0f));
+  auto clm = Climate(Constant(3, -10.0f), 12.0f);
+  ssr.SSRDataObject().setSSRCLMData(clm);
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  const float origin = Cryomod::sim::FrostStartOffset(*clm, clm->IGS());
+  EXPECT_EQ(d.CumulatedTime(0), origin);
+  EXPECT_EQ(d.CumulatedTime(1), origin + 6.0f);
+  EXPECT_EQ(d.CumulatedTime(3), origin + 30.0f);
+  EXPECT_EQ(d.CumulatedTime(4), origin + 36.0f);  // the end of the last interval
+}
+
+// ---- Output geometry -----------------------------------------------------------------
+
+class Geometry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ssr.SSRDataObject().setSSRCLMData(Climate(Constant(3, -10.0f)));
+  }
+  Record& Prepare(std::initializer_list<float> thicknesses) {
+    std::int16_t key = 0;
+    for (float h : thicknesses) Insert(ssr, ++key, StefanSoil(h));
+    Record& d = Rec(ssr);
+    d.setNbLayers(key);
+    Cryomod::sim::InitOutputGeometry(ssr, d, 0);
+    return d;
+  }
+  SSR ssr;
+};
+
+TEST_F(Geometry, TheProfileAsBuilt) {
+  Record& d = Prepare({100.0f, 200.0f, 5000.0f});
+  const double prof[] = {0.0, 0.1, 0.3, base::kNoValue};
+  const double elv[] = {0.0, -0.1, -0.3, base::kNoValue};
+  for (std::int16_t i = 0; i <= 3; ++i) {
+    EXPECT_NEAR(d.PROFitf(i, 0), prof[i], 1e-9) << i;
+    EXPECT_NEAR(d.ELVitf(i, 0), elv[i], 1e-9) << i;
+  }
+  EXPECT_NEAR(d.Epaisseur(2, 0), 0.2, 1e-9);
+  EXPECT_EQ(d.Epaisseur(3, 0), base::kNoValue);
+}
+
+TEST_F(Geometry, TheHeaveOfAStepThickensTheFrontLayer) {
+  Record& d = Prepare({100.0f, 200.0f, 5000.0f});
+  d.setZ(0, 0.2);
+  d.setRfz(0, 0.1);
+  d.setCvfz(0, 0.3);
+  d.setSigmaZ(0, 0.004f);
+  d.setH(0, 0.002);
+  d.setdzoUsed(0, 0.03);
+  d.setdho(0, 0.001);
+  d.setdhs(0, 0.009);
+  d.setdh(0, 0.01);
+  d.setdz(0, 0.04);
+  const Cryomod::SSRLayer& front = ssr.Layer(2);
+  Cryomod::sim::CarryOutputState(front, d, 0, 2);
+  EXPECT_DOUBLE_EQ(d.Z(1), 0.24);
+  EXPECT_DOUBLE_EQ(d.Rfz(1), 0.031 / front.Kf() + 0.1 + 0.009 / 2.24);
+  EXPECT_DOUBLE_EQ(d.Cvfz(1), 0.031 * front.Cvf() + 0.3 + 0.009 * 1.9206422018348623);
+  EXPECT_FLOAT_EQ(d.SigmaZ(1), static_cast<float>(0.004 + 0.031 * front.MVsec() * 1.0 / 100 +
+                                                  0.009 / 1.09 / 100));
+  EXPECT_DOUBLE_EQ(d.H(1), 0.012);
+  EXPECT_NEAR(d.Epaisseur(1, 1), 0.1, 1e-9);
+  EXPECT_NEAR(d.Epaisseur(2, 1), 0.21, 1e-9);
+  EXPECT_NEAR(d.PROFitf(1, 1), 0.1, 1e-9);
+  EXPECT_NEAR(d.PROFitf(2, 1), 0.31, 1e-9);
+  EXPECT_DOUBLE_EQ(d.ELVitf(0, 1), 0.012);
+  EXPECT_NEAR(d.ELVitf(2, 1), 0.012 - 0.1 - 0.21, 1e-9);
+  EXPECT_EQ(d.PROFitf(3, 1), base::kNoValue);
+}
+
+TEST_F(Geometry, AFrontInTheLastLayerMovesOnlyTheSurface) {
+  Record& d = Prepare({5000.0f});
+  d.setdh(0, 0.01);
+  d.setdz(0, 0.05);
+  Cryomod::sim::CarryOutputState(ssr.Layer(1), d, 0, 1);
+  EXPECT_EQ(d.Epaisseur(1, 1), base::kNoValue);
+  EXPECT_EQ(d.PROFitf(1, 1), base::kNoValue);
+  EXPECT_EQ(d.ELVitf(1, 1), base::kNoValue);
+  EXPECT_EQ(d.PROFitf(0, 1), 0.0);
+  EXPECT_DOUBLE_EQ(d.ELVitf(0, 1), 0.01);
+}
+
+// ---- Thickness search ----------------------------------------------------------------
+
+class ThicknessSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Insert(ssr, 1, Gravel(400.0f));
+    Insert(ssr, 2, Silt());
+    ssr.SSRDataObject().setSSRCLMData(Climate(Constant(100, -10.0f)));
+  }
+  double HeaveAt(float h) {
+    ssr.Layer(1).setH(h);
+    EXPECT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+    return ssr.SSRDataObject().FrostHeave();
+  }
+  SSR ssr;
+};
+
+TEST_F(ThicknessSearch, FindsTheThicknessThatKeepsTheHeaveWithinTheAllowedValue) {
+  const double thin = HeaveAt(200.0f);
+  const double thick = HeaveAt(2500.0f);
+  ASSERT_GT(thin, thick);
+  const float allowed = static_cast<float>(0.5 * (thin + thick));
+  ssr.Layer(1).setH(400.0f);
+  const float h = ssr.SeekLayerThickness(1, allowed, 200.0f, 2500.0f);
+  EXPECT_GT(h, 200.0f);
+  EXPECT_LT(h, 2500.0f);
+  // The layer and the results are those of the answer, within the allowed heave, and a
+  // slightly thinner layer is not.
+  EXPECT_EQ(ssr.Layer(1).H(), h);
+  EXPECT_LE(static_cast<float>(ssr.SSRDataObject().FrostHeave()), allowed);
+  EXPECT_GT(static_cast<float>(HeaveAt(h - 0.01f)), allowed);
+}
+
+TEST_F(ThicknessSearch, BoundsThatAlreadyDecide) {
+  const double atMin = HeaveAt(300.0f);
+  const double atMax = HeaveAt(2000.0f);
+  ssr.Layer(1).setH(400.0f);
+  EXPECT_EQ(ssr.SeekLayerThickness(1, static_cast<float>(atMin) + 0.001f, 300.0f, 2000.0f), 300.0f);
+  EXPECT_EQ(ssr.Layer(1).H(), 300.0f);
+  EXPECT_EQ(ssr.SeekLayerThickness(1, static_cast<float>(atMax) - 0.001f, 300.0f, 2000.0f), 2000.0f);
+  EXPECT_EQ(ssr.Layer(1).H(), 2000.0f);
+}
+
+TEST_F(ThicknessSearch, TheLastLayerAndMissingLayersAreNotSearched) {
+  EXPECT_EQ(ssr.SeekLayerThickness(2, 0.01f, 100.0f, 2000.0f), 0.0f);
+  EXPECT_EQ(ssr.SSRDataObject().NbOutputs(), 100) << "no simulation ran";
+  try {
+    ssr.SeekLayerThickness(7, 0.01f, 100.0f, 2000.0f);
+    ADD_FAILURE() << "no error for a missing layer";
+  } catch (const base::Error& e) {
+    EXPECT_EQ(e.Number(), base::errInvalidArgument);
+  }
+}
+
+TEST_F(ThicknessSearch, AFlatStartFallsBackOnTheBracket) {
+  // From its own thickness and half as much again, frost never reaches the silt: the
+  // heave is the same at both starting points, which once ended the search with 0.
+  const double atMin = HeaveAt(100.0f);
+  ASSERT_GT(atMin, 0.0);
+  ASSERT_EQ(HeaveAt(3000.0f), 0.0);
+  ASSERT_EQ(HeaveAt(4500.0f), 0.0);
+  ssr.Layer(1).setH(3000.0f);
+  const float allowed = static_cast<float>(atMin / 2);
+  const float h = ssr.SeekLayerThickness(1, allowed, 100.0f, 5000.0f);
+  EXPECT_GT(h, 100.0f);
+  EXPECT_LT(h, 3000.0f);
+  EXPECT_LE(static_cast<float>(ssr.SSRDataObject().FrostHeave()), allowed);
+  EXPECT_GT(static_cast<float>(HeaveAt(h - 0.01f)), allowed);
+}
+
+TEST_F(ThicknessSearch, AFailingTrialStopsTheSearchAndRestoresTheLayer) {
+  ssr.SSRDataObject().setSSRCLMData(std::make_shared<Clivane::ClimateData>());  // no interval
+  ssr.Layer(1).setH(400.0f);
+  EXPECT_EQ(ssr.SeekLayerThickness(1, 0.01f, 100.0f, 2000.0f), 0.0f);
+  EXPECT_EQ(ssr.Layer(1).H(), 400.0f);
+}
+
+}  // namespace
