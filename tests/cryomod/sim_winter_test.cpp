@@ -365,6 +365,27 @@ TEST(Winter, TheFlowFromBelowUsesTheDefaultMeanTemperature) {
   EXPECT_NE(d.SGradTplus(k), withUnknown);
 }
 
+TEST(Winter, TheOutputsOfOneIntervalAreBounded) {
+  // A front that crosses more interfaces in one interval than the bound allows: the
+  // last allowed step takes the rest of the interval and says so.
+  SSR ssr;
+  const int thin = Cryomod::sim::kMaxSubSteps + 20;
+  for (int key = 1; key <= thin; ++key) Insert(ssr, static_cast<std::int16_t>(key), StefanSoil(1.0f));
+  Insert(ssr, static_cast<std::int16_t>(thin + 1), StefanSoil(1000.0f));
+  NoBottomFlow(ssr);
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(2, -20.0f), 240.0f));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  const std::int16_t limit = Cryomod::sim::kMaxSubSteps;
+  for (std::int16_t k = 1; k < limit; ++k) {
+    EXPECT_EQ(d.InputNo(k), 1);
+    EXPECT_FALSE(Contains(d.Parcours(k), Cryomod::sim::kSubStepLimitWord)) << k;
+  }
+  EXPECT_EQ(d.Parcours(limit), std::string("Next layer ") + Cryomod::sim::kSubStepLimitWord);
+  EXPECT_EQ(d.dtUsed(limit), d.dt(limit));
+  EXPECT_EQ(d.InputNo(static_cast<std::int16_t>(limit + 1)), 2);
+}
+
 TEST(Winter, AFailingRunReportsAnError) {
   SSR ssr;
   Insert(ssr, 1, StefanSoil(1000.0f));

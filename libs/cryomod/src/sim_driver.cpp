@@ -29,7 +29,9 @@ constexpr double kHalfYear = 182.5;
 
 /// The time of the "(after ... hrs!?)" trace: 2 decimals, "." whatever the locale.
 std::string HoursText(float hours) {
-  const float rounded = static_cast<float>(base::Round(hours, 2));
+  float rounded = static_cast<float>(base::Round(hours, 2));
+  if (rounded == 0.0f) rounded = 0.0f;  // no "-0"
+
   char buffer[32];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, rounded).ptr;
   return std::string(buffer, end);
