@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 #include "core/database.h"
 #include "core/globals.h"
@@ -33,9 +34,14 @@ QString LocateProgramData(const QString& executableFolder) {
 QString InstanceServerName(const QString& settingsFile) {
   const QByteArray hash = QCryptographicHash::hash(
       QDir::cleanPath(QFileInfo(settingsFile).absoluteFilePath()).toUtf8(), QCryptographicHash::Sha1);
-  return QStringLiteral("rouliere2-%1-%2")
-      .arg(static_cast<qulonglong>(::getuid()))
-      .arg(QString::fromLatin1(hash.toHex().left(16)));
+  const QString name = QStringLiteral("rouliere2-%1-%2")
+                           .arg(static_cast<qulonglong>(::getuid()))
+                           .arg(QString::fromLatin1(hash.toHex().left(16)));
+  // In the user's own runtime folder (private to the user, checked by Qt) no other
+  // account can listen in the program's place and receive the files.
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime + QLatin1Char('/') + name;
+  return name;
 }
 
 bool ForwardToRunningInstance(const QString& serverName, const QStringList& files, int timeoutMs) {

@@ -31,9 +31,9 @@ struct StartupWindows {
 /// when none exists.
 QString LocateProgramData(const QString& executableFolder);
 
-/// The name of the local socket through which a running program takes the files of a
-/// later start: one per user and settings file, so that separate settings (tests, other
-/// users) make separate programs.
+/// The local socket through which a running program takes the files of a later start:
+/// one per user and settings file, so that separate settings (tests, other users) make
+/// separate programs. It lies in the user's private runtime folder.
 QString InstanceServerName(const QString& settingsFile);
 
 /// Hands `files` to the program listening on `serverName`; false when none listens.
