@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,34 @@ TEST(Winter, CrossingALayerInterfaceSplitsTheInterval) {
   EXPECT_EQ(d.Couche(d.NbOutputs()), 2);
 }
 
+TEST(Winter, AnInterfaceTimeOutsideTheStepIsTracedAndTheWholeStepUsed) {
+  // The time to an interface counts the sensible heat of the soil, which the balance
+  // leaves out: the front solved for the step reaches the interface only after the step.
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "fr_FR.utf8");  // the trace reads the same under any locale
+  SSR ssr;
+  LayerValues top = StefanSoil(300.0f);
+  top.FrEau = 0.05f;
+  top.Lfmin = 0.0f;
+  top.Cms = 0.8f;
+  Insert(ssr, 1, top);
+  Insert(ssr, 2, StefanSoil(1000.0f));
+  NoBottomFlow(ssr);
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(5, -10.0f)));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  std::setlocale(LC_ALL, saved.c_str());
+  const SSRData& d = ssr.SSRDataObject();
+  std::smatch m;
+  const std::string trace = d.Parcours(1);
+  ASSERT_TRUE(std::regex_match(trace, m, std::regex(R"(Next layer \(after (\d+\.\d{1,2}) hrs!\?\))")))
+      << trace;
+  EXPECT_GT(std::stod(m[1]), 24.0);
+  EXPECT_EQ(d.dtUsed(1), 24.0f);
+  EXPECT_DOUBLE_EQ(d.Z(2), 0.3);
+  EXPECT_EQ(d.InputNo(2), 2);
+  EXPECT_EQ(d.Couche(2), 2);
+}
+
 TEST(Winter, FrostThatReturnsToTheSurfaceStartsAgainFromTheBuiltProfile) {
   SSR ssr;
   Insert(ssr, 1, Gravel(150.0f));
@@ -226,6 +256,11 @@ TEST(Winter, AWinterWithoutFrostSucceedsWithNoFrost) {
     EXPECT_EQ(d.Z(k), 0.0);
     EXPECT_EQ(d.dtUsed(k), 24.0f);
     EXPECT_EQ(d.Iterations(k), 0);
+    // The quantities of the step are still recorded, with a zero advance.
+    EXPECT_EQ(d.Kf(k), ssr.Layer(1).Kf());
+    EXPECT_EQ(d.qf(k), 0.0);
+    EXPECT_DOUBLE_EQ(d.qp(k), static_cast<double>(ssr.Layer(1).Ku()) * d.SGradTplus(k));
+    EXPECT_GT(d.qp(k), 0.0);
   }
   EXPECT_EQ(d.CumulatedTime(0), 0.0f);
   EXPECT_EQ(d.FrostPenetration(), 0.0);
