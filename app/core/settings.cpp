@@ -44,7 +44,18 @@ QString ReadIniString(const QString& file, const QString& section, const QString
 }
 
 bool WriteIniString(const QString& file, const QString& section, const QString& key, const QString& value) {
-  return ProfileWriteString(file, section, key, value);
+  const bool settingsFile = !file.isEmpty() && file == SettingsFilePath();
+  // The settings folder of a new user does not exist yet.
+  if (settingsFile) QDir().mkpath(QFileInfo(file).absolutePath());
+  const bool ok = ProfileWriteString(file, section, key, value);
+  if (!ok && settingsFile && !g_failureReported) {
+    g_failureReported = true;
+    const QString message =
+        QStringLiteral("Impossible d'enregistrer les paramètres dans le fichier suivant :\n%1").arg(file);
+    if (Reporter()) Reporter()(message);
+    else DefaultFailureReport(message);
+  }
+  return ok;
 }
 
 bool IsYes(const QString& value) {
@@ -175,20 +186,7 @@ double ReadSettingNumber(const QString& section, const QString& key, double defa
 }
 
 bool WriteSetting(const QString& section, const QString& key, const QString& value) {
-  const QString file = SettingsFilePath();
-  bool ok = !file.isEmpty();
-  if (ok) {
-    const QString folder = QFileInfo(file).absolutePath();
-    ok = QDir().mkpath(folder) && WriteIniString(file, section, key, value);
-  }
-  if (!ok && !g_failureReported) {
-    g_failureReported = true;
-    const QString message =
-        QStringLiteral("Impossible d'enregistrer les paramètres dans le fichier suivant :\n%1").arg(file);
-    if (Reporter()) Reporter()(message);
-    else DefaultFailureReport(message);
-  }
-  return ok;
+  return WriteIniString(SettingsFilePath(), section, key, value);
 }
 
 bool WriteSettingNumber(const QString& section, const QString& key, double value) {

@@ -13,7 +13,8 @@
 QString ReadIniString(const QString& file, const QString& section, const QString& key,
                       const QString& defaultValue);
 
-/// Writes one value (the profile writer); false when it could not be stored.
+/// Writes one value (the profile writer); false when it could not be stored. A write to
+/// the settings file creates its folder, and its first failure of the run is reported.
 bool WriteIniString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 /// The yes/no rule: "OUI", "YES", "VRAI" or "TRUE" in any case is yes, anything else no.

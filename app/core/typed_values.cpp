@@ -10,18 +10,31 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 namespace {
 
 constexpr std::int32_t kErrInvalidUseOfNull = 94;
 
-/// Shortest text that reads back to the same value, with an upper-case exponent.
+/// The shortest text that reads back to the same value: plain digits while the decimal
+/// exponent is between -5 and the type's precision (so 100000 stays "100000"), else the
+/// exponent form with an upper-case "E" ("1E+20", "1.5E-07").
 template <typename T>
 QString ShortestText(T value) {
   if (value == T(0)) return QStringLiteral("0");  // no "-0"
+  constexpr int kPrecision = sizeof(T) == sizeof(float) ? 7 : 15;
   char buffer[64];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  QString text = QString::fromLatin1(buffer, r.ptr - buffer);
+  auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  const std::string_view scientific(buffer, static_cast<size_t>(r.ptr - buffer));
+  const auto e = scientific.find('e');
+  int exponent = 0;
+  std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
+                  exponent);
+  if (exponent > -5 && exponent < kPrecision) {
+    r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return QString::fromLatin1(buffer, r.ptr - buffer);
+  }
+  QString text = QString::fromLatin1(scientific.data(), static_cast<qsizetype>(scientific.size()));
   text.replace(QLatin1Char('e'), QLatin1Char('E'));
   return text;
 }

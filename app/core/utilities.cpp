@@ -103,7 +103,7 @@ QString ReplaceAll(QString& text, const QString& find, const QString& replacemen
   return text;
 }
 
-qint16 CountFields(const QString& text, const QString& find) {
+qint32 CountOccurrences(const QString& text, const QString& find) {
   const QString t = TrimSpaces(text);
   if (t.isEmpty()) return 0;
   if (find.isEmpty()) return 1;
@@ -111,7 +111,11 @@ qint16 CountFields(const QString& text, const QString& find) {
   for (qsizetype at = t.indexOf(find, 0, Qt::CaseInsensitive); at >= 0;
        at = t.indexOf(find, at + 1, Qt::CaseInsensitive))
     ++count;
-  return ToInt16(static_cast<double>(count + 1));
+  return base::CLng(static_cast<double>(count + 1));
+}
+
+qint16 CountFields(const QString& text, const QString& find) {
+  return ToInt16(static_cast<double>(CountOccurrences(text, find)));
 }
 
 QStringList SplitOnAnyChar(const QString& text, const QString& delimiters) {

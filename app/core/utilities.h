@@ -20,6 +20,8 @@ QString ReplaceAll(QString& text, const QString& find, const QString& replacemen
 /// The number of fields that `find` separates in `text` trimmed of spaces: occurrences
 /// (overlapping ones included) plus one; 0 for an empty or blank text.
 qint16 CountFields(const QString& text, const QString& find);
+/// The same count as a 32-bit number, for texts of more than 32767 fields.
+qint32 CountOccurrences(const QString& text, const QString& find);
 
 /// Fields separated by any character of `delimiters` (runs give no empty field). Element
 /// 0 is always empty and the fields follow from element 1; no field gives one empty

@@ -115,6 +115,7 @@ TEST_F(SettingsTest, WriteFailureIsReportedOnce) {
   setSettingsFilePath(blocker + QStringLiteral("/ROULIERE2.ini"));  // a folder that cannot exist
   EXPECT_FALSE(WriteSetting(kSecOptions, "EditeurPDF", "/usr/bin/evince"));
   EXPECT_FALSE(WriteSetting(kSecOptions, "LastFilePath", "/home"));
+  EXPECT_FALSE(WriteIniString(SettingsFilePath(), kSecOptions, "LastFilePath", "/home"));
   ASSERT_EQ(reports_.size(), 1);
   EXPECT_TRUE(reports_.front().contains(blocker));
 }

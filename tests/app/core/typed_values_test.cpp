@@ -26,6 +26,15 @@ TEST_P(TypedValuesTest, ValueToTextIsLocaleIndependent) {
       {QVariant::fromValue(-1234.5678), "-1234.5678"},
       {QVariant::fromValue(-0.0), "0"},
       {QVariant::fromValue(1e20), "1E+20"},
+      {QVariant::fromValue(100000.0), "100000"},  // digits, not "1E+05"
+      {QVariant::fromValue(123456789012345.0), "123456789012345"},
+      {QVariant::fromValue(1e15), "1E+15"},
+      {QVariant::fromValue(0.0001), "0.0001"},
+      {QVariant::fromValue(0.00001), "1E-05"},
+      {QVariant::fromValue(0.1 + 0.2), "0.30000000000000004"},  // no digit lost
+      {QVariant::fromValue(1000000.0f), "1000000"},
+      {QVariant::fromValue(1e7f), "1E+07"},
+      {QVariant::fromValue(-3.402822e38), "-3.402822E+38"},
       {QVariant::fromValue(1.5e-7f), "1.5E-07"},
       {QVariant::fromValue(Currency::fromDouble(12.5)), "12.5"},
       {QVariant::fromValue(Currency::fromDouble(-0.0001)), "-0.0001"},

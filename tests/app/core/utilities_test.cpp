@@ -60,6 +60,9 @@ TEST(TextHelpersTest, CountFields) {
   EXPECT_EQ(CountFields(" a,b,  ", ","), 3);  // trimmed before counting
   EXPECT_EQ(CountFields("aaaa", "aa"), 4);     // overlapping occurrences count
   EXPECT_EQ(CountFields("xAx", "a"), 2);
+  const QString manyLines = QString(QStringLiteral("x\r\n")).repeated(40000) + QStringLiteral("x");
+  EXPECT_EQ(CountOccurrences(manyLines, "\r\n"), 40001);
+  EXPECT_EQ(ErrorOf([&] { CountFields(manyLines, "\r\n"); }), base::errOverflow);
 }
 
 TEST(TextHelpersTest, SplitOnAnyChar) {
