@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/user_messages.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStringList>
@@ -37,6 +38,34 @@ QString LocalPath(const QString& path) {
   QString p = path;
   p.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return p;
+}
+
+QString ResolvePathCase(const QString& path) {
+  if (path.isEmpty() || QFileInfo::exists(path)) return path;
+  const QString local = LocalPath(path);
+  if (QFileInfo::exists(local)) return local;
+  const bool absolute = local.startsWith(QLatin1Char('/'));
+  QString current = absolute ? QStringLiteral("/") : QStringLiteral(".");
+  QString result = absolute ? QStringLiteral("/") : QString();
+  for (const QString& part : local.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    QString match;
+    const QDir dir(current);
+    if (part == QLatin1String(".") || part == QLatin1String("..") || dir.exists(part)) {
+      match = part;
+    } else {
+      const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+      for (const QString& entry : entries) {
+        if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+          match = entry;
+          break;
+        }
+      }
+      if (match.isEmpty()) return path;
+    }
+    current = dir.filePath(match);
+    result += (result.isEmpty() || result.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + match;
+  }
+  return result;
 }
 
 bool FileExists(const QString& path) {

@@ -32,3 +32,8 @@ QString SearchFileInTree(const QString& root, const QString& fileName);
 
 /// A path with "\" separators turned into "/" (paths recorded on Windows).
 QString LocalPath(const QString& path);
+
+/// The existing file or folder that `path` names when its letters' case is ignored, as
+/// it is spelt on disk ("/data/ROULIERE2.DB" finds "/data/Rouliere2.db"); "\" separators
+/// are read as "/". `path` unchanged when nothing matches.
+QString ResolvePathCase(const QString& path);

@@ -156,6 +156,20 @@ TEST_F(FileSystemTest, ExistenceAndLongNames) {
   EXPECT_EQ(SearchFileInTree(Path(QStringLiteral("none")), "a.txt"), QString());
 }
 
+TEST_F(FileSystemTest, PathsSpeltInAnotherCase) {
+  QDir(dir_.path()).mkpath(QStringLiteral("Rpt/Images"));
+  WriteBytes(Path(QStringLiteral("Rpt/Rapports.db")), "x");
+  const QString actual = Path(QStringLiteral("Rpt/Rapports.db"));
+  EXPECT_EQ(ResolvePathCase(actual), actual);
+  EXPECT_EQ(ResolvePathCase(Path(QStringLiteral("RPT/rapports.DB"))), actual);
+  QString windows = Path(QStringLiteral("rpt\\RAPPORTS.db"));
+  EXPECT_EQ(ResolvePathCase(windows), actual);
+  EXPECT_EQ(ResolvePathCase(Path(QStringLiteral("rpt/images"))), Path(QStringLiteral("Rpt/Images")));
+  const QString missing = Path(QStringLiteral("RPT/none.db"));
+  EXPECT_EQ(ResolvePathCase(missing), missing);
+  EXPECT_EQ(ResolvePathCase(QString()), QString());
+}
+
 TEST_F(FileDialogTest, AppDirAndCancel) {
   QString initDir = QStringLiteral("appdir");
   EXPECT_EQ(BrowseForFile("Projets (*.rou)|*.rou|", initDir, "x.rou", "Ouvrir", false, false), QStringLiteral("x.rou"));
