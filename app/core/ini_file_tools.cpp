@@ -226,6 +226,7 @@ QStringList g_INIFileTools::Split2(const QString& Text, const QString& Delimiter
     delimiters.remove(QLatin1Char(' '));
     delimiters.remove(QLatin1Char('\t'));
     if (Text.isEmpty()) return fields;
+    if (delimiters.isEmpty()) return {Text};  // only blanks, but not one tab: nothing splits
     const QChar first = delimiters.front();
     QString text = Text;
     for (qsizetype i = 1; i < delimiters.size(); ++i) text.replace(delimiters[i], first, Qt::CaseInsensitive);

@@ -126,6 +126,7 @@ TEST_F(IniFileToolsTest, Split2) {
       {"\tx\t\t y\t", "\t", 3, {"x", "y"}},
       {"", "\t", 3, {}},
       {"a b  c", " ", 3, {"a", "b", "c"}},  // a blank delimiter list of one space
+      {"a\tb c", "\t\t", 3, {"a\tb c"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(g_INIFileTools::Split2(QString::fromUtf8(c.text), QString::fromUtf8(c.delimiters), c.width),
