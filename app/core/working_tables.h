@@ -8,6 +8,7 @@
 // programs never drop each other's copies and a crash leaves nothing in the file.
 
 #include "core/database.h"
+#include "core/list_refs.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 class Project;
 class Objectives;
@@ -87,6 +89,16 @@ RowSet SelectVehicleClass(const Connection& conn, std::int32_t n, const QString&
 /// is true (the traffic tool's truck types). Editable; no such key gives no row.
 RowSet SelectVehicleClassesOfTool(const Connection& conn, std::int32_t n, const QStringList& truckTypeKeys,
                                   const std::function<bool(const QString&)>& truckTypeExists);
+/// The same for the truck-type references of the traffic window and its traffic tool
+/// (any object with TruckTypeExists(key)).
+template <class Tool>
+RowSet SelectVehicleClassesOfTool(const Connection& conn, std::int32_t n, const Tool& tool,
+                                  const RefCollection<clsTruckTypeRef>& truckTypes) {
+  QStringList keys;
+  for (const auto& ref : truckTypes) keys << ref->Key;
+  return SelectVehicleClassesOfTool(conn, n, keys,
+                                    [&tool](const QString& key) { return tool.TruckTypeExists(key.toStdString()); });
+}
 
 /// Distinct TypeRoute, T1_TypeTrafic, NomTypeTrafic of one road type, by traffic type.
 RowSet SelectTrafficTypes(const Connection& conn, std::int32_t n, std::int16_t roadType);

@@ -240,6 +240,13 @@ TEST_F(WorkingTablesTest, VehicleClassSelections) {
   const QStringList refs{"C5", "O'C", "C9"};
   auto inTool = [](const QString& k) { return k != QStringLiteral("C5"); };
   EXPECT_EQ(Column(SelectVehicleClassesOfTool(conn_, 1, refs, inTool), "TypeVL"), QStringList{"O'C"});
+  // The traffic window's references and its tool.
+  struct Tool {
+    bool TruckTypeExists(const std::string& key) const { return key == "O'C" || key == "C2"; }
+  } tool;
+  RefCollection<clsTruckTypeRef> truckTypes;
+  for (const char* key : {"C5", "O'C", "C2"}) truckTypes.Add({QString::fromLatin1(key), 0});
+  EXPECT_EQ(Column(SelectVehicleClassesOfTool(conn_, 1, tool, truckTypes), "TypeVL").size(), 2);
   // No key the tool holds: no row (and no malformed query).
   EXPECT_EQ(SelectVehicleClassesOfTool(conn_, 1, refs, [](const QString&) { return false; }).RowCount(), 0);
 }
