@@ -22,6 +22,8 @@ constexpr std::int32_t kErrInvalidUseOfNull = 94;
 template <typename T>
 QString ShortestText(T value) {
   if (value == T(0)) return QStringLiteral("0");  // no "-0"
+  // An infinite or undefined number has no text a reader could take back.
+  if (!std::isfinite(value)) base::RaisePlatform(base::errOverflow);
   constexpr int kPrecision = sizeof(T) == sizeof(float) ? 7 : 15;
   char buffer[64];
   auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <limits>
+
 namespace {
 
 class TypedValuesTest : public text_test::LocaleTest {};
@@ -55,6 +57,18 @@ TEST_P(TypedValuesTest, NullValueCannotBeWritten) {
     FAIL() << "no error";
   } catch (const base::Error& e) {
     EXPECT_EQ(e.Number(), 94);
+  }
+}
+
+TEST_P(TypedValuesTest, NonFiniteNumbersCannotBeWritten) {
+  for (const QVariant& v : {QVariant::fromValue(std::numeric_limits<double>::infinity()),
+                            QVariant::fromValue(std::numeric_limits<float>::quiet_NaN())}) {
+    try {
+      ValueToText(v);
+      ADD_FAILURE() << "no error";
+    } catch (const base::Error& e) {
+      EXPECT_EQ(e.Number(), base::errOverflow);
+    }
   }
 }
 
