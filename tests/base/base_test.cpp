@@ -14,6 +14,7 @@
 #include "base/keyed_store.h"
 #include "base/rounding.h"
 #include "base/single.h"
+#include "base/text.h"
 
 using namespace base;
 
@@ -182,4 +183,23 @@ TEST(KeyedStore, InsertShiftsAndRemoveClosesTheGap) {
   EXPECT_EQ(s.Count(), 3);
   s.Insert(4, std::make_unique<int>(40));
   EXPECT_EQ(s.Item(4), 40);
+}
+
+TEST(Text, NumbersInMessagesIgnoreTheLocale) {
+  const std::vector<std::pair<float, std::string>> singles = {
+      {0.1f, "0.1"},   {-1.5f, "-1.5"},          {-0.0f, "0"},       {100.0f, "100"},
+      {1e7f, "1E+07"}, {12345678.0f, "1.234568E+07"}, {1e-5f, "1E-05"}, {3.402822e38f, "3.402822E+38"}};
+  for (const auto& [v, want] : singles) EXPECT_EQ(SingleText(v), want) << want;
+  EXPECT_EQ(DoubleText(0.1), "0.1");
+  EXPECT_EQ(DoubleText(1.0 / 3.0), "0.333333333333333");
+  EXPECT_EQ(WholeText(-32768), "-32768");
+  EXPECT_EQ(SingleText(std::nanf("")), "NaN");
+}
+
+TEST(Text, KeysCompareWithoutCaseIncludingAccents) {
+  EXPECT_TRUE(EqualsNoCase("Camion", "CAMION"));
+  EXPECT_TRUE(EqualsNoCase("Été", "éTÉ"));
+  EXPECT_FALSE(EqualsNoCase("Ete", "Été"));
+  EXPECT_FALSE(EqualsNoCase("abc", "abcd"));
+  EXPECT_TRUE(EqualsNoCase("", ""));
 }

@@ -3,7 +3,7 @@
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
-#include "text_util.h"
+#include "base/text.h"
 #include "traffic.h"
 
 namespace Axlon {
@@ -18,7 +18,7 @@ constexpr const char* kDirectionSource = "Axlon.ECASTool.ECASDirection";
 void ECASLane::setFS(float value) {
   if (!(value > 0.0f)) {
     base::RaiseComponent(1281, kLaneSource,
-                         "Invalid Lane Security Factor: FS " + detail::FormatInt(index_));
+                         "Invalid Lane Security Factor: FS " + base::WholeText(index_));
   }
   fs_ = value;
 }
@@ -27,7 +27,7 @@ void ECASLane::setFractLaneTrafic(float value) {
   if (!(value >= 0.0f && value <= 1.0f)) {
     // The text ends with a blank of its own, hence two blanks before the index.
     base::RaiseComponent(1280, kLaneSource,
-                         "Invalid Lane Trafic Fraction  " + detail::FormatInt(index_));
+                         "Invalid Lane Trafic Fraction  " + base::WholeText(index_));
   }
   fract_lane_trafic_ = value;
 }
@@ -58,7 +58,7 @@ const ECASLane& ECASDirection::Lane(std::int16_t position) const {
 void ECASDirection::setNbLanes(std::int16_t value) {
   if (value < 1 || value > 3) {
     base::RaiseComponent(1536, kDirectionSource,
-                         "Invalid Number of Lanes: " + detail::FormatInt(value));
+                         "Invalid Number of Lanes: " + base::WholeText(value));
   }
   while (NbLanes() < value) {
     const auto index = static_cast<std::int16_t>(NbLanes() + 1);
@@ -70,7 +70,7 @@ void ECASDirection::setNbLanes(std::int16_t value) {
 void ECASDirection::setFractDirTrafic(float value) {
   if (!(value >= 0.0f && value <= 1.0f)) {
     base::RaiseComponent(1537, kDirectionSource,
-                         "Invalid Direction Trafic Fraction " + detail::FormatInt(index_));
+                         "Invalid Direction Trafic Fraction " + base::WholeText(index_));
   }
   fract_dir_trafic_ = value;
 }

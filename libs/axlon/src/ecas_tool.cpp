@@ -6,7 +6,7 @@
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
-#include "text_util.h"
+#include "base/text.h"
 #include "traffic.h"
 
 namespace Axlon {
@@ -42,13 +42,13 @@ const ECASDirection& ECASTool::Direction(std::int16_t index) const {
 
 std::vector<ECASTool::TruckEntry>::iterator ECASTool::FindTruck(std::string_view key) {
   return std::find_if(truck_types_.begin(), truck_types_.end(),
-                      [key](const TruckEntry& e) { return detail::EqualsNoCase(e.first, key); });
+                      [key](const TruckEntry& e) { return base::EqualsNoCase(e.first, key); });
 }
 
 std::vector<ECASTool::TruckEntry>::const_iterator ECASTool::FindTruck(
     std::string_view key) const {
   return std::find_if(truck_types_.begin(), truck_types_.end(),
-                      [key](const TruckEntry& e) { return detail::EqualsNoCase(e.first, key); });
+                      [key](const TruckEntry& e) { return base::EqualsNoCase(e.first, key); });
 }
 
 ECASTruckType& ECASTool::TruckType(std::string_view key) {

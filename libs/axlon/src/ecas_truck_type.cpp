@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "text_util.h"
+#include "base/text.h"
 
 namespace Axlon {
 
@@ -13,14 +13,14 @@ constexpr const char* kSource = "Axlon.ECASTool.ECASTruckType";
 void ECASTruckType::setNbTrucks(std::int32_t value) {
   if (value < 0) {
     base::RaiseComponent(768, kSource,
-                         "Invalid Number of Trucks: Truck Type " + detail::FormatInt(value));
+                         "Invalid Number of Trucks: Truck Type " + base::WholeText(value));
   }
   nb_trucks_ = value;
 }
 
 void ECASTruckType::setTF(float value) {
   if (!(value >= 0.0f)) {
-    base::RaiseComponent(769, kSource, "Invalid TF: Truck Type " + detail::FormatSingle(value));
+    base::RaiseComponent(769, kSource, "Invalid TF: Truck Type " + base::SingleText(value));
   }
   tf_ = value;
 }

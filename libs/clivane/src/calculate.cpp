@@ -12,7 +12,7 @@
 #include "freezing_index.h"
 #include "sine_model.h"
 #include "surface_temperature.h"
-#include "text_util.h"
+#include "base/text.h"
 
 namespace Clivane {
 
@@ -106,7 +106,7 @@ void ClimateData::Calculate(std::int16_t HoursInterval) {
           const int n_s = SineSeriesCount(FrostPeriodDuration(tma_s, a_s), h, 0.0, 0.0);
           const int extra = n - n_s;
           if (extra < 0) {
-            Notify("La période de gel est plus longue à la surface (" + SingleText(igs) +
+            Notify("La période de gel est plus longue à la surface (" + base::SingleText(igs) +
                        "°C·jrs en " + std::to_string(n_s) + " intervales) que dans l'air (" +
                        std::to_string(n) + " intervales)",
                    "Incohérence dans la représentation en Sinus", kMsgOkOnly | kMsgExclamation);

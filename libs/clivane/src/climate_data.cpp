@@ -5,7 +5,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "freezing_index.h"
-#include "text_util.h"
+#include "base/text.h"
 
 namespace Clivane {
 
@@ -120,7 +120,7 @@ void ClimateData::ClearDataTable() {
 void ClimateData::AddNewTemperature(float sngdt, float sngTa, float sngTp) {
   if (!(sngdt > 0.0f)) {
     base::RaiseComponent(kErrInvalidTimeInterval, kSource,
-                         "Invalid Time Interval: dt = " + SingleText(sngdt));
+                         "Invalid Time Interval: dt = " + base::SingleText(sngdt));
   }
   if (nb_intervals_ >= kMaxIntervals) base::RaisePlatform(base::errOverflow, kSource);
   const int n = nb_intervals_ + 1;

@@ -7,12 +7,17 @@
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/text.h"
 #include "clivane/climate_data.h"
-#include "text_util.h"
 
 namespace Clivane {
 
 namespace {
+
+// A value shown as a whole number, halves to even.
+std::string RoundedText(double value) {
+  return base::WholeText(static_cast<std::int64_t>(base::RoundHalfEven(value)));
+}
 
 const double kPi = 4.0 * std::atan(1.0);
 constexpr double kPeriod = 365.0;
@@ -22,8 +27,8 @@ double ArcsinModel(double x) { return std::atan(base::Div(x, base::Sqrt(1.0 - x 
 
 [[noreturn]] void RaiseFitError(double IG, double Tma) {
   base::RaiseComponent(kErrSineFit, "Clivane.ClimateData",
-                       "Sine Model Cannot Be Fitted: IG = " + SingleText(static_cast<float>(IG)) +
-                           ", Tma = " + SingleText(static_cast<float>(Tma)));
+                       "Sine Model Cannot Be Fitted: IG = " + base::SingleText(static_cast<float>(IG)) +
+                           ", Tma = " + base::SingleText(static_cast<float>(Tma)));
 }
 
 // The secant search tried first: fast and precise when it works; false when it fails or
@@ -162,7 +167,7 @@ std::vector<float> GenerateSineSeries(double IG, double Tma, std::int16_t HoursI
   }
   if (std::fabs(static_cast<double>(fi) - IG) / IG >= 0.05 && sink) {
     sink("Notice d'imprécision: Le générateur de Sinus a produit un climat dont l'indice de "
-         "gel est de  " + WholeText(fi) + " au lieu de " + WholeText(IG) + "°C·jours",
+         "gel est de  " + RoundedText(fi) + " au lieu de " + RoundedText(IG) + "°C·jours",
          kMsgTitle, kMsgOkOnly | kMsgCritical);
   }
   return series;

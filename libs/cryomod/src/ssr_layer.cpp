@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/error.h"
-#include "value_text.h"
+#include "base/text.h"
 
 namespace Cryomod {
 
@@ -17,14 +17,14 @@ void SSRLayer::Check(bool ok, const char* label, float value, const char* suffix
   if (ok) return;
   base::RaiseComponent(kErrInvalidMaterialParameter, kSourceSSRLayer,
                        std::string(kInvalidMaterialParameter) + label + std::to_string(key_) +
-                           ") = " + internal::SingleText(value) + suffix);
+                           ") = " + base::SingleText(value) + suffix);
 }
 
 void SSRLayer::CheckWhole(bool ok, const char* label, std::int32_t value) const {
   if (ok) return;
   base::RaiseComponent(kErrInvalidMaterialParameter, kSourceSSRLayer,
                        std::string(kInvalidMaterialParameter) + label + std::to_string(key_) +
-                           ") = " + internal::WholeText(value));
+                           ") = " + base::WholeText(value));
 }
 
 // Each writer: check, store, mark the layer changed.

@@ -9,7 +9,7 @@
 #include "base/rounding.h"
 #include "flexura/mod_aashto.h"
 #include "flexura/mod_mee.h"
-#include "number_text.h"
+#include "base/text.h"
 
 namespace Flexura {
 namespace {
@@ -32,7 +32,7 @@ constexpr double kDefaultTBB = 20.5;
 
 [[noreturn]] void RejectParameter(const char* tag, double value) {
   base::RaiseComponent(kErrInvalidParameter, "Flexura",
-                       std::string("Paramètre invalide: ") + tag + detail::NumberText(value));
+                       std::string("Paramètre invalide: ") + tag + base::DoubleText(value));
 }
 
 // An optional input is kept in single precision.

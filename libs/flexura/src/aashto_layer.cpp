@@ -6,7 +6,7 @@
 
 #include "base/checked.h"
 #include "base/error.h"
-#include "number_text.h"
+#include "base/text.h"
 
 namespace Flexura {
 namespace {
@@ -26,19 +26,19 @@ void AASHTOLayer::Reject(const char* tag, const std::string& value) const {
 }
 
 void AASHTOLayer::setaMax(float value) {
-  if (!(value >= 0)) Reject(" aMax(", detail::NumberText(value));
+  if (!(value >= 0)) Reject(" aMax(", base::SingleText(value));
   aMax_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setaMin(float value) {
-  if (!(value >= 0)) Reject(" aMin(", detail::NumberText(value));
+  if (!(value >= 0)) Reject(" aMin(", base::SingleText(value));
   aMin_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setCvalue(float value) {
-  if (!(value > 0)) Reject(" Cvalue(", detail::NumberText(value));
+  if (!(value > 0)) Reject(" Cvalue(", base::SingleText(value));
   Cvalue_ = value;
   Dirty_ = true;
 }
@@ -53,7 +53,7 @@ double AASHTOLayer::EMax() const {
 double AASHTOLayer::EMin() const { return base::Div(MRMin_, static_cast<double>(Cvalue_)); }
 
 void AASHTOLayer::setFMR(float value) {
-  if (!(value > 0)) Reject(" FMR(", detail::NumberText(value));
+  if (!(value > 0)) Reject(" FMR(", base::SingleText(value));
   FMR_ = value;
   Dirty_ = true;
 }
@@ -66,7 +66,7 @@ float AASHTOLayer::FMR_Cvalue() const {
 }
 
 void AASHTOLayer::setH(float value) {
-  if (!(value > 0)) Reject(" H(", detail::NumberText(value));
+  if (!(value > 0)) Reject(" H(", base::SingleText(value));
   H_ = value;
   Dirty_ = true;
 }
@@ -112,7 +112,7 @@ void AASHTOLayer::setKb(float value) {
 }
 
 void AASHTOLayer::setm(float value) {
-  if (!(value >= 0 && value <= 1)) Reject(" m(", detail::NumberText(value));
+  if (!(value >= 0 && value <= 1)) Reject(" m(", base::SingleText(value));
   m_ = value;
   Dirty_ = true;
 }
@@ -123,31 +123,31 @@ void AASHTOLayer::setModele(MRModeleEnum value) {
 }
 
 void AASHTOLayer::setMRMax(double value) {
-  if (!(value > 0)) Reject(" MrMax(", detail::NumberText(value));
+  if (!(value > 0)) Reject(" MrMax(", base::DoubleText(value));
   MRMax_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setMRMin(double value) {
-  if (!(value > 0)) Reject(" MrMin(", detail::NumberText(value));
+  if (!(value > 0)) Reject(" MrMin(", base::DoubleText(value));
   MRMin_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setPoisson(float value) {
-  if (!(value >= 0 && value <= 0.5f)) Reject(" Poisson(", detail::NumberText(value));
+  if (!(value >= 0 && value <= 0.5f)) Reject(" Poisson(", base::SingleText(value));
   Poisson_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setMVsec(float value) {
-  if (!(value > 0)) Reject(" MVsec(", detail::NumberText(value));
+  if (!(value > 0)) Reject(" MVsec(", base::SingleText(value));
   MVsec_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setFrEau(float value) {
-  if (!(value >= 0 && value <= 1)) Reject(" FrEau(", detail::NumberText(value));
+  if (!(value >= 0 && value <= 1)) Reject(" FrEau(", base::SingleText(value));
   FrEau_ = value;
   Dirty_ = true;
 }

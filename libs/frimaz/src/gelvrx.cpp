@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "frost_tables.h"
-#include "text_util.h"
+#include "base/text.h"
 
 namespace Frimaz {
 
@@ -172,7 +172,7 @@ void GelVRX::RefreshSoilFactor() {
     soil_material_.clear();
   } else {
     const GelVRXLayer& soil = layers_.Item(layers_.Count());
-    if (!detail::EqualsNoCase(soil.Material(), soil_material_)) {
+    if (!base::EqualsNoCase(soil.Material(), soil_material_)) {
       fs_ = static_cast<double>(soil.FS());
       soil_material_ = soil.Material();
     }

@@ -1,7 +1,7 @@
 #include "frimaz/gelvrx_layer.h"
 
 #include "base/error.h"
-#include "text_util.h"
+#include "base/text.h"
 
 namespace Frimaz {
 
@@ -11,14 +11,14 @@ constexpr const char* kSource = "Frimaz.GelVRX.GelVRXLayer";
 
 void GelVRXLayer::CheckH(float value, std::int16_t key) {
   if (!(value > 0.0f)) {
-    base::RaiseComponent(768, kSource, "Invalid Layer Thickness: Layer " + detail::FormatInt(key));
+    base::RaiseComponent(768, kSource, "Invalid Layer Thickness: Layer " + base::WholeText(key));
   }
 }
 
 void GelVRXLayer::CheckFS(float value, std::int16_t key) {
   if (!(value >= 0.0f)) {
     base::RaiseComponent(769, kSource,
-                         "Invalid Layer Soil Factor: Layer " + detail::FormatInt(key));
+                         "Invalid Layer Soil Factor: Layer " + base::WholeText(key));
   }
 }
 

@@ -1,13 +1,26 @@
-#include "text_util.h"
+#include "base/text.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 
-namespace Axlon::detail {
-
+namespace base {
 namespace {
+
+template <class T>
+std::string General(T value, int digits) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0) return "0";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+  std::string text(buf, res.ptr);
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  return text;
+}
 
 // Folds one character starting at s[i] and advances i. UTF-8 letters of the Latin-1
 // supplement (U+00C0..U+00DE, U+00D7 excepted) fold to their lower-case forms; other
@@ -33,6 +46,16 @@ std::uint32_t FoldNext(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
+std::string SingleText(float value) { return General(value, 7); }
+
+std::string DoubleText(double value) { return General(value, 15); }
+
+std::string WholeText(std::int64_t value) {
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   std::size_t i = 0;
   std::size_t j = 0;
@@ -42,22 +65,4 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-std::string FormatSingle(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buf[48];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
-  std::string out(buf, res.ptr);
-  for (char& ch : out) {
-    if (ch == 'e') ch = 'E';
-  }
-  return out;
-}
-
-std::string FormatInt(std::int64_t value) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
-}
-
-}  // namespace Axlon::detail
+}  // namespace base
