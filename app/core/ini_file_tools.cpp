@@ -134,7 +134,7 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
   qsizetype cur = -1;
   for (qsizetype i = 0; i < n && cur < 0; ++i)
     if (lines[i].trimmed().compare(sectionLine, Qt::CaseInsensitive) == 0) cur = i;
-  if (cur < 0) return notFound;
+  if (cur < 0 || cur == n - 1) return notFound;  // a section on the last line holds nothing
 
   auto isStartLine = [&](const QString& line) {
     if (!StartsWithAnyOf(line, symbolsBeginOfTable_)) return false;

@@ -224,6 +224,7 @@ TEST_F(IniFileToolsTest, LoadTableFindsStartLines) {
   ExpectOneEmptyCell(tools_.LoadTable("W", "T", f));
   ExpectOneEmptyCell(tools_.LoadTable("Empty", "T", f));
   ExpectOneEmptyCell(tools_.LoadTable("Missing", "T", f));
+  ExpectOneEmptyCell(tools_.LoadTable("Z", "T", f));  // the section is the file's last line
 }
 
 TEST_F(IniFileToolsTest, LoadTableErrors) {
