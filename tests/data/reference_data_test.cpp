@@ -141,8 +141,12 @@ TEST_F(ReferenceData, MaterialsAreCompleteAndConsistent) {
     EXPECT_TRUE(models.contains(m.Value(r, "Modele").toString()));
     EXPECT_TRUE(I(m, r, "Gel1994") == 1 || I(m, r, "Gel1994") == -1);
     EXPECT_TRUE(I(m, r, "Gel2005") == 1 || I(m, r, "Gel2005") == 2);
-    if (I(m, r, "OptKf") == 0) EXPECT_FALSE(IsNull(m, r, "Kf"));
-    if (I(m, r, "OptKu") == 0) EXPECT_FALSE(IsNull(m, r, "Ku"));
+    if (I(m, r, "OptKf") == 0) {
+      EXPECT_FALSE(IsNull(m, r, "Kf"));
+    }
+    if (I(m, r, "OptKu") == 0) {
+      EXPECT_FALSE(IsNull(m, r, "Ku"));
+    }
     // Every proposed value lies within its bounds.
     for (auto [lo, mid, hi] : {std::tuple{"HMin", "HInitial", "HMax"}, {"FMRMin", "FMRInitial", "FMRMax"},
                                {"SPomin", "SPoInitial", "SPomax"}, {"aSPmin", "aSPInitial", "aSPmax"},
