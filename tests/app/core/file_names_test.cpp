@@ -8,7 +8,10 @@
 
 #include "text_test_support.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -263,6 +266,39 @@ TEST_F(FileDialogTest, UnusableReaderAsksForAnother) {
   OpenPdfDocument("/x.pdf");
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(ReadSetting(kSecOptions, "EditeurPDF"), QString());
+}
+
+TEST_F(FileSystemTest, BuiltInDialogShowsTheRequest) {
+  setSharedFileDialog(nullptr);
+  WriteBytes(Path(QStringLiteral("evince")), "x");
+  QStringList filters;
+  QString selectedFilter;
+  QString folder;
+  QString title;
+  QTimer poll;  // answers the dialog as soon as it shows
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<QFileDialog*>(w);
+      if (!d || !d->isVisible()) continue;
+      filters = d->nameFilters();
+      selectedFilter = d->selectedNameFilter();
+      folder = d->directory().absolutePath();
+      title = d->windowTitle();
+      d->selectFile(Path(QStringLiteral("evince")));
+      QMetaObject::invokeMethod(d, "accept");
+      poll.stop();
+    }
+  });
+  poll.start(20);
+  const auto chosen = SharedFileDialog()->ShowOpen(
+      {QStringLiteral("Chemin"), QStringLiteral("All Files (*.*)|*.*|EXE Files(*.exe)|*.exe|"), 2, dir_.path(), {}});
+  // "*.*" would hide programs, which have no extension here.
+  EXPECT_EQ(filters, (QStringList{"All Files (*)", "EXE Files (*.exe)"}));
+  EXPECT_EQ(selectedFilter, QStringLiteral("EXE Files (*.exe)"));
+  EXPECT_EQ(folder, QDir(dir_.path()).absolutePath());
+  EXPECT_EQ(title, QStringLiteral("Chemin"));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(QFileInfo(*chosen).canonicalFilePath(), QFileInfo(Path(QStringLiteral("evince"))).canonicalFilePath());
 }
 
 }  // namespace
