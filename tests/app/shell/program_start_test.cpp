@@ -31,9 +31,13 @@ class ProgramStart : public ::testing::Test {
     ini_ = dir_.path() + "/config/rouliere2/ROULIERE2.ini";
   }
   void TearDown() override {
+    // Closing a main window takes other top-level windows with it: hold guarded pointers
+    // so none is deleted twice.
+    QList<QPointer<QWidget>> mains;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<frmMain*>(w)) delete w;
+      if (qobject_cast<frmMain*>(w)) mains.append(w);
     }
+    for (const QPointer<QWidget>& w : mains) delete w.data();
     qputenv("XDG_CONFIG_HOME", oldConfig_);
     qputenv("XDG_DATA_HOME", oldData_);
     QDir::setCurrent(oldCwd_);
