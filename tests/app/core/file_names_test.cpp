@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -275,23 +276,34 @@ TEST_F(FileSystemTest, BuiltInDialogShowsTheRequest) {
   QString selectedFilter;
   QString folder;
   QString title;
-  QTimer poll;  // answers the dialog as soon as it shows
+  // Answers the dialog once it shows, again until it closes (its file list loads in the
+  // background), and gives up after five seconds rather than hang.
+  QTimer poll;
+  int attempts = 0;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* d = qobject_cast<QFileDialog*>(w);
       if (!d || !d->isVisible()) continue;
-      filters = d->nameFilters();
-      selectedFilter = d->selectedNameFilter();
-      folder = d->directory().absolutePath();
-      title = d->windowTitle();
-      d->selectFile(Path(QStringLiteral("evince")));
+      if (attempts++ == 0) {
+        filters = d->nameFilters();
+        selectedFilter = d->selectedNameFilter();
+        folder = d->directory().absolutePath();
+        title = d->windowTitle();
+      }
+      if (attempts > 250) {
+        QMetaObject::invokeMethod(d, "reject");
+        return;
+      }
+      // Typed as a user would: the name is hidden by the programs' filter.
+      if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(Path(QStringLiteral("evince")));
       QMetaObject::invokeMethod(d, "accept");
-      poll.stop();
     }
   });
   poll.start(20);
   const auto chosen = SharedFileDialog()->ShowOpen(
       {QStringLiteral("Chemin"), QStringLiteral("All Files (*.*)|*.*|EXE Files(*.exe)|*.exe|"), 2, dir_.path(), {}});
+  poll.stop();
   // "*.*" would hide programs, which have no extension here.
   EXPECT_EQ(filters, (QStringList{"All Files (*)", "EXE Files (*.exe)"}));
   EXPECT_EQ(selectedFilter, QStringLiteral("EXE Files (*.exe)"));
