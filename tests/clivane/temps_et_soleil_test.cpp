@@ -80,7 +80,7 @@ TEST(ClivaneTempsEtSoleil, SunPosition) {
   EXPECT_NEAR(TempsEtSoleil::DureeDuJourHrs(46, 355), 8.64, 0.05);
   // Polar night and polar day.
   EXPECT_EQ(TempsEtSoleil::DureeDuJourHrs(70, 355), 0.0);
-  EXPECT_NEAR(TempsEtSoleil::DureeDuJourHrs(70, 172), 24.0, 1e-12);
+  EXPECT_EQ(TempsEtSoleil::DureeDuJourHrs(70, 172), 24.0);  // exactly a whole day
   // Twilight modes lengthen the half day.
   const double decl = 0.0;
   EXPECT_LT(TempsEtSoleil::HeuresDureeDemiJour(46, decl, 1),

@@ -110,7 +110,9 @@ double TempsEtSoleil::HeuresDureeDemiJour(double Latitude_deg, double Declinaiso
                            std::cos(phi) * std::cos(delta));
   cos_h = std::clamp(cos_h, -1.0, 1.0);
   // Polar day and night reach the ends of the range, where the arctangent form fails.
-  const double h = std::acos(cos_h);
+  // The sun above the altitude all day is a half day of exactly Pi: with the same Pi as
+  // the conversion below it gives exactly 12 hours.
+  const double h = cos_h <= -1.0 ? kPi : std::acos(cos_h);
   return h * 180.0 / kPi / 15.0;
 }
 
