@@ -267,6 +267,15 @@ TEST(AASHTO, LayerKeys) {
   EXPECT_EQ(Materials(d), (std::vector<std::string>{"A", "B"}));
   Insert(d, 3, Named("D"));
   EXPECT_EQ(Materials(d), (std::vector<std::string>{"A", "B", "D"}));
+
+  // A moved layer answers to its new key, in its messages too.
+  Insert(d, 1, Named("T", amcRevetementSouple));
+  EXPECT_EQ(Caught([&] { d.Layer(4).setH(0); }).Description(),
+            "Paramètre matériau invalide:  H(4) = 0");
+  d.LayerDelete(2);
+  EXPECT_EQ(Materials(d), (std::vector<std::string>{"T", "B", "D"}));
+  EXPECT_EQ(Caught([&] { d.Layer(2).setm(2); }).Description(),
+            "Paramètre matériau invalide:  m(2) = 2");
 }
 
 TEST(AASHTO, LayerKeyErrors) {
@@ -317,6 +326,16 @@ TEST(AASHTO, RefusedLayerInsertsNothing) {
   // The stack and its count still agree, so the design goes on as before.
   EXPECT_EQ(d.Calculate(), acrSuccess);
   EXPECT_EQ(d.Layer(2).SN(), sn);
+
+  // With several refused values, the first one in the order of the arguments is reported.
+  LayerData twoBad = bad;
+  twoBad.H = 0;
+  EXPECT_EQ(Caught([&] { Insert(d, 2, twoBad); }).Description(),
+            "Paramètre matériau invalide:  H(2) = 0");
+  twoBad.aMax = -1;
+  EXPECT_EQ(Caught([&] { Insert(d, 2, twoBad); }).Description(),
+            "Paramètre matériau invalide:  aMax(2) = -1");
+  EXPECT_EQ(d.NbLayers(), 3);
 }
 
 TEST(AASHTO, MissingData) {
