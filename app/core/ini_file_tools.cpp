@@ -155,6 +155,9 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
   for (++cur; cur < n; ++cur) {
     QString line = lines[cur];
     if (TrimSpaces(line).isEmpty()) break;
+    // A comment that is the file's last line simply ends the table; only a run of
+    // comments that the file ends in the middle of is an error.
+    if (cur == n - 1 && StartsWithAnyOf(line, symbolsIgnoreComment_)) break;
     while (StartsWithAnyOf(line, symbolsIgnoreComment_)) {
       if (++cur >= n) throw base::Error(kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
       line = lines[cur];
@@ -207,7 +210,8 @@ qint32 g_INIFileTools::SaveString(const QString& Section, const QString& Variabl
 qint32 g_INIFileTools::SaveHVector(const QString& Section, const QString& Variable, const QStringList& ArrayValues,
                                    const QString& Delimiter, const QString& File) {
   const QString joined = ArrayValues.join(Delimiter);
-  const QString path = ResolveFileArgument(File, QStringLiteral("SaveHVector"), Section, Variable, joined);
+  // Only SaveString shows the value in the "Fichier non spécifié" title.
+  const QString path = ResolveFileArgument(File, QStringLiteral("SaveHVector"), Section, Variable, QString());
   return ProfileWriteString(path, Section, Variable, joined) ? 1 : 0;
 }
 

@@ -88,6 +88,9 @@ TEST_F(IniFileToolsTest, CurrentPropertyFile) {
   EXPECT_EQ(messages_[0].title, QStringLiteral("Fonction LoadString [Station] Nom="));
   EXPECT_EQ(tools_.SaveString("Station", "Nom", "x", "currentpropertyfile"), 0);
   EXPECT_EQ(messages_.back().title, QStringLiteral("Fonction SaveString [Station] Nom=x"));
+  EXPECT_EQ(tools_.SaveHVector("Station", "V", {"1", "2"}, ";", "CurrentPropertyFile"), 0);
+  EXPECT_EQ(messages_.back().title, QStringLiteral("Fonction SaveHVector [Station] V="));
+  EXPECT_EQ(messages_.size(), 3u);
 
   tools_.LoadTable("W", "T", f);  // the first file given becomes the current one
   EXPECT_EQ(tools_.File(), f);
@@ -170,6 +173,7 @@ TEST_F(IniFileToolsTest, LoadTableEnds) {
       {"end symbol after spaces", "[W]\n>Table: T\n>a\tb\n1\t2\n  <end\n3\t4\n", 1},
       {"next section", "[W]\n>Table: T\n>a\tb\n1\t2\n[X]\n3\t4\n", 1},
       {"header only", "[W]\n>Table: T\n>a\tb\n\n", 0},
+      {"comment on the last line", "[W]\n>Table: T\n>a\tb\n1\t2\n* end", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
