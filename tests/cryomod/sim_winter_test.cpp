@@ -19,6 +19,7 @@
 #include "layer_fixture.h"
 #include "sim_driver.h"
 #include "sim_gradient.h"
+#include "sim_physics.h"
 #include "sim_step.h"
 #include "ssr_internal.h"
 
@@ -398,6 +399,84 @@ TEST(Winter, TheFlowFromBelowUsesTheDefaultMeanTemperature) {
                                    d.CumulatedTime(k), 1, 1.5f, 0,
                                    Cryomod::sim::BottomFlowShape(-99.0), false);
   EXPECT_NE(d.SGradTplus(k), withUnknown);
+}
+
+TEST(Winter, TheGradientBelowTheFrontIsThatOfTheFrontLayer) {
+  // Two insulation layers with a normal one between them: the deepest insulation layer
+  // decides the rule, and each step uses the conductivity of its own front layer. The
+  // initial gradient comes from the top layer and the default mean temperature.
+  SSR ssr;
+  auto soil = [](float h, float ku, Cryomod::SSRMaterialCodeEnum code) {
+    LayerValues v = StefanSoil(h);
+    v.Lfmin = 60000.0f;
+    v.Ku = ku;
+    v.code = code;
+    return v;
+  };
+  Insert(ssr, 1, soil(200.0f, 1.5f, Cryomod::smckisolant));
+  Insert(ssr, 2, soil(300.0f, 2.5f, Cryomod::smcNormal));
+  Insert(ssr, 3, soil(200.0f, 1.0f, Cryomod::smckisolant));
+  Insert(ssr, 4, soil(5000.0f, 2.0f, Cryomod::smcNormal));
+  ssr.setAutoGradTplusInitial(true);
+  ssr.setoptGradTplus(Cryomod::SSRGradNordavie);
+  ssr.setGradTplusInitial(-1.0f);
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(60, -15.0f)));
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  const SSRData& d = ssr.SSRDataObject();
+  const float tma = d.Tma().value();
+  const float initial = ssr.GradTplusInitial();
+  EXPECT_EQ(initial, Cryomod::sim::AutoInitialGradient(Cryomod::SSRGradNordavie, tma, 1.5f,
+                                                        ssr.GradTplusFlowConst()));
+  const float flow = static_cast<float>(1.5 * static_cast<double>(initial));
+  bool seen[5] = {};
+  for (std::int16_t k = 1; k < d.NbOutputs(); ++k) {
+    const std::int16_t c = d.Couche(k);
+    seen[c] = true;
+    const Cryomod::SSRLayer& front = ssr.Layer(c);
+    EXPECT_EQ(d.SGradTplus(k),
+              Cryomod::sim::BottomGradient(initial, flow, ssr.GradTplusFlowConst(),
+                                           Cryomod::SSRGradNordavie, d.CumulatedTime(k), c,
+                                           front.Ku(), 3, Cryomod::sim::BottomFlowShape(tma),
+                                           front.MaterialCode() == Cryomod::smckisolant))
+        << k;
+  }
+  for (int c = 1; c <= 4; ++c) EXPECT_TRUE(seen[c]) << "no step in layer " << c;
+}
+
+TEST(Winter, TheHeaveOfAStepIsThatOfTheUsedAdvanceOverTheTimeUsed) {
+  // A step cut at an interface: the solved advance and the whole step length must not
+  // enter the segregation heave, nor, without the lens in the effective depth, the
+  // heaves of the solved advance.
+  SSR ssr;
+  Insert(ssr, 1, Silt());
+  ssr.SSRDataObject().setSSRCLMData(Climate(Constant(3, -10.0f)));
+  Record& d = Rec(ssr);
+  const Cryomod::SSRLayer& layer = ssr.Layer(1);
+  namespace sim = Cryomod::sim;
+  for (bool lens : {false, true}) {
+    d.setZ(1, 0.3);
+    d.setRfz(1, 0.15);
+    d.setTpFiltered(1, -8.0f);
+    d.setSP(1, 2e-6);
+    d.setdt(1, 24.0f);
+    d.setdtUsed(1, 10.0f);
+    d.setdzo(1, 0.05);
+    d.setdzoUsed(1, 0.02);
+    d.setdho(1, 0.001);
+    d.setdhs(1, 0.004);
+    sim::StepOptions opt;
+    opt.UseHeaveInZeff = lens;
+    sim::StepSegregationHeave(d, 1, layer, 0.0f, opt);
+    const double Kf = layer.Kf();
+    const double expected =
+        lens ? sim::SegregationHeaveQuadratic(2e-6, 10.0, -8.0, Kf, 0.15, 0.3, 0.02, 0.001,
+                                              layer.Cvf(), 0.0, false, 2.24)
+             : sim::SegregationHeave(
+                   2e-6, sim::FrozenZoneGradient(0.3, 0.15 * Kf + 0.5 * 0.02, -8.0, 0.0), 10.0);
+    EXPECT_DOUBLE_EQ(d.dhs(1), expected) << lens;
+    EXPECT_DOUBLE_EQ(d.dh(1), 0.001 + expected) << lens;
+    EXPECT_DOUBLE_EQ(d.dz(1), 0.02 + 0.001 + expected) << lens;
+  }
 }
 
 TEST(Winter, TheOutputsOfOneIntervalAreBounded) {
