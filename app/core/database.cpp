@@ -257,8 +257,16 @@ void RowSet::Update(int row) {
     }
     if (sets.isEmpty()) return;
     params << QVariant(static_cast<qlonglong>(rowIds_[static_cast<size_t>(row)]));
-    Run(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(QuoteName(table_), sets.join(u',')),
-        params);
+    // A row whose key is the table's row identity (an INTEGER PRIMARY KEY) gets a new
+    // identity when its key is changed: the next update must find it there, and an update
+    // that finds no row at all is a failure, not a silent success.
+    QSqlQuery q = Run(db,
+                      QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? RETURNING rowid")
+                          .arg(QuoteName(table_), sets.join(u',')),
+                      params);
+    if (!q.next())
+      Raise(kDbErrStatement, kSourceDb, QStringLiteral("Ligne introuvable dans la table ") + table_);
+    rowIds_[static_cast<size_t>(row)] = q.value(0).toLongLong();
   }
 }
 

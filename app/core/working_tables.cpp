@@ -10,8 +10,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace core {
 
@@ -429,23 +431,42 @@ RowSet SelectTrafficTypes(const Connection& conn, std::int32_t n, std::int16_t r
 }
 
 std::int64_t ShareThousandths(float fractVL) {
-  // A single holds 0.29 as 0.2899999917...: taken to the thousandth first, the share
-  // keeps the value the user gave, so that a share equal to a bracket's bound falls in
-  // the next bracket like every other whole percentage.
-  const double thousandfold = static_cast<double>(fractVL) * 1000.0;
-  const double nearThousandth = std::nearbyint(thousandfold * 1000.0) / 1000.0;
-  return static_cast<std::int64_t>(std::floor(nearThousandth));
+  // The share is read as the shortest decimal that gives back the same single: 0.29 is
+  // held as 0.2899999917... but written "0.29", which is the value the user gave. Its
+  // thousandfold is then floored exactly, digit by digit, so that a share equal to a
+  // bracket's bound falls in the next bracket, and 0.2509999 still gives 250.
+  if (!std::isfinite(fractVL)) base::RaisePlatform(base::errInvalidArgument, kSource);
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, fractVL, std::chars_format::fixed);
+  const std::string_view digits(text, static_cast<std::size_t>(written.ptr - text));
+  const bool negative = !digits.empty() && digits.front() == '-';
+  const std::string_view body = negative ? digits.substr(1) : digits;
+  const std::size_t point = body.find('.');
+  const std::string_view whole = body.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : body.substr(point + 1);
+  // Beyond ±10^15 thousandths no bracket bound is near: the comparison is the same as
+  // with the exact value, and the whole number stays within 64 bits.
+  constexpr std::int64_t kFar = 1'000'000'000'000'000;
+  std::int64_t value = 0;
+  for (const char c : whole) {
+    value = value * 10 + (c - '0');
+    if (value > kFar / 1000) return negative ? -kFar : kFar;
+  }
+  const bool rest = fraction.size() > 3 && fraction.substr(3).find_first_not_of('0') != std::string_view::npos;
+  for (std::size_t i = 0; i < 3; ++i) value = value * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+  // The floor of a negative share lies one thousandth further down when digits remain.
+  return negative ? -value - (rest ? 1 : 0) : value;
 }
 
 RowSet SelectTrafficObjectives(const Connection& conn, std::int32_t n, std::int16_t roadType,
                                std::int16_t trafficType, float fractVL) {
-  if (!std::isfinite(fractVL)) base::RaisePlatform(base::errInvalidArgument, kSource);
+  const std::int64_t thousandths = ShareThousandths(fractVL);
   return OpenReadOnly(conn,
                       QStringLiteral("SELECT * FROM %1 WHERE TypeRoute = ? AND T1_TypeTrafic = ? "
                                      "AND FractVLMax * 10 > ? ORDER BY FractVLMax ASC")
                           .arg(Table(conn, QStringLiteral("ObjectifsTrafic"), n)),
                       {static_cast<qlonglong>(roadType), static_cast<qlonglong>(trafficType),
-                       static_cast<qlonglong>(ShareThousandths(fractVL))});
+                       static_cast<qlonglong>(thousandths)});
 }
 
 // ---- Merges ----------------------------------------------------------------------------

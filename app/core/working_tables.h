@@ -110,7 +110,8 @@ RowSet SelectTrafficObjectives(const Connection& conn, std::int32_t n, std::int1
                                std::int16_t trafficType, float fractVL);
 /// The whole thousandth of a share that the bracket test compares with FractVLMax × 10:
 /// 0.25 gives 250, 0.29 gives 290 (the single's small error below 0.29 is not taken
-/// for a smaller share).
+/// for a smaller share), 0.2509999 gives 250. Shares far outside 0 to 1 give ±10^15.
+/// A share that is not a number raises 5.
 std::int64_t ShareThousandths(float fractVL);
 
 // ---- Merges ----------------------------------------------------------------------------

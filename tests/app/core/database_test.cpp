@@ -20,6 +20,8 @@ INSERT INTO Materiaux (Cle, Materiau, HMin, Gel1994) VALUES ('AB', 'Enrobé', 40
 INSERT INTO Materiaux (Cle, Materiau, HMin, Gel1994) VALUES ('O''Brien', 'Sable', 100, 0);
 INSERT INTO Materiaux (Cle, Materiau, HMin, Gel1994) VALUES ('MG20', 'Gravier', 150, 0);
 INSERT INTO ClassesVL (TypeVL, NomTypeVL, TF) VALUES ('C1', 'Camion 1', 1.5);
+INSERT INTO TrdTypeRoute (TypeRoute, NomTypeRoute) VALUES (1, 'Autoroute');
+INSERT INTO TrdTypeRoute (TypeRoute, NomTypeRoute) VALUES (2, 'Route locale');
 )";
 
 class DatabaseTest : public ::testing::Test {
@@ -39,6 +41,12 @@ class DatabaseTest : public ::testing::Test {
   QTemporaryDir dir_;
   QString path_;
 };
+
+QStringList Column(const RowSet& rows, const QString& field) {
+  QStringList values;
+  for (int r = 0; r < rows.RowCount(); ++r) values << rows.Value(r, field).toString();
+  return values;
+}
 
 std::int32_t ErrorOf(const std::function<void()>& f) {
   try {
@@ -236,6 +244,29 @@ TEST_F(DatabaseTest, EditableRowsAreWrittenBackAndYesIsMinusOne) {
   EXPECT_EQ(q.value(1).toInt(), -1);
   EXPECT_EQ(Count(conn, "SELECT count(*) FROM Materiaux WHERE Cle = 'NEW' AND HMin = 30"), 1);
   EXPECT_EQ(Count(conn, "SELECT count(*) FROM Materiaux"), 4);
+}
+
+TEST_F(DatabaseTest, ARowWhoseKeyChangedIsWrittenAgainAndAVanishedRowIsAFailure) {
+  Connection conn = OpenDatabase(path_);
+  RowSet types = SelectRows(conn, "TrdTypeRoute");
+  ASSERT_EQ(Column(types, "TypeRoute"), (QStringList{"1", "2"}));
+  types.SetValue(0, "TypeRoute", 9);  // the key is the row's identity in the file
+  types.Update(0);
+  const int added = types.AddRow();  // a new row takes the old key
+  types.SetValue(added, "TypeRoute", 1);
+  types.SetValue(added, "NomTypeRoute", QStringLiteral("Nouvelle"));
+  types.Update(added);
+  types.SetValue(0, "NomTypeRoute", QStringLiteral("Voie rapide"));
+  types.Update(0);  // written to the row of key 9, not to the new row of key 1
+  QSqlQuery q(conn->Db());
+  ASSERT_TRUE(q.exec("SELECT TypeRoute, NomTypeRoute FROM TrdTypeRoute ORDER BY TypeRoute"));
+  QStringList rows;
+  while (q.next()) rows << q.value(0).toString() + u' ' + q.value(1).toString();
+  EXPECT_EQ(rows, (QStringList{"1 Nouvelle", "2 Route locale", "9 Voie rapide"}));
+
+  Execute(conn, "DELETE FROM TrdTypeRoute WHERE TypeRoute = 2");
+  types.SetValue(1, "NomTypeRoute", QStringLiteral("Perdue"));
+  EXPECT_EQ(ErrorOf([&] { types.Update(1); }), kDbErrStatement);
 }
 
 TEST_F(DatabaseTest, ReadOnlyRowsRefuseChanges) {

@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -264,7 +266,12 @@ TEST(ShareThousandths, KeepsTheShareTheUserGave) {
     float share;
     std::int64_t thousandths;
   } const cases[] = {{0.25f, 250}, {0.2509f, 250}, {0.25099f, 250}, {0.251f, 251}, {0.29f, 290},
-                     {0.35f, 350}, {0.45f, 450},   {0.70f, 700},    {0.0f, 0},     {1.0f, 1000}};
+                     {0.35f, 350}, {0.45f, 450},   {0.70f, 700},    {0.0f, 0},     {1.0f, 1000},
+                     // Just below a thousandth: still the thousandth below.
+                     {0.2509999f, 250}, {0.25099996f, 250}, {0.0009999f, 0}, {0.001f, 1},
+                     // Below zero the floor goes down; far outside 0 to 1 the bound is far.
+                     {-0.0005f, -1}, {-0.25f, -250}, {1e30f, 1'000'000'000'000'000},
+                     {-1e30f, -1'000'000'000'000'000}};
   for (const Case& c : cases) EXPECT_EQ(ShareThousandths(c.share), c.thousandths) << c.share;
 }
 
@@ -284,6 +291,11 @@ TEST_F(WorkingTablesTest, AShareOnABoundFallsInTheNextBracketForEveryPercentage)
     EXPECT_DOUBLE_EQ(rows.Value(0, "FractVLMax").toDouble(), expected) << percent << " %";
   }
   EXPECT_DOUBLE_EQ(SelectTrafficObjectives(conn_, 1, 1, 2, 0.5f).Value(0, "TF").toDouble(), 2.0);
+  // A share far above every bound finds no bracket; one below zero finds them all.
+  EXPECT_EQ(SelectTrafficObjectives(conn_, 1, 1, 1, 1e30f).RowCount(), 0);
+  EXPECT_EQ(SelectTrafficObjectives(conn_, 1, 1, 1, -1e30f).RowCount(), 7);
+  EXPECT_EQ(ErrorOf([&] { SelectTrafficObjectives(conn_, 1, 1, 1, std::numeric_limits<float>::quiet_NaN()); }),
+            base::errInvalidArgument);
 }
 
 // ---- Merges ----------------------------------------------------------------------------
