@@ -690,6 +690,22 @@ TEST_F(ThicknessSearch, TheLastLayerAndMissingLayersAreNotSearched) {
   }
 }
 
+TEST_F(ThicknessSearch, ABoundTheLayerRefusesIsAnError) {
+  // An omitted lower bound counts as 0, which no layer accepts: the write fails before
+  // any simulation, and the layer keeps its thickness.
+  ssr.Layer(1).setH(400.0f);
+  ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+  try {
+    ssr.SeekLayerThickness(1, 0.01f);
+    ADD_FAILURE() << "no error for a thickness of 0";
+  } catch (const base::Error& e) {
+    EXPECT_EQ(e.Number(), base::kComponentBase + Cryomod::kErrInvalidMaterialParameter);
+    EXPECT_STREQ(e.Source().c_str(), Cryomod::kSourceSSRLayer);
+  }
+  EXPECT_EQ(ssr.Layer(1).H(), 400.0f);
+  EXPECT_EQ(ssr.Calculate(), Cryomod::scrNothing);
+}
+
 TEST_F(ThicknessSearch, AFlatStartFallsBackOnTheBracket) {
   // From its own thickness and half as much again, frost never reaches the silt: the
   // heave is the same at both starting points, which once ended the search with 0.
