@@ -1,6 +1,7 @@
 // The ECAS tool with its directions, lanes and truck types.
 
 #include <clocale>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -269,6 +270,41 @@ TEST(ECASTool, WithoutDesignLifeTheMeanTrafficsAreEmpty) {
     EXPECT_FALSE(t.CorrectedTrafic());
     EXPECT_NEAR(t.ProjectTrafic(), 8489.66398883772, 1e-9);
   }
+}
+
+// Without a design life there is no new mean traffic to spread: each direction works on
+// the traffic it was given last, and no design lane is looked up since there is no ECAS.
+TEST(ECASTool, WithoutDesignLifeTheDirectionsKeepTheirLastTraffic) {
+  ECASTool t;
+  SetUpWorkedCase(t);
+  ASSERT_EQ(t.Calculate(), ecrSuccess);
+  const double kept = *t.ProjectedTrafic();
+
+  t.setLifeSpan(std::nullopt);
+  t.Direction(1).setFractDirTrafic(0.6f);
+  t.setOptDir(3);
+  t.setOptLane(1);
+  ASSERT_EQ(t.Calculate(), ecrDataMissing);
+  const auto& d1 = t.Direction(1);
+  EXPECT_DOUBLE_EQ(d1.DirTrafic(), static_cast<double>(0.6f) * kept);
+  EXPECT_DOUBLE_EQ(d1.Lane(1).LaneTrafic(),
+                   static_cast<double>(d1.Lane(1).FractLaneTrafic()) * d1.DirTrafic());
+  EXPECT_DOUBLE_EQ(t.Direction(2).DirTrafic(), static_cast<double>(0.45f) * kept);
+  EXPECT_FALSE(d1.Lane(1).LaneECAS());
+}
+
+// The averaged truck factor counts the trucks in 32 bits: a count beyond overflows rather
+// than wrapping into a wrong factor.
+TEST(ECASTool, TruckCountBeyond32BitsOverflows) {
+  ECASTool t;
+  SetUpWorkedCase(t);
+  t.setOptTF(0);
+  t.TruckTypeInsert("A", INT32_MAX, 1.0f);
+  t.TruckTypeInsert("B", 1, 1.0f);
+  EXPECT_EQ(Catch([&] { t.Calculate(); }).number, base::errOverflow);
+  t.TruckTypeDelete("B");
+  EXPECT_EQ(t.Calculate(), ecrSuccess);
+  EXPECT_EQ(*t.TF(), 1.0);
 }
 
 TEST(ECASTool, NoGrowthMakesTheFactorTheDesignLife) {

@@ -370,6 +370,35 @@ TEST(GelVRX, MissingDataIsReportedUntilGiven) {
   }
 }
 
+// The transition depth needs only the freezing index and the road factor: it is renewed
+// even when the required thickness lacks data, and kept while either is missing.
+TEST(GelVRX, TransitionDepthWhenTheOtherInputsAreMissing) {
+  GelVRX g;
+  SetUpDesign(g);
+  g.setFS(std::nullopt);
+  EXPECT_EQ(g.Calculate(), gcrDataMissing);
+  EXPECT_FLOAT_EQ(g.HTransit(), 1.8f);
+
+  g.setFR(std::nullopt);
+  g.setIGN(2000.0);
+  EXPECT_EQ(g.Calculate(), gcrDataMissing);
+  EXPECT_FLOAT_EQ(g.HTransit(), 1.8f);
+
+  g.setFR(1.0);
+  EXPECT_EQ(g.Calculate(), gcrDataMissing);
+  EXPECT_FLOAT_EQ(g.HTransit(), 2.5f);
+}
+
+TEST(GelVRX, SoilAloneHasNoThicknessAboveIt) {
+  GelVRX g;
+  SetUpDesign(g);
+  ASSERT_EQ(g.Calculate(), gcrSuccess);
+  ASSERT_EQ(g.HTotale(), 750.0f);
+  for (int i = 0; i < 3; ++i) g.LayerDelete(1);
+  EXPECT_EQ(g.Calculate(), gcrDataMissing);
+  EXPECT_EQ(g.HTotale(), 0.0f);
+}
+
 TEST(GelVRX, SoilFactorFollowsTheSoilLayer) {
   GelVRX g;
   g.LayerInsert(1, "Argile", 1000.0f, 0.8f, 0.0f);
