@@ -201,6 +201,30 @@ TEST_F(LayersCalculateTest, ConductivityModels) {
   }
 }
 
+TEST_F(LayersCalculateTest, CoteKonradModelsTakeTheirOwnKappaVariantAndUnfrozenWater) {
+  // n = 0.24528, Sr = 0.40769, 6.59 % of the volume stays unfrozen at -3 deg C; kappa
+  // 1.7 frozen and 4.6 unfrozen, chi 0.75 and eta 1.2 for variant B.
+  struct Case {
+    Cryomod::OptThermalKEnum model;
+    double kf, ku;
+  };
+  const Case cases[] = {
+      {Cryomod::oknKrCoteKonradA, 1.68738, 1.69616},
+      {Cryomod::oknKrCoteKonradB, 1.55597, 1.62770},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    SSR s;
+    LayerValues v = Base();
+    v.OptKf = v.OptKu = c.model;
+    v.Ss = 20.0f;
+    Insert(s, 1, v);
+    ASSERT_EQ(s.LayersCalculate(), Cryomod::scrSuccess);
+    EXPECT_NEAR(s.Layer(1).Kf(), c.kf, 5e-4);
+    EXPECT_NEAR(s.Layer(1).Ku(), c.ku, 5e-4);
+  }
+}
+
 TEST_F(LayersCalculateTest, AsphaltModelUsesTheLayersAirVoids) {
   LayerValues v = Base();
   v.OptKf = v.OptKu = Cryomod::oknKrBB;

@@ -98,6 +98,16 @@ TEST(SSRProfile, InsertRefusesKeysOutsideOneToCountPlusOne) {
   EXPECT_FALSE(ssr.LayerExists(9));
 }
 
+TEST(SSRProfile, CountBeyondSixteenBitsIsAnOverflowThatChangesNothing) {
+  SSR ssr;
+  LayerValues v = Named("A");
+  while (ssr.NbLayers() < 32767) Insert(ssr, static_cast<std::int16_t>(ssr.NbLayers() + 1), v);
+  const base::Error e = Raised([&] { Insert(ssr, 1, Named("X")); });
+  EXPECT_EQ(e.Number(), base::errOverflow);
+  EXPECT_EQ(ssr.NbLayers(), 32767);
+  EXPECT_EQ(ssr.Layer(1).Material(), "A");
+}
+
 TEST(SSRProfile, RejectedValueLeavesTheProfileAsItWas) {
   SSR ssr;
   Insert(ssr, 1, Named("A", 100));

@@ -1,5 +1,6 @@
 #include "cryomod/ssr.h"
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -126,6 +127,11 @@ void SSR::LayerInsert(std::int16_t Key, const std::string& Material,
   if (Key < 1 || Key > nb_layers_ + 1) {
     base::RaiseComponent(kErrInvalidLayerNumber, kSourceSSR,
                          std::string(kInvalidLayerNumber) + " " + std::to_string(Key));
+  }
+  // The count is a 16-bit number: one layer more than it can hold is an overflow,
+  // refused before the profile changes.
+  if (nb_layers_ == std::numeric_limits<std::int16_t>::max()) {
+    base::RaisePlatform(base::errOverflow, kSourceSSR);
   }
 
   // The new layer is filled apart from the profile: a rejected value raises before
