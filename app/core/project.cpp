@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/error.h"
+#include "base/rounding.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ std::int32_t Project::Calculate() {
       ++i;
       if (layer->Changed()) {
         // The mass per volume of a "$/tonne" cost is the wet density.
-        const float density = static_cast<float>(static_cast<double>(layer->MVsec()) *
-                                                 (1.0 + static_cast<double>(layer->FrEau())));
+        const float density = base::CSng(static_cast<double>(layer->MVsec()) *
+                                         (1.0 + static_cast<double>(layer->FrEau())));
         layer->setLayerCost(modCosts::LayerCost(layer->H(), layer->CostPerUnit(),
                                                 layer->CostUnits(), density,
                                                 layer->CostFactor()));
@@ -41,7 +42,8 @@ std::int32_t Project::Calculate() {
         changed_ = true;
       }
       // The subgrade is costed like the others but is not part of the structure's cost.
-      if (i < n) sum += layer->LayerCost();
+      // Single-precision sum; one beyond the range of a single is an overflow.
+      if (i < n) sum = base::CSng(static_cast<double>(sum) + static_cast<double>(layer->LayerCost()));
     }
     if (changed_) {
       totalCost_ = sum;

@@ -27,7 +27,9 @@ class Project {
   /// Cost of the structure in $/m², as of the last `Calculate`.
   float TotalCost() const { return totalCost_; }
 
-  /// Recosts the changed layers and sums every layer but the last into TotalCost.
+  /// Recosts the changed layers and sums every layer but the last into TotalCost. A cost
+  /// or a total beyond the range of a single raises 6 (overflow); the layers not yet
+  /// recosted stay marked, so the next call meets the same error until an input changes.
   std::int32_t Calculate();
 
   /// Inserts a layer at `Key` (1 to NbLayers + 1); the layers from `Key` on move up by

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "base/error.h"
+#include "base/rounding.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ float LayerCost(float H, float unitCost, const QString& units, float density, do
   } else if (units.compare(QStringLiteral("$/tonne"), Qt::CaseInsensitive) == 0) {
     c = cost * static_cast<double>(density) * (h / 1000.0);
   }
-  const float single = static_cast<float>(c);
-  return static_cast<float>(static_cast<double>(single) * factor);
+  // A cost beyond the range of a single is an overflow, never an infinite cost.
+  const float single = base::CSng(c);
+  return base::CSng(static_cast<double>(single) * factor);
 }
 
 }  // namespace modCosts

@@ -12,7 +12,8 @@ namespace modCosts {
 
 /// Cost of a layer in $/m² of pavement: `H` in mm, `unitCost` in the unit named by
 /// `units` ("$/m2", "$/m3" or "$/tonne", any case), `density` in t/m³ (used by
-/// "$/tonne" only), multiplied by `factor`. Any other unit costs 0.
+/// "$/tonne" only), multiplied by `factor`. Any other unit costs 0. A cost beyond the
+/// range of a single raises 6 (overflow).
 float LayerCost(float H, float unitCost, const QString& units, float density, double factor);
 
 }  // namespace modCosts

@@ -1,5 +1,6 @@
 #include "core/project.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,56 @@ TEST(LayerCosts, UnitsAndCostFactor) {
     EXPECT_EQ(modCosts::LayerCost(100.0f, 10.0f, QString::fromUtf8(c.units), 2.1f, c.factor),
               c.expected);
   }
+}
+
+TEST(LayerCosts, CostBeyondASingleIsAnOverflow) {
+  struct Case {
+    const char* what;
+    float H;
+    float unitCost;
+    const char* units;
+    float density;
+    double factor;
+  };
+  const Case cases[] = {
+      {"$/m3", 2000.0f, 3e38f, "$/m3", 1.0f, 1},
+      {"$/tonne", 1000.0f, 3e38f, "$/tonne", 2.0f, 1},
+      {"factor", 100.0f, 3e38f, "$/m2", 1.0f, 2},
+      {"undefined unit cost", 100.0f, std::numeric_limits<float>::quiet_NaN(), "$/m2", 1.0f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Catch([&] { modCosts::LayerCost(c.H, c.unitCost, QString::fromUtf8(c.units), c.density, c.factor); })
+                  .Number(),
+              base::errOverflow);
+  }
+  // The largest cost that fits is kept.
+  EXPECT_EQ(modCosts::LayerCost(1000.0f, 3e38f, "$/m3", 1.0f, 1), 3e38f);
+}
+
+TEST(ProjectCalculate, TotalBeyondASingleIsAnOverflowUntilAnInputChanges) {
+  Project p;
+  Insert(p, 1, "A", 3e38f);
+  Insert(p, 2, "B", 3e38f);
+  Insert(p, 3, "Sol", 1.0f);
+  // Each layer costs a single; their sum does not.
+  for (int call = 0; call < 2; ++call) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(Catch([&] { p.Calculate(); }).Number(), base::errOverflow);
+    EXPECT_EQ(p.TotalCost(), 0.0f);
+  }
+  p.Layer(2).setCostPerUnit(4.0f);
+  EXPECT_EQ(p.Calculate(), Project::kRecalculated);
+  EXPECT_EQ(p.TotalCost(), 3e38f);
+
+  // A layer whose own cost overflows stays marked and keeps its former cost.
+  p.Layer(2).setCostUnits("$/m3");
+  p.Layer(2).setCostPerUnit(3e38f);
+  p.Layer(2).setH(5000.0f);
+  EXPECT_EQ(Catch([&] { p.Calculate(); }).Number(), base::errOverflow);
+  EXPECT_TRUE(p.Layer(2).Changed());
+  EXPECT_EQ(p.Layer(2).LayerCost(), 4.0f);
+  EXPECT_EQ(p.TotalCost(), 3e38f);
 }
 
 TEST(ProjectCalculate, CostsInTheThreeUnitsWithWetDensityAndCostFactor) {
