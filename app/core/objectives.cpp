@@ -1,5 +1,7 @@
 #include "core/objectives.h"
 
+#include <cmath>
+
 #include <QLocale>
 #include <QMetaType>
 
@@ -11,6 +13,10 @@ namespace {
 
 // The number a value stands for: numbers as they are, True as -1, texts read with "."
 // or with the user's decimal separator. Anything else is a type mismatch.
+//
+// A text is first read with "." and no thousands separator, so that "1,500" typed under
+// a French locale is 1.5 and not 1500; the user's locale reads it next. A text naming an
+// infinite or undefined value is no number.
 double ToNumber(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::Bool:
@@ -28,10 +34,12 @@ double ToNumber(const QVariant& value) {
       return value.toDouble();
     case QMetaType::QString: {
       const QString text = value.toString().trimmed();
+      QLocale point = QLocale::c();
+      point.setNumberOptions(QLocale::RejectGroupSeparator);
       bool ok = false;
-      double x = QLocale::c().toDouble(text, &ok);
+      double x = point.toDouble(text, &ok);
       if (!ok) x = QLocale().toDouble(text, &ok);
-      if (!ok) base::RaisePlatform(base::errTypeMismatch);
+      if (!ok || !std::isfinite(x)) base::RaisePlatform(base::errTypeMismatch);
       return x;
     }
     default:

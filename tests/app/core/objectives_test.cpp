@@ -104,6 +104,35 @@ TEST(Objectives, Conversions) {
   EXPECT_EQ(o.FR(), 1.2f);
 }
 
+TEST(Objectives, TextsReadWithTheUsersDecimalSeparator) {
+  struct Case {
+    QLocale::Language language;
+    QLocale::Country country;
+    const char* text;
+    float expected;
+  };
+  const Case cases[] = {
+      {QLocale::French, QLocale::France, "1,500", 1.5f},  // a decimal comma, not thousands
+      {QLocale::French, QLocale::Canada, "0,040", 0.04f},
+      {QLocale::French, QLocale::France, "12.6", 12.6f},  // "." reads under any locale
+      {QLocale::English, QLocale::UnitedStates, "1,500", 1500.0f},
+      {QLocale::English, QLocale::UnitedStates, "2.25", 2.25f},
+  };
+  const QLocale saved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QLocale::setDefault(QLocale(c.language, c.country));
+    Objectives o;
+    o.sethadmis(QString::fromLatin1(c.text));
+    EXPECT_EQ(*o.hadmis(), static_cast<double>(c.expected));
+  }
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  Objectives o;
+  o.setVitesse(QStringLiteral("2,500"));  // 2.5, halves to even
+  QLocale::setDefault(saved);
+  EXPECT_EQ(o.Vitesse(), std::int16_t{2});
+}
+
 TEST(Objectives, RefusedValuesKeepTheFormerOne) {
   struct Case {
     const char* what;
@@ -130,6 +159,10 @@ TEST(Objectives, RefusedValuesKeepTheFormerOne) {
        QStringLiteral(""), base::errTypeMismatch},
       {"LifeSpan 20 ans", &Objectives::setLifeSpan,
        [&](const Objectives& o) { return opt(o.LifeSpan()); }, QStringLiteral("20 ans"),
+       base::errTypeMismatch},
+      {"FR inf", &Objectives::setFR, [&](const Objectives& o) { return opt(o.FR()); }, QStringLiteral("inf"),
+       base::errTypeMismatch},
+      {"ECAS nan", &Objectives::setECAS, [&](const Objectives& o) { return opt(o.ECAS()); }, QStringLiteral("nan"),
        base::errTypeMismatch},
       {"ParachevementHBB x", &Objectives::setParachevementHBB,
        [&](const Objectives& o) { return QVariant(o.ParachevementHBB()); }, QStringLiteral("x"),
