@@ -151,6 +151,20 @@ TEST_F(WorkingTablesTest, RestoreTakesTheMasterAndKeepsProjectOnlyMaterials) {
   EXPECT_EQ(Count(conn_, "SELECT count(*) FROM Materiaux"), 3);
 }
 
+TEST_F(WorkingTablesTest, AFailedRestoreLeavesTheWorkingCopyAsItWas) {
+  CreateMaterialsCopy(conn_, 2);
+  Execute(conn_, "INSERT INTO Materiaux2 (Cle, Materiau) VALUES ('PRJ', 'Du projet')");
+  // A copy the restore cannot read by name: it fails half-way, after its scratch table.
+  Execute(conn_, "ALTER TABLE Materiaux2 RENAME COLUMN Materiau TO Nom");
+  EXPECT_EQ(ErrorOf([&] { RestoreMaterialsCopy(conn_, 2); }), kDbErrStatement);
+  EXPECT_EQ(Count(conn_, "SELECT count(*) FROM Materiaux2 WHERE Nom = 'Du projet'"), 1);
+  EXPECT_EQ(Count(conn_, "SELECT count(*) FROM Materiaux2"), 4);
+  EXPECT_TRUE(FindTable(conn_, "zTemp").isEmpty());
+  // Restoring a copy that does not exist is the caller's fault and changes nothing.
+  EXPECT_EQ(ErrorOf([&] { RestoreMaterialsCopy(conn_, 8); }), kDbErrStatement);
+  EXPECT_TRUE(FindTable(conn_, "Materiaux8").isEmpty());
+}
+
 TEST_F(WorkingTablesTest, MaterialSelections) {
   CreateMaterialsCopy(conn_, 1);
   EXPECT_EQ(Column(SelectAllMaterials(conn_, 1), "Materiau"),
