@@ -1,6 +1,7 @@
 #include "shell/frm_main.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,11 +27,22 @@ const char* const kMainHeight = "MainHeight";
 double TwipsPerPixelX(const QWidget* w) { return 1440.0 / w->logicalDpiX(); }
 double TwipsPerPixelY(const QWidget* w) { return 1440.0 / w->logicalDpiY(); }
 
-int ToPixels(double twips, double twipsPerPixel) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(static_cast<float>(twips)) / twipsPerPixel));
-}
-
 QString Section() { return QString::fromLatin1(kSecPrincipalInterface); }
+
+// One placement value in pixels, read as a single from the settings. A value that is no
+// single or lies beyond any possible window size (a damaged settings file) gives the
+// default, rather than a window placed at an undefined point.
+int PlacementPixels(const char* key, double defaultTwips, double twipsPerPixel) {
+  const auto pixels = [twipsPerPixel](double twips) -> std::optional<int> {
+    const double single = static_cast<double>(static_cast<float>(twips));
+    if (!std::isfinite(single)) return std::nullopt;
+    const double px = std::nearbyint(single / twipsPerPixel);
+    if (!(std::fabs(px) <= QWIDGETSIZE_MAX)) return std::nullopt;
+    return static_cast<int>(px);
+  };
+  const double stored = ReadSettingNumber(Section(), QString::fromLatin1(key), defaultTwips);
+  return pixels(stored).value_or(*pixels(defaultTwips));
+}
 
 }  // namespace
 
@@ -64,13 +76,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 void frmMain::OpenCommandLineFiles(const QStringList& files) { Q_EMIT openFilesRequested(files); }
 
 void frmMain::RestorePlacement() {
-  const QString s = Section();
   const double tx = TwipsPerPixelX(this);
   const double ty = TwipsPerPixelY(this);
-  QRect r(ToPixels(ReadSettingNumber(s, QString::fromLatin1(kMainLeft), 1000), tx),
-          ToPixels(ReadSettingNumber(s, QString::fromLatin1(kMainTop), 1000), ty),
-          ToPixels(ReadSettingNumber(s, QString::fromLatin1(kMainWidth), 11475), tx),
-          ToPixels(ReadSettingNumber(s, QString::fromLatin1(kMainHeight), 7770), ty));
+  QRect r(PlacementPixels(kMainLeft, 1000, tx), PlacementPixels(kMainTop, 1000, ty),
+          PlacementPixels(kMainWidth, 11475, tx), PlacementPixels(kMainHeight, 7770, ty));
   if (r.width() < 100) r.setWidth(100);
   if (r.height() < 100) r.setHeight(100);
   // A placement saved on a screen that is gone would put the window out of sight.

@@ -86,7 +86,8 @@ TEST_F(MainWindow, PlacementRestoredAndSavedInTwips) {
 }
 
 TEST_F(MainWindow, DefaultPlacementAndBadValues) {
-  WriteIni("[PRINCIPAL INTERFACE]\nMainLeft=abc\nMainTop=\n");
+  // No number, empty, beyond a single, beyond any window size: each takes its default.
+  WriteIni("[PRINCIPAL INTERFACE]\nMainLeft=abc\nMainTop=\nMainWidth=1e39\nMainHeight=-1e30\n");
   frmMain w;
   const double tx = 1440.0 / w.logicalDpiX();
   const double ty = 1440.0 / w.logicalDpiY();
