@@ -247,8 +247,20 @@ void RowSet::Update(int row) {
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteName(table_))
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                   .arg(QuoteName(table_), names.join(u','), marks.join(u','));
-    QSqlQuery q = Run(db, sql, params);
-    rowIds_[static_cast<size_t>(row)] = q.lastInsertId().toLongLong();
+    const std::int64_t id = Run(db, sql, params).lastInsertId().toLongLong();
+    rowIds_[static_cast<size_t>(row)] = id;
+    // The row now holds what the table gave it (its defaults, its key): a later update
+    // writes those back, never the empty values that were left out here.
+    QSqlQuery added = Run(db, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(QuoteName(table_)),
+                          {QVariant(static_cast<qlonglong>(id))});
+    if (added.next()) {
+      const QSqlRecord rec = added.record();
+      QVariantList& stored = rows_[static_cast<size_t>(row)];
+      for (int i = 0; i < columns_.size(); ++i) {
+        const int c = rec.indexOf(columns_[i]);
+        if (c >= 0 && stored[i].isNull()) stored[i] = added.value(c);
+      }
+    }
   } else {
     QStringList sets;
     for (int i = 0; i < columns_.size(); ++i) {

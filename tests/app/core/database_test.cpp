@@ -269,6 +269,19 @@ TEST_F(DatabaseTest, ARowWhoseKeyChangedIsWrittenAgainAndAVanishedRowIsAFailure)
   EXPECT_EQ(ErrorOf([&] { types.Update(1); }), kDbErrStatement);
 }
 
+TEST_F(DatabaseTest, AnAddedRowTakesTheTableDefaultsAndCanBeUpdatedAgain) {
+  Connection conn = OpenDatabase(path_);
+  RowSet objectives = SelectRows(conn, "ObjectifsRoute");
+  const int added = objectives.AddRow();
+  objectives.SetValue(added, "TypeRoute", 1);
+  objectives.SetValue(added, "ClasseDJMA", QStringLiteral("lt"));
+  objectives.Update(added);  // HRO left empty: the table's "no"
+  EXPECT_EQ(objectives.Value(added, "HRO").toInt(), 0);
+  objectives.SetValue(added, "DureeVie", 20);
+  EXPECT_NO_THROW(objectives.Update(added));
+  EXPECT_EQ(Count(conn, "SELECT count(*) FROM ObjectifsRoute WHERE HRO = 0 AND DureeVie = 20"), 1);
+}
+
 TEST_F(DatabaseTest, ReadOnlyRowsRefuseChanges) {
   Connection conn = OpenDatabase(path_);
   RowSet rows = OpenReadOnly(conn, "SELECT * FROM Materiaux WHERE Cle = ?", {QStringLiteral("AB")});
