@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -133,6 +134,11 @@ void LoadControl(QWidget* w) {
     return;
   }
   if (qobject_cast<QToolBar*>(w) || qobject_cast<QMenu*>(w)) return;  // through their actions
+  // A toolbar's button shows its action, which the toolbar rule handles: the button is
+  // not "any other control" whose tooltip may merely begin with a number.
+  if (auto* toolButton = qobject_cast<QToolButton*>(w);
+      toolButton && toolButton->defaultAction() && qobject_cast<QToolBar*>(w->parentWidget()))
+    return;
   if (IsTextBox(w)) {
     ReplaceIfNumeric(w->toolTip(), [&](const QString& t) { w->setToolTip(t); });
     return;

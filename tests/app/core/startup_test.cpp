@@ -72,6 +72,8 @@ TEST(LoadFormStrings, ControlsByKind) {
   bar->setToolTip(QStringLiteral("1122"));  // the toolbar's own tooltip is not changed
   QAction* newButton = bar->addAction(QStringLiteral("N"));
   newButton->setToolTip(QStringLiteral("1121"));
+  QAction* cutButton = bar->addAction(QStringLiteral("C"));
+  cutButton->setToolTip(QStringLiteral("1125 Couper"));  // toolbar buttons: whole numbers only
 
   LoadFormStrings(&frm);
 
@@ -98,6 +100,13 @@ TEST(LoadFormStrings, ControlsByKind) {
   EXPECT_EQ(quit->text(), QStringLiteral("&Quitter"));
   EXPECT_EQ(bar->toolTip(), QStringLiteral("1122"));
   EXPECT_EQ(newButton->toolTip(), QStringLiteral("Nouveau"));
+  EXPECT_EQ(cutButton->toolTip(), QStringLiteral("1125 Couper"));
+  // What the user sees is the tooltip of the buttons the toolbar shows.
+  for (QAction* a : {newButton, cutButton}) {
+    SCOPED_TRACE(a->text().toStdString());
+    ASSERT_NE(bar->widgetForAction(a), nullptr);
+    EXPECT_EQ(bar->widgetForAction(a)->toolTip(), a->toolTip());
+  }
 }
 
 // ---- Start-up ---------------------------------------------------------------------------
