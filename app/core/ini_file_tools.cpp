@@ -1,4 +1,5 @@
 #include "core/ini_file_tools.h"
+#include "core/utilities.h"
 
 #include "core/profile_file.h"
 #include "core/user_messages.h"
@@ -17,14 +18,6 @@ constexpr std::int32_t kErrFileNotFound = 53;
 constexpr std::int32_t kErrInputPastEnd = 62;
 constexpr std::array<int, 4> kBufferSizes = {255, 5000, 20000, 65536};
 const QString kCurrentPropertyFile = QStringLiteral("CurrentPropertyFile");
-
-QString TrimSpaces(const QString& s) {
-  qsizetype b = 0;
-  qsizetype e = s.size();
-  while (b < e && s[b] == QLatin1Char(' ')) ++b;
-  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-  return s.mid(b, e - b);
-}
 
 bool StartsWithAnyOf(const QString& line, const QString& symbols) {
   return !line.isEmpty() && symbols.contains(line.front());

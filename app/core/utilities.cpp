@@ -14,14 +14,6 @@
 
 namespace {
 
-QString TrimSpaces(const QString& s) {
-  qsizetype b = 0;
-  qsizetype e = s.size();
-  while (b < e && s[b] == QLatin1Char(' ')) ++b;
-  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-  return s.mid(b, e - b);
-}
-
 bool IsNumberType(const QVariant& v) {
   switch (v.metaType().id()) {
     case QMetaType::Bool:
@@ -86,6 +78,14 @@ qint16 ToInt16(double x) {
 }
 
 }  // namespace
+
+QString TrimSpaces(const QString& s) {
+  qsizetype b = 0;
+  qsizetype e = s.size();
+  while (b < e && s[b] == QLatin1Char(' ')) ++b;
+  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+  return s.mid(b, e - b);
+}
 
 bool IsInArray(const QStringList& values, const QString& value) {
   return values.contains(value, Qt::CaseInsensitive);

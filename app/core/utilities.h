@@ -12,6 +12,10 @@ class QComboBox;
 /// True when an element equals `value` (without regard to case).
 bool IsInArray(const QStringList& values, const QString& value);
 
+/// Removes leading and trailing blanks only (tabs and other white space stay), as the
+/// text helpers and the INI tools trim.
+QString TrimSpaces(const QString& s);
+
 /// Replaces every occurrence of `find` (without regard to case), searching on after each
 /// inserted replacement; `text` is changed in place and returned. An empty `find` leaves
 /// the text unchanged.
