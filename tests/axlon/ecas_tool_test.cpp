@@ -9,6 +9,7 @@
 
 #include "axlon/ecas_tool.h"
 #include "base/error.h"
+#include "support/raised.h"
 
 using namespace Axlon;
 
@@ -16,20 +17,8 @@ namespace {
 
 constexpr std::int32_t kBase = base::kComponentBase;
 
-struct Raised {
-  std::int32_t number = 0;
-  std::string source;
-  std::string description;
-};
-
-Raised Catch(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const base::Error& e) {
-    return {e.Number(), e.Source(), e.Description()};
-  }
-  return {};
-}
+using testsupport::Catch;
+using testsupport::Raised;
 
 // Two directions, 55 % / 45 %, with two and three lanes, traffic growing 2 % a year and
 // counted three years before the design life starts.

@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "frimaz/gelvrx.h"
+#include "support/raised.h"
 
 using namespace Frimaz;
 
@@ -14,20 +15,8 @@ namespace {
 
 constexpr std::int32_t kBase = base::kComponentBase;
 
-struct Raised {
-  std::int32_t number = 0;
-  std::string source;
-  std::string description;
-};
-
-Raised Catch(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const base::Error& e) {
-    return {e.Number(), e.Source(), e.Description()};
-  }
-  return {};
-}
+using testsupport::Catch;
+using testsupport::Raised;
 
 // Asphalt, base and subbase (750 mm in all) over a clay soil whose soil factor is 0.8.
 void BuildStack(GelVRX& g) {
