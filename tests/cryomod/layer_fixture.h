@@ -39,6 +39,19 @@ struct LayerValues {
   float bound = 0.0f;  // every Min/Max bound
 };
 
+// A dense-graded asphalt surface course with the asphalt conductivity model.
+inline LayerValues Asphalt(float h = 100.0f) {
+  LayerValues v;
+  v.material = "EB-10";
+  v.H = h;
+  v.MVsec = 2.4f;
+  v.FrEau = 0.0f;
+  v.Vbe = 0.11f;
+  v.ks = 2.5f;
+  v.OptKf = v.OptKu = Cryomod::oknKrBB;
+  return v;
+}
+
 inline void Insert(Cryomod::SSR& ssr, std::int16_t key, const LayerValues& v = {}) {
   ssr.LayerInsert(key, v.material, v.code, v.H, v.MVsolides, v.ks, v.Cms, v.MVsec, v.FrEau, v.Ss,
                   v.OptKu, v.OptKf, v.KappaKu, v.KappaKf, v.Chi, v.Eta, v.Vbe, v.Ku, v.Kf, v.SPo,

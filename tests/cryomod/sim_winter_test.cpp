@@ -27,6 +27,7 @@ using Cryomod::SSR;
 using Cryomod::SSRData;
 using Cryomod::internal::DataAccess;
 using Cryomod::internal::Record;
+using cryomod_test::Asphalt;
 using cryomod_test::Insert;
 using cryomod_test::LayerValues;
 
@@ -311,15 +312,7 @@ TEST(Winter, SuspectStepsAreCountedOnceEach) {
 
 TEST(Winter, TheSameInputTwiceGivesTheSameResults) {
   SSR ssr;
-  LayerValues asphalt;
-  asphalt.material = "EB-10";
-  asphalt.H = 100.0f;
-  asphalt.MVsec = 2.4f;
-  asphalt.FrEau = 0.0f;
-  asphalt.Vbe = 0.11f;
-  asphalt.ks = 2.5f;
-  asphalt.OptKf = asphalt.OptKu = Cryomod::oknKrBB;
-  Insert(ssr, 1, asphalt);
+  Insert(ssr, 1, Asphalt());
   Insert(ssr, 2, Gravel(300.0f));
   Insert(ssr, 3, Silt());
   ssr.setFilterTp(1.0f);

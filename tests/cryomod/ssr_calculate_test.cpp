@@ -13,6 +13,7 @@
 
 using Cryomod::SSR;
 using Cryomod::internal::DataAccess;
+using cryomod_test::Asphalt;
 using cryomod_test::Insert;
 using cryomod_test::LayerValues;
 
@@ -27,15 +28,7 @@ std::shared_ptr<Clivane::ClimateData> Winter() {
 }
 
 void Pavement(SSR& ssr) {
-  LayerValues asphalt;
-  asphalt.material = "EB-10";
-  asphalt.H = 100.0f;
-  asphalt.MVsec = 2.4f;
-  asphalt.FrEau = 0.0f;
-  asphalt.Vbe = 0.11f;
-  asphalt.ks = 2.5f;
-  asphalt.OptKf = asphalt.OptKu = Cryomod::oknKrBB;
-  Insert(ssr, 1, asphalt);
+  Insert(ssr, 1, Asphalt());
 
   LayerValues base;
   base.material = "MG-20";
