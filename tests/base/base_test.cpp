@@ -15,20 +15,13 @@
 #include "base/rounding.h"
 #include "base/single.h"
 #include "base/text.h"
+#include "support/raised.h"
 
 using namespace base;
 
 namespace {
 
-template <class F>
-int ErrorNumber(F f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+constexpr auto ErrorNumber = testsupport::RaisedNumber;
 
 }  // namespace
 

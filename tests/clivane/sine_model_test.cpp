@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "clivane/climate_data.h"
+#include "support/raised.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ struct Recorder {
   }
 };
 
-int ErrorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const base::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+constexpr auto ErrorNumber = testsupport::RaisedNumber;
 
 TEST(ClivaneSineModel, FrostPeriodOfASineAroundZero) {
   EXPECT_NEAR(FrostPeriodDuration(0, 10), 182.5, 1e-12);

@@ -6,19 +6,13 @@
 
 #include "base/dates.h"
 #include "base/error.h"
+#include "support/raised.h"
 
 namespace {
 
 using Clivane::TempsEtSoleil;
 
-int ErrorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const base::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+constexpr auto ErrorNumber = testsupport::RaisedNumber;
 
 TEST(ClivaneTempsEtSoleil, DayOfYear) {
   struct Case {

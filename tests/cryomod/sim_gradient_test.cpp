@@ -9,21 +9,14 @@
 #include "clivane/climate_data.h"
 #include "sim_filter.h"
 #include "sim_gradient.h"
+#include "support/raised.h"
 
 using namespace Cryomod;
 using namespace Cryomod::sim;
 
 namespace {
 
-template <class F>
-int RaisedNumber(F f) {
-  try {
-    f();
-  } catch (const base::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testsupport::RaisedNumber;
 
 TEST(InitialGradient, ByMethod) {
   struct Case { SSROptBottomThermalGradient opt; double tma; float ku; double expected; };

@@ -8,20 +8,13 @@
 #include "base/error.h"
 #include "base/single.h"
 #include "sim_physics.h"
+#include "support/raised.h"
 
 using namespace Cryomod::sim;
 
 namespace {
 
-template <class F>
-int RaisedNumber(F f) {
-  try {
-    f();
-  } catch (const base::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using testsupport::RaisedNumber;
 
 // ---- Frost heave ---------------------------------------------------------------------
 

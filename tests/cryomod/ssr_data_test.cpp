@@ -11,6 +11,7 @@
 #include "clivane/climate_data.h"
 #include "cryomod/ssr.h"
 #include "ssr_internal.h"
+#include "support/raised.h"
 
 using Cryomod::SSR;
 using Cryomod::SSRData;
@@ -27,15 +28,7 @@ std::shared_ptr<Clivane::ClimateData> Climate(int intervals) {
   return clm;
 }
 
-template <class F>
-int ErrorNumber(F f) {
-  try {
-    f();
-  } catch (const base::Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+constexpr auto ErrorNumber = testsupport::RaisedNumber;
 
 class SSRDataTest : public ::testing::Test {
  protected:

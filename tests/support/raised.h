@@ -24,4 +24,7 @@ inline Raised Catch(const std::function<void()>& f) {
   return {};
 }
 
+/// Only the number of what a call raised (0 when nothing was raised).
+inline std::int32_t RaisedNumber(const std::function<void()>& f) { return Catch(f).number; }
+
 }  // namespace testsupport
