@@ -11,27 +11,14 @@
 
 #include "core/globals.h"
 #include "core/profile_file.h"
+#include "settings_fixture.h"
 #include "core/web_links.h"
 
 namespace {
 
-class AboutBox : public ::testing::Test {
+class AboutBox : public SettingsFixture {
  protected:
-  void SetUp() override {
-    ini_ = dir_.path() + "/ROULIERE2.ini";
-    setSettingsFilePath(ini_);
-  }
-  void TearDown() override { setSettingsFilePath(QString()); }
-
-  void WriteIni(const QByteArray& text) {
-    QFile f(ini_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
   std::optional<QString> Stored() const { return ProfileValue(ini_, "FENETRE A PROPOS", "ChargerAuto"); }
-
-  QTemporaryDir dir_;
-  QString ini_;
 };
 
 TEST_F(AboutBox, LoadingAppliesTheSetting) {

@@ -11,28 +11,15 @@
 
 #include "core/globals.h"
 #include "core/profile_file.h"
+#include "settings_fixture.h"
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public SettingsFixture {
  protected:
-  void SetUp() override {
-    ini_ = dir_.path() + "/ROULIERE2.ini";
-    setSettingsFilePath(ini_);
-  }
-  void TearDown() override { setSettingsFilePath(QString()); }
-
-  void WriteIni(const QByteArray& text) {
-    QFile f(ini_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
   double Stored(const char* key) const {
     return ProfileValue(ini_, "PRINCIPAL INTERFACE", key).value_or("-1").toDouble();
   }
-
-  QTemporaryDir dir_;
-  QString ini_;
 };
 
 TEST_F(MainWindow, TitleFrameAndMenus) {
