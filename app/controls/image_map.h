@@ -24,11 +24,9 @@
 #include <QString>
 #include <QWidget>
 
-namespace controls {
+#include "controls/twips.h"
 
-/// Twips per pixel of a picture, and per screen pixel for the controls that place
-/// pictures (a screen pixel being a device-independent pixel).
-inline constexpr double kTwipsPerPixel = 15.0;
+namespace controls {
 
 /// One clickable area of an image map, in picture pixels.
 struct MapArea {

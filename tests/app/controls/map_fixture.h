@@ -44,7 +44,7 @@ struct StationMap {
   QString coords;
 
   StationMap() {
-    picture = dir.path() + "/Carte stations météo.png";
+    picture = dir.path() + "/Carte stations météo.jpg";
     coords = dir.path() + "/Carte stations météo.htm";
     QImage image(400, 300, QImage::Format_RGB32);
     image.fill(QColor(225, 240, 255));
@@ -58,7 +58,7 @@ struct StationMap {
         p.drawEllipse(station, 3, 3);
       }
     }
-    EXPECT_TRUE(image.save(picture, "PNG"));
+    EXPECT_TRUE(image.save(picture, "JPG"));
     WriteFile(coords, QByteArray(kMapHtml));
     WriteFile(dir.path() + "/Montréal.clm",
               "[Climat]\nNomStation=Montréal\nLatitude=45.47\nLongitude=73.75\nElevation=36\n"

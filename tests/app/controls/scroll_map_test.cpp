@@ -240,6 +240,7 @@ TEST_F(Tooltip, ItemsFollowTheCodeAndComeFromTheStationFile) {
   } cases[] = {
       {"the host's usual code", montreal, 10.5F, 20, "0123567",
        "Montréal ( 45.47°N, 73.75°O ) ( 10.5, 20 ) Elv = 36 m IGn = 1000°C·jrs Ecart type = 125 ( 12 %) Tma = 6.2°C"},
+      {"S, 4, T", montreal, 0, 0, "S4T", "Montréal  Tma = 6.2°C"},
       {"letters, lower case", montreal, 0, 0, "s4t", "Montréal  Tma = 6.2°C"},
       {"zone", montreal, 0, 0, "Z8", "Zone 3(-26.5°C) Zone 3(-26.5°C)"},
       {"no station: pointer position", QString(), 0, 0, "SL", "( 62.7°N, 79.91°O )"},
