@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include <base/error.h>
@@ -107,7 +108,10 @@ frmEditDataDB::frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet
   };
   for (const Width& w : {Width{"Materiau", 3000}, Width{"CoutUnitaire", 1000}, Width{"UnitesCout", 1200}}) {
     const int c = model_->ColumnOf(QString::fromLatin1(w.column));
-    if (c >= 0) DBGrid1->setColumnWidth(c, shell::TwipsToPixelsX(this, w.twips));
+    // Never narrower than the column's heading in the grid's font.
+    if (c >= 0)
+      DBGrid1->setColumnWidth(
+          c, std::max(shell::TwipsToPixelsX(this, w.twips), DBGrid1->horizontalHeader()->sectionSizeHint(c)));
   }
   const int key = model_->ColumnOf(QStringLiteral("Cle"));
   if (key >= 0) DBGrid1->setColumnHidden(key, true);

@@ -383,6 +383,9 @@ TEST_P(MaterialRules, TypedValueIsStoredOnlyWhenItsRuleAcceptsIt) {
 
   QPointer<frmEditData> w = OpenEditor(column);
   QSignalSpy changes(w.data(), &frmEditData::GridChange);
+  auto* delegate = qobject_cast<shell::MaterialCellDelegate*>(w->dtgrdMaterials->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  QSignalSpy beeps(delegate, &shell::MaterialCellDelegate::refused);
   const int col = Column(w, column);
   ASSERT_GE(col, 0);
   ASSERT_FALSE(w->dtgrdMaterials->isColumnHidden(col));
@@ -391,6 +394,7 @@ TEST_P(MaterialRules, TypedValueIsStoredOnlyWhenItsRuleAcceptsIt) {
   const QVariant after = Stored("M1", column);
   const QVariant log = Stored("M1", "Editions");
   if (c.accepted) {
+    EXPECT_EQ(beeps.count(), 0);
     ASSERT_EQ(changes.count(), 1);
     EXPECT_EQ(changes.at(0).at(0).toString(), "M1");
     EXPECT_EQ(changes.at(0).at(1).toString(), w->Model()->ColumnName(col));
@@ -405,6 +409,7 @@ TEST_P(MaterialRules, TypedValueIsStoredOnlyWhenItsRuleAcceptsIt) {
     }
   } else {
     EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(beeps.count(), 1);
     EXPECT_EQ(after, before);
     EXPECT_TRUE(log.isNull()) << log.toString().toStdString();
   }
