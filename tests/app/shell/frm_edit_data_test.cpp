@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -319,6 +320,8 @@ const std::vector<RuleCase> kRuleCases = {
     {"OptKu", "0", true},
     {"OptKu", "", true},
     {"OptKu", "7", false},
+    {"OptKu", "2,5", true},  // a whole-number column keeps the nearest whole number, to even
+    {"OptKf", "3,5", true},
     {"Ku", "0", true},
     {"Ku", "-1", false},
     {"Ku", "", false, {{"OptKu", 0}}},
@@ -405,7 +408,10 @@ TEST_P(MaterialRules, TypedValueIsStoredOnlyWhenItsRuleAcceptsIt) {
     } else if (typed.isEmpty()) {
       EXPECT_TRUE(after.isNull()) << after.toString().toStdString();
     } else {
-      EXPECT_EQ(after.toDouble(), *shell::LocaleNumber(typed));
+      const double number = *shell::LocaleNumber(typed);
+      // The whole-number columns of the table.
+      const bool whole = QStringList{"Modele", "AASHTO1993", "Gel1994", "Gel2005", "OptKu", "OptKf"}.contains(column);
+      EXPECT_EQ(after.toDouble(), whole ? std::nearbyint(number) : number);
     }
   } else {
     EXPECT_EQ(changes.count(), 0);
