@@ -103,7 +103,8 @@ struct RuleEntry {
   const QString* format;  // nullptr: the column keeps its plain display
 };
 
-// Minimum of a lower bound column whose partner may be empty (MRmin/MRmax, aMin/aMax).
+// The lower and upper columns of a pair whose partner may be empty (MRmin/MRmax,
+// aMin/aMax): with no partner any positive number, else the partner bounds the value.
 bool LowerOfPair(const Edit& e, bool partnerEmpty, const char* partner) {
   if (e.empty) return true;
   if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(kNoLimit));
@@ -229,8 +230,7 @@ const QHash<QString, RuleEntry>& Rules() {
     add("SrCritique", [](const Edit& e) { return e.In(Fixed(0), Fixed(10)); }, f4);
     add("Tf", [](const Edit& e) { return e.In(Fixed(-1), Fixed(0)); }, f4);
     add("AASHTO1993", [](const Edit& e) { return e.EqualsOneOf({-1, 0, 1, 2}); }, nullptr);
-    // Yes/no flags of the frost-protection method (-1 yes, 0 no; 1 kept as the older
-    // files wrote it).
+    // Frost-method flags.
     add("Gel1993", [](const Edit& e) { return e.EqualsOneOf({-1, 0, 1}); }, nullptr);
     add("Gel1994", [](const Edit& e) { return e.EqualsOneOf({-1, 0, 1}); }, nullptr);
     add("Gel2005", [](const Edit& e) { return e.EqualsOneOf({1, 2}); }, nullptr);
