@@ -14,6 +14,7 @@
 
 #include "base/dates.h"
 #include "base/error.h"
+#include "core/user_messages.h"
 #include "panels/climate/climate_file.h"
 #include "support/raised.h"
 
@@ -308,6 +309,27 @@ TEST_F(ClimateFileTest, MalformedWintersNameTheLineAndKeepTheRecord) {
     EXPECT_EQ(r.OptTa(), Clivane::Sinus);
     EXPECT_EQ(r.NomHiver(), "Climat");
   }
+}
+
+TEST_F(ClimateFileTest, ErrorsReachTheUserAsTheirFrenchDescription) {
+  std::vector<MessageRequest> shown;
+  const MessageHandler saved = setMessageHandler([&](const MessageRequest& m) {
+    shown.push_back(m);
+    return MsgResult::Ok;
+  });
+  const QString path = Write(QStringLiteral("Vide.clm"), "[Climat]\nTma=3\n");
+  Clivane::ClimateData r;
+  try {
+    LoadClimat(path, r);
+  } catch (const std::exception& e) {
+    climate_file::ShowClimateFileError(e);
+  }
+  setMessageHandler(saved);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.contains(QStringLiteral("Vide.clm")));
+  EXPECT_TRUE(shown[0].text.contains(QStringLiteral("la clé IGn")));
+  EXPECT_EQ(shown[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(shown[0].title, QStringLiteral("Fichier de données climatiques"));
 }
 
 }  // namespace
