@@ -1,6 +1,7 @@
 // The station map: its layout against the window that holds it, scrolling, the marker,
 // the station tooltip and the clicks that choose a station.
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -309,6 +310,26 @@ TEST_F(MapWindow, TheTooltipFollowsThePointer) {
   EXPECT_EQ(map_->imageMap()->toolTip(), QString::fromUtf8("Montréal IGn = 1000°C·jrs"));
   QTest::mouseMove(map_->imageMap(), QPoint(250, 250));
   EXPECT_EQ(map_->imageMap()->toolTip(), QString());
+}
+
+TEST(DeliveredMap, EveryStationIsFoundAtItsSpotAndReadsItsFile) {
+  const QString stations = QStringLiteral(ROULIERE_BINARY_DIR "/data/Stations");
+  ScrollMap map;
+  map.setPictureFile(stations + QString::fromUtf8("/Carte stations météo.png"));
+  map.setCoordsFile(stations + QString::fromUtf8("/Carte stations météo.htm"));
+  const auto& spots = map.imageMap()->Hotspots();
+  ASSERT_EQ(spots.size(), static_cast<std::size_t>(QDir(stations).entryList({"*.clm"}, QDir::Files).size()));
+  for (const controls::MapArea& spot : spots) {
+    SCOPED_TRACE(spot.id.toStdString());
+    ASSERT_EQ(spot.shape, controls::MapArea::Shape::Circle);
+    const float x = static_cast<float>(spot.coords[0] * 15);
+    const float y = static_cast<float>(spot.coords[1] * 15);
+    EXPECT_EQ(map.HotSpotIDQueryAt(x, y), spot.id);
+    EXPECT_TRUE(QFile::exists(controls::StationFilePath(map.PictureFile(), spot.id)));
+    const QString tooltip = map.MapToolTipMessage(spot.id, x / 15, y / 15, "0I");
+    EXPECT_TRUE(tooltip.startsWith(spot.id + " IGn = ")) << tooltip.toStdString();
+    EXPECT_FALSE(tooltip.contains("??")) << tooltip.toStdString();
+  }
 }
 
 TEST_F(MapWindow, Picture) {
