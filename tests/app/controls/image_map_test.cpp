@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/error.h"
 #include "controls/image_map.h"
+#include "core/user_messages.h"
 #include "map_fixture.h"
 #include "support/raised.h"
 
@@ -202,6 +204,25 @@ TEST(ImageMapMouse, RaisesHotspotEventsOverHotspotsAndPlainOnesElsewhereInTwips)
   EXPECT_EQ(map.cursor().hotSpot(), QPoint(15, 15));
   QTest::mouseMove(&map, QPoint(5, 250));
   EXPECT_NE(map.cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST(ImageMapMouse, AnErrorInTheHostsHandlerIsReportedNotThrownThroughQt) {
+  map_fixture::StationMap fixture;
+  ImageMap map;
+  map.setPictureFile(fixture.picture);
+  map.setCoordsFile(fixture.coords);
+  map.show();
+  QStringList shown;
+  const MessageHandler previous = setMessageHandler([&](const MessageRequest& request) {
+    shown << request.text;
+    return MsgResult::Ok;
+  });
+  QObject::connect(&map, &ImageMap::HotspotClick, [](const QString&, float, float) {
+    throw base::Error(53, "Hôte", "Fichier introuvable");
+  });
+  QTest::mouseClick(&map, Qt::LeftButton, {}, QPoint(200, 100));
+  setMessageHandler(previous);
+  EXPECT_EQ(shown, QStringList{"Erreur 53 : Fichier introuvable"});
 }
 
 }  // namespace

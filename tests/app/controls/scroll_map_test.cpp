@@ -117,6 +117,24 @@ TEST_F(MapWindow, ScrollValuesAreClampedAndTheMapFollowsCompletedMoves) {
   EXPECT_EQ(map_->VScrollValue(), 300);
 }
 
+TEST(WideMap, ScrollsBeyondThe16BitRangeOfTwips) {
+  // 2400 pixels are 36000 twips, more than a 16-bit number holds.
+  map_fixture::StationMap fixture;
+  const QString picture = fixture.dir.path() + "/large.png";
+  QImage image(2400, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(image.save(picture));
+  QWidget window;
+  window.resize(300, 200);
+  auto* map = new ScrollMap(&window);
+  map->setGeometry(0, 0, 2400, 300);
+  map->setPictureFile(picture);
+  window.show();
+  map->MoveFrame(40000, 0);
+  EXPECT_EQ(map->HScrollValue(), 36000 - 279 * 15);
+  EXPECT_EQ(map->imageMap()->x(), -(2400 - 279));
+}
+
 TEST_F(MapWindow, MoveFrameLaysOutAndScrollsAndMoveTagPlacesTheMarkerInTheView) {
   Open({300, 200});
   map_->MoveFrame(600, 300);
