@@ -73,11 +73,15 @@ void CheckText(const QString& text, const QString& where) {
                  .arg(where, CodeText(c)));
 }
 
-void CheckName(const QString& name, const QString& where) {
+bool IsXmlName(const QString& name) {
   const std::vector<char32_t> cps = CodePoints(name);
   bool ok = !cps.empty() && IsNameStartChar(cps.front());
   for (size_t i = 1; ok && i < cps.size(); ++i) ok = IsNameChar(cps[i]);
-  if (!ok) Refuse(QStringLiteral("Le nom « %1 » de %2 n'est pas un nom XML valide.").arg(name, where));
+  return ok;
+}
+
+void CheckName(const QString& name, const QString& where) {
+  if (!IsXmlName(name)) Refuse(QStringLiteral("Le nom « %1 » de %2 n'est pas un nom XML valide.").arg(name, where));
 }
 
 // ---- Writing ---------------------------------------------------------------------------
@@ -271,10 +275,18 @@ bool XmlParse(const QByteArray& bytes, QDomDocument* out, QString* errorText) {
         QStringList order;
         for (const QXmlStreamAttribute& a : r.attributes()) {
           const QString name = a.qualifiedName().toString();
+          // The stream reader checks element names but lets through attribute names that
+          // XML does not allow; a document that could not be written back is refused here,
+          // where the user learns why.
+          if (!IsXmlName(name)) {
+            error = ParseError(r, QStringLiteral("« %1 » n'est pas un nom d'attribut valide.").arg(name));
+            break;
+          }
           if (name == kOrderName) continue;  // ours, never a file's
           e.setAttribute(name, a.value().toString());
           order << name;
         }
+        if (!error.isEmpty()) break;
         if (!order.isEmpty()) e.setAttribute(kOrderName, order.join(QLatin1Char(' ')));
         parent().appendChild(e);
         open.push_back(e);
@@ -295,12 +307,19 @@ bool XmlParse(const QByteArray& bytes, QDomDocument* out, QString* errorText) {
         }
         break;
       }
-      case QXmlStreamReader::Comment:
-        parent().appendChild(doc.createComment(r.text().toString()));
+      case QXmlStreamReader::Comment: {
+        // Made before the parent is taken: a new document has no node behind it until
+        // its first node is made.
+        const QDomComment comment = doc.createComment(r.text().toString());
+        parent().appendChild(comment);
         break;
+      }
       case QXmlStreamReader::ProcessingInstruction:
-        parent().appendChild(
-            doc.createProcessingInstruction(r.processingInstructionTarget().toString(), r.processingInstructionData().toString()));
+        {
+          const QDomProcessingInstruction pi = doc.createProcessingInstruction(
+              r.processingInstructionTarget().toString(), r.processingInstructionData().toString());
+          parent().appendChild(pi);
+        }
         break;
       default:
         break;

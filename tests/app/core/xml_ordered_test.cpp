@@ -232,6 +232,12 @@ TEST(XmlRead, KeepsTheFileOrderAndDropsLayout) {
                        "</Document>\n"));
 }
 
+TEST(XmlRead, CommentsAndInstructionsBeforeTheRootAreKept) {
+  QDomDocument doc;
+  ASSERT_TRUE(XmlParse("<?xml version=\"1.0\"?>\n<!-- projet -->\n<?marque a?>\n<d/>\n<!-- fin -->\n", &doc, nullptr));
+  EXPECT_EQ(XmlSerialize(doc), QByteArray("<?xml version=\"1.0\"?>\n<!-- projet -->\n<?marque a?>\n<d/>\n<!-- fin -->\n"));
+}
+
 TEST(XmlRead, RefusesWithAFrenchMessageAndLeavesTheDocumentAlone) {
   const QByteArray deep = QByteArray("<a>").repeated(kXmlMaxDepth + 1) + QByteArray("</a>").repeated(kXmlMaxDepth + 1);
   struct Case {
@@ -247,6 +253,7 @@ TEST(XmlRead, RefusesWithAFrenchMessageAndLeavesTheDocumentAlone) {
       {"nothing", "", "ligne", 1},
       {"text alone", "juste du texte", "ligne", 1},
       {"too deep", deep, "256", 1},
+      {"attribute name XML does not allow", "<d\n \xC2\xBF" "a=\"1\"/>", "nom d'attribut", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,7 +263,7 @@ TEST(XmlRead, RefusesWithAFrenchMessageAndLeavesTheDocumentAlone) {
     EXPECT_FALSE(XmlParse(c.bytes, &doc, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Le fichier n'est pas un document XML valide (ligne %1,").arg(c.line)))
         << error.toStdString();
-    EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
     EXPECT_EQ(doc.documentElement().tagName(), QStringLiteral("Avant"));
   }
   // The deepest nesting allowed is read.

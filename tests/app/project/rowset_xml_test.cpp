@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <cstring>
+#include <random>
 
 using core::RowSet;
 using project::ColumnKind;
@@ -368,6 +369,51 @@ TEST(RowsetRead, WhatIsNotARecordsetIsRefusedInFrench) {
     EXPECT_EQ(raised.number, project::kRowsetErrInvalid);
     EXPECT_NE(raised.description.find(c.says), std::string::npos) << raised.description;
   }
+}
+
+TEST(RowsetRead, DamagedFilesAreRefusedOrReadNeverAnythingElse) {
+  // Files damaged at random: the reader refuses them with its messages or reads them;
+  // whatever it reads, the writer writes back and reads again the same.
+  std::mt19937 random(20061215);
+  const QByteArray original = kLegacyFile;
+  const QByteArray pieces[] = {"<", ">", "&", "\"", "'", "/", "=", "&#0;", "&#xD;", "<![CDATA[", "<!DOCTYPE x>",
+                               "xmlns:z=\"#RowsetSchema\"", "<y:row c1=\"K\"/>", "\xC3", "\xFF\xFE"};
+  int read = 0;
+  for (int i = 0; i < 3000; ++i) {
+    QByteArray bytes = original;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const int at = static_cast<int>(random() % static_cast<unsigned>(bytes.size()));
+      switch (random() % 4) {
+        case 0: bytes[at] = static_cast<char>(random() % 256); break;
+        case 1: bytes.remove(at, 1 + static_cast<int>(random() % 40)); break;
+        case 2: bytes.insert(at, pieces[random() % std::size(pieces)]); break;
+        default: bytes.insert(at, bytes.mid(static_cast<int>(random() % static_cast<unsigned>(bytes.size())), 30)); break;
+      }
+    }
+    SCOPED_TRACE(bytes.toStdString());
+    QDomDocument doc;
+    QString error;
+    if (!XmlParse(bytes, &doc, &error)) {
+      ASSERT_FALSE(error.isEmpty());
+      continue;
+    }
+    const QByteArray written = XmlSerialize(doc);
+    QDomDocument again;
+    ASSERT_TRUE(XmlParse(written, &again, &error)) << error.toStdString();
+    ASSERT_EQ(XmlSerialize(again), written);
+    try {
+      const RowSet rows = project::XmlReadRowset(doc.documentElement().firstChildElement("RS"),
+                                                 project::MaterialsColumns());
+      const RowSet back = ReadBack(WriteFile(rows));
+      ASSERT_EQ(back.Columns(), rows.Columns());
+      ASSERT_EQ(back.RowCount(), rows.RowCount());
+      ++read;
+    } catch (const base::Error& e) {
+      ASSERT_EQ(e.Number(), project::kRowsetErrInvalid) << e.Description();
+    }
+  }
+  EXPECT_GT(read, 100);  // the damage left many files readable
 }
 
 }  // namespace
