@@ -54,9 +54,19 @@ class QtFileDialogService final : public FileDialogService {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().front());
   }
+
+  std::optional<QString> ShowFolder(const FolderRequest& request) override {
+    QFileDialog dialog(nullptr, request.title, request.initialFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().front());
+  }
 };
 
 }  // namespace
+
+std::optional<QString> FileDialogService::ShowFolder(const FolderRequest&) { return std::nullopt; }
 
 QString ProgramFolder() {
   if (g_programFolder.isEmpty() && QCoreApplication::instance())

@@ -15,12 +15,21 @@ struct OpenFileRequest {
   QString fileName;  ///< proposed file name (may be empty)
 };
 
+/// What a folder picker is asked to show.
+struct FolderRequest {
+  QString title;
+  QString initialFolder;  ///< where the picker opens (may be empty)
+};
+
 /// The one open-file dialog of the program. Tests install a scripted one.
 class FileDialogService {
  public:
   virtual ~FileDialogService() = default;
   /// Shows the dialog; the chosen full path, or nothing when the user cancels.
   virtual std::optional<QString> ShowOpen(const OpenFileRequest& request) = 0;
+  /// Shows a folder picker; the chosen folder, or nothing when the user cancels. A
+  /// service that offers no picker (a scripted one that does not expect it) cancels.
+  virtual std::optional<QString> ShowFolder(const FolderRequest& request);
 };
 
 /// The folder of the program's read-only data (climate files, station map, templates,

@@ -1,6 +1,7 @@
 #include "core/xml_helpers.h"
 
 #include "core/typed_values.h"
+#include "core/xml_ordered.h"
 
 #include "base/error.h"
 
@@ -148,9 +149,8 @@ QList<QDomNode> ApplyStep(const QList<QDomNode>& context, const Step& step) {
         QDomElement e = o.toElement();
         if (e.isNull()) continue;
         if (name == QLatin1String("*")) {
-          const QDomNamedNodeMap attrs = e.attributes();
-          for (int i = 0; i < attrs.count(); ++i) found << attrs.item(i);
-        } else if (e.hasAttribute(name)) {
+          for (const QString& a : XmlAttributeNames(e)) found << e.attributeNode(a);
+        } else if (name != QLatin1String(kXmlAttributeOrder) && e.hasAttribute(name)) {
           found << e.attributeNode(name);
         }
       }
@@ -171,17 +171,20 @@ QList<QDomNode> ApplyStep(const QList<QDomNode>& context, const Step& step) {
 void XmlAddAttribute(QDomDocument& doc, QDomNode& node, const QString& name, const QVariant& value) {
   const QString text = ValueToText(value);
   QDomElement element = node.toElement();
-  if (element.isNull()) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttribute");
+  if (element.isNull() || name == QLatin1String(kXmlAttributeOrder))
+    base::RaisePlatform(base::errInvalidArgument, "XmlAddAttribute");
   if (element.hasAttribute(name)) {
     // A second attribute node of the same name would be written twice: set the value of
     // the one already there.
     element.setAttribute(name, text);
-    return;
+  } else {
+    QDomAttr attribute = doc.createAttribute(name);
+    if (attribute.isNull()) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttribute");
+    attribute.setValue(text);
+    element.setAttributeNode(attribute);
   }
-  QDomAttr attribute = doc.createAttribute(name);
-  if (attribute.isNull()) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttribute");
-  attribute.setValue(text);
-  element.setAttributeNode(attribute);
+  // The document model forgets the order; the file's layout needs it (xml_ordered.h).
+  XmlRecordAttributeOrder(element, name);
 }
 
 QDomElement XmlAddElement(QDomDocument& doc, QDomNode& parent, const QString& name, const QVariant& value) {

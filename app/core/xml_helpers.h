@@ -8,7 +8,9 @@
 #include <QVariant>
 
 /// Sets attribute `name` of `node` (an element) to ValueToText(value), replacing one of
-/// the same name; an empty value gives an attribute with the empty text.
+/// the same name; an empty value gives an attribute with the empty text. A new attribute
+/// goes after the ones added before it when XmlSerialize writes the element (a replaced
+/// one keeps its place).
 void XmlAddAttribute(QDomDocument& doc, QDomNode& node, const QString& name, const QVariant& value);
 
 /// Appends a new element `name` as the last child of `parent`; its text is

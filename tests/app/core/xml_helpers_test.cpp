@@ -2,6 +2,7 @@
 
 #include "core/typed_values.h"
 #include "core/xml_helpers.h"
+#include "core/xml_ordered.h"
 
 #include "base/error.h"
 
@@ -33,10 +34,11 @@ TEST_P(XmlHelpersTest, WritesTypedValuesAsLocaleFreeText) {
   XmlAddAttribute(doc_, n1, "FAS", QVariant::fromValue(2.5));  // replaces the first
   XmlAddAttribute(doc_, n1, "HRO", QVariant(true));
 
-  // Attribute order is the document model's own: compare the attributes one by one.
+  // The document model's own text has its attributes in hash order (and the order
+  // bookkeeping): compare the attributes one by one.
   const QString text = doc_.toString(-1);
   EXPECT_TRUE(text.startsWith(QStringLiteral("<Projet><AASHTO1993><FW18>0.5</FW18><Vide/><Couches><CH1 "))) << text.toStdString();
-  EXPECT_EQ(ch1.attributes().count(), 3);
+  EXPECT_EQ(XmlAttributeNames(ch1), QStringList({"FAS", "Mat", "HRO"}));
   EXPECT_EQ(text.count(QStringLiteral("FAS=")), 1);
   EXPECT_EQ(ch1.attribute("FAS"), QStringLiteral("2.5"));
   EXPECT_TRUE(ch1.hasAttribute("Mat"));

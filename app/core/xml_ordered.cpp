@@ -1,0 +1,338 @@
+#include "core/xml_ordered.h"
+
+#include "base/error.h"
+
+#include <QDomAttr>
+#include <QDomComment>
+#include <QDomNamedNodeMap>
+#include <QDomProcessingInstruction>
+#include <QDomText>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QLatin1String kOrderName(kXmlAttributeOrder);
+constexpr const char* kSource = "XmlSerialize";
+
+QStringList RecordedOrder(const QDomElement& element) {
+  return element.attribute(kOrderName).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// ---- Characters XML can carry ----------------------------------------------------------
+
+bool IsXmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool IsNameStartChar(char32_t c) {
+  return c == U':' || c == U'_' || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameChar(char32_t c) {
+  return IsNameStartChar(c) || c == U'-' || c == U'.' || (c >= U'0' && c <= U'9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The code points of a text; an unpaired surrogate comes out as itself, which no test
+// below accepts.
+std::vector<char32_t> CodePoints(const QString& text) {
+  std::vector<char32_t> out;
+  out.reserve(static_cast<size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out.push_back(QChar::surrogateToUcs4(c, text[i + 1]));
+      ++i;
+    } else {
+      out.push_back(c.unicode());
+    }
+  }
+  return out;
+}
+
+QString CodeText(char32_t c) { return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper(); }
+
+[[noreturn]] void Refuse(const QString& description) {
+  throw base::Error(base::errInvalidArgument, kSource, description.toStdString());
+}
+
+void CheckText(const QString& text, const QString& where) {
+  for (const char32_t c : CodePoints(text))
+    if (!IsXmlChar(c))
+      Refuse(QStringLiteral("Le texte de %1 contient un caractère qui ne peut pas être enregistré dans un "
+                            "fichier XML (%2).")
+                 .arg(where, CodeText(c)));
+}
+
+bool IsXmlName(const QString& name) {
+  const std::vector<char32_t> cps = CodePoints(name);
+  bool ok = !cps.empty() && IsNameStartChar(cps.front());
+  for (size_t i = 1; ok && i < cps.size(); ++i) ok = IsNameChar(cps[i]);
+  return ok;
+}
+
+void CheckName(const QString& name, const QString& where) {
+  if (!IsXmlName(name)) Refuse(QStringLiteral("Le nom « %1 » de %2 n'est pas un nom XML valide.").arg(name, where));
+}
+
+// ---- Writing ---------------------------------------------------------------------------
+
+class Writer {
+ public:
+  explicit Writer(QByteArray* out) : w_(out) {}
+
+  void Document(const QDomDocument& doc) {
+    for (QDomNode n = doc.firstChild(); !n.isNull(); n = n.nextSibling()) {
+      if (n.isProcessingInstruction() && n.toProcessingInstruction().target().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0)
+        continue;  // the declaration is written by XmlSerialize itself
+      if (!(n.isElement() || n.isComment() || n.isProcessingInstruction())) continue;
+      Node(n, 0, QStringLiteral("la racine du document"));
+      w_.writeCharacters(QStringLiteral("\n"));
+    }
+  }
+
+ private:
+  static bool IsText(const QDomNode& n) { return n.isText() || n.isCDATASection(); }
+
+  static bool IsBlank(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+      return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+  }
+
+  void Indent(int depth) { w_.writeCharacters(QLatin1Char('\n') + QString(depth * 2, QLatin1Char(' '))); }
+
+  // Text with its carriage returns as references, so that a reader gives them back.
+  void Text(const QString& text, const QString& where) {
+    CheckText(text, where);
+    const QStringList pieces = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      if (i > 0) w_.writeEntityReference(QStringLiteral("#xD"));
+      if (!pieces[i].isEmpty()) w_.writeCharacters(pieces[i]);
+    }
+  }
+
+  void Node(const QDomNode& n, int depth, const QString& where) {
+    if (n.isElement()) {
+      Element(n.toElement(), depth);
+    } else if (n.isComment()) {
+      const QString data = n.toComment().data();
+      CheckText(data, where);
+      if (data.contains(QLatin1String("--")) || data.endsWith(QLatin1Char('-')))
+        Refuse(QStringLiteral("Un commentaire de %1 contient « -- ».").arg(where));
+      w_.writeComment(data);
+    } else if (n.isProcessingInstruction()) {
+      const QDomProcessingInstruction pi = n.toProcessingInstruction();
+      CheckName(pi.target(), where);
+      CheckText(pi.data(), where);
+      if (pi.data().contains(QLatin1String("?>")))
+        Refuse(QStringLiteral("Une instruction de traitement de %1 contient « ?> ».").arg(where));
+      w_.writeProcessingInstruction(pi.target(), pi.data());
+    } else if (IsText(n)) {
+      Text(n.nodeValue(), where);
+    }
+  }
+
+  void Element(const QDomElement& e, int depth) {
+    const QString name = e.nodeName();
+    const QString where = QStringLiteral("l'élément « %1 »").arg(name);
+    CheckName(name, QStringLiteral("un élément"));
+    w_.writeStartElement(name);
+    for (const QString& attribute : XmlAttributeNames(e)) {
+      CheckName(attribute, where);
+      const QString value = e.attribute(attribute);
+      CheckText(value, QStringLiteral("l'attribut « %1 » de %2").arg(attribute, where));
+      w_.writeAttribute(attribute, value);
+    }
+
+    bool hasText = false;   // text that is not only blanks
+    bool hasOther = false;  // elements, comments, processing instructions
+    for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling()) {
+      if (IsText(c)) {
+        if (!c.nodeValue().isEmpty() && !IsBlank(c.nodeValue())) hasText = true;
+      } else if (c.isElement() || c.isComment() || c.isProcessingInstruction()) {
+        hasOther = true;
+      }
+    }
+
+    if (!hasOther) {
+      // Text alone (blanks included) is the element's value: written as it is.
+      for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling())
+        if (IsText(c)) Text(c.nodeValue(), where);
+    } else if (hasText) {
+      // Mixed content: any added layout would change the text, so none is added.
+      for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling()) Node(c, depth + 1, where);
+    } else {
+      // Child elements only: one per line. Blank text between them is layout.
+      for (QDomNode c = e.firstChild(); !c.isNull(); c = c.nextSibling()) {
+        if (IsText(c)) continue;
+        Indent(depth + 1);
+        Node(c, depth + 1, where);
+      }
+      Indent(depth);
+    }
+    w_.writeEndElement();
+  }
+
+  QXmlStreamWriter w_;
+};
+
+// ---- Reading ---------------------------------------------------------------------------
+
+QString ParseError(const QXmlStreamReader& r, const QString& message) {
+  return QStringLiteral("Le fichier n'est pas un document XML valide (ligne %1, colonne %2) : %3")
+      .arg(r.lineNumber())
+      .arg(r.columnNumber())
+      .arg(message);
+}
+
+bool IsBlankText(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+  });
+}
+
+// Blank text beside elements, comments or processing instructions is the file's layout.
+void DropLayoutText(QDomElement& e) {
+  bool hasOther = false;
+  for (QDomNode c = e.firstChild(); !c.isNull() && !hasOther; c = c.nextSibling())
+    hasOther = c.isElement() || c.isComment() || c.isProcessingInstruction();
+  if (!hasOther) return;
+  QDomNode c = e.firstChild();
+  while (!c.isNull()) {
+    const QDomNode next = c.nextSibling();
+    if (c.isText() && IsBlankText(c.nodeValue())) e.removeChild(c);
+    c = next;
+  }
+}
+
+}  // namespace
+
+void XmlRecordAttributeOrder(QDomElement& element, const QString& name) {
+  if (element.isNull() || name == kOrderName) return;
+  QStringList order = RecordedOrder(element);
+  if (order.contains(name)) return;
+  order << name;
+  element.setAttribute(kOrderName, order.join(QLatin1Char(' ')));
+}
+
+QStringList XmlAttributeNames(const QDomElement& element) {
+  QStringList names;
+  if (element.isNull()) return names;
+  for (const QString& name : RecordedOrder(element))
+    if (element.hasAttribute(name) && !names.contains(name)) names << name;
+  QStringList others;
+  const QDomNamedNodeMap attributes = element.attributes();
+  for (int i = 0; i < attributes.count(); ++i) {
+    const QString name = attributes.item(i).nodeName();
+    if (name != kOrderName && !names.contains(name)) others << name;
+  }
+  others.sort();
+  return names + others;
+}
+
+QByteArray XmlSerialize(const QDomDocument& doc) {
+  QByteArray body;
+  {
+    Writer writer(&body);
+    writer.Document(doc);
+  }
+  return QByteArrayLiteral("<?xml version=\"1.0\"?>\n") + body;
+}
+
+bool XmlParse(const QByteArray& bytes, QDomDocument* out, QString* errorText) {
+  QString error;
+  QDomDocument doc;
+  QXmlStreamReader r(bytes);
+  r.setNamespaceProcessing(false);
+  std::vector<QDomElement> open;  // the elements not closed yet, innermost last
+
+  auto parent = [&]() -> QDomNode { return open.empty() ? QDomNode(doc) : QDomNode(open.back()); };
+
+  while (!r.atEnd() && error.isEmpty()) {
+    switch (r.readNext()) {
+      case QXmlStreamReader::DTD:
+        error = ParseError(r, QStringLiteral("une déclaration DOCTYPE n'est pas acceptée."));
+        break;
+      case QXmlStreamReader::EntityReference:
+        error = ParseError(r, QStringLiteral("l'entité « %1 » n'est pas définie.").arg(r.name()));
+        break;
+      case QXmlStreamReader::StartElement: {
+        if (static_cast<int>(open.size()) >= kXmlMaxDepth) {
+          error = ParseError(r, QStringLiteral("les éléments sont imbriqués sur plus de %1 niveaux.").arg(kXmlMaxDepth));
+          break;
+        }
+        QDomElement e = doc.createElement(r.qualifiedName().toString());
+        QStringList order;
+        for (const QXmlStreamAttribute& a : r.attributes()) {
+          const QString name = a.qualifiedName().toString();
+          // The stream reader checks element names but lets through attribute names that
+          // XML does not allow; a document that could not be written back is refused here,
+          // where the user learns why.
+          if (!IsXmlName(name)) {
+            error = ParseError(r, QStringLiteral("« %1 » n'est pas un nom d'attribut valide.").arg(name));
+            break;
+          }
+          if (name == kOrderName) continue;  // ours, never a file's
+          e.setAttribute(name, a.value().toString());
+          order << name;
+        }
+        if (!error.isEmpty()) break;
+        if (!order.isEmpty()) e.setAttribute(kOrderName, order.join(QLatin1Char(' ')));
+        parent().appendChild(e);
+        open.push_back(e);
+        break;
+      }
+      case QXmlStreamReader::EndElement:
+        DropLayoutText(open.back());
+        open.pop_back();
+        break;
+      case QXmlStreamReader::Characters: {
+        if (open.empty()) break;  // blanks around the root
+        QDomElement& e = open.back();
+        QDomNode last = e.lastChild();
+        if (last.isText()) {
+          last.setNodeValue(last.nodeValue() + r.text().toString());
+        } else {
+          e.appendChild(doc.createTextNode(r.text().toString()));
+        }
+        break;
+      }
+      case QXmlStreamReader::Comment: {
+        // Made before the parent is taken: a new document has no node behind it until
+        // its first node is made.
+        const QDomComment comment = doc.createComment(r.text().toString());
+        parent().appendChild(comment);
+        break;
+      }
+      case QXmlStreamReader::ProcessingInstruction:
+        {
+          const QDomProcessingInstruction pi = doc.createProcessingInstruction(
+              r.processingInstructionTarget().toString(), r.processingInstructionData().toString());
+          parent().appendChild(pi);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (error.isEmpty() && r.hasError()) error = ParseError(r, r.errorString());
+  if (error.isEmpty() && doc.documentElement().isNull())
+    error = ParseError(r, QStringLiteral("le document n'a pas d'élément racine."));
+  if (!error.isEmpty()) {
+    if (errorText) *errorText = error;
+    return false;
+  }
+  if (out) *out = doc;
+  if (errorText) errorText->clear();
+  return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Project files as bytes: our own writer and reader of XML documents, which keep the
+// order of every element's attributes.
+//
+// The document model keeps an element's attributes in a hash, so its own output lists
+// them in an order that changes from one run to the next. The project file's layout
+// fixes that order (the twelve attributes of a layer, the root's six, the columns of a
+// rowset), and people compare files line by line. So XmlAddAttribute records, on the
+// element itself, the order in which attributes are first added, in the bookkeeping
+// attribute kXmlAttributeOrder. An attribute is the only place that travels with the
+// element when a section is imported into another document (importNode) or copied
+// (cloneNode); a table beside the document would lose it there. XmlSerialize reads the
+// bookkeeping attribute and never writes it; XmlParse records the order of the file, so a
+// section read and written back keeps its order.
+//
+// Code that walks an element's attributes uses XmlAttributeNames, which leaves the
+// bookkeeping attribute out; attributes().count() counts it.
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+/// The bookkeeping attribute: the names of the recorded attributes, in order, separated
+/// by blanks (a blank cannot occur in an XML name). Names that begin with "xml" are
+/// reserved by XML, so no file of ours or anyone's has an attribute of this name.
+inline constexpr const char* kXmlAttributeOrder = "xml-attribute-order";
+
+/// Elements nested deeper than this are refused by XmlParse: the document model frees
+/// and copies its trees recursively, and a file of a hundred thousand nested elements
+/// would exhaust the stack. Project files are less than ten levels deep.
+inline constexpr int kXmlMaxDepth = 256;
+
+/// Records that attribute `name` was just added to `element`: it goes to the end of the
+/// recorded order unless it is recorded already, in which case it keeps its place.
+void XmlRecordAttributeOrder(QDomElement& element, const QString& name);
+
+/// The names of `element`'s attributes in the order XmlSerialize writes them: the
+/// recorded ones that are still present, in their recorded order, then any attribute
+/// set otherwise, by name. Never the bookkeeping attribute.
+QStringList XmlAttributeNames(const QDomElement& element);
+
+/// The document as the bytes of a file: the declaration <?xml version="1.0"?> (a
+/// declaration node in the tree is not written: the bytes are always UTF-8 XML 1.0),
+/// then the tree in UTF-8, one element per line, indented by two blanks per level.
+/// Elements that hold text keep it exactly: text is written on the element's line,
+/// carriage returns as character references (a reader turns CR LF into LF), and carriage
+/// returns, line feeds and tabs in attribute values as character references. Empty
+/// elements are written <name/>. A text or name holding a character that XML cannot
+/// carry (a control character other than tab, CR and LF; an unpaired surrogate) raises
+/// base::Error 5 with a French description naming the element: such a file could not be
+/// read back, and nothing is returned to write.
+QByteArray XmlSerialize(const QDomDocument& doc);
+
+/// Reads `bytes` into a new document stored in `*out`. The element tree, attributes
+/// (with their order recorded as in the file), text, comments and processing
+/// instructions are kept; whitespace between elements is layout, not text, and is
+/// dropped (an element that holds only text keeps it, blanks included). Refused, with
+/// false and a French `*errorText` that carries the parser's message, line and column:
+/// a document that is not well formed, one with a DOCTYPE (outside input: no entity of
+/// the file is ever expanded), one nested deeper than kXmlMaxDepth. On failure `*out` is
+/// left as it was. `errorText` may be null.
+bool XmlParse(const QByteArray& bytes, QDomDocument* out, QString* errorText);

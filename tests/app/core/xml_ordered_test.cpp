@@ -1,0 +1,275 @@
+// Project-file bytes: attribute order, exact text, the declaration, and what the reader
+// refuses.
+
+#include "core/xml_helpers.h"
+#include "core/xml_ordered.h"
+
+#include "base/error.h"
+
+#include <QDomComment>
+#include <QHashSeed>
+#include <QXmlStreamReader>
+
+#include "support/raised.h"
+#include "text_test_support.h"
+
+namespace {
+
+// The twelve attributes of a layer, in the order of the file's layout.
+const QStringList kLayerAttributes = {"Key",   "Materiau", "H",           "HMin",      "HMax",       "MVsec",
+                                      "FrEau", "Poisson",  "CostPerUnit", "CostUnits", "CostFactor", "LayerCost"};
+const QStringList kRootAttributes = {"Application", "Version", "Site", "FichierVersion", "AccesBD", "DateCreation"};
+
+// A container element. The parent is taken by reference: a new document has no node
+// behind it until its first element is made, so a copy of it would stay empty.
+QDomElement AddElement(QDomDocument& doc, QDomNode& parent, const QString& name) {
+  return XmlAddElement(doc, parent, name, QVariant());
+}
+QDomElement AddElement(QDomDocument& doc, QDomElement parent, const QString& name) {
+  QDomNode p = parent;
+  return XmlAddElement(doc, p, name, QVariant());
+}
+
+// A project-like document built the way the section writers build theirs.
+QDomDocument BuildProject() {
+  QDomDocument doc;
+  QDomElement root = AddElement(doc, doc, "Document");
+  QDomElement couches = AddElement(doc, AddElement(doc, root, "Projet"), "Couches");
+  for (int i = 1; i <= 3; ++i) {
+    QDomNode layer = AddElement(doc, couches, QStringLiteral("CH%1").arg(i));
+    for (const QString& a : kLayerAttributes) XmlAddAttribute(doc, layer, a, QStringLiteral("%1%2").arg(a).arg(i));
+  }
+  QDomNode rootNode = root;
+  for (const QString& a : kRootAttributes) XmlAddAttribute(doc, rootNode, a, a.toLower());
+  return doc;
+}
+
+// The attribute names of every start tag named `tag`, in the order of the bytes.
+QList<QStringList> AttributeOrders(const QByteArray& bytes, const QString& tag) {
+  QList<QStringList> result;
+  QXmlStreamReader r(bytes);
+  while (!r.atEnd()) {
+    if (r.readNext() == QXmlStreamReader::StartElement && r.qualifiedName() == tag) {
+      QStringList names;
+      for (const QXmlStreamAttribute& a : r.attributes()) names << a.qualifiedName().toString();
+      result << names;
+    }
+  }
+  return result;
+}
+
+class HashSeedScope {
+ public:
+  explicit HashSeedScope(bool deterministic) {
+    if (deterministic) QHashSeed::setDeterministicGlobalSeed();
+    else QHashSeed::resetRandomGlobalSeed();
+  }
+  ~HashSeedScope() { QHashSeed::resetRandomGlobalSeed(); }
+};
+
+TEST(XmlOrder, AttributesComeOutInTheOrderTheyWereAddedWhateverTheHashSeed) {
+  for (int run = 0; run < 8; ++run) {
+    SCOPED_TRACE(run);
+    HashSeedScope seed(run == 0);
+    const QByteArray bytes = XmlSerialize(BuildProject());
+    EXPECT_EQ(AttributeOrders(bytes, "Document"), QList<QStringList>({kRootAttributes}));
+    EXPECT_EQ(AttributeOrders(bytes, "CH2"), QList<QStringList>({kLayerAttributes}));
+    EXPECT_FALSE(bytes.contains(kXmlAttributeOrder));
+  }
+}
+
+TEST(XmlOrder, ImportedAndCopiedSectionsKeepTheirOrder) {
+  // The project editor assembles the file from section documents by importing them.
+  const QDomDocument section = BuildProject();
+  QDomDocument file;
+  QDomElement root = AddElement(file, file, "Document");
+  root.appendChild(file.importNode(section.documentElement().firstChildElement("Projet"), true));
+  root.appendChild(file.importNode(section.documentElement(), false).toElement());
+  root.appendChild(section.documentElement().cloneNode(true));  // adopted on append
+  const QByteArray bytes = XmlSerialize(file);
+  EXPECT_EQ(AttributeOrders(bytes, "CH3"), QList<QStringList>({kLayerAttributes, kLayerAttributes}));
+  EXPECT_EQ(AttributeOrders(bytes, "Document").mid(1), QList<QStringList>({kRootAttributes, kRootAttributes}));
+}
+
+TEST(XmlOrder, OtherAttributesFollowByNameAndAReplacedOneKeepsItsPlace) {
+  QDomDocument doc;
+  QDomElement e = AddElement(doc, doc, "e");
+  QDomNode n = e;
+  XmlAddAttribute(doc, n, "z", 1);
+  e.setAttribute("b", "set directly");
+  e.setAttribute("a", "set directly");
+  XmlAddAttribute(doc, n, "m", 2);
+  XmlAddAttribute(doc, n, "z", 3);  // replaced: stays first
+  XmlAddAttribute(doc, n, "b", 4);  // set directly before, recorded now
+  EXPECT_EQ(XmlAttributeNames(e), QStringList({"z", "m", "b", "a"}));
+  EXPECT_EQ(XmlSerialize(doc), QByteArray("<?xml version=\"1.0\"?>\n<e z=\"3\" m=\"2\" b=\"4\" a=\"set directly\"/>\n"));
+  // The bookkeeping name is not a name anyone may add, read or select.
+  EXPECT_EQ(testsupport::RaisedNumber([&] { XmlAddAttribute(doc, n, kXmlAttributeOrder, 1); }), 5);
+  EXPECT_EQ(XmlReadValue(doc, QStringLiteral("e/@") + kXmlAttributeOrder, "", "absent"), QStringLiteral("absent"));
+  EXPECT_EQ(XmlReadValue(doc, "e/@*", "", "absent"), QStringLiteral("3"));
+}
+
+TEST(XmlBytes, LayoutDeclarationAndEncoding) {
+  QDomDocument doc;
+  doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"ISO-8859-1\""));
+  QDomElement root = AddElement(doc, doc, "Document");
+  QDomNode rootNode = root;
+  XmlAddAttribute(doc, rootNode, "Application", "ROULIERE");
+  QDomElement projet = AddElement(doc, root, "Projet");
+  QDomElement id = AddElement(doc, projet, "Identification");
+  XmlAddElement(doc, id, "Segment", QStringLiteral("Route 175 — été"));
+  XmlAddElement(doc, id, "Localisation", QString());  // empty text
+  XmlAddElement(doc, id, "AutreInfo", QStringLiteral("ligne 1\r\nligne 2\tfin"));
+  AddElement(doc, projet, "Couches");
+  const QByteArray expected =
+      "<?xml version=\"1.0\"?>\n"
+      "<Document Application=\"ROULIERE\">\n"
+      "  <Projet>\n"
+      "    <Identification>\n"
+      "      <Segment>Route 175 \xE2\x80\x94 \xC3\xA9t\xC3\xA9</Segment>\n"
+      "      <Localisation/>\n"
+      "      <AutreInfo>ligne 1&#xD;\nligne 2\tfin</AutreInfo>\n"
+      "    </Identification>\n"
+      "    <Couches/>\n"
+      "  </Projet>\n"
+      "</Document>\n";
+  EXPECT_EQ(XmlSerialize(doc), expected);
+}
+
+TEST(XmlBytes, TextsAndAttributeValuesComeBackExactly) {
+  const QString texts[] = {
+      QString(),
+      QStringLiteral("   "),
+      QStringLiteral("\r\n"),
+      QStringLiteral("  blancs autour  "),
+      QStringLiteral("ligne 1\r\nligne 2\nligne 3\rfin"),
+      QStringLiteral("\ttabulé\t"),
+      QStringLiteral("<&>\"' ]]> &amp;"),
+      QStringLiteral("Épaisseur : 150 mm, béton à 0,35 €"),
+      QString::fromUtf8("\xF0\x9F\x9A\xA7 chantier"),  // outside the 16-bit range
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    QDomDocument doc;
+    QDomElement root = AddElement(doc, doc, "Document");
+    QDomNode rootNode = root;
+    XmlAddAttribute(doc, rootNode, "Valeur", text);
+    XmlAddElement(doc, root, "Texte", text);
+    const QByteArray bytes = XmlSerialize(doc);
+    QDomDocument read;
+    QString error;
+    ASSERT_TRUE(XmlParse(bytes, &read, &error)) << error.toStdString();
+    EXPECT_EQ(read.documentElement().attribute("Valeur"), text);
+    EXPECT_EQ(read.documentElement().firstChildElement("Texte").text(), text);
+    EXPECT_EQ(XmlSerialize(read), bytes);
+  }
+  // Line ends and tabs of attribute values are character references.
+  QDomDocument doc;
+  QDomNode root = AddElement(doc, doc, "e");
+  XmlAddAttribute(doc, root, "v", QStringLiteral("a\r\nb\tc"));
+  EXPECT_TRUE(XmlSerialize(doc).contains("v=\"a&#13;&#10;b&#9;c\""));
+}
+
+TEST(XmlBytes, CharactersXmlCannotCarryAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* what;
+    QString element;
+    QString attribute;
+    QString value;
+    bool inText;
+    const char* named;  // in the description
+  };
+  const Case cases[] = {
+      {"form feed in text", "AutreInfo", "", QStringLiteral("a\x0C" "b"), true, "AutreInfo"},
+      {"NUL in an attribute", "CH1", "Materiau", QString(QChar(0)), false, "Materiau"},
+      {"unpaired surrogate", "Segment", "", QString(QChar(0xD800)), true, "Segment"},
+      {"U+FFFE", "Segment", "", QString(QChar(0xFFFE)), true, "Segment"},
+      {"blank in an element name", "CH 1", "", QStringLiteral("x"), true, "CH 1"},
+      {"attribute name with a digit first", "CH1", "1H", QStringLiteral("x"), false, "1H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDomDocument doc;
+    QDomElement root = AddElement(doc, doc, "Document");
+    if (c.inText) {
+      XmlAddElement(doc, root, c.element, c.value);
+    } else {
+      QDomNode e = AddElement(doc, root, c.element);
+      XmlAddAttribute(doc, e, c.attribute, c.value);
+    }
+    const auto raised = testsupport::Catch([&] { XmlSerialize(doc); });
+    EXPECT_EQ(raised.number, 5);
+    EXPECT_NE(raised.description.find(c.named), std::string::npos) << raised.description;
+  }
+}
+
+TEST(XmlRead, KeepsTheFileOrderAndDropsLayout) {
+  const QByteArray file =
+      "<?xml version=\"1.0\"?>\r\n"
+      "<Document z=\"1\" a=\"2\" m=\"3\" xml-attribute-order=\"a m z\">\r\n"
+      "\t<!-- note -->\r\n"
+      "\t<Segment>  </Segment>\r\n"
+      "\t<Info>a<b/>c</Info>\r\n"
+      "\t<?marque donnees?>\r\n"
+      "</Document>\r\n";
+  QDomDocument doc;
+  QString error;
+  ASSERT_TRUE(XmlParse(file, &doc, &error)) << error.toStdString();
+  QDomElement root = doc.documentElement();
+  EXPECT_EQ(XmlAttributeNames(root), QStringList({"z", "a", "m"}));
+  EXPECT_EQ(root.firstChildElement("Segment").text(), QStringLiteral("  "));
+  EXPECT_EQ(root.firstChild().toComment().data(), QStringLiteral(" note "));
+  // A section read and extended keeps the file's order, the new attribute last.
+  QDomNode rootNode = root;
+  XmlAddAttribute(doc, rootNode, "b", 4);
+  EXPECT_EQ(XmlSerialize(doc),
+            QByteArray("<?xml version=\"1.0\"?>\n"
+                       "<Document z=\"1\" a=\"2\" m=\"3\" b=\"4\">\n"
+                       "  <!-- note -->\n"
+                       "  <Segment>  </Segment>\n"
+                       "  <Info>a<b/>c</Info>\n"
+                       "  <?marque donnees?>\n"
+                       "</Document>\n"));
+}
+
+TEST(XmlRead, CommentsAndInstructionsBeforeTheRootAreKept) {
+  QDomDocument doc;
+  ASSERT_TRUE(XmlParse("<?xml version=\"1.0\"?>\n<!-- projet -->\n<?marque a?>\n<d/>\n<!-- fin -->\n", &doc, nullptr));
+  EXPECT_EQ(XmlSerialize(doc), QByteArray("<?xml version=\"1.0\"?>\n<!-- projet -->\n<?marque a?>\n<d/>\n<!-- fin -->\n"));
+}
+
+TEST(XmlRead, RefusesWithAFrenchMessageAndLeavesTheDocumentAlone) {
+  const QByteArray deep = QByteArray("<a>").repeated(kXmlMaxDepth + 1) + QByteArray("</a>").repeated(kXmlMaxDepth + 1);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* says;  // a piece of the message
+    int line;
+  };
+  const Case cases[] = {
+      {"doctype with an entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE d [<!ENTITY e \"x\">]>\n<d>&e;</d>", "DOCTYPE", 2},
+      {"unknown entity", "<d>\n&e;</d>", "e", 2},
+      {"tags that do not match", "<d>\n<a>\n</d>", "ligne", 3},
+      {"nothing", "", "ligne", 1},
+      {"text alone", "juste du texte", "ligne", 1},
+      {"too deep", deep, "256", 1},
+      {"attribute name XML does not allow", "<d\n \xC2\xBF" "a=\"1\"/>", "nom d'attribut", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDomDocument doc;
+    doc.appendChild(doc.createElement("Avant"));
+    QString error;
+    EXPECT_FALSE(XmlParse(c.bytes, &doc, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Le fichier n'est pas un document XML valide (ligne %1,").arg(c.line)))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    EXPECT_EQ(doc.documentElement().tagName(), QStringLiteral("Avant"));
+  }
+  // The deepest nesting allowed is read.
+  const QByteArray deepest = QByteArray("<a>").repeated(kXmlMaxDepth) + QByteArray("</a>").repeated(kXmlMaxDepth);
+  QDomDocument doc;
+  EXPECT_TRUE(XmlParse(deepest, &doc, nullptr));
+}
+
+}  // namespace
