@@ -59,7 +59,13 @@ inline QString Run(const QString& program, const QStringList& arguments) {
     ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
     return {};
   }
-  return QString::fromUtf8(process.readAllStandardOutput());
+  QString text = QString::fromUtf8(process.readAllStandardOutput());
+  // pdftotext gives the font's ligatures and keeps no-break spaces: compare plain text.
+  const std::pair<const char16_t*, const char*> plain[] = {
+      {u"\uFB00", "ff"}, {u"\uFB01", "fi"}, {u"\uFB02", "fl"}, {u"\uFB03", "ffi"}, {u"\uFB04", "ffl"},
+      {u"\u00A0", " "},  {u"\u202F", " "}};
+  for (const auto& [from, to] : plain) text.replace(QString::fromUtf16(from), QString::fromLatin1(to));
+  return text;
 }
 
 /// A temporary user data folder (so Rpt/ is the test's own), the delivered template read
