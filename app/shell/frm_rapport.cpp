@@ -39,6 +39,10 @@ frmRapport* frmRapport::Open(QMdiArea* area) {
                                                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(preview->windowTitle());
+    // The viewer is sized on the window's outer size, which changes after the contents'.
+    sub->installEventFilter(preview);
+    // A page must be readable at once: the window opens over the whole document area.
+    sub->resize(area->viewport()->size().expandedTo(QSize(400, 300)));
   }
   QWidget* window = preview->parentWidget() ? preview->parentWidget() : preview;
   window->show();
@@ -54,7 +58,6 @@ frmRapport::frmRapport(QWidget* parent) : QWidget(parent) {
   CRViewer->setObjectName(QStringLiteral("CRViewer"));
   CRViewer->setZoomMode(QPrintPreviewWidget::FitToWidth);
   connect(CRViewer, &QPrintPreviewWidget::paintRequested, this, &frmRapport::PaintPages);
-  resize(760, 560);
 }
 
 void frmRapport::ShowReport(report::ReportContent content) {
@@ -87,6 +90,11 @@ void frmRapport::closeEvent(QCloseEvent* event) {
   Q_EMIT FormClose();
 }
 
+bool frmRapport::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) PlaceViewer();
+  return QWidget::eventFilter(watched, event);
+}
+
 void frmRapport::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   PlaceViewer();
@@ -100,5 +108,8 @@ void frmRapport::PlaceViewer() {
   const int minHeight = pixels(kMinimumTwips, logicalDpiY());
   const int width = std::max(outer.width() - pixels(kWidthMarginTwips, logicalDpiX()), minWidth);
   const int height = std::max(outer.height() - pixels(kHeightMarginTwips, logicalDpiY()), minHeight);
+  // A new size refits the pages to the width: stay on the page being read.
+  const int page = CRViewer->currentPage();
   CRViewer->setGeometry(0, 0, width, height);
+  if (page > 0) CRViewer->setCurrentPage(page);
 }
