@@ -215,7 +215,9 @@ TEST_F(ReportDatabase, FailedFillIsReportedAndLeavesTheLastReport) {
     EXPECT_EQ(Count(conn, "SommaireModules"), 1) << f.what;
     core::Execute(conn, "DELETE FROM SommaireModules WHERE 0");
   }
-  EXPECT_TRUE(QSqlDatabase::connectionNames().filter("rouliere2_report").isEmpty());
+  // No connection to the report database is left behind by the failed prints.
+  for (const QString& name : QSqlDatabase::connectionNames())
+    EXPECT_FALSE(QSqlDatabase::database(name, false).databaseName().contains("Rapports.db")) << name.toStdString();
 }
 
 TEST_F(ReportDatabase, PicturesAreBitmapsBesideTheDatabase) {
