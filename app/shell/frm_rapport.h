@@ -1,0 +1,63 @@
+#pragma once
+// The report preview: a child window of the main window's document area holding a print
+// preview of the report, one at a time.
+//
+// The main window's use:
+//   Preview:  if (!project->FilePrint()) return;            // fills the report database
+//             auto content = report::LoadReport(projectName); if (!content) return;
+//             frmRapport* preview = frmRapport::Open(MdiArea());
+//             preview->ShowReport(*content);
+//             connect(preview, &frmRapport::FormClose, ...)  // leave preview mode
+//             hide the toolbar, SetReportPreviewMode(true)
+//   Print while previewing: frmRapport::Find(MdiArea())->PrintReport()
+//   Close while previewing: frmRapport::Find(MdiArea())->close()
+
+#include <QPrinter>
+#include <QWidget>
+
+#include "shell/report_printing.h"
+#include "shell/report_renderer.h"
+
+class QMdiArea;
+class QPrintPreviewWidget;
+
+class frmRapport : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// The preview window of `area`: the one already open, else a new one added to the area
+  /// as a child window without a minimise button. It is shown and made active.
+  static frmRapport* Open(QMdiArea* area);
+  /// The preview window open in `area`, or null.
+  static frmRapport* Find(const QMdiArea* area);
+
+  explicit frmRapport(QWidget* parent = nullptr);
+
+  /// Shows `content` in the viewer, fitted to the window's width.
+  void ShowReport(report::ReportContent content);
+  /// The report shown.
+  const report::ReportContent& Report() const { return content_; }
+  /// Prints the report shown, through the print dialog; the report database is not read
+  /// again. Never raises.
+  report::PrintOutcome PrintReport();
+
+  /// The viewer.
+  QPrintPreviewWidget* CRViewer = nullptr;
+
+ Q_SIGNALS:
+  /// The window closes; raised once.
+  void FormClose();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PaintPages(QPrinter* printer);
+  void PlaceViewer();
+
+  QPrinter printer_{QPrinter::HighResolution};
+  report::ReportContent content_;
+  bool closed_ = false;
+};

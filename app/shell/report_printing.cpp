@@ -1,0 +1,65 @@
+#include "shell/report_printing.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+#include <exception>
+
+#include <base/error.h>
+
+#include "core/user_messages.h"
+
+namespace report {
+
+namespace {
+
+bool ShowQtPrintDialog(QPrinter& printer, int pageCount, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setMinMax(1, pageCount);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+PrintDialogHandler& Handler() {
+  static PrintDialogHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+PrintDialogHandler setPrintDialogHandler(PrintDialogHandler handler) {
+  PrintDialogHandler previous = std::move(Handler());
+  Handler() = std::move(handler);
+  return previous;
+}
+
+PrintOutcome PrintReport(const ReportContent& content, QWidget* parent) {
+  QString failure;
+  QPrinter printer(QPrinter::HighResolution);
+  try {
+    printer.setDocName(content.title);
+    printer.setCopyCount(1);
+    printer.setCollateCopies(true);
+    printer.setPrintRange(QPrinter::AllPages);
+    const int pageCount = LayoutReport(content, &printer)->pageCount();
+    printer.setFromTo(1, pageCount);
+    const bool accepted = Handler() ? Handler()(printer, pageCount, parent) : ShowQtPrintDialog(printer, pageCount, parent);
+    if (!accepted) return PrintOutcome::Cancelled;
+    // Pages chosen in the dialog; every page otherwise.
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    PaintReport(content, &printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    return PrintOutcome::Printed;
+  } catch (const base::Error& e) {
+    failure = QString::fromStdString(e.Description());
+  } catch (const std::exception& e) {
+    failure = QStringLiteral("L'impression a échoué.\n") + QString::fromLocal8Bit(e.what());
+  }
+  // Say which printer or file refused, as the dialog may have changed it.
+  const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+  if (!target.isEmpty()) failure += QStringLiteral("\n") + target;
+  ShowMessage(failure, MsgButtons::Ok, MsgIcon::Critical);
+  return PrintOutcome::Failed;
+}
+
+}  // namespace report
