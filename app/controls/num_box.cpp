@@ -503,8 +503,10 @@ std::vector<const char*> NumBox::ReadOrder() const {
 
 namespace {
 
+/// The property of that name, without regard to case; the box's own before QWidget's
+/// ("Enabled" is the box's own state, "enabled" Qt's effective one).
 QMetaProperty FindProperty(const QMetaObject* meta, const QString& key) {
-  for (int i = 0; i < meta->propertyCount(); ++i) {
+  for (int i = meta->propertyCount() - 1; i >= 0; --i) {
     const QMetaProperty p = meta->property(i);
     if (QString::fromLatin1(p.name()).compare(key, Qt::CaseInsensitive) == 0) return p;
   }
@@ -550,7 +552,9 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
     }
     // The selection goes to the text box as it is: loading it is no typing.
     if (lower == QLatin1String("seltext")) {
+      const bool edited = textEdited_;
       txt_->insert(v.toString());
+      textEdited_ = edited;
     } else if (lower == QLatin1String("selstart")) {
       setSelStart(v.toInt());
     } else if (lower == QLatin1String("sellength")) {

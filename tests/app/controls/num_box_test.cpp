@@ -496,6 +496,7 @@ TEST_F(NumBoxTest, SettingsAreMatchedWithoutCaseAndCopied) {
                      {"valueformat", "#,0"},
                      {"ForeColor", QColor(Qt::red)}});
   EXPECT_EQ(box->NumericDataType(), 1);
+  EXPECT_FALSE(box->TextEdited());  // loading is no typing
   EXPECT_TRUE(box->UseMinMaxProperties());
   EXPECT_EQ(box->Max(), QVariant::fromValue<short>(50));
   EXPECT_EQ(box->Min(), QVariant::fromValue<short>(0));  // the default of the type
