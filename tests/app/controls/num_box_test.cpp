@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "box_fixture.h"
+#include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
 #include "controls/tagged_number.h"
 #include "core/typed_values.h"
@@ -541,6 +542,20 @@ TEST(NumBoxLayout, SmallSizesKeepTheLastLayout) {
   solo.resize(static_cast<int>(std::ceil(90 / twipsX)), static_cast<int>(std::ceil(225 / twipsY)));
   QApplication::processEvents();
   EXPECT_EQ(solo.TextBox()->geometry(), solo.rect());
+}
+
+TEST_F(NumBoxTest, KeypadDecimalKeyTypesTheSeparatorOfTheWindow) {
+  std::vector<int> downs;
+  QObject::connect(box, &NumBox::KeyDown, [&](int& code, int&) { downs.push_back(code); });
+  controls::InstallKeypadDecimalKey(dialog.get());
+  Show();
+  Type("2");
+  QTest::sendKeyEvent(QTest::Click, box->TextBox(), Qt::Key_Period, ".", Qt::KeypadModifier);
+  QTest::keyClick(box->TextBox(), Qt::Key_5);
+  EXPECT_EQ(Shown(), "2,5");
+  EXPECT_NE(std::find(downs.begin(), downs.end(), 110), downs.end());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(box->Value().toDouble(), 2.5);
 }
 
 TEST_F(NumBoxTest, CaptionLoaderSeesTheClassName) {
