@@ -217,6 +217,21 @@ TEST_F(NumBoxTest, TextChangedWithoutKeysIsCommittedToo) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(NumBoxTest, AContextMenuOrAnotherApplicationKeepsTheTyping) {
+  Show();
+  Type("8");
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(box->TextBox(), &out);
+    EXPECT_TRUE(box->TextEdited()) << reason;
+    EXPECT_EQ(changes, 0) << reason;
+  }
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(box->TextBox(), &out);
+  EXPECT_EQ(box->Value().toDouble(), 8.0);
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(NumBoxTest, DeleteThatDeletesNothingKeepsTheNumber) {
   // Delete marks the text as typed even at its end; leaving the box must not read the
   // rounded display back.

@@ -233,24 +233,25 @@ TEST_F(UpDownTest, ArrowKeysReachTheHostWhenNotUsed) {
 }
 
 TEST_F(UpDownTest, TypingComesBeforeAStep) {
-  box->setProperty("Value", 2.0);
+  box->LoadSettings({{"Value", 2.0}, {"ValueFormat", "0.00"}});
   Show();
   // The spinner commits the typing and does not step.
-  Type("7");
+  Type("7,125");
   Press(Qt::LeftButton);
   Release(Qt::LeftButton);
-  EXPECT_EQ(box->Value().toDouble(), 7.0);
+  EXPECT_EQ(box->Value().toDouble(), 7.125);
+  EXPECT_EQ(Shown(), "7,12");
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(box->TextEdited());
   // A key steps from the held number and replaces the typing; leaving the box then keeps
-  // the stepped number.
+  // the stepped number, not its rounded display.
   Type("3");
   Key(Qt::Key_Up);
-  EXPECT_EQ(box->Value().toDouble(), 17.0);
-  EXPECT_EQ(Shown(), "17");
+  EXPECT_EQ(box->Value().toDouble(), 17.125);
+  EXPECT_EQ(Shown(), "17,12");
   EXPECT_TRUE(box->TextEdited());
   Key(Qt::Key_Tab);
-  EXPECT_EQ(box->Value().toDouble(), 17.0);
+  EXPECT_EQ(box->Value().toDouble(), 17.125);
   EXPECT_EQ(changes, 3);
 }
 
