@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/error.h"
@@ -515,6 +516,15 @@ QMetaProperty FindProperty(const QMetaObject* meta, const QString& key) {
 
 }  // namespace
 
+std::vector<QString> NumBox::TypedNumberNames() const {
+  std::vector<QString> names;
+  // TypedNumbers() hands out pointers for the type change; only the names are read here.
+  for (const NumberField& f : const_cast<NumBox*>(this)->TypedNumbers()) {
+    names.push_back(QString::fromLatin1(f.name).toLower());
+  }
+  return names;
+}
+
 void NumBox::LoadSettings(const QVariantMap& settings) {
   QHash<QString, QVariant> given;
   for (auto it = settings.cbegin(); it != settings.cend(); ++it) given.insert(it.key().toLower(), it.value());
@@ -532,8 +542,7 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
 
   storeNumericDataType(has("NumericDataType") ? value("NumericDataType").toInt() : 0);
   const std::vector<SettingKey> keys = SettingKeys();  // the number defaults follow the type
-  std::vector<QString> typedNames;
-  for (const NumberField& f : TypedNumbers()) typedNames.push_back(QString::fromLatin1(f.name).toLower());
+  const std::vector<QString> typedNames = TypedNumberNames();
 
   for (const char* key : ReadOrder()) {
     const QString lower = QString::fromLatin1(key).toLower();
@@ -569,10 +578,7 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
 
 QVariantMap NumBox::Settings() const {
   QVariantMap out;
-  std::vector<QString> typedNames;
-  for (const NumberField& f : const_cast<NumBox*>(this)->TypedNumbers()) {
-    typedNames.push_back(QString::fromLatin1(f.name).toLower());
-  }
+  const std::vector<QString> typedNames = TypedNumberNames();
   for (const SettingKey& k : SettingKeys()) {
     const QString name = QString::fromLatin1(k.name);
     const QString lower = name.toLower();

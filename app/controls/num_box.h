@@ -25,6 +25,13 @@
 //   property not found (Min/Max while the limits are off), 6 overflow, 13 type mismatch,
 //   94 invalid use of Null. A member that raises keeps the previous value, unless said.
 //
+// Typing: Enter commits (unless `Locked`) and Esc drops the typing; the box takes both
+// keys, so a dialog's default and cancel buttons do not fire from inside it. Leaving the
+// box commits typed text; opening a context menu or switching to another application
+// does not. A commit whose text is still what the box showed keeps the number held: the
+// display may round it (0.125 under "0.00") or group it. A text that is no number beeps
+// and keeps the focus in the box.
+//
 // Signals with reference arguments let a handler change what the box does next: connect
 // them directly (the default within one thread), never queued.
 //
@@ -299,6 +306,8 @@ class NumBox : public QWidget {
   void HandleFocusOut(QFocusEvent* event);
   void EmitMouse(QMouseEvent* event, int kind);
   void ApplyColors();
+  /// The names of TypedNumbers(), lower case.
+  std::vector<QString> TypedNumberNames() const;
   [[noreturn]] void Raise(int number, const QString& detail = QString()) const;
 
   QString valueFormat_;
