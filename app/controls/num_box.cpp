@@ -18,7 +18,11 @@
 #include "controls/beep.h"
 #include "controls/control_support.h"
 #include "controls/display_format.h"
+#include "controls/handler_guard.h"
+#include "controls/input_codes.h"
+#include "controls/ole_color.h"
 #include "controls/tagged_number.h"
+#include "controls/twips.h"
 #include "core/typed_values.h"
 
 using controls::IsConvertingType;
@@ -56,14 +60,6 @@ Qt::CursorShape CursorOf(int pointer) {
     case 14: return Qt::WhatsThisCursor;
     default: return Qt::IBeamCursor;  // a text box's own pointer
   }
-}
-
-int ButtonCode(Qt::MouseButtons buttons) {
-  int code = 0;
-  if (buttons.testFlag(Qt::LeftButton)) code |= 1;
-  if (buttons.testFlag(Qt::RightButton)) code |= 2;
-  if (buttons.testFlag(Qt::MiddleButton)) code |= 4;
-  return code;
 }
 
 /// Whether a focus change is one the box takes as leaving or entering: opening a context
@@ -320,31 +316,25 @@ void NumBox::setAlignment(int alignment) {
   txt_->setAlignment(h | Qt::AlignVCenter);
 }
 
-QColor NumBox::BackColor() const {
-  return backColor_.isValid() ? backColor_ : txt_->palette().color(QPalette::Base);
-}
-
-void NumBox::setBackColor(const QColor& color) {
+void NumBox::setBackColor(std::int32_t color) {
   backColor_ = color;
   ApplyColors();
 }
 
-QColor NumBox::ForeColor() const {
-  return foreColor_.isValid() ? foreColor_ : txt_->palette().color(QPalette::Text);
-}
-
-void NumBox::setForeColor(const QColor& color) {
+void NumBox::setForeColor(std::int32_t color) {
   foreColor_ = color;
   ApplyColors();
 }
 
 void NumBox::ApplyColors() {
+  // The system colours are left to the palette, so that they follow the desktop's theme.
   QPalette p = palette();
-  if (backColor_.isValid()) p.setColor(QPalette::Base, backColor_);
-  if (foreColor_.isValid()) {
+  if (backColor_ != kSysWindowBackground) p.setColor(QPalette::Base, controls::OleColorToQColor(backColor_));
+  if (foreColor_ != kSysWindowText) {
     // A disabled box keeps the system's grey text.
-    p.setColor(QPalette::Active, QPalette::Text, foreColor_);
-    p.setColor(QPalette::Inactive, QPalette::Text, foreColor_);
+    const QColor text = controls::OleColorToQColor(foreColor_);
+    p.setColor(QPalette::Active, QPalette::Text, text);
+    p.setColor(QPalette::Inactive, QPalette::Text, text);
   }
   txt_->setPalette(p);
 }
@@ -476,7 +466,7 @@ std::vector<NumBox::SettingKey> NumBox::SettingKeys() const {
       {"ValueFormat", QString()},
       {"Alignment", 0},
       {"Appearance", 1},
-      {"BackColor", QColor()},
+      {"BackColor", kSysWindowBackground},
       {"BorderStyle", 1},
       {"Font", QVariant()},
       {"FontBold", QVariant()},
@@ -485,7 +475,7 @@ std::vector<NumBox::SettingKey> NumBox::SettingKeys() const {
       {"FontSize", QVariant()},
       {"FontStrikethru", QVariant()},
       {"FontUnderline", QVariant()},
-      {"ForeColor", QColor()},
+      {"ForeColor", kSysWindowText},
       {"MouseIcon", QPixmap()},
       {"MousePointer", 0},
       {"SelText", QString()},
@@ -595,14 +585,6 @@ QVariantMap NumBox::Settings() const {
       if (!current.value<QPixmap>().isNull()) out.insert(name, current);
       continue;
     }
-    if (k.defaultValue.typeId() == QMetaType::QColor) {
-      if (current.value<QColor>().isValid() &&
-          ((lower == QLatin1String("backcolor") && backColor_.isValid()) ||
-           (lower == QLatin1String("forecolor") && foreColor_.isValid()))) {
-        out.insert(name, current);
-      }
-      continue;
-    }
     if (typed) {
       // A number of another type than its default is written: it is not the default.
       if (current.typeId() == k.defaultValue.typeId() && current == k.defaultValue) continue;
@@ -617,9 +599,8 @@ QVariantMap NumBox::Settings() const {
 // --- Events -----------------------------------------------------------------------------------
 
 bool NumBox::LargeEnoughForLayout() const {
-  const double twipsX = 1440.0 / logicalDpiX();
-  const double twipsY = 1440.0 / logicalDpiY();
-  return width() * twipsX >= minLayoutWidthTwips_ && height() * twipsY >= kMinLayoutHeightTwips;
+  return width() * controls::kTwipsPerPixel >= minLayoutWidthTwips_ &&
+         height() * controls::kTwipsPerPixel >= kMinLayoutHeightTwips;
 }
 
 void NumBox::LayoutParts() { txt_->setGeometry(0, 0, width(), height()); }
@@ -679,8 +660,8 @@ bool NumBox::HandleKeyPress(QKeyEvent* event) {
   }
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
 
-  const int vk = controls::VirtualKeyCode(event);
-  int shift = controls::ShiftState(event->modifiers());
+  const int vk = controls::KeyCode(*event);
+  int shift = controls::ShiftCode(event->modifiers());
   if (vk == 46 && (shift & 1) != 0) {
     // Shift+Delete would cut: swallowed.
     int code = 46;
@@ -727,10 +708,10 @@ void NumBox::HandleFocusOut(QFocusEvent* event) {
 }
 
 void NumBox::EmitMouse(QMouseEvent* event, int kind) {
-  const int button = kind == kMouseMove ? ButtonCode(event->buttons()) : ButtonCode(event->button());
-  const int shift = controls::ShiftState(event->modifiers());
-  const float x = static_cast<float>(event->position().x() * 1440.0 / logicalDpiX());
-  const float y = static_cast<float>(event->position().y() * 1440.0 / logicalDpiY());
+  const int button = kind == kMouseMove ? controls::MouseButtonCode(event->buttons()) : controls::MouseButtonCode(event->button());
+  const int shift = controls::ShiftCode(event->modifiers());
+  const float x = static_cast<float>(event->position().x() * controls::kTwipsPerPixel);
+  const float y = static_cast<float>(event->position().y() * controls::kTwipsPerPixel);
   if (kind == kMouseDown) Q_EMIT MouseDown(button, shift, x, y);
   if (kind == kMouseUp) Q_EMIT MouseUp(button, shift, x, y);
   if (kind == kMouseMove) Q_EMIT MouseMove(button, shift, x, y);
@@ -739,7 +720,7 @@ void NumBox::EmitMouse(QMouseEvent* event, int kind) {
 bool NumBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched != txt_) return QWidget::eventFilter(watched, event);
   bool taken = false;
-  controls::GuardEvent([&] {
+  controls::GuardHandler([&] {
     switch (event->type()) {
       case QEvent::ShortcutOverride: {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -754,8 +735,8 @@ bool NumBox::eventFilter(QObject* watched, QEvent* event) {
         break;
       case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        int code = controls::VirtualKeyCode(key);
-        int shift = controls::ShiftState(key->modifiers());
+        int code = controls::KeyCode(*key);
+        int shift = controls::ShiftCode(key->modifiers());
         Q_EMIT KeyUp(code, shift);
         break;
       }

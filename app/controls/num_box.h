@@ -52,6 +52,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 class QFocusEvent;
@@ -73,7 +74,7 @@ class NumBox : public QWidget {
   Q_PROPERTY(QString ValueFormat READ ValueFormat WRITE storeValueFormat)
   Q_PROPERTY(int Alignment READ Alignment WRITE setAlignment)
   Q_PROPERTY(int Appearance READ Appearance WRITE setAppearance)
-  Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor)
+  Q_PROPERTY(int BackColor READ BackColor WRITE setBackColor)
   Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
   Q_PROPERTY(QFont Font READ Font WRITE setFont)
   Q_PROPERTY(bool FontBold READ FontBold WRITE setFontBold)
@@ -82,7 +83,7 @@ class NumBox : public QWidget {
   Q_PROPERTY(double FontSize READ FontSize WRITE setFontSize)
   Q_PROPERTY(bool FontStrikethru READ FontStrikethru WRITE setFontStrikethru)
   Q_PROPERTY(bool FontUnderline READ FontUnderline WRITE setFontUnderline)
-  Q_PROPERTY(QColor ForeColor READ ForeColor WRITE setForeColor)
+  Q_PROPERTY(int ForeColor READ ForeColor WRITE setForeColor)
   Q_PROPERTY(QPixmap MouseIcon READ MouseIcon WRITE setMouseIcon)
   Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
   Q_PROPERTY(QString SelText READ SelText WRITE setSelText)
@@ -90,6 +91,10 @@ class NumBox : public QWidget {
   Q_PROPERTY(int SelLength READ SelLength WRITE setSelLength)
 
  public:
+  /// The system colours of a text box: window background and window text.
+  static constexpr std::int32_t kSysWindowBackground = static_cast<std::int32_t>(0x80000005u);
+  static constexpr std::int32_t kSysWindowText = static_cast<std::int32_t>(0x80000008u);
+
   explicit NumBox(QWidget* parent = nullptr);
   ~NumBox() override;
 
@@ -152,15 +157,16 @@ class NumBox : public QWidget {
   void setLocked(bool locked);
 
   /// Text box properties, forwarded. Alignment 0 left, 1 right, 2 centre; Appearance 0
-  /// flat, 1 3D; BorderStyle 0 none, 1 single line; an invalid colour is the system
-  /// colour; MousePointer 0 default, 1 arrow, 2 cross, 3 I-beam, 11 hourglass, 12 no
-  /// drop, 99 the picture `MouseIcon` ...
+  /// flat, 1 3D; BorderStyle 0 none, 1 single line; colours as 32-bit numbers
+  /// (controls/ole_color.h), by default the system's window background 0x80000005 and
+  /// window text 0x80000008; MousePointer 0 default, 1 arrow, 2 cross, 3 I-beam, 11
+  /// hourglass, 12 no drop, 99 the picture `MouseIcon` ...
   int Alignment() const;
   void setAlignment(int alignment);
   int Appearance() const { return appearance_; }
   void setAppearance(int appearance) { appearance_ = appearance; }
-  QColor BackColor() const;
-  void setBackColor(const QColor& color);
+  std::int32_t BackColor() const { return backColor_; }
+  void setBackColor(std::int32_t color);
   int BorderStyle() const;
   void setBorderStyle(int style);
   QFont Font() const;
@@ -176,8 +182,8 @@ class NumBox : public QWidget {
   void setFontStrikethru(bool on);
   bool FontUnderline() const;
   void setFontUnderline(bool on);
-  QColor ForeColor() const;
-  void setForeColor(const QColor& color);
+  std::int32_t ForeColor() const { return foreColor_; }
+  void setForeColor(std::int32_t color);
   /// The selection is hidden while the box does not have the focus (always, read only).
   bool HideSelection() const { return true; }
   QPixmap MouseIcon() const { return mouseIcon_; }
@@ -315,8 +321,8 @@ class NumBox : public QWidget {
   bool hideContentWhenDisabled_ = false;
   bool locked_ = false;
   int appearance_ = 1;
-  QColor backColor_;
-  QColor foreColor_;
+  std::int32_t backColor_ = kSysWindowBackground;
+  std::int32_t foreColor_ = kSysWindowText;
   QPixmap mouseIcon_;
   int mousePointer_ = 0;
   int minLayoutWidthTwips_ = 90;

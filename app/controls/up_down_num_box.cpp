@@ -17,6 +17,8 @@
 #include "base/rounding.h"
 #include "controls/beep.h"
 #include "controls/control_support.h"
+#include "controls/handler_guard.h"
+#include "controls/input_codes.h"
 #include "controls/tagged_number.h"
 
 using controls::IsConvertingType;
@@ -74,7 +76,7 @@ void SpinButtons::mousePressEvent(QMouseEvent* event) {
     default: return;
   }
   const int y = static_cast<int>(event->position().y());
-  Q_EMIT Pressed(button, ShiftState(event->modifiers()), y);
+  Q_EMIT Pressed(button, ShiftCode(event->modifiers()), y);
   if (button == 2) return;  // the right button steps through the press alone
   held_ = true;
   pressedHalf_ = y > height() / 2 ? -1 : 1;
@@ -123,9 +125,9 @@ UpDownNumBox::UpDownNumBox(QWidget* parent) : NumBox(parent, 1000.0, 330) {
   medium_ = QVariant(10.0);
   high_ = QVariant(100.0);
   connect(spinner_, &controls::SpinButtons::Pressed, this, [this](int button, int shift, int y) {
-    controls::GuardEvent([&] { SpinnerPressed(button, shift, y); });
+    controls::GuardHandler([&] { SpinnerPressed(button, shift, y); });
   });
-  connect(spinner_, &controls::SpinButtons::Changed, this, [this] { controls::GuardEvent([&] { SpinnerStep(); }); });
+  connect(spinner_, &controls::SpinButtons::Changed, this, [this] { controls::GuardHandler([&] { SpinnerStep(); }); });
 }
 
 UpDownNumBox::~UpDownNumBox() = default;

@@ -15,7 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "controls/control_support.h"
+#include "controls/handler_guard.h"
 #include "controls/display_format.h"
 #include "controls/num_box.h"
 
@@ -253,7 +253,7 @@ void ValueFormatPage::UpdateEnabledControls() {
 void ValueFormatPage::Apply() {
   for (const QPointer<NumBox>& box : boxes_) {
     if (box.isNull()) continue;
-    GuardEvent([&] { box->setValueFormat(pattern_); });
+    GuardHandler([&] { box->setValueFormat(pattern_); });
   }
   changed_ = false;
   buttons_->button(QDialogButtonBox::Apply)->setEnabled(false);

@@ -15,6 +15,8 @@
 #include "box_fixture.h"
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
+#include "controls/ole_color.h"
+#include "controls/twips.h"
 #include "controls/tagged_number.h"
 #include "core/typed_values.h"
 #include "support/raised.h"
@@ -464,10 +466,10 @@ TEST_F(NumBoxTest, FocusSelectsAndMouseEventsReachTheHost) {
   EXPECT_GE(clicks, 1);
   EXPECT_EQ(doubles, 1);
   ASSERT_FALSE(downs.empty());
-  const double twips = 1440.0 / box->logicalDpiX();
   EXPECT_EQ(std::get<0>(downs[0]), 1);
   EXPECT_EQ(std::get<1>(downs[0]), 1);
-  EXPECT_FLOAT_EQ(std::get<2>(downs[0]), static_cast<float>(4 * twips));
+  EXPECT_FLOAT_EQ(std::get<2>(downs[0]), 4 * 15.0f);
+  EXPECT_FLOAT_EQ(std::get<3>(downs[0]), 5 * 15.0f);
 
   QTest::mouseMove(box->TextBox(), QPoint(6, 6));
   EXPECT_EQ(box->TextBox()->toolTip(), "Une aide");
@@ -483,10 +485,14 @@ TEST_F(NumBoxTest, TextBoxPropertiesAreForwarded) {
   EXPECT_TRUE(box->TextBox()->alignment() & Qt::AlignRight);
   box->setBorderStyle(0);
   EXPECT_FALSE(box->TextBox()->hasFrame());
-  box->setBackColor(QColor(255, 255, 192));
+  EXPECT_EQ(box->BackColor(), NumBox::kSysWindowBackground);
+  box->setBackColor(controls::RGB(255, 255, 192));
   EXPECT_EQ(box->TextBox()->palette().color(QPalette::Base), QColor(255, 255, 192));
-  box->setBackColor(QColor());
-  EXPECT_EQ(box->BackColor(), box->palette().color(QPalette::Base));
+  box->setForeColor(controls::kSysGrayText);
+  EXPECT_EQ(box->TextBox()->palette().color(QPalette::Active, QPalette::Text),
+            controls::OleColorToQColor(controls::kSysGrayText));
+  box->setBackColor(NumBox::kSysWindowBackground);
+  EXPECT_EQ(box->TextBox()->palette().color(QPalette::Base), box->palette().color(QPalette::Base));
   box->setFontBold(true);
   EXPECT_TRUE(box->TextBox()->font().bold());
   box->setMousePointer(11);
@@ -510,7 +516,7 @@ TEST_F(NumBoxTest, SettingsAreMatchedWithoutCaseAndCopied) {
                      {"useminmaxproperties", true},
                      {"Max", QVariant::fromValue<short>(50)},
                      {"valueformat", "#,0"},
-                     {"ForeColor", QColor(Qt::red)}});
+                     {"ForeColor", controls::RGB(255, 0, 0)}});
   EXPECT_EQ(box->NumericDataType(), 1);
   EXPECT_FALSE(box->TextEdited());  // loading is no typing
   EXPECT_TRUE(box->UseMinMaxProperties());
@@ -520,7 +526,7 @@ TEST_F(NumBoxTest, SettingsAreMatchedWithoutCaseAndCopied) {
   const QVariantMap saved = box->Settings();
   EXPECT_EQ(saved.value("Value"), QVariant::fromValue<short>(7));
   EXPECT_EQ(saved.value("Max"), QVariant::fromValue<short>(50));
-  EXPECT_EQ(saved.value("ForeColor").value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(saved.value("ForeColor").toInt(), 255);
   EXPECT_FALSE(saved.contains("Min"));
   EXPECT_FALSE(saved.contains("Locked"));
   EXPECT_FALSE(saved.contains("BackColor"));
@@ -545,8 +551,8 @@ TEST(NumBoxLayout, SmallSizesKeepTheLastLayout) {
   solo.resize(120, 30);
   QApplication::processEvents();
   EXPECT_EQ(solo.TextBox()->geometry(), QRect(0, 0, 120, 30));
-  const double twipsX = 1440.0 / solo.logicalDpiX();
-  const double twipsY = 1440.0 / solo.logicalDpiY();
+  const double twipsX = controls::kTwipsPerPixel;
+  const double twipsY = controls::kTwipsPerPixel;
   // Below 90 by 225 twips the text box keeps its place and size.
   solo.resize(static_cast<int>(std::floor(89 / twipsX)), 30);
   QApplication::processEvents();

@@ -16,6 +16,7 @@
 #include "box_fixture.h"
 #include "controls/display_format.h"
 #include "controls/tagged_number.h"
+#include "controls/twips.h"
 #include "controls/up_down_num_box.h"
 #include "support/raised.h"
 #include "support/screens.h"
@@ -347,7 +348,7 @@ TEST_F(UpDownTest, SpinnerVisibilityAndLayout) {
   EXPECT_EQ(solo.TextBox()->width(), 120 - spinnerWidth);
 
   // Narrower than 330 twips: not laid out again.
-  const double twips = 1440.0 / solo.logicalDpiX();
+  const double twips = controls::kTwipsPerPixel;
   solo.resize(static_cast<int>(std::floor(329 / twips)), 30);
   QApplication::processEvents();
   EXPECT_EQ(solo.TextBox()->width(), 120 - spinnerWidth);
