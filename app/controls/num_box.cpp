@@ -1,0 +1,776 @@
+#include "controls/num_box.h"
+
+#include <QDebug>
+#include <QFocusEvent>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMetaProperty>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/error.h"
+#include "base/rounding.h"
+#include "controls/beep.h"
+#include "controls/control_support.h"
+#include "controls/display_format.h"
+#include "controls/handler_guard.h"
+#include "controls/input_codes.h"
+#include "controls/ole_color.h"
+#include "controls/tagged_number.h"
+#include "controls/twips.h"
+#include "core/typed_values.h"
+
+using controls::IsConvertingType;
+using controls::NumberOf;
+
+namespace {
+
+constexpr int kMinLayoutHeightTwips = 225;
+constexpr int kMouseDown = 0;
+constexpr int kMouseUp = 1;
+constexpr int kMouseMove = 2;
+
+double Num(const QVariant& v) { return NumberOf(v).value_or(0.0); }
+
+/// A number as the limit message writes it: two decimals at most, halves to even.
+QString MessageNumber(double x) {
+  if (!std::isfinite(x)) return controls::FormatNumber(x, QString());
+  return controls::FormatNumber(base::Round(x, 2), QString());
+}
+
+Qt::CursorShape CursorOf(int pointer) {
+  switch (pointer) {
+    case 1: return Qt::ArrowCursor;
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5: case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::IBeamCursor;  // a text box's own pointer
+  }
+}
+
+/// Whether a focus change is one the box takes as leaving or entering: opening a context
+/// menu or switching to another application keeps the typing where it is.
+bool IsRealFocusChange(Qt::FocusReason reason) {
+  return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+}  // namespace
+
+NumBox::NumBox(QWidget* parent) : NumBox(parent, 10.0, 90) {}
+
+NumBox::NumBox(QWidget* parent, double defaultMax, int minLayoutWidthTwips)
+    : QWidget(parent), minLayoutWidthTwips_(minLayoutWidthTwips), defaultMax_(defaultMax) {
+  txt_ = new QLineEdit(this);
+  txt_->setObjectName(QStringLiteral("txtNumbox"));
+  txt_->setMouseTracking(true);
+  txt_->installEventFilter(this);
+  setFocusProxy(txt_);
+  setSizePolicy(txt_->sizePolicy());
+  value_ = QVariant(0.0);
+  min_ = QVariant(0.0);
+  max_ = QVariant(defaultMax);
+  // Paste with the mouse, drag and drop and the context menu change the text without a
+  // key: that is typing too, or the box would show a number it does not hold.
+  connect(txt_, &QLineEdit::textEdited, this, [this] {
+    if (!locked_) textEdited_ = true;
+  });
+  UpdateDecimalSeparator();
+}
+
+NumBox::~NumBox() = default;
+
+// --- Errors --------------------------------------------------------------------------------
+
+void NumBox::Raise(int number, const QString& detail) const {
+  controls::RaiseControlError(number, QString::fromLatin1(metaObject()->className()), detail);
+}
+
+// --- Display and commit ---------------------------------------------------------------------
+
+void NumBox::UpdateDecimalSeparator() {
+  // The locale's decimal separator, read afresh so that a change of the regional settings
+  // applies at once.
+  decimalSeparator_ = QLocale().decimalPoint().left(1);
+}
+
+void NumBox::DisplayValue() {
+  UpdateDecimalSeparator();
+  QString text;
+  if (!(hideContentWhenDisabled_ && !Enabled())) {
+    if (const std::optional<double> n = NumberOf(value_); n && value_.isValid()) {
+      text = controls::FormatNumber(*n, valueFormat_, QLocale(), value_.typeId() == QMetaType::Float);
+    } else if (value_.isValid()) {
+      text = value_.toString();
+    }
+  }
+  shownText_ = text;
+  txt_->setText(text);
+}
+
+void NumBox::SelectAllText() { txt_->setSelection(0, static_cast<int>(txt_->text().size())); }
+
+void NumBox::AnnounceChange() {
+  DisplayValue();
+  SelectAllText();
+  Q_EMIT Change();
+}
+
+void NumBox::CommitText() {
+  UpdateDecimalSeparator();
+  const QString typed = txt_->text();
+  if (!textEdited_ || typed == shownText_) {
+    // The box still shows the held number: reading the display back would only lose the
+    // digits the pattern does not show (0.125 shown "0,13"), or misread its grouping.
+    CommitStarting();
+    textEdited_ = false;
+    AnnounceChange();
+    return;
+  }
+  const QString s = controls::NormalizeNumberText(typed, decimalSeparator_);
+  if (s != typed) txt_->setText(s);
+  CommitStarting();
+  const std::optional<double> number = controls::ReadNumberText(typed);
+  if (!number) {
+    SelectAllText();
+    controls::Beep();
+    if (inFocusOut_) {
+      // Taking the focus back while it is moving elsewhere would leave Qt's focus
+      // bookkeeping half done: ask for it once the move is over.
+      QTimer::singleShot(0, txt_, [this] { txt_->setFocus(); });
+    } else {
+      txt_->setFocus();
+    }
+    return;
+  }
+  if (IsConvertingType(type_)) {
+    try {
+      value_ = controls::ToNumericType(*number, type_);
+    } catch (const base::Error&) {
+      controls::Beep();  // too large for the type: the number stays as it was
+    }
+  } else {
+    value_ = QVariant(*number);
+  }
+  if (useMinMax_) {
+    ApplyLimits();
+    if (limitHit_ != 0) {
+      SelectAllText();
+      controls::Beep();
+      QVariant text(s);
+      int which = limitHit_ == 1 ? 0 : 1;
+      Q_EMIT LimitReach(text, which);
+      if (!inFocusOut_) txt_->setFocus();
+      DisplayValue();
+    }
+  }
+  textEdited_ = false;
+  AnnounceChange();
+}
+
+void NumBox::ApplyLimits() {
+  limitHit_ = 0;
+  if (!IsConvertingType(type_)) return;
+  const double v = Num(value_);
+  const double low = Num(min_);
+  const double high = Num(max_);
+  // Floating numbers pass a limit only by more than 1e-8, so that a limit that went
+  // through a single or a sum is not refused for its last bits.
+  const double tolerance = (type_ == controls::ntDouble || type_ == controls::ntSingle) ? 1e-8 : 0.0;
+  const auto beyond = [tolerance](double a, double b) { return a > b && std::fabs(a - b) > tolerance; };
+  if (!inverse_) {
+    if (beyond(v, high)) {
+      value_ = max_;
+      limitHit_ = 1;
+    } else if (beyond(low, v)) {
+      value_ = min_;
+      limitHit_ = 2;
+    }
+  } else {
+    if (beyond(v, low)) {
+      value_ = min_;
+      limitHit_ = 2;
+    } else if (beyond(high, v)) {
+      value_ = max_;
+      limitHit_ = 1;
+    }
+  }
+}
+
+// --- Run-time properties --------------------------------------------------------------------
+
+void NumBox::setValue(const QVariant& value) {
+  // The comparison is on the numbers, whatever their types; a value that is no number
+  // never equals and fails its conversion below.
+  double given = 0;
+  if (!IsNull(value)) {
+    const std::optional<double> g = NumberOf(value);
+    const std::optional<double> held = NumberOf(value_);
+    if (g) given = *g;
+    if (g && held && *g == *held) return;
+  }
+  value_ = controls::ConvertToType(value, type_);
+  if (useMinMax_) {
+    ApplyLimits();
+    if (limitHit_ != 0) {
+      DisplayValue();
+      Raise(controls::errInvalidPropertyValue,
+            QStringLiteral(" : Ne peut remplacer ") + MessageNumber(Num(value_)) + QStringLiteral(" par ") +
+                MessageNumber(given) + QStringLiteral(" (ne respecte pas le domaine ") +
+                MessageNumber(Num(min_)) + QStringLiteral(" - ") + MessageNumber(Num(max_)) + QStringLiteral(")"));
+    }
+  }
+  AnnounceChange();
+}
+
+QVariant NumBox::Min() const {
+  if (!useMinMax_) Raise(controls::errPropertyNotFound);
+  return min_;
+}
+
+QVariant NumBox::Max() const {
+  if (!useMinMax_) Raise(controls::errPropertyNotFound);
+  return max_;
+}
+
+void NumBox::setMin(const QVariant& value) {
+  if (!useMinMax_) Raise(controls::errPropertyNotFound);
+  min_ = controls::ConvertToType(value, type_);
+  inverse_ = Num(min_) > Num(max_);
+  ApplyLimits();
+  if (limitHit_ != 0) AnnounceChange();
+}
+
+void NumBox::setMax(const QVariant& value) {
+  if (!useMinMax_) Raise(controls::errPropertyNotFound);
+  max_ = controls::ConvertToType(value, type_);
+  inverse_ = Num(min_) > Num(max_);
+  ApplyLimits();
+  if (limitHit_ != 0) AnnounceChange();
+}
+
+std::vector<NumBox::NumberField> NumBox::TypedNumbers() {
+  return {{"Value", &value_}, {"Max", &max_}, {"Min", &min_}};
+}
+
+void NumBox::setNumericDataType(int type) {
+  if (IsConvertingType(type)) {
+    // Every number is converted before any is stored: a type change that fails on one of
+    // them changes nothing.
+    const std::vector<NumberField> fields = TypedNumbers();
+    std::vector<QVariant> converted;
+    converted.reserve(fields.size());
+    for (const NumberField& f : fields) converted.push_back(controls::ConvertToType(*f.value, type));
+    for (std::size_t i = 0; i < fields.size(); ++i) *fields[i].value = converted[i];
+  }
+  type_ = type;
+  RedisplayIfVisible();
+}
+
+bool NumBox::UseMinMaxProperties() const { return useMinMax_; }
+
+void NumBox::setUseMinMaxProperties(bool) { Raise(controls::errSetNotSupportedAtRunTime); }
+
+void NumBox::setValueFormat(const QString& pattern) {
+  if (!controls::IsValidNumberFormat(pattern)) Raise(controls::errInvalidPropertyValue);
+  valueFormat_ = pattern;
+  DisplayValue();
+}
+
+void NumBox::setHideContentWhenDisabled(bool hide) {
+  hideContentWhenDisabled_ = hide;
+  DisplayValue();
+}
+
+bool NumBox::Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+
+void NumBox::setLocked(bool locked) {
+  locked_ = locked;
+  txt_->setReadOnly(locked);
+}
+
+// --- Forwarded text box properties ------------------------------------------------------------
+
+int NumBox::Alignment() const {
+  const Qt::Alignment a = txt_->alignment();
+  if (a.testFlag(Qt::AlignRight)) return 1;
+  if (a.testFlag(Qt::AlignHCenter)) return 2;
+  return 0;
+}
+
+void NumBox::setAlignment(int alignment) {
+  const Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+  txt_->setAlignment(h | Qt::AlignVCenter);
+}
+
+void NumBox::setBackColor(std::int32_t color) {
+  backColor_ = color;
+  ApplyColors();
+}
+
+void NumBox::setForeColor(std::int32_t color) {
+  foreColor_ = color;
+  ApplyColors();
+}
+
+void NumBox::ApplyColors() {
+  // The system colours are left to the palette, so that they follow the desktop's theme.
+  QPalette p = palette();
+  if (backColor_ != kSysWindowBackground) p.setColor(QPalette::Base, controls::OleColorToQColor(backColor_));
+  if (foreColor_ != kSysWindowText) {
+    // A disabled box keeps the system's grey text.
+    const QColor text = controls::OleColorToQColor(foreColor_);
+    p.setColor(QPalette::Active, QPalette::Text, text);
+    p.setColor(QPalette::Inactive, QPalette::Text, text);
+  }
+  txt_->setPalette(p);
+}
+
+int NumBox::BorderStyle() const { return txt_->hasFrame() ? 1 : 0; }
+
+void NumBox::setBorderStyle(int style) { txt_->setFrame(style != 0); }
+
+QFont NumBox::Font() const { return txt_->font(); }
+
+bool NumBox::FontBold() const { return txt_->font().bold(); }
+void NumBox::setFontBold(bool on) {
+  QFont f = font();
+  f.setBold(on);
+  setFont(f);
+}
+bool NumBox::FontItalic() const { return txt_->font().italic(); }
+void NumBox::setFontItalic(bool on) {
+  QFont f = font();
+  f.setItalic(on);
+  setFont(f);
+}
+QString NumBox::FontName() const { return txt_->font().family(); }
+void NumBox::setFontName(const QString& name) {
+  QFont f = font();
+  f.setFamily(name);
+  setFont(f);
+}
+double NumBox::FontSize() const { return txt_->font().pointSizeF(); }
+void NumBox::setFontSize(double points) {
+  if (!(points > 0)) return;
+  QFont f = font();
+  f.setPointSizeF(points);
+  setFont(f);
+}
+bool NumBox::FontStrikethru() const { return txt_->font().strikeOut(); }
+void NumBox::setFontStrikethru(bool on) {
+  QFont f = font();
+  f.setStrikeOut(on);
+  setFont(f);
+}
+bool NumBox::FontUnderline() const { return txt_->font().underline(); }
+void NumBox::setFontUnderline(bool on) {
+  QFont f = font();
+  f.setUnderline(on);
+  setFont(f);
+}
+
+void NumBox::setMouseIcon(const QPixmap& icon) {
+  mouseIcon_ = icon;
+  setMousePointer(mousePointer_);
+}
+
+void NumBox::setMousePointer(int pointer) {
+  mousePointer_ = pointer;
+  if (pointer == 99 && !mouseIcon_.isNull()) {
+    txt_->setCursor(QCursor(mouseIcon_));
+  } else {
+    txt_->setCursor(CursorOf(pointer));
+  }
+}
+
+QString NumBox::SelText() const { return txt_->selectedText(); }
+
+void NumBox::setSelText(const QString& text) {
+  txt_->insert(text);
+  textEdited_ = true;
+}
+
+int NumBox::SelStart() const {
+  return txt_->hasSelectedText() ? txt_->selectionStart() : txt_->cursorPosition();
+}
+
+void NumBox::setSelStart(int start) {
+  txt_->setCursorPosition(qBound(0, start, static_cast<int>(txt_->text().size())));
+}
+
+int NumBox::SelLength() const { return static_cast<int>(txt_->selectedText().size()); }
+
+void NumBox::setSelLength(int length) {
+  const int start = SelStart();
+  const int available = static_cast<int>(txt_->text().size()) - start;
+  txt_->setSelection(start, qBound(0, length, available));
+}
+
+// --- Saved settings ---------------------------------------------------------------------------
+
+void NumBox::storeNumericDataType(int type) { type_ = type; }
+
+void NumBox::storeValue(const QVariant& value) {
+  value_ = value;
+  RedisplayIfVisible();
+}
+
+void NumBox::storeMax(const QVariant& value) { max_ = value; }
+
+void NumBox::storeMin(const QVariant& value) { min_ = value; }
+
+void NumBox::storeUseMinMaxProperties(bool on) { useMinMax_ = on; }
+
+void NumBox::storeValueFormat(const QString& pattern) {
+  if (!controls::IsValidNumberFormat(pattern)) {
+    qWarning().noquote() << metaObject()->className() << objectName() << ": ValueFormat refused:" << pattern;
+    return;
+  }
+  valueFormat_ = pattern;
+  RedisplayIfVisible();
+}
+
+void NumBox::RedisplayIfVisible() {
+  if (isVisible()) DisplayValue();
+}
+
+QVariant NumBox::TypedDefault(double number) const {
+  return IsConvertingType(type_) ? controls::ToNumericType(number, type_) : QVariant(number);
+}
+
+std::vector<NumBox::SettingKey> NumBox::SettingKeys() const {
+  return {
+      {"NumericDataType", 0},
+      {"Value", TypedDefault(0)},
+      {"Max", TypedDefault(defaultMax_)},
+      {"Min", TypedDefault(0)},
+      {"UseMinMaxProperties", false},
+      {"InverseMinMax", false},
+      {"Enabled", true},
+      {"HideContentWhenDisabled", false},
+      {"Locked", false},
+      {"ValueFormat", QString()},
+      {"Alignment", 0},
+      {"Appearance", 1},
+      {"BackColor", kSysWindowBackground},
+      {"BorderStyle", 1},
+      {"Font", QVariant()},
+      {"FontBold", QVariant()},
+      {"FontItalic", QVariant()},
+      {"FontName", QVariant()},
+      {"FontSize", QVariant()},
+      {"FontStrikethru", QVariant()},
+      {"FontUnderline", QVariant()},
+      {"ForeColor", kSysWindowText},
+      {"MouseIcon", QPixmap()},
+      {"MousePointer", 0},
+      {"SelText", QString()},
+      {"SelStart", 0},
+      {"SelLength", 0},
+  };
+}
+
+std::vector<const char*> NumBox::ReadOrder() const {
+  return {"NumericDataType", "Value",     "Max",        "Min",          "InverseMinMax", "Enabled",
+          "HideContentWhenDisabled", "Locked", "ValueFormat", "UseMinMaxProperties", "Alignment",
+          "Appearance",     "BackColor", "BorderStyle", "Font",         "FontBold",      "FontItalic",
+          "FontSize",       "FontStrikethru", "FontUnderline", "ForeColor", "MouseIcon", "MousePointer",
+          "SelText",        "SelStart",  "SelLength"};
+}
+
+namespace {
+
+/// The property of that name, without regard to case; the box's own before QWidget's
+/// ("Enabled" is the box's own state, "enabled" Qt's effective one).
+QMetaProperty FindProperty(const QMetaObject* meta, const QString& key) {
+  for (int i = meta->propertyCount() - 1; i >= 0; --i) {
+    const QMetaProperty p = meta->property(i);
+    if (QString::fromLatin1(p.name()).compare(key, Qt::CaseInsensitive) == 0) return p;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<QString> NumBox::TypedNumberNames() const {
+  std::vector<QString> names;
+  // TypedNumbers() hands out pointers for the type change; only the names are read here.
+  for (const NumberField& f : const_cast<NumBox*>(this)->TypedNumbers()) {
+    names.push_back(QString::fromLatin1(f.name).toLower());
+  }
+  return names;
+}
+
+void NumBox::LoadSettings(const QVariantMap& settings) {
+  QHash<QString, QVariant> given;
+  for (auto it = settings.cbegin(); it != settings.cend(); ++it) given.insert(it.key().toLower(), it.value());
+  {
+    QStringList known;
+    for (const SettingKey& k : SettingKeys()) known << QString::fromLatin1(k.name).toLower();
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+      if (!known.contains(it.key())) {
+        qWarning().noquote() << metaObject()->className() << objectName() << ": unknown setting" << it.key();
+      }
+    }
+  }
+  const auto value = [&](const char* key) { return given.value(QString::fromLatin1(key).toLower()); };
+  const auto has = [&](const char* key) { return given.contains(QString::fromLatin1(key).toLower()); };
+
+  storeNumericDataType(has("NumericDataType") ? value("NumericDataType").toInt() : 0);
+  const std::vector<SettingKey> keys = SettingKeys();  // the number defaults follow the type
+  const std::vector<QString> typedNames = TypedNumberNames();
+
+  for (const char* key : ReadOrder()) {
+    const QString lower = QString::fromLatin1(key).toLower();
+    if (lower == QLatin1String("numericdatatype")) continue;
+    const bool typed = std::find(typedNames.begin(), typedNames.end(), lower) != typedNames.end();
+    if (typed && !IsConvertingType(type_)) continue;
+    QVariant v;
+    if (has(key)) {
+      v = value(key);
+    } else {
+      const auto k = std::find_if(keys.begin(), keys.end(), [&](const SettingKey& s) {
+        return QString::fromLatin1(s.name).compare(lower, Qt::CaseInsensitive) == 0;
+      });
+      if (k == keys.end() || !k->defaultValue.isValid()) continue;  // the widget's own font
+      v = k->defaultValue;
+    }
+    // The selection goes to the text box as it is: loading it is no typing.
+    if (lower == QLatin1String("seltext")) {
+      const bool edited = textEdited_;
+      txt_->insert(v.toString());
+      textEdited_ = edited;
+    } else if (lower == QLatin1String("selstart")) {
+      setSelStart(v.toInt());
+    } else if (lower == QLatin1String("sellength")) {
+      setSelLength(v.toInt());
+    } else if (const QMetaProperty p = FindProperty(metaObject(), lower); p.isValid()) {
+      p.write(this, v);
+    }
+  }
+  // A saved font name is read back from the font itself.
+  if (has("FontName") && !has("Font")) setFontName(value("FontName").toString());
+}
+
+QVariantMap NumBox::Settings() const {
+  QVariantMap out;
+  const std::vector<QString> typedNames = TypedNumberNames();
+  for (const SettingKey& k : SettingKeys()) {
+    const QString name = QString::fromLatin1(k.name);
+    const QString lower = name.toLower();
+    const bool typed = std::find(typedNames.begin(), typedNames.end(), lower) != typedNames.end();
+    if (typed && !IsConvertingType(type_)) continue;
+    const QMetaProperty p = FindProperty(metaObject(), lower);
+    if (!p.isValid()) continue;
+    const QVariant current = p.read(this);
+    if (!k.defaultValue.isValid()) {
+      if (testAttribute(Qt::WA_SetFont)) out.insert(name, current);  // fonts: only a font of its own
+      continue;
+    }
+    if (k.defaultValue.typeId() == QMetaType::QPixmap) {
+      if (!current.value<QPixmap>().isNull()) out.insert(name, current);
+      continue;
+    }
+    if (typed) {
+      // A number of another type than its default is written: it is not the default.
+      if (current.typeId() == k.defaultValue.typeId() && current == k.defaultValue) continue;
+    } else if (current == k.defaultValue) {
+      continue;
+    }
+    out.insert(name, current);
+  }
+  return out;
+}
+
+// --- Events -----------------------------------------------------------------------------------
+
+bool NumBox::LargeEnoughForLayout() const {
+  return width() * controls::kTwipsPerPixel >= minLayoutWidthTwips_ &&
+         height() * controls::kTwipsPerPixel >= kMinLayoutHeightTwips;
+}
+
+void NumBox::LayoutParts() { txt_->setGeometry(0, 0, width(), height()); }
+
+void NumBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Too small a box keeps its previous inner layout rather than a text box of no size.
+  if (LargeEnoughForLayout()) LayoutParts();
+}
+
+void NumBox::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  DisplayValue();
+}
+
+void NumBox::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) {
+    // Only the box's own state counts: a disabled parent does not hide the number.
+    if (Enabled() != shownEnabled_) {
+      shownEnabled_ = Enabled();
+      DisplayValue();
+    }
+  } else if (event->type() == QEvent::PaletteChange) {
+    ApplyColors();
+  }
+}
+
+QSize NumBox::sizeHint() const { return txt_->sizeHint(); }
+
+QSize NumBox::minimumSizeHint() const { return txt_->minimumSizeHint(); }
+
+bool NumBox::HandleStepKey(int, int) { return false; }
+
+void NumBox::HandleEnter() {
+  if (!locked_) CommitText();
+  SelectAllText();
+}
+
+void NumBox::HandleEscape() {
+  textEdited_ = false;
+  DisplayValue();
+  SelectAllText();
+}
+
+bool NumBox::HandleKeyPress(QKeyEvent* event) {
+  const int key = event->key();
+  // Enter commits and Esc drops the typing; the box takes both, so that a dialog's
+  // default and cancel buttons stay where they are.
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    HandleEnter();
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    HandleEscape();
+    return true;
+  }
+  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+
+  const int vk = controls::KeyCode(*event);
+  int shift = controls::ShiftCode(event->modifiers());
+  if (vk == 46 && (shift & 1) != 0) {
+    // Shift+Delete would cut: swallowed.
+    int code = 46;
+    Q_EMIT KeyDown(code, shift);
+    return true;
+  }
+  if (vk == 46 && (shift & 4) == 0) {
+    textEdited_ = true;
+    int code = 46;
+    Q_EMIT KeyDown(code, shift);
+  } else {
+    if (HandleStepKey(vk, shift)) return true;
+    if (vk != 0) {
+      int code = vk;
+      Q_EMIT KeyDown(code, shift);
+      if (code == 0) return true;  // the host swallowed the key
+    }
+  }
+
+  const int ch = controls::CharacterCode(event);
+  if (ch == 0) return false;
+  if (ch == 24) {
+    // Ctrl+X would cut: swallowed.
+    int code = 24;
+    Q_EMIT KeyPress(code);
+    return true;
+  }
+  if (!locked_) textEdited_ = true;
+  int code = ch;
+  Q_EMIT KeyPress(code);
+  if (code == ch) return false;
+  if (code >= 0x20 && !locked_) txt_->insert(QString(QChar(static_cast<char16_t>(code))));
+  return true;
+}
+
+void NumBox::HandleFocusOut(QFocusEvent* event) {
+  if (!IsRealFocusChange(event->reason())) return;
+  if (textEdited_) {
+    inFocusOut_ = true;
+    CommitText();
+    inFocusOut_ = false;
+  }
+  Q_EMIT LostFocus();
+}
+
+void NumBox::EmitMouse(QMouseEvent* event, int kind) {
+  const int button = kind == kMouseMove ? controls::MouseButtonCode(event->buttons()) : controls::MouseButtonCode(event->button());
+  const int shift = controls::ShiftCode(event->modifiers());
+  const float x = static_cast<float>(event->position().x() * controls::kTwipsPerPixel);
+  const float y = static_cast<float>(event->position().y() * controls::kTwipsPerPixel);
+  if (kind == kMouseDown) Q_EMIT MouseDown(button, shift, x, y);
+  if (kind == kMouseUp) Q_EMIT MouseUp(button, shift, x, y);
+  if (kind == kMouseMove) Q_EMIT MouseMove(button, shift, x, y);
+}
+
+bool NumBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != txt_) return QWidget::eventFilter(watched, event);
+  bool taken = false;
+  controls::GuardHandler([&] {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+          event->accept();
+          taken = true;
+        }
+        break;
+      }
+      case QEvent::KeyPress:
+        taken = HandleKeyPress(static_cast<QKeyEvent*>(event));
+        break;
+      case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        int code = controls::KeyCode(*key);
+        int shift = controls::ShiftCode(key->modifiers());
+        Q_EMIT KeyUp(code, shift);
+        break;
+      }
+      case QEvent::FocusIn:
+        if (IsRealFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
+          SelectAllText();
+          Q_EMIT GotFocus();
+        }
+        break;
+      case QEvent::FocusOut:
+        HandleFocusOut(static_cast<QFocusEvent*>(event));
+        break;
+      case QEvent::MouseButtonPress:
+        EmitMouse(static_cast<QMouseEvent*>(event), kMouseDown);
+        break;
+      case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        EmitMouse(mouse, kMouseUp);
+        if (mouse->button() == Qt::LeftButton && txt_->rect().contains(mouse->position().toPoint())) {
+          Q_EMIT Click();
+        }
+        break;
+      }
+      case QEvent::MouseButtonDblClick:
+        Q_EMIT DblClick();
+        break;
+      case QEvent::MouseMove:
+        // The host's tooltip shows over the text box.
+        if (txt_->toolTip() != toolTip()) txt_->setToolTip(toolTip());
+        EmitMouse(static_cast<QMouseEvent*>(event), kMouseMove);
+        break;
+      default:
+        break;
+    }
+  });
+  return taken;
+}

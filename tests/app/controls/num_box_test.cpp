@@ -1,0 +1,596 @@
+// The numeric box driven as a user drives it: typing, Enter, Esc, Tab, keys and mouse,
+// and the run-time members a window calls.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "box_fixture.h"
+#include "controls/keypad_decimal.h"
+#include "controls/num_box.h"
+#include "controls/ole_color.h"
+#include "controls/twips.h"
+#include "controls/tagged_number.h"
+#include "core/typed_values.h"
+#include "support/raised.h"
+
+namespace {
+
+using testsupport::Catch;
+using testsupport::RaisedNumber;
+
+int MetaTypeOf(int numericType) {
+  switch (numericType) {
+    case 1: return QMetaType::Short;
+    case 2: return QMetaType::Int;
+    case 3: return QMetaType::Float;
+    default: return QMetaType::Double;
+  }
+}
+
+class NumBoxTest : public BoxFixture<NumBox> {};
+
+/// One commit of typed text: the box's settings, what the user does, what follows.
+struct Commit {
+  const char* name;
+  const char* locale = "fr_FR";
+  int type = 0;
+  bool limits = false;
+  double min = 0;
+  double max = 10;
+  bool locked = false;
+  double initial = 2;
+  const char* pattern = "";
+  const char* typed = nullptr;  ///< nothing typed when null
+  Qt::Key key = Qt::Key_Return;
+  double value = 0;             ///< the number held afterwards
+  int beeps = 0;
+  int limitWhich = -1;          ///< -1: no LimitReach
+  const char* limitText = "";
+  int changes = 1;
+  const char* shown = "";
+  bool edited = false;          ///< TextEdited afterwards
+};
+
+TEST_F(NumBoxTest, CommitsTypedText) {
+  const Commit cases[] = {
+      {.name = "comma", .typed = "1,5", .value = 1.5, .shown = "1,5"},
+      {.name = "point in French", .typed = "1.5", .value = 1.5, .shown = "1,5"},
+      {.name = "comma in C", .locale = "C", .typed = "1,5", .value = 1.5, .shown = "1.5"},
+      {.name = "comma is never a thousands separator", .locale = "C", .typed = "1,25", .value = 1.25,
+       .shown = "1.25"},
+      {.name = "blanks of grouping", .typed = "12 345,5", .value = 12345.5, .shown = "12345,5"},
+      {.name = "narrow no-break space", .pattern = "#,0.0", .typed = "12\u202f345,5", .value = 12345.5,
+       .shown = "12\u202f345,5"},
+      {.name = "no-break space", .typed = "1\u00a0000", .value = 1000, .shown = "1000"},
+      {.name = "signs and exponent", .typed = "-1,5E+3", .value = -1500, .shown = "-1500"},
+      {.name = "plus sign", .typed = "+2", .value = 2, .shown = "2"},
+      {.name = "not a number", .typed = "abc", .value = 2, .beeps = 1, .changes = 0, .shown = "abc",
+       .edited = true},
+      {.name = "two separators", .typed = "1,2.3", .value = 2, .beeps = 1, .changes = 0, .shown = "1,2,3",
+       .edited = true},
+      {.name = "empty text", .typed = "", .value = 2, .beeps = 1, .changes = 0, .shown = "", .edited = true},
+      {.name = "Tab commits", .typed = "7", .key = Qt::Key_Tab, .value = 7, .shown = "7"},
+      {.name = "Tab on a non-number", .typed = "x", .key = Qt::Key_Tab, .value = 2, .beeps = 1, .changes = 0,
+       .shown = "x", .edited = true},
+      {.name = "same number again", .typed = "2", .value = 2, .shown = "2"},
+      {.name = "integer rounds half to even", .type = 1, .typed = "2,5", .value = 2, .shown = "2"},
+      {.name = "integer rounds half to even up", .type = 1, .typed = "3,5", .value = 4, .shown = "4"},
+      {.name = "integer overflow keeps the number", .type = 1, .initial = 7, .typed = "40000", .value = 7,
+       .beeps = 1, .shown = "7"},
+      {.name = "long", .type = 2, .typed = "40000", .value = 40000, .shown = "40000"},
+      {.name = "single", .type = 3, .typed = "0,1", .value = static_cast<double>(0.1f), .shown = "0,1"},
+      {.name = "single overflow", .type = 3, .typed = "1E+39", .value = 2, .beeps = 1, .shown = "2"},
+      {.name = "within 1e-8 of Max", .limits = true, .typed = "10,000000005", .value = 10.000000005,
+       .shown = "10,000000005"},
+      {.name = "above Max", .limits = true, .typed = "10.1", .value = 10, .beeps = 1, .limitWhich = 0,
+       .limitText = "10,1", .shown = "10"},
+      {.name = "below Min", .limits = true, .typed = "-1", .value = 0, .beeps = 1, .limitWhich = 1,
+       .limitText = "-1", .shown = "0"},
+      {.name = "inverted limits, above", .limits = true, .min = 10, .max = 0, .typed = "12", .value = 10,
+       .beeps = 1, .limitWhich = 1, .limitText = "12", .shown = "10"},
+      {.name = "inverted limits, below", .limits = true, .min = 10, .max = 0, .typed = "-3", .value = 0,
+       .beeps = 1, .limitWhich = 0, .limitText = "-3", .shown = "0"},
+      {.name = "integer limit exact", .type = 2, .limits = true, .max = 5, .typed = "5", .value = 5,
+       .shown = "5"},
+      {.name = "integer limit passed", .type = 2, .limits = true, .max = 5, .typed = "6", .value = 5,
+       .beeps = 1, .limitWhich = 0, .limitText = "6", .shown = "5"},
+      {.name = "limits off", .typed = "1000", .value = 1000, .shown = "1000"},
+      {.name = "other type: no conversion, no limit", .type = 7, .limits = true, .typed = "2,5E+2",
+       .value = 250, .shown = "250"},
+      {.name = "locked takes no typing", .locked = true, .typed = "5", .value = 2, .changes = 0,
+       .shown = "2"},
+      // Enter on a box whose text is still the display keeps the number it holds.
+      {.name = "Enter unedited keeps hidden digits", .initial = 0.125, .pattern = "0.00", .value = 0.125,
+       .shown = "0,12"},
+      {.name = "Enter unedited keeps a grouped number", .locale = "C", .initial = 12500, .pattern = "#,0",
+       .value = 12500, .shown = "12,500"},
+      {.name = "retyping the display keeps the number", .initial = 0.125, .pattern = "0.00",
+       .typed = "0,12", .value = 0.125, .shown = "0,12"},
+      {.name = "typed over a pattern", .initial = 0.125, .pattern = "0.00", .typed = "0,126",
+       .value = 0.126, .shown = "0,13"},
+  };
+  for (const Commit& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    box->LoadSettings({{"NumericDataType", c.type},
+                       {"UseMinMaxProperties", c.limits},
+                       {"Min", controls::ToNumericType(c.min, c.type)},
+                       {"Max", controls::ToNumericType(c.max, c.type)},
+                       {"InverseMinMax", c.min > c.max},
+                       {"Locked", c.locked},
+                       {"ValueFormat", QString::fromLatin1(c.pattern)},
+                       {"Value", controls::ToNumericType(c.initial, c.type)}});
+    Show();
+    if (c.typed != nullptr) Type(QString::fromUtf8(c.typed));
+    Key(c.key);
+    QApplication::processEvents();
+
+    const std::optional<double> held = controls::NumberOf(box->Value());
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(*held, c.value);
+    if (c.type <= 3) {
+      EXPECT_EQ(box->Value().typeId(), MetaTypeOf(c.type));
+    }
+    EXPECT_EQ(beeps, c.beeps);
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_EQ(Shown(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(box->TextEdited(), c.edited);
+    if (c.limitWhich < 0) {
+      EXPECT_TRUE(limits.empty());
+    } else {
+      ASSERT_EQ(limits.size(), 1u);
+      EXPECT_EQ(limits[0].which, c.limitWhich);
+      EXPECT_EQ(limits[0].text.typeId(), QMetaType::QString);
+      EXPECT_EQ(limits[0].text.toString(), QString::fromUtf8(c.limitText));
+      EXPECT_EQ(box->LimitHit(), c.limitWhich == 0 ? 1 : 2);
+    }
+    // A refused text keeps the focus in the box, selected for retyping.
+    if (c.beeps > 0 && c.changes == 0) {
+      EXPECT_TRUE(box->TextBox()->hasFocus());
+      EXPECT_EQ(box->TextBox()->selectedText(), Shown());
+    }
+    EXPECT_TRUE(messages.empty());
+  }
+}
+
+TEST_F(NumBoxTest, ChangeComesAfterTheNewNumberIsShown) {
+  box->setProperty("ValueFormat", "0.0");
+  Show();
+  Type("3,14");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(shownAtChange.size(), 1u);
+  EXPECT_EQ(shownAtChange[0], "3,1");
+  EXPECT_EQ(box->TextBox()->selectedText(), "3,1");
+}
+
+TEST_F(NumBoxTest, EscDropsTheTypingWithoutAnEvent) {
+  box->setProperty("Value", 4.5);
+  Show();
+  Type("99");
+  EXPECT_TRUE(box->TextEdited());
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(Shown(), "4,5");
+  EXPECT_EQ(box->TextBox()->selectedText(), "4,5");
+  EXPECT_FALSE(box->TextEdited());
+  EXPECT_EQ(changes, 0);
+  // Leaving the box afterwards commits nothing.
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(box->Value().toDouble(), 4.5);
+}
+
+TEST_F(NumBoxTest, EnterAndEscStayInTheBoxAndDoNotCloseTheDialog) {
+  Show();
+  Type("8");
+  Key(Qt::Key_Return);
+  Type("9");
+  Key(Qt::Key_Enter);  // the keypad's
+  Type("1");
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), 0);
+  EXPECT_EQ(box->Value().toDouble(), 9.0);
+  EXPECT_EQ(changes, 2);
+  // From another field Enter does reach the default button.
+  QTest::keyClick(after, Qt::Key_Return);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(NumBoxTest, TextChangedWithoutKeysIsCommittedToo) {
+  // A paste with the mouse or from the context menu reaches the text box as an edit.
+  Show();
+  box->TextBox()->selectAll();
+  box->TextBox()->insert("6,5");
+  Q_EMIT box->TextBox()->textEdited(box->TextBox()->text());
+  EXPECT_TRUE(box->TextEdited());
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(box->Value().toDouble(), 6.5);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(NumBoxTest, AContextMenuOrAnotherApplicationKeepsTheTyping) {
+  Show();
+  Type("8");
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(box->TextBox(), &out);
+    EXPECT_TRUE(box->TextEdited()) << reason;
+    EXPECT_EQ(changes, 0) << reason;
+  }
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(box->TextBox(), &out);
+  EXPECT_EQ(box->Value().toDouble(), 8.0);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(NumBoxTest, DeleteThatDeletesNothingKeepsTheNumber) {
+  // Delete marks the text as typed even at its end; leaving the box must not read the
+  // rounded display back.
+  box->LoadSettings({{"Value", 1.125}, {"ValueFormat", "0.00"}});
+  Show();
+  box->TextBox()->end(false);
+  Key(Qt::Key_Delete);
+  EXPECT_TRUE(box->TextEdited());
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(box->Value().toDouble(), 1.125);
+  EXPECT_EQ(changes, 1);
+}
+
+struct Set {
+  const char* name;
+  int type = 0;
+  bool limits = false;
+  double min = 0;
+  double max = 10;
+  double initial = 2;
+  QVariant set;
+  int error = 0;
+  double value = 0;
+  int changes = 0;
+  const char* shown = "";
+};
+
+TEST_F(NumBoxTest, RunTimeValueSets) {
+  const Set cases[] = {
+      {.name = "same number", .set = 2, .value = 2, .shown = "2"},
+      {.name = "same number of another type", .set = QVariant::fromValue<short>(2), .value = 2, .shown = "2"},
+      {.name = "new number", .set = 5.5, .value = 5.5, .changes = 1, .shown = "5,5"},
+      {.name = "number as text", .set = "7,25", .value = 7.25, .changes = 1, .shown = "7,25"},
+      {.name = "integer type rounds", .type = 1, .set = 6.5, .value = 6, .changes = 1, .shown = "6"},
+      {.name = "single", .type = 3, .set = 0.1, .value = static_cast<double>(0.1f), .changes = 1, .shown = "0,1"},
+      {.name = "within limits", .limits = true, .set = 10, .value = 10, .changes = 1, .shown = "10"},
+      {.name = "beyond Max holds and shows Max", .limits = true, .set = 12, .error = 380, .value = 10,
+       .shown = "10"},
+      {.name = "beyond Min", .limits = true, .min = 1, .set = -0.5, .error = 380, .value = 1, .shown = "1"},
+      {.name = "not a number", .set = "abc", .error = 13, .value = 2, .shown = "2"},
+      {.name = "boolean", .set = true, .error = 13, .value = 2, .shown = "2"},
+      {.name = "null", .set = NullValue(), .error = 94, .value = 2, .shown = "2"},
+      {.name = "integer overflow", .type = 1, .set = 1e6, .error = 6, .value = 2, .shown = "2"},
+      {.name = "not finite", .set = std::nan(""), .error = 6, .value = 2, .shown = "2"},
+  };
+  for (const Set& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    box->LoadSettings({{"NumericDataType", c.type},
+                       {"UseMinMaxProperties", c.limits},
+                       {"Min", controls::ToNumericType(c.min, c.type)},
+                       {"Max", controls::ToNumericType(c.max, c.type)},
+                       {"Value", controls::ToNumericType(c.initial, c.type)}});
+    Show();
+    EXPECT_EQ(RaisedNumber([&] { box->setValue(c.set); }), c.error);
+    EXPECT_EQ(box->Value().toDouble(), c.value);
+    EXPECT_EQ(box->Value().typeId(), MetaTypeOf(c.type));
+    EXPECT_EQ(changes, c.changes);
+    EXPECT_EQ(Shown(), QString::fromLatin1(c.shown));
+  }
+}
+
+TEST_F(NumBoxTest, ALimitedSetSaysWhatWasRefused) {
+  box->LoadSettings({{"UseMinMaxProperties", true}, {"Min", 0.5}, {"Max", 10.125}});
+  Show();
+  const testsupport::Raised r = Catch([&] { box->setValue(12.345); });
+  EXPECT_EQ(r.number, 380);
+  EXPECT_EQ(r.source, "NumBox");
+  EXPECT_EQ(r.description,
+            "Invalid property value : Ne peut remplacer 10,12 par 12,34 (ne respecte pas le domaine 0,5 - 10,12)");
+}
+
+TEST_F(NumBoxTest, LimitsAtRunTime) {
+  Show();
+  EXPECT_EQ(RaisedNumber([&] { box->Min(); }), 422);
+  EXPECT_EQ(RaisedNumber([&] { box->Max(); }), 422);
+  EXPECT_EQ(RaisedNumber([&] { box->setMin(1); }), 422);
+  EXPECT_EQ(RaisedNumber([&] { box->setMax(1); }), 422);
+  EXPECT_EQ(RaisedNumber([&] { box->setUseMinMaxProperties(true); }), 382);
+  EXPECT_FALSE(box->UseMinMaxProperties());
+
+  box->setProperty("UseMinMaxProperties", true);
+  box->setValue(4);
+  changes = 0;
+  box->setMax(8);  // Value stays within: no Change
+  EXPECT_EQ(changes, 0);
+  box->setMin(5);  // moves Value up
+  EXPECT_EQ(box->Value().toDouble(), 5.0);
+  EXPECT_EQ(box->LimitHit(), 2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(Shown(), "5");
+  box->setMin(9);  // above Max: the limits are inverted, Value goes to the upper bound Min
+  EXPECT_TRUE(box->InverseMinMax());
+  EXPECT_EQ(box->Value().toDouble(), 8.0);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(RaisedNumber([&] { box->setMin("x"); }), 13);
+  EXPECT_EQ(box->Min().toDouble(), 9.0);
+}
+
+TEST_F(NumBoxTest, TypeChangeConvertsAllNumbersOrNone) {
+  Show();
+  box->LoadSettings({{"Value", 2.5}, {"Max", 100000.0}, {"Min", -1.5}});
+  EXPECT_EQ(RaisedNumber([&] { box->setNumericDataType(1); }), 6);
+  EXPECT_EQ(box->NumericDataType(), 0);
+  EXPECT_EQ(box->Value().typeId(), QMetaType::Double);
+  EXPECT_EQ(box->Value().toDouble(), 2.5);
+
+  box->setProperty("Max", 100.0);
+  box->setNumericDataType(1);
+  EXPECT_EQ(box->NumericDataType(), 1);
+  EXPECT_EQ(box->Value(), QVariant::fromValue<short>(2));
+  EXPECT_EQ(box->property("Max"), QVariant::fromValue<short>(100));
+  EXPECT_EQ(box->property("Min"), QVariant::fromValue<short>(-2));
+  EXPECT_EQ(Shown(), "2");
+  EXPECT_EQ(changes, 0);
+
+  box->setNumericDataType(3);
+  EXPECT_EQ(box->Value().typeId(), QMetaType::Float);
+  box->setNumericDataType(9);  // kept, converts nothing
+  EXPECT_EQ(box->NumericDataType(), 9);
+  EXPECT_EQ(box->Value().typeId(), QMetaType::Float);
+}
+
+TEST_F(NumBoxTest, FormatsAreCheckedAndShown) {
+  box->setProperty("Value", 1234.5);
+  Show();
+  box->setValueFormat("#,0.00");
+  EXPECT_EQ(Shown(), "1\u202f234,50");
+  EXPECT_EQ(RaisedNumber([&] { box->setValueFormat("0,0"); }), 380);
+  EXPECT_EQ(box->ValueFormat(), "#,0.00");
+  box->setProperty("ValueFormat", "0.0#0");  // a saved pattern outside the grammar is not taken
+  EXPECT_EQ(box->ValueFormat(), "#,0.00");
+  // A change of the regional settings shows at the next display.
+  QLocale::setDefault(QLocale::c());
+  box->setValueFormat("0.0");
+  EXPECT_EQ(Shown(), "1234.5");
+  EXPECT_EQ(box->DecimalSeparator(), ".");
+}
+
+TEST_F(NumBoxTest, HiddenContentOfADisabledBox) {
+  box->LoadSettings({{"Value", 3.5}, {"HideContentWhenDisabled", true}});
+  Show();
+  EXPECT_EQ(Shown(), "3,5");
+  box->setEnabled(false);
+  EXPECT_FALSE(box->Enabled());
+  EXPECT_EQ(Shown(), "");
+  box->setEnabled(true);
+  EXPECT_EQ(Shown(), "3,5");
+  // A disabled parent disables the box but not its own state: the number stays.
+  before->parentWidget()->setEnabled(false);
+  EXPECT_TRUE(box->Enabled());
+  EXPECT_EQ(Shown(), "3,5");
+  before->parentWidget()->setEnabled(true);
+  box->setHideContentWhenDisabled(false);
+  box->setEnabled(false);
+  EXPECT_EQ(Shown(), "3,5");
+}
+
+TEST_F(NumBoxTest, KeysThatWouldCutAreSwallowed) {
+  std::vector<std::pair<int, int>> downs;
+  std::vector<int> presses;
+  QObject::connect(box, &NumBox::KeyDown, [&](int& code, int& shift) {
+    if (code < 16 || code > 18) downs.push_back({code, shift});  // not the modifier keys themselves
+  });
+  QObject::connect(box, &NumBox::KeyPress, [&](int& code) { presses.push_back(code); });
+  box->setProperty("Value", 123);
+  Show();
+  box->TextBox()->selectAll();
+  Key(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(Shown(), "123");
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Shown(), "123");
+  EXPECT_FALSE(box->TextEdited());
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_EQ(downs[0], std::make_pair(46, 1));
+  EXPECT_EQ(downs[1], std::make_pair(88, 2));
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0], 24);
+  // Delete itself deletes and marks the text as typed.
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_TRUE(box->TextEdited());
+  EXPECT_EQ(downs.back(), std::make_pair(46, 0));
+}
+
+TEST_F(NumBoxTest, HandlersMayChangeOrSwallowKeys) {
+  QObject::connect(box, &NumBox::KeyPress, [](int& code) {
+    if (code == 'a') code = '5';
+    if (code == 'b') code = 0;
+  });
+  QObject::connect(box, &NumBox::KeyDown, [](int& code, int&) {
+    if (code == 36) code = 0;  // Home
+  });
+  std::vector<int> ups;
+  QObject::connect(box, &NumBox::KeyUp, [&](int& code, int&) { ups.push_back(code); });
+  Show();
+  Type("1ab2");
+  EXPECT_EQ(Shown(), "152");
+  Key(Qt::Key_Home);
+  EXPECT_EQ(box->TextBox()->cursorPosition(), 3);
+  Key(Qt::Key_Up);
+  EXPECT_FALSE(ups.empty());
+  EXPECT_EQ(ups.back(), 38);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(box->Value().toDouble(), 152.0);
+}
+
+TEST_F(NumBoxTest, FocusSelectsAndMouseEventsReachTheHost) {
+  box->setProperty("Value", 42);
+  box->setToolTip("Une aide");
+  int clicks = 0;
+  int doubles = 0;
+  std::vector<std::tuple<int, int, float, float>> downs;
+  QObject::connect(box, &NumBox::Click, [&] { ++clicks; });
+  QObject::connect(box, &NumBox::DblClick, [&] { ++doubles; });
+  QObject::connect(box, &NumBox::MouseDown, [&](int b, int s, float x, float y) { downs.push_back({b, s, x, y}); });
+  QSignalSpy got(box, &NumBox::GotFocus);
+  QSignalSpy lost(box, &NumBox::LostFocus);
+  Show();
+  before->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(before, Qt::Key_Tab);
+  EXPECT_TRUE(box->TextBox()->hasFocus());
+  EXPECT_EQ(box->TextBox()->selectedText(), "42");
+  EXPECT_GE(got.count(), 1);
+
+  QTest::mouseClick(box->TextBox(), Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 5));
+  QTest::mouseDClick(box->TextBox(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 5));
+  EXPECT_GE(clicks, 1);
+  EXPECT_EQ(doubles, 1);
+  ASSERT_FALSE(downs.empty());
+  EXPECT_EQ(std::get<0>(downs[0]), 1);
+  EXPECT_EQ(std::get<1>(downs[0]), 1);
+  EXPECT_FLOAT_EQ(std::get<2>(downs[0]), 4 * 15.0f);
+  EXPECT_FLOAT_EQ(std::get<3>(downs[0]), 5 * 15.0f);
+
+  QTest::mouseMove(box->TextBox(), QPoint(6, 6));
+  EXPECT_EQ(box->TextBox()->toolTip(), "Une aide");
+
+  QTest::keyClick(box->TextBox(), Qt::Key_Tab);
+  EXPECT_GE(lost.count(), 1);
+}
+
+TEST_F(NumBoxTest, TextBoxPropertiesAreForwarded) {
+  Show();
+  box->setAlignment(1);
+  EXPECT_EQ(box->Alignment(), 1);
+  EXPECT_TRUE(box->TextBox()->alignment() & Qt::AlignRight);
+  box->setBorderStyle(0);
+  EXPECT_FALSE(box->TextBox()->hasFrame());
+  EXPECT_EQ(box->BackColor(), NumBox::kSysWindowBackground);
+  box->setBackColor(controls::RGB(255, 255, 192));
+  EXPECT_EQ(box->TextBox()->palette().color(QPalette::Base), QColor(255, 255, 192));
+  box->setForeColor(controls::kSysGrayText);
+  EXPECT_EQ(box->TextBox()->palette().color(QPalette::Active, QPalette::Text),
+            controls::OleColorToQColor(controls::kSysGrayText));
+  box->setBackColor(NumBox::kSysWindowBackground);
+  EXPECT_EQ(box->TextBox()->palette().color(QPalette::Base), box->palette().color(QPalette::Base));
+  box->setFontBold(true);
+  EXPECT_TRUE(box->TextBox()->font().bold());
+  box->setMousePointer(11);
+  EXPECT_EQ(box->TextBox()->cursor().shape(), Qt::WaitCursor);
+
+  box->setValue(12345);
+  box->setSelStart(1);
+  box->setSelLength(3);
+  EXPECT_EQ(box->SelText(), "234");
+  EXPECT_FALSE(box->TextEdited());
+  box->setSelText("9");
+  EXPECT_EQ(Shown(), "195");
+  EXPECT_TRUE(box->TextEdited());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(box->Value().toDouble(), 195.0);
+}
+
+TEST_F(NumBoxTest, SettingsAreMatchedWithoutCaseAndCopied) {
+  box->LoadSettings({{"numericdatatype", 1},
+                     {"VALUE", QVariant::fromValue<short>(7)},
+                     {"useminmaxproperties", true},
+                     {"Max", QVariant::fromValue<short>(50)},
+                     {"valueformat", "#,0"},
+                     {"ForeColor", controls::RGB(255, 0, 0)}});
+  EXPECT_EQ(box->NumericDataType(), 1);
+  EXPECT_FALSE(box->TextEdited());  // loading is no typing
+  EXPECT_TRUE(box->UseMinMaxProperties());
+  EXPECT_EQ(box->Max(), QVariant::fromValue<short>(50));
+  EXPECT_EQ(box->Min(), QVariant::fromValue<short>(0));  // the default of the type
+
+  const QVariantMap saved = box->Settings();
+  EXPECT_EQ(saved.value("Value"), QVariant::fromValue<short>(7));
+  EXPECT_EQ(saved.value("Max"), QVariant::fromValue<short>(50));
+  EXPECT_EQ(saved.value("ForeColor").toInt(), 255);
+  EXPECT_FALSE(saved.contains("Min"));
+  EXPECT_FALSE(saved.contains("Locked"));
+  EXPECT_FALSE(saved.contains("BackColor"));
+  EXPECT_FALSE(saved.contains("Font"));
+
+  NumBox copy;
+  copy.LoadSettings(saved);
+  EXPECT_EQ(copy.Settings(), saved);
+  copy.show();
+  EXPECT_EQ(copy.TextBox()->text(), "7");
+
+  // Numbers of a type outside 0 to 3 are neither read nor written.
+  NumBox odd;
+  odd.LoadSettings({{"NumericDataType", 5}, {"Value", 3.0}});
+  EXPECT_EQ(odd.Value().toDouble(), 0.0);
+  EXPECT_FALSE(odd.Settings().contains("Value"));
+}
+
+TEST(NumBoxLayout, SmallSizesKeepTheLastLayout) {
+  NumBox solo;
+  solo.show();
+  solo.resize(120, 30);
+  QApplication::processEvents();
+  EXPECT_EQ(solo.TextBox()->geometry(), QRect(0, 0, 120, 30));
+  const double twipsX = controls::kTwipsPerPixel;
+  const double twipsY = controls::kTwipsPerPixel;
+  // Below 90 by 225 twips the text box keeps its place and size.
+  solo.resize(static_cast<int>(std::floor(89 / twipsX)), 30);
+  QApplication::processEvents();
+  EXPECT_EQ(solo.TextBox()->geometry(), QRect(0, 0, 120, 30));
+  solo.resize(100, static_cast<int>(std::floor(224 / twipsY)));
+  QApplication::processEvents();
+  EXPECT_EQ(solo.TextBox()->geometry(), QRect(0, 0, 120, 30));
+  solo.resize(static_cast<int>(std::ceil(90 / twipsX)), static_cast<int>(std::ceil(225 / twipsY)));
+  QApplication::processEvents();
+  EXPECT_EQ(solo.TextBox()->geometry(), solo.rect());
+}
+
+TEST_F(NumBoxTest, KeypadDecimalKeyTypesTheSeparatorOfTheWindow) {
+  std::vector<int> downs;
+  QObject::connect(box, &NumBox::KeyDown, [&](int& code, int&) { downs.push_back(code); });
+  controls::InstallKeypadDecimalKey(dialog.get());
+  Show();
+  Type("2");
+  QTest::sendKeyEvent(QTest::Click, box->TextBox(), Qt::Key_Period, ".", Qt::KeypadModifier);
+  QTest::keyClick(box->TextBox(), Qt::Key_5);
+  EXPECT_EQ(Shown(), "2,5");
+  EXPECT_NE(std::find(downs.begin(), downs.end(), 110), downs.end());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(box->Value().toDouble(), 2.5);
+}
+
+TEST_F(NumBoxTest, CaptionLoaderSeesTheClassName) {
+  EXPECT_TRUE(box->inherits("NumBox"));
+  EXPECT_STREQ(box->metaObject()->className(), "NumBox");
+}
+
+TEST_F(NumBoxTest, AnExceptionInAHandlerIsReportedNotThrown) {
+  QObject::connect(box, &NumBox::Change, [] { throw base::Error(6, "Test", "Overflow"); });
+  Show();
+  Type("3");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Erreur 6 : Overflow");
+}
+
+}  // namespace
