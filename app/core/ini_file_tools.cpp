@@ -115,6 +115,8 @@ QStringList g_INIFileTools::LoadHVector(const QString& Section, const QString& V
 
 TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& tableName, const QString& File) {
   const QString path = ResolveFileArgument(File, QStringLiteral("LoadTable"), Section, tableName, QString());
+  lastTableLines_.clear();
+  lastTableErrorLine_ = 0;
   const auto read = ReadTextFileLines(path);
   if (!read) throw base::Error(kErrFileNotFound, "g_INIFileTools", "File not found");
   const QStringList& lines = *read;
@@ -136,7 +138,10 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
     return TrimSpaces(rest.mid(1)).compare(tableName, Qt::CaseInsensitive) == 0;
   };
   while (!isStartLine(lines[cur])) {
-    if (++cur >= n) throw base::Error(kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
+    if (++cur >= n) {
+      lastTableErrorLine_ = static_cast<int>(n);
+      throw base::Error(kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
+    }
     if (lines[cur].startsWith(QLatin1Char('['))) return notFound;
   }
 
@@ -152,7 +157,11 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
     // comments that the file ends in the middle of is an error.
     if (cur == n - 1 && StartsWithAnyOf(line, symbolsIgnoreComment_)) break;
     while (StartsWithAnyOf(line, symbolsIgnoreComment_)) {
-      if (++cur >= n) throw base::Error(kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
+      if (++cur >= n) {
+        lastTableErrorLine_ = static_cast<int>(n);
+        lastTableLines_.clear();
+        throw base::Error(kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
+      }
       line = lines[cur];
     }
     const QString trimmed = TrimSpaces(line);
@@ -163,11 +172,16 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
       columns = static_cast<int>(names.size());
       table = TextTable(columns, 11);
       for (int c = 0; c < columns; ++c) table.setCell(c, 0, names[c]);
+      lastTableLines_ = {static_cast<int>(cur) + 1};
       made = true;
       count = 0;
       continue;
     }
-    if (!made) base::RaisePlatform(base::errSubscript, "g_INIFileTools");  // no header line
+    if (!made) {  // no header line
+      lastTableErrorLine_ = static_cast<int>(cur) + 1;
+      base::RaisePlatform(base::errSubscript, "g_INIFileTools");
+    }
+    lastTableLines_.push_back(static_cast<int>(cur) + 1);
     const QStringList fields = Split2(line, symbolsDelimiters_, nbSpacesAsTab_);
     if (count >= table.RowCount()) table.ResizeRows(count + 11);
     const int last = std::min(static_cast<int>(fields.size()) - 1, columns - 1);
@@ -175,6 +189,7 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
   }
   if (!made) return notFound;  // a start line with no header after it
   table.ResizeRows(count + 1);
+  lastTableLines_.resize(count + 1);
   return table;
 }
 

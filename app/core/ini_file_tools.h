@@ -63,6 +63,11 @@ class g_INIFileTools {
   /// 9 when the table's first line is not a header ">...", 62 when the file ends while
   /// the start line or the end of comment lines is looked for.
   TextTable LoadTable(const QString& Section, const QString& tableName, const QString& File);
+  /// The file line (from 1) of each row of the table the last LoadTable returned, row 0
+  /// the titles line; empty when it found no table. Lets callers name the faulty line.
+  const QVector<int>& LastTableLines() const { return lastTableLines_; }
+  /// The file line (from 1) at which the last LoadTable raised; 0 when it did not.
+  int LastTableErrorLine() const { return lastTableErrorLine_; }
   /// Every section name followed by `OutputDelimiter`.
   QString ListSections(const QString& File, const QString& OutputDelimiter);
   /// Every line key=value of `Section` followed by `OutputDelimiter`.
@@ -91,4 +96,6 @@ class g_INIFileTools {
   QString symbolsIgnoreComment_ = QStringLiteral("*");
   QString symbolsDelimiters_ = QStringLiteral("\t");
   qint16 nbSpacesAsTab_ = 3;
+  QVector<int> lastTableLines_;
+  int lastTableErrorLine_ = 0;
 };

@@ -143,7 +143,7 @@ std::vector<SettingKey> SettingsKeyTable() {
   t.push_back(k(kSecInterfaceStationMeteo, "CadrageHorizontal", QStringLiteral("0")));
   t.push_back(k(kSecInterfaceStationMeteo, "CadrageVertical", QStringLiteral("0")));
   t.push_back(k(kSecInterfaceStationMeteo, "CarteInfoBulle", QStringLiteral("0123567")));
-  t.push_back(k(kSecInterfaceStationMeteo, "CarteFichierImage", stations + QStringLiteral("Carte stations météo.jpg")));
+  t.push_back(k(kSecInterfaceStationMeteo, "CarteFichierImage", stations + QStringLiteral("Carte stations météo.png")));
   t.push_back(k(kSecInterfaceStationMeteo, "Lat1", QStringLiteral("62.7")));
   t.push_back(k(kSecInterfaceStationMeteo, "Lon1", QStringLiteral("79.91")));
   t.push_back(k(kSecInterfaceStationMeteo, "x1", QStringLiteral("0")));

@@ -85,7 +85,7 @@ TEST_F(SettingsTest, KeyTableDefaults) {
       {kSecInterfaceSSRGraph, "WindowHeight", QStringLiteral("5715")},
       {kSecInterfaceSSRGraph, "DragBarTop", std::nullopt},
       {kSecInterfaceStationMeteo, "CarteFichierImage",
-       QStringLiteral("/opt/rouliere2/Stations/Carte stations météo.jpg")},
+       QStringLiteral("/opt/rouliere2/Stations/Carte stations météo.png")},
       {kSecInterfaceStationMeteo, "RecenteRecherche", QStringLiteral("/opt/rouliere2/Stations/")},
       {kSecInterfaceStationMeteo, "y2", QStringLiteral("1708")},
       {kSecOptions, "NoSuchKey", std::nullopt},
