@@ -14,10 +14,7 @@
 #include <clocale>
 #include <string>
 
-#include <ostream>
-
-/// Readable QString values in assertion messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/qt_print.h"
 
 namespace text_test {
 

@@ -1,0 +1,47 @@
+#pragma once
+// Display formats: the short number patterns of the numeric boxes and chart labels.
+//
+// The grammar the boxes accept (anything else is refused):
+//   ""                       general form of the number
+//   "0"                      whole number
+//   "0.0", "0.00", ...       fixed number of decimals
+//   "0.0#", "0.0##", ...     one decimal at least, more when significant
+//   "0E+00", "0.00E+00"      scientific, exponent with sign and two digits ("e" allowed)
+//   "#,0", "#,0.000", "#,0.0#"  the same with thousands separators
+// with at most 30 decimal placeholders.
+//
+// Whatever characters a pattern uses, the text shown takes the decimal and thousands
+// separators of the locale given.
+
+#include <QLocale>
+#include <QString>
+
+namespace controls {
+
+/// Whether `fmt` belongs to the display-format grammar above. Characters compare
+/// exactly; never fails.
+bool IsValidNumberFormat(const QString& fmt);
+
+/// `value` as text under `pattern` in `locale`.
+///
+/// - The number is first taken to 15 significant digits (7 when `single`, for a value
+///   held in a single), so that what is shown is the decimal the user typed: a single
+///   0.1 shows "0,1", not 0.100000001.
+/// - It is then rounded to the pattern's decimal placeholders; a value exactly half-way
+///   rounds to the even digit (0.125 under "0.00" shows "0,12", 0.375 shows "0,38").
+/// - "#" placeholders drop trailing zeros; "#,0" groups the whole part by thousands;
+///   "0.00E+00" shows one digit before the separator, then "E" (or "e", as written),
+///   the exponent's sign and at least two exponent digits.
+/// - The empty pattern is the general form: no grouping, as many decimals as the
+///   significant digits need, the exponent form ("1E+15", "1E-05") beyond 15 (or 7)
+///   whole digits or below 0.0001.
+/// - A negative number is preceded by "-", except when every digit shown is zero.
+///
+/// Patterns outside the grammar (the chart does not check its own) are read the same
+/// way where they can be: "0" and "#" placeholders, "," for grouping, "." for the
+/// decimals, "E+"/"E-" for the exponent; other characters before or after the
+/// placeholders are shown as they are.
+QString FormatNumber(double value, const QString& pattern, const QLocale& locale = QLocale(),
+                     bool single = false);
+
+}  // namespace controls

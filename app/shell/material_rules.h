@@ -1,0 +1,45 @@
+#pragma once
+// What may be typed into a column of the materials table, how an edited column is shown
+// afterwards, and the log of edited columns that each material row keeps.
+//
+// The rules are shared by the grids over the materials table: the advanced-parameter
+// editor of a project (its working copy) and the unit-cost grid of the reference
+// database. Numbers are typed in the user's locale.
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace shell {
+
+/// The value stored in another column of the edited row, looked up by name without
+/// regard to case; a null QVariant when that cell is empty or the row has no such column.
+using MaterialRowValue = std::function<QVariant(const QString& column)>;
+
+/// Whether `text`, typed into the column `column` of a material row, may be stored.
+/// A column without a rule refuses every value. A bound taken from another column of the
+/// row refuses every number while that column is empty or holds no number.
+bool MaterialValueAccepted(const QString& column, const QString& text, const MaterialRowValue& row);
+
+/// The display pattern an edited column takes once a value is accepted: "#0.####",
+/// "#0.#" (latent heat) or the empty text (codes and units keep the plain display).
+QString MaterialColumnFormat(const QString& column);
+
+/// The log of a row's edited columns after `column` was edited: "Ka", then "Ka, Kb" ...
+/// A name already present leaves the log as it was. The one-letter "m" is looked for as a
+/// whole item, since a substring search would find it in almost every log.
+QString RecordEdition(const QString& log, const QString& column);
+
+/// The number the user's locale reads in `text` (blanks around it ignored); nothing for
+/// an empty text, a text that is no number, or an infinite or undefined value.
+std::optional<double> LocaleNumber(const QString& text, const QLocale& locale = QLocale());
+
+/// `value` in a pattern "#0.####": at least as many integer digits as "0"s before the
+/// point, at most as many decimals as "#"s after it, no trailing zeros, the locale's
+/// decimal separator, no grouping. An empty pattern gives the plain (shortest) text.
+QString FormatMaterialNumber(double value, const QString& pattern, const QLocale& locale = QLocale());
+
+}  // namespace shell
