@@ -29,6 +29,7 @@
 #include "core/utilities.h"
 #include "core/working_tables.h"
 #include "controls/selected_text.h"
+#include "shell/frm_edit_data.h"
 #include "project/panel_factory.h"
 
 namespace {
@@ -613,11 +614,42 @@ void ctlProject::ApplyHROHighlight() {
 
 // ---- Material parameter editor -------------------------------------------------------------
 
-frmEditData* ctlProject::MaterialEditor() const { return nullptr; }
+frmEditData* ctlProject::MaterialEditor() const { return m_frmEditData; }
 
-void ctlProject::EditMetaData(const QString&, const QString&, const QString&, const QString&) {}
+void ctlProject::EditMetaData(const QString& strFieldsList, const QString& strTitre1, const QString& strTitre2,
+                              const QString& strMessagetext) {
+  CloseMaterialEditor(false);
+  auto* editor = new frmEditData(this);
+  m_frmEditData = editor;
+  connect(editor, &frmEditData::FormClose, this, [this] { CloseMaterialEditor(true); });
+  connect(editor, &frmEditData::GridChange, this, &ctlProject::OnMaterialEditorGridChange);
+  try {
+    editor->setFieldsList(strFieldsList);
+    // The symbol names the window's placement section: set before the rows.
+    editor->setTitre1(strTitre1);
+    editor->setTitre2(strTitre2);
+    editor->setMessage(strMessagetext);
+    std::optional<core::RowSet> rows;
+    if (project_ && project_->NbLayers() > 0)
+      rows = core::SelectMaterialsOfProject(conn_, n_, *project_, QStringLiteral("*"));
+    editor->DataSourceSet(std::move(rows));
+  } catch (...) {
+    CloseMaterialEditor(false);
+    throw;
+  }
+  editor->show();
+}
 
-void ctlProject::CloseMaterialEditor() {}
+void ctlProject::CloseMaterialEditor(bool closing) {
+  frmEditData* editor = m_frmEditData;
+  if (!editor) return;
+  m_frmEditData = nullptr;
+  disconnect(editor, nullptr, this, nullptr);
+  // Closing writes the window's placement. The window is released later, once the
+  // signal that may have brought us here has returned; no event runs in between.
+  if (!closing) editor->close();
+  editor->deleteLater();
+}
 
 void ctlProject::OnMaterialEditorGridChange(const QString& Material, const QString& FieldName) {
   ReportErrors(QStringLiteral("Les couches du matériau modifié n'ont pu être mises à jour."), [&] {

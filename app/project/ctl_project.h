@@ -67,7 +67,8 @@ class ctlProject : public QWidget {
   /// Opens the material parameter editor over the materials of the project's layers,
   /// showing the columns `strFieldsList` (names separated by commas), titled with the
   /// symbol `strTitre1` and the caption `strTitre2`, with the help text
-  /// `strMessagetext`. An editor already open is closed first.
+  /// `strMessagetext`. An editor already open is closed first. A failure (the materials
+  /// cannot be read) goes to the caller, with no editor left open.
   void EditMetaData(const QString& strFieldsList, const QString& strTitre1, const QString& strTitre2,
                     const QString& strMessagetext);
   /// Takes the focus from module intTab (0 to 2).
@@ -162,7 +163,9 @@ class ctlProject : public QWidget {
   void ApplyHROHighlight();
 
   // Material parameter editor.
-  void CloseMaterialEditor();
+  /// Closes and releases the open editor, if any; `closing` when the window is closing
+  /// already (its close box).
+  void CloseMaterialEditor(bool closing);
   void OnMaterialEditorGridChange(const QString& Material, const QString& FieldName);
 
   // Layer table (its rows, lists, costs and thickness searches fill these in).

@@ -5,6 +5,9 @@
 #include "project/ctl_project.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,11 +21,16 @@
 
 #include "app/core/db_fixture.h"
 #include "app/shell/settings_fixture.h"
+#include "core/profile_file.h"
 #include "core/project.h"
+#include "core/working_tables.h"
 #include "core/strings.h"
 #include "core/user_messages.h"
 #include "core/utilities.h"
 #include "recording_panels.h"
+#include "shell/frm_edit_data.h"
+#include "shell/materials_grid.h"
+#include "support/raised.h"
 #include "support/screens.h"
 
 // Reaches the structure and the maps that the layer table keeps.
@@ -714,6 +722,91 @@ TEST_F(ProjectEditor, CaptionsAndPicture) {
   editor_->resize(editor_->sizeHint());
   test_support::SaveScreen(editor_.get(), "ctlProject");
   EXPECT_TRUE(editor_->lblHRO->isVisible());
+}
+
+}  // namespace
+
+// ---- Material parameter editor ------------------------------------------------------------
+
+namespace {
+
+class MaterialEditor : public ProjectEditor {
+ protected:
+  void SetUp() override {
+    ProjectEditor::SetUp();
+    Start();
+  }
+  static QStringList VisibleColumns(frmEditData* w) {
+    QStringList visible;
+    for (int c = 0; c < w->Model()->columnCount(); ++c)
+      if (!w->dtgrdMaterials->isColumnHidden(c)) visible << w->Model()->ColumnName(c);
+    return visible;
+  }
+};
+
+TEST_F(MaterialEditor, OpensOverTheMaterialsOfTheLayers) {
+  editor_->EditMetaData("HMin,HMax", "H", "Épaisseur", "Limites de l'épaisseur");
+  QPointer<frmEditData> none = editor_->MaterialEditor();
+  ASSERT_FALSE(none.isNull());
+  EXPECT_TRUE(none->isVisible());
+  EXPECT_FALSE(none->dtgrdMaterials->isEnabled()) << "no layer: no rows";
+  EXPECT_EQ(none->Model()->rowCount(), 0);
+
+  AddThreeLayers(*editor_);
+  editor_->EditMetaData("CoutUnitaire,UnitesCout", "Coût unitaire avec ses unités", "", "");
+  QPointer<frmEditData> costs = editor_->MaterialEditor();
+  ASSERT_FALSE(costs.isNull());
+  EXPECT_NE(costs.data(), none.data());
+  EXPECT_EQ(costs->windowTitle(), QStringLiteral("Paramètres avancés: Coût unitaire avec ses unités  "));
+  EXPECT_EQ(costs->FieldsList(), QStringLiteral("Cle,Materiau,CoutUnitaire,UnitesCout"));
+  EXPECT_EQ(VisibleColumns(costs), (QStringList{"Materiau", "CoutUnitaire", "UnitesCout"}));
+  EXPECT_EQ(costs->Model()->rowCount(), 3);
+  EXPECT_EQ(costs->parentWidget(), editor_.get());
+
+  // The first window was closed (its placement written) and is released with the
+  // events that follow, not before.
+  ASSERT_FALSE(none.isNull());
+  EXPECT_FALSE(none->isVisible());
+  EXPECT_TRUE(ProfileValue(ini_, "GRILLE H", "WindowWidth").has_value());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(none.isNull());
+  EXPECT_FALSE(costs.isNull());
+}
+
+TEST_F(MaterialEditor, CloseBoxReleasesTheWindowAfterwards) {
+  editor_->EditMetaData("Ka,Kb", "a", "Coefficient structural", "");
+  QPointer<frmEditData> w = editor_->MaterialEditor();
+  ASSERT_FALSE(w.isNull());
+  bool aliveAfterSignal = false;
+  QObject::connect(w.data(), &frmEditData::FormClose, [&] { aliveAfterSignal = true; });
+  QCloseEvent fromTitleBar;
+  QCoreApplication::sendEvent(w->windowHandle(), &fromTitleBar);
+  EXPECT_EQ(editor_->MaterialEditor(), nullptr);
+  ASSERT_FALSE(w.isNull()) << "still there until the posted release";
+  EXPECT_TRUE(aliveAfterSignal);
+  EXPECT_FALSE(w->isVisible());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MaterialEditor, ACellChangeMarksTheProjectModified) {
+  AddThreeLayers(*editor_);
+  editor_->EditMetaData("CoutUnitaire", "Coût unitaire avec ses unités", "", "");
+  frmEditData* w = editor_->MaterialEditor();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(editor_->IsDirty());
+  Q_EMIT w->GridChange("MG-20", "CoutUnitaire");
+  EXPECT_TRUE(editor_->IsDirty());
+}
+
+TEST_F(MaterialEditor, AFailureLeavesNoWindow) {
+  AddThreeLayers(*editor_);
+  core::DropMaterialsCopy(conn_, 7);
+  EXPECT_NE(testsupport::RaisedNumber([&] { editor_->EditMetaData("Ka", "a", "", ""); }), 0);
+  EXPECT_EQ(editor_->MaterialEditor(), nullptr);
+  EXPECT_TRUE(editor_->findChildren<frmEditData*>().empty() ||
+              !editor_->findChildren<frmEditData*>().front()->isVisible());
 }
 
 }  // namespace
