@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/profile_file.h"
+#include "core/utilities.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,12 +29,6 @@ void DefaultFailureReport(const QString& message) {
   auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle(), message);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->show();
-}
-
-QString UserName() {
-  QString name = qEnvironmentVariable("USER");
-  if (name.isEmpty()) name = qEnvironmentVariable("LOGNAME");
-  return name;
 }
 
 }  // namespace
@@ -103,7 +98,7 @@ std::vector<SettingKey> SettingsKeyTable() {
       k(kSecOptions, "DefaultFilePath", empty),
       k(kSecOptions, "LastFilePath", program),
       k(kSecOptions, "CoupesTypesPath", program + QStringLiteral("/CoupesTypes/")),
-      k(kSecOptions, "DefaultUserName", UserName()),
+      k(kSecOptions, "DefaultUserName", GetWindowsUserName()),
       k(kSecOptions, "LoadProjectDB", QStringLiteral("OUI")),
       k(kSecOptions, "LibererCouches", QStringLiteral("NON")),
       k(kSecOptions, "ArrondirEpaisseurs", QStringLiteral("OUI")),

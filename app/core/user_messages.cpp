@@ -2,6 +2,9 @@
 
 #include "core/globals.h"
 
+#include "base/error.h"
+
+#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -49,4 +52,53 @@ MessageHandler setMessageHandler(MessageHandler handler) {
   MessageHandler previous = std::move(Handler());
   Handler() = std::move(handler);
   return previous;
+}
+
+namespace {
+
+BeepHandler& BeepHandlerRef() {
+  static BeepHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void Beep() {
+  if (BeepHandlerRef()) BeepHandlerRef()();
+  else QApplication::beep();
+}
+
+BeepHandler setBeepHandler(BeepHandler handler) {
+  BeepHandler previous = std::move(BeepHandlerRef());
+  BeepHandlerRef() = std::move(handler);
+  return previous;
+}
+
+QString ErrorDescriptionText(const std::exception& error) {
+  const auto* e = dynamic_cast<const base::Error*>(&error);
+  if (!e) return QString::fromUtf8(error.what());
+  QString text;
+  switch (e->Number()) {
+    case base::errInvalidArgument: text = QStringLiteral("Appel de procédure ou argument incorrect"); break;
+    case base::errOverflow: text = QStringLiteral("Dépassement de capacité"); break;
+    case base::errSubscript: text = QStringLiteral("L'indice n'appartient pas à la sélection"); break;
+    case base::errDivisionByZero: text = QStringLiteral("Division par zéro"); break;
+    case base::errTypeMismatch: text = QStringLiteral("Type incompatible"); break;
+    default: text = QString::fromStdString(e->Description()).trimmed(); break;
+  }
+  return QStringLiteral("%1 (erreur %2)").arg(text).arg(e->Number());
+}
+
+bool ReportErrors(const QString& what, const std::function<void()>& body) {
+  QString detail;
+  try {
+    body();
+    return true;
+  } catch (const std::exception& e) {
+    detail = ErrorDescriptionText(e);
+  } catch (...) {
+    detail = QStringLiteral("Erreur inattendue");
+  }
+  ShowMessage(what + QStringLiteral("\n\n") + detail, MsgButtons::Ok, MsgIcon::Critical);
+  return false;
 }

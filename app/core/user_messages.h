@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 enum class MsgIcon { None, Information, Warning, Critical, Question };
@@ -26,3 +27,21 @@ MsgResult ShowMessage(const QString& text, MsgButtons buttons = MsgButtons::Ok,
 /// Installs a handler (an empty function restores the QMessageBox one). Returns the
 /// previous handler.
 MessageHandler setMessageHandler(MessageHandler handler);
+
+/// The platform's beep, through one handler so that tests can count the beeps.
+void Beep();
+using BeepHandler = std::function<void()>;
+/// Installs a beep handler (an empty function restores the platform's). Returns the
+/// previous handler.
+BeepHandler setBeepHandler(BeepHandler handler);
+
+/// The text of an error for the user: the program's own errors carry a French
+/// description; the platform's run-time errors (5, 6, 9, 11, 13) get their French text.
+/// The error's number follows in parentheses.
+QString ErrorDescriptionText(const std::exception& error);
+
+/// For Qt slots and event handlers, which no exception may leave (it would end the
+/// program with every unsaved project): runs `body`; an error it raises is shown with the
+/// critical icon, `what` (what could not be done) then the error's text. Returns false
+/// when an error was shown.
+bool ReportErrors(const QString& what, const std::function<void()>& body);

@@ -11,6 +11,10 @@
 #include <QLocale>
 
 #include <cmath>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -220,4 +224,19 @@ void SelectComboItem(QComboBox* combo, const QVariant& value) {
 
 void SetComboDropDownWidth(QComboBox* combo, qint32 width) {
   if (combo && combo->view()) combo->view()->setMinimumWidth(width);
+}
+
+QString GetWindowsUserName() {
+  QString name;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  if (size <= 0) size = 16384;
+  std::vector<char> buffer(static_cast<std::size_t>(size));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+    name = QString::fromLocal8Bit(found->pw_name);
+  if (name.isEmpty()) name = qEnvironmentVariable("USER");
+  // The name is read into a 255-character buffer, its terminating null included.
+  if (name.size() > 254) return QString();
+  return name;
 }

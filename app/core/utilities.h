@@ -52,6 +52,12 @@ double CeilingToStep(double value, double stepSize);
 /// The largest multiple of |stepSize| not above `value`. 11 for a zero step.
 double FloorToStep(double value, double stepSize);
 
+/// The login name of the user running the program: the system's account name for the
+/// real user id, else the USER variable of the environment; at most 254 characters (a
+/// longer name gives the empty text). Shared by the options dialog, the project editor's
+/// person responsible and the report.
+QString GetWindowsUserName();
+
 /// Selects the first entry whose text equals `value` or, for a numeric value, whose item
 /// data equals it; nothing changes when none is found.
 void SelectComboItem(QComboBox* combo, const QVariant& value);

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QProcess>
 #include <QSignalSpy>
 
 namespace {
@@ -165,6 +166,15 @@ TEST(ComboHelpersTest, DropDownWidth) {
   combo.addItem("x");
   SetComboDropDownWidth(&combo, 400);
   EXPECT_GE(combo.view()->minimumWidth(), 400);
+}
+
+TEST(UserNameTest, TheSystemsLoginName) {
+  QProcess id;
+  id.start("id", {"-un"});
+  ASSERT_TRUE(id.waitForFinished(5000));
+  const QString expected = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+  if (expected.isEmpty()) GTEST_SKIP() << "the account has no name";
+  EXPECT_EQ(GetWindowsUserName(), expected);
 }
 
 }  // namespace

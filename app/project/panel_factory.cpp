@@ -1,0 +1,34 @@
+#include "project/panel_factory.h"
+
+#include "project/placeholder_panels.h"
+
+namespace {
+
+PanelFactory& Installed() {
+  static PanelFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new PlaceholderObjectivesPanel(parent); }
+ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
+AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
+SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
+GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new PlaceholderGelVRXPanel(parent); }
+
+PanelFactory Panels() {
+  PanelFactory f = Installed();
+  if (!f.objectives) f.objectives = &CreateObjectivesPanel;
+  if (!f.climate) f.climate = &CreateClimatePanel;
+  if (!f.aashto) f.aashto = &CreateAASHTOPanel;
+  if (!f.ssr) f.ssr = &CreateSSRPanel;
+  if (!f.gelvrx) f.gelvrx = &CreateGelVRXPanel;
+  return f;
+}
+
+PanelFactory setPanelFactory(PanelFactory factory) {
+  PanelFactory previous = std::move(Installed());
+  Installed() = std::move(factory);
+  return previous;
+}
