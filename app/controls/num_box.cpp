@@ -15,7 +15,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "controls/beep.h"
+#include "core/user_messages.h"
 #include "controls/control_support.h"
 #include "controls/display_format.h"
 #include "controls/handler_guard.h"
@@ -146,7 +146,7 @@ void NumBox::CommitText() {
   const std::optional<double> number = controls::ReadNumberText(typed);
   if (!number) {
     SelectAllText();
-    controls::Beep();
+    Beep();
     if (inFocusOut_) {
       // Taking the focus back while it is moving elsewhere would leave Qt's focus
       // bookkeeping half done: ask for it once the move is over.
@@ -160,7 +160,7 @@ void NumBox::CommitText() {
     try {
       value_ = controls::ToNumericType(*number, type_);
     } catch (const base::Error&) {
-      controls::Beep();  // too large for the type: the number stays as it was
+      Beep();  // too large for the type: the number stays as it was
     }
   } else {
     value_ = QVariant(*number);
@@ -169,7 +169,7 @@ void NumBox::CommitText() {
     ApplyLimits();
     if (limitHit_ != 0) {
       SelectAllText();
-      controls::Beep();
+      Beep();
       QVariant text(s);
       int which = limitHit_ == 1 ? 0 : 1;
       Q_EMIT LimitReach(text, which);

@@ -15,7 +15,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "controls/beep.h"
+#include "core/user_messages.h"
 #include "controls/control_support.h"
 #include "controls/handler_guard.h"
 #include "controls/input_codes.h"
@@ -321,7 +321,7 @@ void UpDownNumBox::ApplyStep() {
     try {
       value_ = controls::ToNumericType(sum, type_);
     } catch (const base::Error&) {
-      controls::Beep();  // beyond the type: the number stays as it was
+      Beep();  // beyond the type: the number stays as it was
     }
   } else {
     value_ = QVariant(sum);
@@ -330,7 +330,7 @@ void UpDownNumBox::ApplyStep() {
     ApplyLimits();
     if (limitHit_ != 0) {
       SelectAllText();
-      controls::Beep();
+      Beep();
       QVariant aimed(Num(value_) + Num(currentStep_));
       int which = limitHit_ == 1 ? 0 : 1;
       Q_EMIT LimitReach(aimed, which);

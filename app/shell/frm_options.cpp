@@ -23,7 +23,7 @@
 #include "core/strings.h"
 #include "core/typed_values.h"
 #include "core/user_messages.h"
-#include "core/user_name.h"
+#include "core/utilities.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "controls/beep.h"
+#include "core/user_messages.h"
 #include "controls/num_box.h"
 #include "core/user_messages.h"
 
@@ -35,7 +35,7 @@ class BoxFixture : public ::testing::Test {
     limits.clear();
     messages.clear();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    controls::SetBeepHandler([this] { ++beeps; });
+    setBeepHandler([this] { ++beeps; });
     setMessageHandler([this](const MessageRequest& r) {
       messages.push_back(r.text);
       return MsgResult::Ok;
@@ -62,7 +62,7 @@ class BoxFixture : public ::testing::Test {
 
   void TearDown() override {
     dialog.reset();
-    controls::SetBeepHandler({});
+    setBeepHandler({});
     setMessageHandler({});
     QLocale::setDefault(QLocale::c());
   }

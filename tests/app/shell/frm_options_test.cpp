@@ -25,7 +25,7 @@
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/user_messages.h"
-#include "core/user_name.h"
+#include "core/utilities.h"
 #include "settings_fixture.h"
 #include "support/screens.h"
 
