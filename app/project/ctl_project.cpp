@@ -658,13 +658,3 @@ void ctlProject::OnMaterialEditorGridChange(const QString& Material, const QStri
     RunAll({[&] { UpdateMaterialField(Material, FieldName); }, [&] { dirty_ = true; }, [&] { RefreshTotals(); }});
   });
 }
-
-// ---- Layer table ---------------------------------------------------------------------------
-
-void ctlProject::InitMaterialLists() {}
-
-void ctlProject::RefreshTotals() {}
-
-void ctlProject::UpdateMaterialField(const QString&, const QString&) {}
-
-void ctlProject::ShowSearchButtons(std::int16_t) {}

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/database.h"
+#include "core/list_refs.h"
 #include "project/module_panels.h"
 
 class Project;
@@ -173,6 +175,9 @@ class ctlProject : public QWidget {
   void RefreshTotals();
   void UpdateMaterialField(const QString& material, const QString& fieldName);
   void ShowSearchButtons(std::int16_t tab);
+  /// Builds the layers of a structure read from a project file, top layer first and the
+  /// subgrade last.
+  void LoadLayerRows(const std::vector<clsLayerLoadRef>& layers);
 
   bool dirty_ = false;
   core::Connection conn_;
