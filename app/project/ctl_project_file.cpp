@@ -307,16 +307,20 @@ void ctlProject::XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLay
   for (std::size_t index = 0; index < children.size(); ++index) {
     const QDomElement& ch = children[index];
     const auto key = static_cast<std::int16_t>(index + 1);
-    if (!project_->LayerExists(key))
-      Fail(QStringLiteral("La couche %1 du fichier n'a pu être placée dans la structure.").arg(key));
-    ProjectLayer& layer = project_->Layer(key);
-
     const auto text = [&](const char* name) {
       const QString attribute = QLatin1String(name);
       if (!ch.hasAttribute(attribute) || ch.attribute(attribute).isEmpty())
         Fail(QStringLiteral("L'attribut %1 de la couche %2 est absent.").arg(attribute).arg(key));
       return ch.attribute(attribute);
     };
+    const QString material = text("Materiau");
+    if (material.compare(layers[index].Material, Qt::CaseInsensitive) != 0)
+      Fail(QStringLiteral("La couche %1 est du matériau « %2 » alors que la section Materiaux annonce « %3 ».")
+               .arg(key)
+               .arg(material, layers[index].Material));
+    if (!project_->LayerExists(key))
+      Fail(QStringLiteral("La couche %1 du fichier n'a pu être placée dans la structure.").arg(key));
+    ProjectLayer& layer = project_->Layer(key);
     // Each value goes through the layer's own check.
     const auto apply = [&](const char* name, const char* tag, const std::function<void(const QVariant&)>& set) {
       const QString value = text(name);
@@ -330,11 +334,6 @@ void ctlProject::XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLay
       }
     };
 
-    const QString material = text("Materiau");
-    if (material.compare(layers[index].Material, Qt::CaseInsensitive) != 0)
-      Fail(QStringLiteral("La couche %1 est du matériau « %2 » alors que la section Materiaux annonce « %3 ».")
-               .arg(key)
-               .arg(material, layers[index].Material));
     layer.setMaterial(material);
     apply("H", "SNG", [&](const QVariant& v) { layer.setH(v.toFloat()); });
     apply("HMin", "SNG", [&](const QVariant& v) { layer.setHmin(v.toFloat()); });
