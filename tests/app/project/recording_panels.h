@@ -77,7 +77,10 @@ class Objectives final : public ObjectivesPanel {
     return QStringLiteral("choisie");
   }
   void setSelText(const QString& value) override { log_.Add("Objectives.SelText=" + value.toStdString()); }
-  std::optional<QDomDocument> XMLSave() override { return section; }
+  std::optional<QDomDocument> XMLSave() override {
+    dirty = false;
+    return section;
+  }
   void DBPrint(const core::Connection&) override { log_.Add("Objectives.DBPrint"); }
   bool ProjectNew(const core::Connection& conn, std::int32_t id) override {
     log_.Add("Objectives.ProjectNew(" + std::to_string(id) + (conn ? "" : ",none") + ")");
@@ -110,7 +113,10 @@ class Climate final : public ClimatePanel {
     log_.Add("Climate.IsDirty");
     return dirty;
   }
-  std::optional<QDomDocument> XMLSave() override { return section; }
+  std::optional<QDomDocument> XMLSave() override {
+    dirty = false;
+    return section;
+  }
   void DBPrint(const core::Connection&) override { log_.Add("Climate.DBPrint"); }
   std::shared_ptr<const Clivane::ClimateData> CLMData() override { return record; }
   std::optional<double> TBB() override { return tbb; }
@@ -142,7 +148,10 @@ class Module : public Base {
     Log("IsDirty");
     return dirty;
   }
-  std::optional<QDomDocument> XMLSave() override { return section; }
+  std::optional<QDomDocument> XMLSave() override {
+    dirty = false;
+    return section;
+  }
   void DBPrint(const core::Connection&) override { Log("DBPrint"); }
   bool Activated() override { return activated_; }
   void setActivated(bool value) override {
