@@ -347,6 +347,28 @@ TEST_F(ProjectFile, StoredMaterialsAreMergedIntoTheWorkingTable) {
   EXPECT_EQ(core::SelectRows(conn_, "Materiaux", "Cle", "NEUF").RowCount(), 0);
 }
 
+TEST_F(ProjectFile, StoredColumnsReachOnlyTheColumnsOfTheWorkingTable) {
+  // Column names and values of a file are outside input: a name the table lacks is
+  // dropped, a value is a value, whatever SQL it spells.
+  const QString rowset = QStringLiteral(
+      "<RS><xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+      "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' xmlns:rs='urn:schemas-microsoft-com:rowset' "
+      "xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+      "<s:AttributeType name='cle'><s:datatype dt:type='string'/></s:AttributeType>"
+      "<s:AttributeType name='c1' rs:name='Description&quot;) ; DROP TABLE Materiaux; --'>"
+      "<s:datatype dt:type='string'/></s:AttributeType>"
+      "<s:AttributeType name='avertissement'><s:datatype dt:type='string'/></s:AttributeType>"
+      "</s:ElementType></s:Schema><rs:data>"
+      "<z:row cle='MG-20' c1='x' avertissement=\"'); DELETE FROM Materiaux; --\"/>"
+      "</rs:data></xml></RS>");
+  ASSERT_TRUE(Load(QStringLiteral("<Materiaux NbCH='1' CH1='MG-20'>%1</Materiaux>").arg(rowset))) << Why();
+  const core::RowSet rows = core::SelectMaterial(conn_, 7, "MG-20", false);
+  ASSERT_EQ(rows.RowCount(), 1);
+  EXPECT_EQ(rows.Value(0, "Avertissement").toString(), QStringLiteral("'); DELETE FROM Materiaux; --"));
+  EXPECT_EQ(rows.Value(0, "Description").toString(), QStringLiteral("Fondation"));
+  EXPECT_EQ(core::SelectRows(conn_, "Materiaux").RowCount(), 3);
+}
+
 // ---- Loading: files refused ----------------------------------------------------------------
 
 struct BadFileCase {

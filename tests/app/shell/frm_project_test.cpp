@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "core/xml_ordered.h"
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
+#include "shell/frm_main.h"
 #include "shell/report_database.h"
 #include "shell/report_printing.h"
 #include "support/screens.h"
@@ -283,6 +285,29 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"Yes, Save As cancelled", true, {MsgResult::Yes}, {std::nullopt}, false, false},
                       CloseCase{"Yes, save failed", true, {MsgResult::Yes}, {QStringLiteral("pas/de/dossier/x.rou")},
                                 false, false}));
+
+TEST_F(ProjectWindow, MainWindowClosesOnlyWhenItsProjectsAgree) {
+  QPointer<frmMain> main = new frmMain;
+  main->show();
+  auto* w = new frmProject;
+  w->setProjectId(1);
+  main->MdiArea()->addSubWindow(w);
+  w->show();
+  ASSERT_TRUE(w->NewProject());
+  panels_.aashto->dirty = true;
+
+  answers_ = {MsgResult::Cancel};
+  main->close();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(main.isNull());
+  EXPECT_TRUE(main->isVisible()) << "Cancel keeps the main window open";
+  EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+
+  answers_ = {MsgResult::No};
+  main->close();
+  QTRY_VERIFY(main.isNull());
+  EXPECT_EQ(messages_.size(), 2u);
+}
 
 // ---- Opening ---------------------------------------------------------------------------------
 
