@@ -89,6 +89,7 @@ NumBox::NumBox(QWidget* parent, double defaultMax, int minLayoutWidthTwips)
     if (!locked_) textEdited_ = true;
   });
   UpdateDecimalSeparator();
+  ApplyColors();
 }
 
 NumBox::~NumBox() = default;
@@ -335,6 +336,14 @@ void NumBox::ApplyColors() {
     const QColor text = controls::OleColorToQColor(foreColor_);
     p.setColor(QPalette::Active, QPalette::Text, text);
     p.setColor(QPalette::Inactive, QPalette::Text, text);
+  }
+  // HideSelection: every change selects the whole number, which must not show as a
+  // highlight in the boxes the user is not in.
+  if (!txt_->hasFocus()) {
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      p.setColor(g, QPalette::Highlight, p.color(g, QPalette::Base));
+      p.setColor(g, QPalette::HighlightedText, p.color(g, QPalette::Text));
+    }
   }
   txt_->setPalette(p);
 }
@@ -741,12 +750,14 @@ bool NumBox::eventFilter(QObject* watched, QEvent* event) {
         break;
       }
       case QEvent::FocusIn:
+        ApplyColors();
         if (IsRealFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
           SelectAllText();
           Q_EMIT GotFocus();
         }
         break;
       case QEvent::FocusOut:
+        ApplyColors();
         HandleFocusOut(static_cast<QFocusEvent*>(event));
         break;
       case QEvent::MouseButtonPress:

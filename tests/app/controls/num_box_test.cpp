@@ -478,6 +478,26 @@ TEST_F(NumBoxTest, FocusSelectsAndMouseEventsReachTheHost) {
   EXPECT_GE(lost.count(), 1);
 }
 
+TEST_F(NumBoxTest, SelectionShowsOnlyInTheBoxWithTheFocus) {
+  // Every change selects the whole number: a box the user is not in must not show it
+  // highlighted (a table of boxes would be a column of highlights).
+  Show();
+  const auto highlighted = [this] {
+    const QPalette p = box->TextBox()->palette();
+    return p.color(QPalette::Active, QPalette::Highlight) != p.color(QPalette::Active, QPalette::Base);
+  };
+  EXPECT_TRUE(box->TextBox()->hasFocus());
+  EXPECT_TRUE(highlighted());
+  before->setFocus();
+  QApplication::processEvents();
+  box->setValue(7.5);
+  EXPECT_EQ(box->TextBox()->selectedText(), "7,5");
+  EXPECT_FALSE(highlighted());
+  box->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(highlighted());
+}
+
 TEST_F(NumBoxTest, TextBoxPropertiesAreForwarded) {
   Show();
   box->setAlignment(1);
