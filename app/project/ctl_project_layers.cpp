@@ -636,7 +636,8 @@ void ctlProject::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
   const float frEau = MaterialNumber(rs, "FrEauInitial");
   const float unitCost = MaterialNumber(rs, "CoutUnitaire");
   const QString units = MaterialText(rs, "UnitesCout");
-  const QVariant increment = rs.Value(0, QStringLiteral("Hincrement"));
+  const bool hasIncrement = !IsNullValue(rs.Value(0, QStringLiteral("Hincrement")));
+  const float increment = hasIncrement ? MaterialNumber(rs, "Hincrement") : 0.0f;
   const bool notice = !TrimSpaces(TextOrEmpty(rs.Value(0, QStringLiteral("Avertissement")))).isEmpty();
 
   // The thickness: a new layer takes the material's initial thickness (within its limits,
@@ -660,24 +661,23 @@ void ctlProject::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
   Project().LayerInsert(1, key, unitCost, units, h0, hmax, hmin, poisson, mvsec, frEau);
 
   GuardScope guard(updating_);
+  // The structure and the maps change together, before the row's boxes show the layer.
   RemoveRowLayer(row);
   InsertRowKey(row);
-  const std::int16_t k = *rowMap_[r];
+  project_->LayerInsert(*rowMap_[r], key, unitCost, units, h0, hmax, hmin, poisson, mvsec, frEau);
   SetRowEnabled(row, true);
   cboMaterial[r]->setToolTip(TextOrEmpty(rs.Value(0, QStringLiteral("Description"))));
 
   UpDownNumBox* box = udnH[r];
   box->setMax(QVariant::fromValue(hmax));
   box->setMin(QVariant::fromValue(hmin));
-  if (!IsNullValue(increment)) box->setMediumIncrement(increment);
+  if (hasIncrement) box->setMediumIncrement(QVariant::fromValue(increment));
   if (moved != kKept) {
     box->setValue(QVariant::fromValue(h0));
     if (row < kSubgradeRow) ShowLimitMessage(row, h0, moved == kToMax);
   }
   CmdMaterial[r]->setVisible(notice);
   lblMaterial[r]->setVisible(!notice);
-
-  project_->LayerInsert(k, key, unitCost, units, h0, hmax, hmin, poisson, mvsec, frEau);
 }
 
 void ctlProject::ShowLimitMessage(std::int16_t row, float h, bool maximum) {

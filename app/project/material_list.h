@@ -8,10 +8,15 @@ class MaterialList : public QComboBox {
   Q_OBJECT
 
  public:
-  using QComboBox::QComboBox;
+  explicit MaterialList(QWidget* parent = nullptr);
 
   /// Raises DropDown, then opens the list with whatever lines it holds by then.
   void showPopup() override;
+
+ protected:
+  /// The wheel turns the list only while the user is in it: over the other rows it
+  /// scrolls the window, and a material never changes under a passing pointer.
+  void wheelEvent(QWheelEvent* event) override;
 
  Q_SIGNALS:
   /// The list is about to open (mouse, F4 or Alt+Down); connect it directly.

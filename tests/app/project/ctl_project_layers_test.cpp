@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,8 @@ const QString kMaterials = QStringLiteral(
     "('HORS', 'Épaisseur initiale hors limites', '', '23', NULL, NULL, 50, 500, 300, 10, 0.3, 2, 0.05, 10, '$/m2'),"
     "('SRCH', 'Fondation à dimensionner', '', '2345', NULL, NULL, 52.5, 100, 300, 50, 0.35, 2.2, 0.05, 30, '$/m3'),"
     "('LIGHT', 'Fondation légère', '', '2', NULL, NULL, 10, 100, 300, 50, 0.35, 2.2, 0.05, 30, '$/m3'),"
-    "('FRAC', 'Fondation bornée', '', '2', NULL, NULL, 52.5, 100, 173.5, 50, 0.35, 2.2, 0.05, 30, '$/m3')");
+    "('FRAC', 'Fondation bornée', '', '2', NULL, NULL, 52.5, 100, 173.5, 50, 0.35, 2.2, 0.05, 30, '$/m3'),"
+    "('ZERO', 'Couche sans minimum', '', '23', NULL, NULL, 0, 50, 100, 10, 0.3, 2, 0.05, 10, '$/m2')");
 
 const QString kLimitTitle = QStringLiteral("Roulière : Épaisseur remise entre les limites");
 
@@ -272,8 +274,12 @@ const EdgeCase kEdgeCases[] = {
      [](LayerTable& t) {
        EXPECT_EQ(t.OpenRows(), (Open8{false, false, false, false, false, false, false, true}));
        EXPECT_FALSE(t.HasBlank(8));
-       EXPECT_EQ(t.Lines(8).size(), 16) << "every material until the first drop-down";
+       EXPECT_EQ(t.Lines(8).size(), 17) << "every material until the first drop-down";
+       EXPECT_EQ(t.List(1)->toolTip(), QStringLiteral("Matériau de revêtement"));
+       EXPECT_EQ(t.List(8)->toolTip(), QStringLiteral("Matériau de sol de support"));
+       EXPECT_EQ(t.List(8)->property(kTagProperty).toString(), QStringLiteral("3290"));
        t.Choose(8, "Sol argileux");
+       EXPECT_EQ(t.List(8)->toolTip(), QStringLiteral("Argile")) << "the material's description";
        EXPECT_EQ(t.OpenRows(), (Open8{true, false, false, false, false, false, false, true}));
        EXPECT_TRUE(t.HBox(8)->isEnabled());
        EXPECT_TRUE(t.CostBox(8)->isEnabled());
@@ -410,7 +416,7 @@ const EdgeCase kEdgeCases[] = {
 
        t.WriteIni("[OPTIONS]\nLibererCouches=oui\n");
        t.DropAndClose(1);
-       EXPECT_EQ(t.Lines(1).size(), 16);
+       EXPECT_EQ(t.Lines(1).size(), 17);
        t.Choose(1, "Enrobé");
        t.Choose(2, "Sol argileux");
 
@@ -420,7 +426,7 @@ const EdgeCase kEdgeCases[] = {
        QStringList lines = t.Lines(2);
        EXPECT_EQ(lines.takeFirst(), QString()) << "row 2 is the lowest layer";
        lines.sort();
-       QStringList expected{"Couche mince", "Fondation", "Fondation à dimensionner", "Fondation bornée",
+       QStringList expected{"Couche mince", "Couche sans minimum", "Fondation", "Fondation à dimensionner", "Fondation bornée",
                             "Fondation légère", "Granulat", "Grave-bitume", "Matériau erroné", "Matériau incomplet",
                             "Sol argileux", "Épaisseur initiale hors limites"};
        expected.sort();
@@ -691,6 +697,41 @@ TEST_F(LayerTable, ARefusedMaterialLeavesTheTableWorking) {
     EXPECT_EQ(panels_.log.Only("AASHTO.H"), CallList{"AASHTO.H(1)=50"});
     Type(1, "40");
   }
+}
+
+TEST_F(LayerTable, ARefusedThicknessLeavesTheTableWorking) {
+  BuildThreeLayers();
+  Choose(2, "Couche sans minimum");  // the box takes 0, the layer does not
+  Type(2, "50");
+  messages_.clear();
+  Calls().clear();
+  Type(2, "0");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].icon, MsgIcon::Critical);
+  EXPECT_TRUE(messages_[0].text.startsWith(QStringLiteral("L'épaisseur de la couche 2 n'a pu être modifiée.")));
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("Paramètre matériau invalide")));
+  EXPECT_EQ(Layer(2).H(), 50.0f);
+  EXPECT_EQ(H(2), 50.0f) << "the box shows the thickness the layer kept";
+  EXPECT_TRUE(Calls().empty()) << "the modules keep it too";
+  EXPECT_FALSE(Access::Guard(*editor_));
+
+  Type(2, "60");
+  EXPECT_EQ(Layer(2).H(), 60.0f);
+  EXPECT_EQ(Calls(), (CallList{"AASHTO.H(2)=60", "GelVRX.H(2)=60", "SSR.H(2)=60"}));
+  Choose(2, "Fondation");
+  EXPECT_EQ(Layer(2).Material(), QStringLiteral("BASE"));
+}
+
+TEST_F(LayerTable, TheWheelOverAListScrollsPastIt) {
+  BuildThreeLayers();
+  editor_->txtProjectId->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor_->txtProjectId->hasFocus(); }, 2000));
+  const QPoint centre = List(2)->rect().center();
+  QWheelEvent down(centre, List(2)->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(List(2), &down);
+  EXPECT_EQ(List(2)->currentText(), QStringLiteral("Fondation"));
+  EXPECT_EQ(Layer(2).Material(), QStringLiteral("BASE"));
 }
 
 TEST_F(LayerTable, ThicknessesOutsideTheLimitsAreBroughtWithin) {
