@@ -2,6 +2,7 @@
 // message of missing data and of a chart that does not apply, the chart's values, the
 // focus and modified-flag rules, and its captions.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -276,6 +277,7 @@ TEST_F(GelPanel, ChartWithoutValidResultsHasOnlyTheTransitions) {
     EXPECT_FALSE(data.at(1, i) || data.at(2, i) || data.at(4, i)) << i;
     EXPECT_TRUE(data.at(3, i).has_value());
   }
+  QApplication::processEvents();
   test_support::SaveScreen(panel_.get(), "gel1994-message");
 }
 
