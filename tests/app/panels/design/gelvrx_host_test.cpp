@@ -20,6 +20,7 @@
 #include "core/user_messages.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "project/ctl_project.h"
+#include "support/screens.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TEST_F(GelInTheEditor, RelaysReachThePanelWithoutMarkingTheProject) {
             "   -Structure de roulière. (Épaisseur totale actuelle)");
   EXPECT_TRUE(messages_.empty());
   EXPECT_FALSE(editor_->IsDirty());
+  test_support::SaveScreen(editor_.get(), "gel1994-projet");
 }
 
 }  // namespace
