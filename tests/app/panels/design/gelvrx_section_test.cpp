@@ -51,7 +51,7 @@ class GelSection : public PanelFixture {
     PanelFixture::TearDown();
   }
 
-  // The structure of the figures: 900 mm over a soil of factor 1 at IGN 1000.
+  // A structure of 900 mm over a soil of factor 1 at IGN 1000.
   void Standard(std::optional<float> fr = 1.0f, std::optional<float> ign = 1000.0f) {
     Activate(fr, ign, {{"ESG-14", 50}, {"MG-112", 850}, {"SOL-ML", 1000}});
   }
