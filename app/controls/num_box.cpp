@@ -337,12 +337,12 @@ void NumBox::ApplyColors() {
     p.setColor(QPalette::Active, QPalette::Text, text);
     p.setColor(QPalette::Inactive, QPalette::Text, text);
   }
-  // HideSelection: every change selects the whole number, which must not show as a
-  // highlight in the boxes the user is not in.
-  if (!txt_->hasFocus()) {
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-      p.setColor(g, QPalette::Highlight, p.color(g, QPalette::Base));
-      p.setColor(g, QPalette::HighlightedText, p.color(g, QPalette::Text));
+  if (!selectionShown_) {
+    // HideSelection: a box that the program gave a value keeps it selected for the user's
+    // next visit, without highlighting it meanwhile.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      p.setColor(group, QPalette::Highlight, p.color(group, QPalette::Base));
+      p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Text));
     }
   }
   txt_->setPalette(p);
@@ -750,6 +750,7 @@ bool NumBox::eventFilter(QObject* watched, QEvent* event) {
         break;
       }
       case QEvent::FocusIn:
+        selectionShown_ = true;
         ApplyColors();
         if (IsRealFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
           SelectAllText();
@@ -757,7 +758,10 @@ bool NumBox::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
       case QEvent::FocusOut:
-        ApplyColors();
+        if (IsRealFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
+          selectionShown_ = false;
+          ApplyColors();
+        }
         HandleFocusOut(static_cast<QFocusEvent*>(event));
         break;
       case QEvent::MouseButtonPress:

@@ -478,24 +478,27 @@ TEST_F(NumBoxTest, FocusSelectsAndMouseEventsReachTheHost) {
   EXPECT_GE(lost.count(), 1);
 }
 
-TEST_F(NumBoxTest, SelectionShowsOnlyInTheBoxWithTheFocus) {
-  // Every change selects the whole number: a box the user is not in must not show it
-  // highlighted (a table of boxes would be a column of highlights).
+TEST_F(NumBoxTest, SelectionShownOnlyWithTheFocus) {
+  // A box the program fills while the user works elsewhere keeps its number selected for
+  // the next visit, but does not highlight it meanwhile.
   Show();
-  const auto highlighted = [this] {
-    const QPalette p = box->TextBox()->palette();
-    return p.color(QPalette::Active, QPalette::Highlight) != p.color(QPalette::Active, QPalette::Base);
-  };
-  EXPECT_TRUE(box->TextBox()->hasFocus());
-  EXPECT_TRUE(highlighted());
   before->setFocus();
   QApplication::processEvents();
   box->setValue(7.5);
+  const QPalette shown = box->TextBox()->palette();
   EXPECT_EQ(box->TextBox()->selectedText(), "7,5");
-  EXPECT_FALSE(highlighted());
-  box->setFocus();
-  QApplication::processEvents();
-  EXPECT_TRUE(highlighted());
+  EXPECT_EQ(shown.color(QPalette::Active, QPalette::Highlight), shown.color(QPalette::Active, QPalette::Base));
+  EXPECT_EQ(shown.color(QPalette::Active, QPalette::HighlightedText), shown.color(QPalette::Active, QPalette::Text));
+
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_TRUE(box->TextBox()->hasFocus());
+  const QPalette focused = box->TextBox()->palette();
+  EXPECT_EQ(focused.color(QPalette::Active, QPalette::Highlight), box->palette().color(QPalette::Active, QPalette::Highlight));
+  EXPECT_NE(focused.color(QPalette::Active, QPalette::Highlight), focused.color(QPalette::Active, QPalette::Base));
+
+  QTest::keyClick(box->TextBox(), Qt::Key_Tab);
+  EXPECT_EQ(box->TextBox()->palette().color(QPalette::Active, QPalette::Highlight),
+            box->TextBox()->palette().color(QPalette::Active, QPalette::Base));
 }
 
 TEST_F(NumBoxTest, TextBoxPropertiesAreForwarded) {
