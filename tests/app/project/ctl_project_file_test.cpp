@@ -195,8 +195,9 @@ TEST_F(ProjectFile, SavesTheLayersAndOneRowPerMaterial) {
   EXPECT_EQ(ch1.tagName(), "CH1");
   EXPECT_EQ(XmlAttributeNames(ch1), QStringList({"Key", "Materiau", "H", "HMin", "HMax", "MVsec", "FrEau", "Poisson",
                                                  "CostPerUnit", "CostUnits", "CostFactor", "LayerCost"}));
+  // The layer costs are refreshed first: the cost factor 0 leaves no cost.
   const QStringList values = {"1", "ESG-10", "72.5", "30", "1500", "2.2", "0.003", "0.35", "12.5", "$/tonne", "0",
-                              "9.0625"};
+                              "0"};
   for (int i = 0; i < values.size(); ++i)
     EXPECT_EQ(ch1.attribute(XmlAttributeNames(ch1)[i]), values[i]) << XmlAttributeNames(ch1)[i].toStdString();
   EXPECT_EQ(projet.firstChildElement("Couches").lastChildElement().tagName(), "CH3");
@@ -330,16 +331,22 @@ TEST_F(ProjectFile, StoredMaterialsAreMergedIntoTheWorkingTable) {
       "<s:AttributeType name='Cle'><s:datatype dt:type='string'/></s:AttributeType>"
       "<s:AttributeType name='Materiau'><s:datatype dt:type='string'/></s:AttributeType>"
       "<s:AttributeType name='HMax'><s:datatype dt:type='float'/></s:AttributeType>"
+      "<s:AttributeType name='HMin'/><s:AttributeType name='HInitial'/><s:AttributeType name='Poisson'/>"
+      "<s:AttributeType name='MVsecInitial'/><s:AttributeType name='FrEauInitial'/>"
+      "<s:AttributeType name='CoutUnitaire'/><s:AttributeType name='UnitesCout'/>"
       "</s:ElementType></s:Schema><rs:data>"
-      "<z:row Cle='esg-10' Materiau='Autre nom' HMax='100'/><z:row Cle='NEUF' Materiau='Matériau neuf' HMax='75'/>"
-      "</rs:data></xml></RS>");
+      "<z:row Cle='esg-10' Materiau='Autre nom' HMax='100' HMin='30' HInitial='50' Poisson='0.35' "
+      "MVsecInitial='2.38' FrEauInitial='0.003' CoutUnitaire='95' UnitesCout='$/tonne'/><z:row Cle='NEUF' Materiau='Matériau neuf' HMax='75' "
+      "HMin='25' HInitial='50' Poisson='0.3' MVsecInitial='1.9' FrEauInitial='0.1' CoutUnitaire='8' "
+      "UnitesCout='$/m2'/></rs:data></xml></RS>");
   ASSERT_TRUE(Load(QStringLiteral("<Materiaux NbCH='2' CH1='ESG-10' CH2='NEUF'>%1</Materiaux>").arg(rowset)))
       << Why();
   const core::RowSet esg = core::SelectMaterial(conn_, 7, "ESG-10", false);
   ASSERT_EQ(esg.RowCount(), 1);
   EXPECT_EQ(esg.Value(0, "Materiau").toString(), QStringLiteral("Enrobé ESG-10"));
   EXPECT_EQ(esg.Value(0, "HMax").toDouble(), 100.0);
-  EXPECT_EQ(esg.Value(0, "HMin").toDouble(), 30.0) << "a column the file lacks keeps the database's value";
+  EXPECT_EQ(esg.Value(0, "Modele").toInt(), 10) << "a column the file lacks keeps the database's value";
+  EXPECT_EQ(esg.Value(0, "Description").toString(), QStringLiteral("Enrobé semi-grenu"));
   const core::RowSet added = core::SelectMaterial(conn_, 7, "NEUF", false);
   ASSERT_EQ(added.RowCount(), 1);
   EXPECT_EQ(added.Value(0, "Materiau").toString(), QStringLiteral("Matériau neuf"));
