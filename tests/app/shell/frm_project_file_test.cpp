@@ -3,6 +3,7 @@
 // a golden file; a file made by hand as earlier versions wrote them; thicknesses that the
 // materials' limits exclude.
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
 #include "shell/report_database.h"
+#include "support/screens.h"
 #include "support/worked_project.h"
 
 struct ctlProjectTestAccess {
@@ -385,6 +387,15 @@ TEST(WorkedProjectFixture, ReportRowsCarryTheCurrentCosts) {
   EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
   setMessageHandler(handler);
   setPanelFactory(previous);
+}
+
+TEST_F(ProjectWindow, Picture) {
+  Write(Path("A20-Levis.rou"), SourceFile(defaultDb_, Layers(3)));
+  frmProject* w = Window(1);
+  ASSERT_TRUE(w->FileLoad(Path("A20-Levis.rou")));
+  w->resize(w->ctlProject1->size() + QSize(40, 40));
+  QCoreApplication::processEvents();
+  test_support::SaveScreen(w, QStringLiteral("frmProject"));
 }
 
 }  // namespace

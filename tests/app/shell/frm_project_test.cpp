@@ -509,7 +509,7 @@ TEST_F(ProjectWindow, Picture) {
   w->ctlProject1->txtRoadId->setText(QStringLiteral("Lévis, direction est"));
   w->resize(w->ctlProject1->size() + QSize(40, 40));
   QCoreApplication::processEvents();
-  test_support::SaveScreen(w, QStringLiteral("frmProject"));
+  test_support::SaveScreen(w, QStringLiteral("frmProject-nouveau"));
 }
 
 // ---- Print -----------------------------------------------------------------------------------
