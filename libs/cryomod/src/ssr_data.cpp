@@ -13,8 +13,6 @@ namespace internal {
 
 namespace {
 
-constexpr int kMinLayerCapacity = 8;
-
 [[noreturn]] void RaiseSubscript() { base::RaisePlatform(base::errSubscript, kSourceSSRData); }
 
 }  // namespace
