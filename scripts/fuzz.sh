@@ -17,6 +17,7 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 
 if [ "${1:-}" = "--replay" ]; then
+  ./scripts/deps.sh
   build=${FUZZ_REPLAY_DIR:-build-fuzz-replay}
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROULIERE_BUILD_FUZZ=ON \
     -DROULIERE_FUZZ_ENGINE=replay -DROULIERE_BUILD_TESTS=OFF -DROULIERE_BUILD_BENCH=OFF >/dev/null
@@ -27,6 +28,7 @@ if [ "${1:-}" = "--replay" ]; then
 fi
 
 seconds=${1:-60}
+./scripts/deps.sh fuzz
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DROULIERE_BUILD_FUZZ=ON -DROULIERE_FUZZ_ENGINE=libfuzzer -DROULIERE_BUILD_TESTS=OFF \
