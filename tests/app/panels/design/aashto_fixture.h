@@ -70,6 +70,19 @@ inline core::RowSet Clay(const char* key = "ARGILE", double MR = 30.0) {
 
 inline LayerValues Thickness(float H) { return LayerValues{H, 0.35f, 2.2f, 0.05f}; }
 
+/// The objectives of the fixture structure: R 0.90, So 0.45, DPSI 4.5 − 2.8 = 1.7,
+/// speed 70, 20 years.
+inline void PushObjectives(ctlAASHTOui& panel) { panel.SetParameters(20.0f, 4.5f, 2.8f, 0.45f, 0.9f, 70, 0.0f); }
+
+/// SN 3.0 on a 30 MPa subgrade (rows 1 and 8), `ecas` ECAS, as the editor pushes them.
+inline void PushFixtureStructure(ctlAASHTOui& panel, double ecas = 100000.0) {
+  PushObjectives(panel);
+  panel.setECAS(ecas);
+  panel.setTBB(20.5);
+  panel.LayerAdd(1, Surfacing(), Thickness(190.5f));
+  panel.LayerAdd(8, Clay(), Thickness(1000.0f));
+}
+
 class AASHTOPanelFixture : public SettingsFixture {
  protected:
   void SetUp() override {
@@ -95,17 +108,11 @@ class AASHTOPanelFixture : public SettingsFixture {
     SettingsFixture::TearDown();
   }
 
-  /// The objectives of the fixture structure: R 0.90, So 0.45, DPSI 4.5 − 2.8 = 1.7,
-  /// speed 70, 20 years.
-  void Objectives() { panel_->SetParameters(20.0f, 4.5f, 2.8f, 0.45f, 0.9f, 70, 0.0f); }
+  void Objectives() { PushObjectives(*panel_); }
 
-  /// SN 3.0 on a 30 MPa subgrade (rows 1 and 8), 100 000 ECAS, focused.
+  /// The fixture structure, focused.
   void FixtureStructure(double ecas = 100000.0) {
-    Objectives();
-    panel_->setECAS(ecas);
-    panel_->setTBB(20.5);
-    panel_->LayerAdd(1, Surfacing(), Thickness(190.5f));
-    panel_->LayerAdd(8, Clay(), Thickness(1000.0f));
+    PushFixtureStructure(*panel_, ecas);
     panel_->setFocused(true);
   }
 

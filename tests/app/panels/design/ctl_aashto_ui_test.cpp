@@ -499,6 +499,9 @@ TEST_F(AASHTOPanel, MaterialEditorChangesReachEveryLayerOfTheMaterial) {
   }();
   EXPECT_EQ(refused.Number(), 94);
   EXPECT_EQ(Design().Layer(2).Cvalue(), 1.0f);
+  // The panel still hears the user afterwards.
+  Type(panel_->udnFMR[2], "1,3");
+  EXPECT_EQ(Design().Layer(2).FMR(), 1.3f);
   // Columns the method does not keep change nothing.
   EXPECT_NO_THROW(panel_->UpdateLayersFromDB("MG-20", "CoutUnitaire", Record({})));
 }
@@ -597,7 +600,7 @@ TEST_F(AASHTOPanel, Pictures) {
   panel_->LayerAdd(3, Granular("MG-112"), Thickness(450));
   panel_->setECAS(2e6);
   QApplication::processEvents();  // the layout of the note shown with the results
-  test_support::SaveScreen(panel_.get(), "aashto-panneau");
+  test_support::SaveScreen(panel_.get(), "aashto");
 
   panel_->ShowParameters(true);
   QApplication::processEvents();
