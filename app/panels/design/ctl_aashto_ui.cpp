@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QResizeEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kSource = "ctlAASHTOui";
 const QString kTitle = QStringLiteral("AASHTO");
 
 // The panel never gets lower than this (twips).
@@ -321,10 +319,10 @@ void ctlAASHTOui::ConnectRow(int row) {
   // The spinner shows only while its box has the focus.
   connect(fmr, &NumBox::GotFocus, this, [fmr] { fmr->setSpinnerVisible(true); });
   connect(fmr, &NumBox::LostFocus, this, [fmr] { fmr->setSpinnerVisible(false); });
-  connect(nmba[row], &NumBox::DblClick, this, [this, row] { OnMetaDataDblClick(row, "N_a"); });
-  connect(nmbm[row], &NumBox::DblClick, this, [this, row] { OnMetaDataDblClick(row, "N_m"); });
-  connect(nmbMR[row], &NumBox::DblClick, this, [this, row] { OnMetaDataDblClick(row, "N_MR"); });
-  connect(fmr, &NumBox::DblClick, this, [this, row] { OnMetaDataDblClick(row, "N_FMR"); });
+  connect(nmba[row], &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_a"); });
+  connect(nmbm[row], &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_m"); });
+  connect(nmbMR[row], &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_MR"); });
+  connect(fmr, &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_FMR"); });
 }
 
 bool ctlAASHTOui::eventFilter(QObject* watched, QEvent* event) {

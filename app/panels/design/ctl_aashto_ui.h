@@ -21,10 +21,10 @@
 // (AASHTO1993 = 0) holds no key: its row members read Empty and ignore writes.
 //
 // A value the design object refuses when the editor pushes it (objectives with PSIi not
-// above PSIf, a negative traffic ...) is reported to the user here and the previous
-// values stay. A layer the object refuses in LayerAdd raises base::Error to the editor,
-// with the row left empty. Results come from the object only: every number shown is the
-// library's.
+// above PSIf, a negative traffic, a thickness of 0 ...) is reported to the user here and
+// the previous values stay. A material that cannot become a layer in LayerAdd is
+// reported here too and leaves its row empty, so that the editor goes on with the other
+// layers. Results come from the object only: every number shown is the library's.
 
 #include <QCheckBox>
 #include <QFrame>
@@ -198,7 +198,7 @@ class ctlAASHTOui : public AASHTOPanel {
   void OnSpeedChange();
   void OnMEEClick();
   void OnFMRChange(int row);
-  void OnMetaDataDblClick(int row, const char* settingsKey);
+  void OnMetaDataDblClick(const char* settingsKey);
   /// Ends a user edit: the panel is dirty and recalculates when focused.
   void EditDone();
   /// Runs a user edit; an error is shown in French and the parameter boxes show the

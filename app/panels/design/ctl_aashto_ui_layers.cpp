@@ -241,7 +241,7 @@ const MetaDataRequest* RequestOf(const char* settingsKey) {
 
 }  // namespace
 
-void ctlAASHTOui::OnMetaDataDblClick(int /*row*/, const char* settingsKey) {
+void ctlAASHTOui::OnMetaDataDblClick(const char* settingsKey) {
   ReportErrors(QStringLiteral("L'éditeur des paramètres des matériaux n'a pu être ouvert."), [&] {
     const MetaDataRequest* request = RequestOf(settingsKey);
     if (!request) return;
