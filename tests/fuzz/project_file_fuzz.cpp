@@ -97,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!again.FileLoad(w.copy)) fuzz::Fail("a file the program wrote does not open again");
     }
   }
+  // Windows release some of their parts later, from the event loop this target has not.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   if (ReadFile(w.file) != bytes) fuzz::Fail("the project file opened was changed");
   return 0;
 }
