@@ -1,5 +1,6 @@
 #include "project/panel_factory.h"
 
+#include "panels/climate/ctl_climate.h"
 #include "project/placeholder_panels.h"
 
 namespace {
@@ -12,7 +13,7 @@ PanelFactory& Installed() {
 }  // namespace
 
 ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new PlaceholderObjectivesPanel(parent); }
-ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
+ClimatePanel* CreateClimatePanel(QWidget* parent) { return new ctlClimate(parent); }
 AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
 SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
 GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new PlaceholderGelVRXPanel(parent); }
