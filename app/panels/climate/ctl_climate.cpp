@@ -675,7 +675,11 @@ void ctlClimate::setFileAdress(const QString& path) {
     auto record = std::make_shared<Clivane::ClimateData>();
     RouteMessages(*record);
     climate_file::LoadClimat(path, *record);
-    CheckShownLimits(*record, QStringLiteral("Le fichier de données climatiques « ") + path + QStringLiteral(" »"));
+    if (const auto outside = OutsideShownLimits(*record))
+      throw base::Error(base::errInvalidArgument, climate_file::kErrorSource,
+                        (QStringLiteral("Le fichier de données climatiques « ") + path +
+                         QStringLiteral(" », section [Climat] : ") + *outside)
+                            .toStdString());
     const QStringList winters = climate_file::LoadHiverHeaders(path);
     // The first calculation already uses the project's return period and interval length.
     record->Default().setPeriod(defaultPeriod_);
@@ -710,7 +714,7 @@ void ctlClimate::RouteMessages(Clivane::ClimateData& record) {
   });
 }
 
-void ctlClimate::CheckShownLimits(const Clivane::ClimateData& record, const QString& origin) {
+std::optional<QString> ctlClimate::OutsideShownLimits(const Clivane::ClimateData& record) {
   struct Limit {
     const char* name;
     float value;
@@ -727,13 +731,11 @@ void ctlClimate::CheckShownLimits(const Clivane::ClimateData& record, const QStr
   for (const Limit& l : limits) {
     if (l.unknownAllowed && l.value == kUnknown) continue;
     if (l.value >= l.low && l.value <= l.high) continue;
-    throw base::Error(base::errInvalidArgument, climate_file::kErrorSource,
-                      (origin + QStringLiteral(" donne ") + QLatin1String(l.name) + QStringLiteral(" = ") +
-                       c.toString(static_cast<double>(l.value), 'g', 7) + QStringLiteral(", hors des limites de ") +
-                       c.toString(static_cast<double>(l.low)) + QStringLiteral(" à ") +
-                       c.toString(static_cast<double>(l.high)) + QStringLiteral(" que le panneau du climat accepte."))
-                          .toStdString());
+    return QLatin1String(l.name) + QStringLiteral(" = ") + c.toString(static_cast<double>(l.value), 'g', 7) +
+           QStringLiteral(", hors des limites de ") + c.toString(static_cast<double>(l.low)) + QStringLiteral(" à ") +
+           c.toString(static_cast<double>(l.high)) + QStringLiteral(" que le panneau du climat accepte.");
   }
+  return std::nullopt;
 }
 
 // ---- Edits -----------------------------------------------------------------------------------

@@ -173,9 +173,8 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   bool RelinkClimateFile();
   /// Sets the record's notifier: the library's messages reach the user.
   static void RouteMessages(Clivane::ClimateData& record);
-  /// The record's values that the panel's boxes cannot hold refuse it, with a French
-  /// message naming `origin`.
-  static void CheckShownLimits(const Clivane::ClimateData& record, const QString& origin);
+  /// Why the panel's boxes cannot hold a value of the record (French), or nothing.
+  static std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record);
 
   std::shared_ptr<Clivane::ClimateData> record_;
   QString fileAdress_;

@@ -241,7 +241,7 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
         throw SectionError{QStringLiteral("la série compte plus de %1 intervalles.").arg(Clivane::ClimateData::kMaxIntervals)};
       r.AddNewTemperature(dt, ta, tp);
     }
-    CheckShownLimits(r, QStringLiteral("La section Climat du fichier de projet"));
+    if (const auto outside = OutsideShownLimits(r)) throw SectionError{*outside};
 
     // The interval length of the series comes back with the record.
     const std::int16_t saved = r.MaxHoursInterval();
