@@ -13,8 +13,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
+#include "app/core/db_fixture.h"
+#include "app/project/recording_panels.h"
 #include "climate_panel_fixture.h"
+#include "core/database.h"
+#include "core/objectives.h"
+#include "project/ctl_project.h"
+#include "project/panel_factory.h"
 #include "controls/image_map.h"
 #include "controls/keypad_decimal.h"
 #include "controls/ole_color.h"
@@ -678,6 +685,44 @@ TEST_F(MovedClimateFile, RefusingBothQuestionsLeavesTheSineModel) {
 }
 
 // ---- The project editor -------------------------------------------------------------------------
+
+TEST_F(ClimatePanel, TheProjectEditorHandsTheClimateToTheOtherPanels) {
+  fakes::Panels panels;
+  PanelFactory factory = panels.Factory();
+  ctlClimate* climate = nullptr;
+  factory.climate = [&climate](QWidget* parent) { return climate = new ctlClimate(parent); };
+  const PanelFactory previous = setPanelFactory(factory);
+  QTemporaryDir dbDir;
+  core::Connection conn = core::OpenDatabase(dbtest::MakeDatabase(dbDir, QString()));
+  auto editor = std::make_unique<ctlProject>();
+  ASSERT_TRUE(editor->ProjectNew(conn, 3));
+  ASSERT_NE(climate, nullptr);
+  EXPECT_EQ(editor->ctlClimate1, climate);
+  auto objectives = std::make_shared<Objectives>();
+  objectives->setLifeSpan(QVariant(30.0f));
+  panels.objectives->record = objectives;
+  panels.log.Clear();
+
+  climate->setFileAdress(Station("Québec.clm"));
+  EXPECT_EQ(panels.log.calls, (std::vector<std::string>{"AASHTO.TBB=20.5", "GelVRX.IGN=1153.3",
+                                                        "SSR.SetCLMData(none)", "SSR.SetCLMData(record IGN=1153.3)"}));
+  // Half the life span became the return period, as part of the loading.
+  EXPECT_EQ(climate->DefaultPeriod(), 15);
+  EXPECT_EQ(climate->CLMData()->Default().Period(), 15);
+  EXPECT_EQ(static_cast<float>(Number(climate->nmbIG)), Expected(Station("Québec.clm"), 15).IG());
+
+  panels.log.Clear();
+  Choose(climate->cboZone, QStringLiteral("Nord"));
+  EXPECT_EQ(panels.log.calls, std::vector<std::string>{"AASHTO.TBB=17.5"});
+  panels.log.Clear();
+  Type(climate->nmbIGrecurence, QStringLiteral("50"));
+  EXPECT_EQ(panels.log.calls, (std::vector<std::string>{"GelVRX.IGN=1153.3", "SSR.SetCLMData(record IGN=1153.3)"}));
+  EXPECT_TRUE(editor->IsDirty());
+
+  editor.reset();
+  core::CloseDatabase(conn);
+  setPanelFactory(previous);
+}
 
 TEST_F(ClimatePanel, Pictures) {
   WriteIni("[NIVEAU EXPERTISE]\nN_n=4\n");
