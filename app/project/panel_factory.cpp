@@ -1,6 +1,7 @@
 #include "project/panel_factory.h"
 
 #include "panels/climate/ctl_climate.h"
+#include "panels/design/ctl_gelvrx_ui.h"
 #include "project/placeholder_panels.h"
 
 namespace {
@@ -16,7 +17,7 @@ ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new Placeholder
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new ctlClimate(parent); }
 AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
 SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
-GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new PlaceholderGelVRXPanel(parent); }
+GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new ctlGelVRXui(parent); }
 
 PanelFactory Panels() {
   PanelFactory f = Installed();
