@@ -20,6 +20,7 @@
 #include "climate_panel_fixture.h"
 #include "core/database.h"
 #include "core/objectives.h"
+#include "panels/design/ctl_gelvrx_ui.h"
 #include "project/ctl_project.h"
 #include "project/panel_factory.h"
 #include "controls/image_map.h"
@@ -719,6 +720,31 @@ TEST_F(ClimatePanel, TheProjectEditorHandsTheClimateToTheOtherPanels) {
   EXPECT_EQ(panels.log.calls, (std::vector<std::string>{"GelVRX.IGN=1153.3", "SSR.SetCLMData(record IGN=1153.3)"}));
   EXPECT_TRUE(editor->IsDirty());
 
+  editor.reset();
+  core::CloseDatabase(conn);
+  setPanelFactory(previous);
+}
+
+TEST_F(ClimatePanel, TheFrostProtectionPanelReceivesTheNormalFreezingIndex) {
+  WriteIni("[OPTIONS]\nGel1994=OUI\n");
+  fakes::Panels panels;
+  PanelFactory factory = panels.Factory();
+  factory.climate = {};  // the program's panels for the climate and the frost protection
+  factory.gelvrx = {};
+  const PanelFactory previous = setPanelFactory(factory);
+  QTemporaryDir dbDir;
+  core::Connection conn = core::OpenDatabase(dbtest::MakeDatabase(dbDir, QString()));
+  auto editor = std::make_unique<ctlProject>();
+  ASSERT_TRUE(editor->ProjectNew(conn, 4));
+  auto* climate = qobject_cast<ctlClimate*>(editor->ctlClimate1);
+  auto* frost = qobject_cast<ctlGelVRXui*>(editor->ctlGelVRXui1);
+  ASSERT_NE(climate, nullptr);
+  ASSERT_NE(frost, nullptr);
+  ASSERT_TRUE(frost->Activated());
+  EXPECT_FALSE(frost->IGN().has_value());
+  climate->setFileAdress(Station("Schefferville.clm"));
+  ASSERT_TRUE(frost->IGN().has_value());
+  EXPECT_EQ(static_cast<float>(*frost->IGN()), climate->CLMData()->IGN());
   editor.reset();
   core::CloseDatabase(conn);
   setPanelFactory(previous);
