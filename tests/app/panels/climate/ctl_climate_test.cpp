@@ -131,7 +131,7 @@ TEST_F(ClimatePanel, AFileWithoutStandardDeviationOrMeanTemperatureShowsTheDefau
     EXPECT_EQ(Number(panel.nmbIGrecurence), 10.0);
     EXPECT_EQ(panel.nmbIGrecurence->ForeColor(), kRed);
     EXPECT_TRUE(panel.nmbIGrecurence->isEnabled());
-    EXPECT_NEAR(Number(panel.nmbIG), c.ig, 0.05);
+    EXPECT_NEAR(Number(panel.nmbIG), c.ig, 0.006);
     EXPECT_EQ(static_cast<float>(Number(panel.nmbIG)), Expected(path).IG());
     EXPECT_EQ(panel.cboOptTa->currentText(), "Climat");
     EXPECT_EQ(panel.cboZone->currentText(), "Autre");  // no ZoneBB: "n.d."
