@@ -1,5 +1,6 @@
 #include "project/panel_factory.h"
 
+#include "panels/frost/ctl_ssr_ui.h"
 #include "project/placeholder_panels.h"
 
 namespace {
@@ -14,7 +15,7 @@ PanelFactory& Installed() {
 ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new PlaceholderObjectivesPanel(parent); }
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
 AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
-SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
+SSRPanel* CreateSSRPanel(QWidget* parent) { return new ctlSSRui(parent); }
 GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new PlaceholderGelVRXPanel(parent); }
 
 PanelFactory Panels() {
