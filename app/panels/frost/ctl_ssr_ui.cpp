@@ -211,6 +211,7 @@ QWidget* ctlSSRui::BuildLayerTable() {
   left.Heading(3, "lblASP", QStringLiteral("a<br>(MPa<sup>-1</sup>)"),
                QStringLiteral("Coefficient de surcharge (lorsque SPo > 0)"));
   row->addWidget(left.frame);
+  row->addSpacing(6);
 
   stkRight = new QStackedWidget(table);
   stkRight->setObjectName(QStringLiteral("stkRight"));
@@ -333,6 +334,7 @@ void ctlSSRui::BuildParameters() {
   // The admissible heave.
   auto* heave = new QGroupBox(QStringLiteral("Soulèvement maximal acceptable"), fraParameters);
   heave->setObjectName(QStringLiteral("lblPrmSSR2"));
+  heave->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* heaveRow = new QHBoxLayout(heave);
   lblhadmis = NewLabel(heave, "lblhadmis", QStringLiteral("h admis (m)"));
   nmbhadmis = NewBox(heave, QStringLiteral("nmbhadmis"),
