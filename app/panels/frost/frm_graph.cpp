@@ -215,7 +215,8 @@ void frmGraph::LoadSettings() {
 
   const std::optional<double> legend = SettingNumber("ShowLegend");
   const int legendState = legend && (*legend == 0 || *legend == 1 || *legend == 2) ? static_cast<int>(*legend) : 1;
-  Check1->setCheckState(static_cast<Qt::CheckState>(legendState));
+  // The setting keeps a check box's value as 0 unticked, 1 ticked, 2 greyed.
+  Check1->setCheckState(legendState == 0 ? Qt::Unchecked : legendState == 1 ? Qt::Checked : Qt::PartiallyChecked);
   ApplyLegend();
 
   const std::optional<double> front = SettingNumber("GridOnTop");
@@ -233,7 +234,9 @@ void frmGraph::WriteSettings() {
   WriteSettingNumber(section, QStringLiteral("WindowWidth"), Tw(width()));
   WriteSettingNumber(section, QStringLiteral("WindowHeight"), Tw(height()));
   WriteSettingNumber(section, QStringLiteral("DragBarTop"), Tw(lblDrag->y()));
-  WriteSettingNumber(section, QStringLiteral("ShowLegend"), static_cast<int>(Check1->checkState()));
+  const Qt::CheckState legend = Check1->checkState();
+  WriteSettingNumber(section, QStringLiteral("ShowLegend"),
+                     legend == Qt::Unchecked ? 0 : legend == Qt::Checked ? 1 : 2);
   WriteSettingNumber(section, QStringLiteral("GridOnTop"), frontGrid_);
   WriteSetting(section, QStringLiteral("GridVisible"), YesNoText(gridVisible_));
   WriteSetting(section, QStringLiteral("ZeroAtNewYear"), YesNoText(zeroAtNewYear_));
