@@ -266,6 +266,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
     QStylePainter painter(corner_);
     QStyleOptionHeader opt;
     opt.initFrom(corner_);
+    opt.palette = palette();  // the button itself is disabled: its text would be greyed
     opt.state = QStyle::State_Enabled | QStyle::State_Raised;
     opt.rect = corner_->rect();
     opt.position = QStyleOptionHeader::OnlyOneSection;
