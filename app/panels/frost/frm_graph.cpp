@@ -315,7 +315,13 @@ void frmGraph::ArrangeGraphWindow() {
                                                          imgNoGrid[0], imgNoGrid[1]})
     onBar->raise();
   chtSSRGraph->setGeometry(chtSSRGraph->x(), 0, std::max(0, w - chtSSRGraph->x()), std::max(0, top));
-  if (chtSSRGraph->Enabled()) chtSSRGraph->Refresh();
+  if (chtSSRGraph->Enabled()) {
+    try {
+      chtSSRGraph->Refresh();
+    } catch (...) {
+      // A window too small to draw in keeps its last picture.
+    }
+  }
   if (txtEdit->isVisible()) txtEdit->raise();
   arranging_ = false;
 }

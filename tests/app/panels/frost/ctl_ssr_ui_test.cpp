@@ -3,6 +3,7 @@
 // search, the layer table and the user levels.
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
 #include "controls/up_down_num_box.h"
+#include "core/documents.h"
+#include "core/globals.h"
 #include "core/settings.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ssr_rules.h"
@@ -770,6 +773,23 @@ TEST_F(PanelTest, SidePanelsOpenOneAtATime) {
   EXPECT_FALSE(p.fraWetGroup->isVisible());
   EXPECT_TRUE(p.fraMainRight->isVisible());
   EXPECT_EQ(p.cmdWetGroup->toolTip(), "Informations sur l'eau dans le sol gelé");
+}
+
+TEST_F(PanelTest, TheHelpButtonOpensTheFrostHelpDocument) {
+  setProgramFolder(QStringLiteral(ROULIERE_BINARY_DIR "/data"));
+  QStringList opened;
+  const DesktopOpener previous = setDesktopOpener([&](const QString& file) {
+    opened << file;
+    return true;
+  });
+  ctlSSRui& p = MakePanel();
+  p.show();
+  QTest::mouseClick(p.Command2, Qt::LeftButton);
+  setDesktopOpener(previous);
+  setProgramFolder(QString());
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].endsWith("/Aide GEL.pdf"));
+  EXPECT_TRUE(messages_.empty());
 }
 
 // ---- Parameter metadata editors --------------------------------------------------------------------
