@@ -1,5 +1,6 @@
 #include "project/panel_factory.h"
 
+#include "panels/design/ctl_gelvrx_ui.h"
 #include "panels/frost/ctl_ssr_ui.h"
 #include "project/placeholder_panels.h"
 
@@ -16,7 +17,7 @@ ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new Placeholder
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
 AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
 SSRPanel* CreateSSRPanel(QWidget* parent) { return new ctlSSRui(parent); }
-GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new PlaceholderGelVRXPanel(parent); }
+GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new ctlGelVRXui(parent); }
 
 PanelFactory Panels() {
   PanelFactory f = Installed();

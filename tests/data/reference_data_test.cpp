@@ -163,6 +163,19 @@ TEST_F(ReferenceData, MaterialsAreCompleteAndConsistent) {
   }
 }
 
+TEST_F(ReferenceData, NoticesReachTheirMaterialsAndAreDueAtOnce) {
+  // A notice written for a key that the materials no longer have would never show.
+  const RowSet all = SelectAllMaterials(Conn(), kWindow);
+  QStringList withNotice;
+  for (int r = 0; r < all.RowCount(); ++r) {
+    if (all.Value(r, "Avertissement").toString().trimmed().isEmpty()) continue;
+    withNotice << all.Value(r, "Cle").toString();
+    EXPECT_TRUE(IsNull(all, r, "AvertirApres")) << Key(all, r) << ": shown when first chosen";
+  }
+  withNotice.sort();
+  EXPECT_EQ(withNotice, (QStringList{"SOL-ORG", "XPS-50"}));
+}
+
 TEST_F(ReferenceData, EveryMaterialIsFoundByItsKeyAndTakenByTheProjectLayer) {
   const RowSet m = SelectAllMaterials(Conn(), kWindow);
   for (int r = 0; r < m.RowCount(); ++r) {
