@@ -62,7 +62,7 @@ struct WorkedLayer {
   float H;
 };
 inline const std::vector<WorkedLayer> kWorkedLayers = {
-    {1, "ESG-14", 50}, {2, "GB-20", 70}, {3, "MG-20", 250}, {4, "MG-112", 450}, {5, "SABLE-SF", 300}, {6, "SOL-SM", 1000}};
+    {1, "ESG-14", 50}, {2, "GB-20", 70}, {3, "MG-20", 250}, {4, "MG-112", 450}, {5, "SABLE-SF", 300}, {8, "SOL-SM", 1000}};
 
 /// A simulation's answers scripted by the test; what is not scripted is the engine's.
 class ScriptedEngine : public ssr::SSREngine {
