@@ -1,7 +1,9 @@
 #include "project/panel_factory.h"
 
 #include "panels/climate/ctl_climate.h"
+#include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
+#include "panels/frost/ctl_ssr_ui.h"
 #include "project/placeholder_panels.h"
 
 namespace {
@@ -15,8 +17,8 @@ PanelFactory& Installed() {
 
 ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new PlaceholderObjectivesPanel(parent); }
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new ctlClimate(parent); }
-AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
-SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
+AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new ctlAASHTOui(parent); }
+SSRPanel* CreateSSRPanel(QWidget* parent) { return new ctlSSRui(parent); }
 GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new ctlGelVRXui(parent); }
 
 PanelFactory Panels() {
