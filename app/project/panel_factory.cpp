@@ -1,5 +1,6 @@
 #include "project/panel_factory.h"
 
+#include "panels/objectives/ctl_objectives.h"
 #include "project/placeholder_panels.h"
 
 namespace {
@@ -11,7 +12,7 @@ PanelFactory& Installed() {
 
 }  // namespace
 
-ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new PlaceholderObjectivesPanel(parent); }
+ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new ctlObjectives(parent); }
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
 AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
 SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
