@@ -41,7 +41,10 @@ struct frmECASTestAccess {
 
 namespace {
 
+using objectives_test::Choose;
 using objectives_test::Click;
+using objectives_test::Reparsed;
+using objectives_test::State;
 using objectives_test::Shown;
 using objectives_test::SignalLog;
 using objectives_test::Type;
@@ -125,19 +128,6 @@ class TrafficWindow : public objectives_test::Fixture {
     }
     t->Calculate();
     return t;
-  }
-
-  /// Chooses `text` in a list with the keyboard, as a user does.
-  static void Choose(QComboBox* combo, const QString& text) {
-    const int target = combo->findText(text);
-    ASSERT_GE(target, 0) << text.toStdString();
-    combo->setFocus();
-    if (combo->currentIndex() == target) {
-      Q_EMIT combo->activated(target);
-      return;
-    }
-    while (combo->currentIndex() < target) QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() > target) QTest::keyClick(combo, Qt::Key_Up);
   }
 
   /// The truck-type row whose name is `name`.
@@ -700,26 +690,6 @@ TEST_F(TrafficWindow, FewerLanesThanTheDesignLaneFallBackToTheMostLoadedLane) {
 }
 
 // ---- Project file -------------------------------------------------------------------------
-
-// Every box, option and list of the window as it stands.
-std::map<QString, QString> State(const frmECAS& w) {
-  std::map<QString, QString> state;
-  for (const NumBox* box : w.findChildren<NumBox*>())
-    state[box->objectName()] = QStringLiteral("%1 %2").arg(box->Value().toString()).arg(box->isEnabled());
-  for (const QRadioButton* b : w.findChildren<QRadioButton*>())
-    state[b->objectName()] = QStringLiteral("%1 %2").arg(b->isChecked()).arg(b->isEnabled());
-  for (const QComboBox* c : w.findChildren<QComboBox*>())
-    state[c->objectName()] = QStringLiteral("%1 %2 %3").arg(c->count()).arg(c->currentText()).arg(c->isEnabled());
-  for (const QLineEdit* t : w.findChildren<QLineEdit*>())
-    if (!t->parent()->inherits("NumBox")) state[t->objectName()] = t->text();
-  return state;
-}
-
-QDomDocument Reparsed(const QDomDocument& doc) {
-  QDomDocument copy;
-  EXPECT_TRUE(XmlParse(XmlSerialize(doc), &copy, nullptr));
-  return copy;
-}
 
 TEST_F(TrafficWindow, SectionRoundTripRestoresEveryBox) {
   SetUpNational(20.0, 5000, 2000);

@@ -5,6 +5,8 @@
 // instead of shown.
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDomDocument>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "core/database.h"
 #include "core/documents.h"
 #include "core/user_messages.h"
+#include "core/xml_ordered.h"
 
 namespace objectives_test {
 
@@ -112,6 +116,42 @@ inline void Click(QAbstractButton* button) {
   } else {
     QTest::mouseClick(button, Qt::LeftButton);
   }
+}
+
+/// Chooses `text` in a list as a click in its open list does: the entry becomes current,
+/// then the list reports the user's choice (also of the entry already current). Arrow keys
+/// would choose every entry on the way.
+inline void Choose(QComboBox* combo, const QString& text) {
+  const int target = combo->findText(text);
+  ASSERT_GE(target, 0) << text.toStdString();
+  ASSERT_TRUE(combo->isEnabled()) << text.toStdString();
+  combo->setFocus();
+  combo->setCurrentIndex(target);
+  Q_EMIT combo->activated(target);
+}
+
+/// Every numeric box, option, check box, list and text box inside `w`, as it stands.
+inline std::map<QString, QString> State(const QWidget& w) {
+  std::map<QString, QString> state;
+  for (const NumBox* box : w.findChildren<NumBox*>())
+    state[box->objectName()] = QStringLiteral("%1 %2 %3").arg(box->Value().toString()).arg(box->isEnabled()).arg(box->Locked());
+  for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+    if (b->isCheckable()) state[b->objectName()] = QStringLiteral("%1 %2").arg(b->isChecked()).arg(b->isEnabled());
+  for (const QComboBox* c : w.findChildren<QComboBox*>()) {
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    state[c->objectName()] = QStringLiteral("%1 [%2] %3").arg(items.join('|'), c->currentText()).arg(c->isEnabled());
+  }
+  for (const QLineEdit* t : w.findChildren<QLineEdit*>())
+    if (!t->parent()->inherits("NumBox")) state[t->objectName()] = t->text();
+  return state;
+}
+
+/// A document as written to a file and read back.
+inline QDomDocument Reparsed(const QDomDocument& doc) {
+  QDomDocument copy;
+  EXPECT_TRUE(XmlParse(XmlSerialize(doc), &copy, nullptr));
+  return copy;
 }
 
 /// The number a box holds.
