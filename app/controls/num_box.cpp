@@ -89,6 +89,7 @@ NumBox::NumBox(QWidget* parent, double defaultMax, int minLayoutWidthTwips)
     if (!locked_) textEdited_ = true;
   });
   UpdateDecimalSeparator();
+  ApplyColors();
 }
 
 NumBox::~NumBox() = default;
@@ -335,6 +336,14 @@ void NumBox::ApplyColors() {
     const QColor text = controls::OleColorToQColor(foreColor_);
     p.setColor(QPalette::Active, QPalette::Text, text);
     p.setColor(QPalette::Inactive, QPalette::Text, text);
+  }
+  if (!selectionShown_) {
+    // HideSelection: a box that the program gave a value keeps it selected for the user's
+    // next visit, without highlighting it meanwhile.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      p.setColor(group, QPalette::Highlight, p.color(group, QPalette::Base));
+      p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Text));
+    }
   }
   txt_->setPalette(p);
 }
@@ -741,12 +750,18 @@ bool NumBox::eventFilter(QObject* watched, QEvent* event) {
         break;
       }
       case QEvent::FocusIn:
+        selectionShown_ = true;
+        ApplyColors();
         if (IsRealFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
           SelectAllText();
           Q_EMIT GotFocus();
         }
         break;
       case QEvent::FocusOut:
+        if (IsRealFocusChange(static_cast<QFocusEvent*>(event)->reason())) {
+          selectionShown_ = false;
+          ApplyColors();
+        }
         HandleFocusOut(static_cast<QFocusEvent*>(event));
         break;
       case QEvent::MouseButtonPress:

@@ -330,4 +330,7 @@ class NumBox : public QWidget {
   QString shownText_;       ///< what the last display put in the text box
   bool shownEnabled_ = true;
   bool inFocusOut_ = false;
+  /// The box has the keyboard focus (or lent it to a context menu or another window): its
+  /// selection is drawn. Otherwise the selection is kept but not shown.
+  bool selectionShown_ = false;
 };

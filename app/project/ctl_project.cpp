@@ -110,14 +110,18 @@ void ctlProject::BuildForm() {
   txtProjectId->setToolTip(QStringLiteral("3105"));
   txtRoadId = line("txtRoadId");
   txtUserId = line("txtUserId");
-  txtInfo = new QPlainTextEdit(identification);
+  // The additional information lies over its place in the frame rather than in it: while
+  // it is being written the box grows over its neighbours (the layer table's code).
+  fraInfo_ = new QWidget(identification);
+  fraInfo_->setObjectName(QStringLiteral("fraInfo"));
+  fraInfo_->setFixedHeight(txtProjectId->sizeHint().height() * 2);
+  txtInfo = new QPlainTextEdit(this);
   txtInfo->setObjectName(QStringLiteral("txtInfo"));
   txtInfo->setTabChangesFocus(true);
-  txtInfo->setFixedHeight(txtProjectId->sizeHint().height() * 2);
   form->addRow(label("lblProjectId", "3100"), txtProjectId);
   form->addRow(label("lblRoadId", "3110"), txtRoadId);
   form->addRow(label("lblUserId", "3115"), txtUserId);
-  form->addRow(label("lblInfo", "3120"), txtInfo);
+  form->addRow(label("lblInfo", "3120"), fraInfo_);
 
   ctlObjectives1 = panels.objectives(this);
   ctlObjectives1->setObjectName(QStringLiteral("ctlObjectives1"));
@@ -151,12 +155,7 @@ void ctlProject::BuildForm() {
   objectivesColumn->addStretch(1);
 
   // The layer table and its costs.
-  fraLayers = new QWidget(this);
-  fraLayers->setObjectName(QStringLiteral("fraLayers"));
-  fraLayers->setMinimumSize(420, 300);
-  fraCosts = new QWidget(this);
-  fraCosts->setObjectName(QStringLiteral("fraCosts"));
-  fraCosts->setMinimumSize(110, 300);
+  BuildLayerTable();
 
   // The parameter view's button lies over its header label: hiding the button shows
   // the label, whose click brings the button back.
@@ -213,8 +212,9 @@ void ctlProject::BuildForm() {
   grid->addWidget(ctlClimate1, 0, 3, Qt::AlignTop);
   grid->addWidget(lblParameters, 1, 2, 1, 2);
   grid->addWidget(cmdParameters, 1, 2, 1, 2);
-  grid->addWidget(fraLayers, 2, 0);
-  grid->addWidget(fraCosts, 2, 1);
+  // Both frames from the top, so that their rows line up.
+  grid->addWidget(fraLayers, 2, 0, Qt::AlignTop);
+  grid->addWidget(fraCosts, 2, 1, Qt::AlignTop);
   grid->addWidget(stbModules, 2, 2, 1, 2);
   grid->setRowStretch(2, 1);
   grid->setColumnStretch(2, 1);
@@ -224,6 +224,7 @@ void ctlProject::BuildForm() {
   setTabOrder(txtProjectId, txtRoadId);
   setTabOrder(txtRoadId, txtUserId);
   setTabOrder(txtUserId, txtInfo);
+  BuildIdentificationHooks();
 }
 
 ModulePanel* ctlProject::Module(std::int16_t index) const {

@@ -18,8 +18,11 @@
 
 #include "core/database.h"
 #include "core/list_refs.h"
+#include "core/project_layer.h"
 #include "project/module_panels.h"
 
+class MaterialList;
+class NumBox;
 class Project;
 class ProjectLayer;
 class QFrame;
@@ -29,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class UpDownNumBox;
 class frmEditData;
 
 class ctlProject : public QWidget {
@@ -112,6 +116,33 @@ class ctlProject : public QWidget {
   QWidget* fraLayers = nullptr;
   QWidget* fraCosts = nullptr;
 
+  // ---- Layer table: rows 1 to 8 (row 8 the subgrade), element 0 unused -------------------
+
+  /// The row's number ("1" to "7", "S").
+  std::array<QLabel*, 9> lblMaterial{};
+  /// The row's number as a button, shown instead of the label while the row's material
+  /// carries a notice; a click shows the notice.
+  std::array<QPushButton*, 9> CmdMaterial{};
+  /// The row's material list; its tag holds the string number of its default tooltip
+  /// minus one (3255, 3260 ... 3290).
+  std::array<MaterialList*, 9> cboMaterial{};
+  /// The thickness of the row's layer, mm (single, limits on).
+  std::array<UpDownNumBox*, 9> udnH{};
+  /// The cost of the row's layer, $/m² (locked).
+  std::array<NumBox*, 9> nmbCost{};
+  /// The row's thickness search (none on the subgrade).
+  std::array<QPushButton*, 9> cmdAdjustThickness{};
+  /// The picture above the search buttons.
+  QLabel* imgAdjustThickness = nullptr;
+  /// The cost of the structure, $/m² (the subgrade excluded).
+  NumBox* nmbTotalCost = nullptr;
+  /// "Total = " and the total thickness of the layers above the subgrade.
+  QLineEdit* txtHtot = nullptr;
+  /// Puts every chosen material on its row again with the reference table's data.
+  QPushButton* cmdRestore = nullptr;
+  /// Shown in the corner of txtInfo while the box is enlarged; clicking it leaves the box.
+  QPushButton* cmdCloseInfo = nullptr;
+
   /// The open material parameter editor, or none.
   frmEditData* MaterialEditor() const;
 
@@ -170,14 +201,87 @@ class ctlProject : public QWidget {
   void CloseMaterialEditor(bool closing);
   void OnMaterialEditorGridChange(const QString& Material, const QString& FieldName);
 
-  // Layer table (its rows, lists, costs and thickness searches fill these in).
+  // ---- Layer table ------------------------------------------------------------------------
+
+  /// Fills the eight material lists with every material (by name, a blank line first but
+  /// on the subgrade's list), with nothing selected: the subgrade's row open, the others
+  /// closed. A list keeps every material until it is first dropped down.
   void InitMaterialLists();
+  /// Recosts the changed layers and shows the costs, the rows, the total cost, the total
+  /// thickness (Htotal) and the spread rates. A thickness outside its row's limits (a file
+  /// may hold one) is first brought to the nearest limit, in the layer and the modules.
   void RefreshTotals();
+  /// Column `fieldName` of `material` was edited in the working table: the layers of that
+  /// material take the new limits, step or unit cost, then the modules take the column.
   void UpdateMaterialField(const QString& material, const QString& fieldName);
+  /// The thickness searches offered on module tab `tab`: the two top rows only on the
+  /// AASHTO tab.
   void ShowSearchButtons(std::int16_t tab);
   /// Builds the layers of a structure read from a project file, top layer first and the
-  /// subgrade last.
+  /// subgrade last (at most eight): the subgrade on row 8, the others on rows 1 and down,
+  /// with their materials' initial values. No notice, no module call, no list selection:
+  /// the caller writes the file's values into the layers, then calls RefreshTotals.
   void LoadLayerRows(const std::vector<clsLayerLoadRef>& layers);
+
+  void BuildLayerTable();
+  void BuildIdentificationHooks();
+  // Material lists.
+  void FillAllMaterialLists();
+  void FillRowMaterialList(std::int16_t row);
+  void AddListReference(std::int16_t row, const QString& key, std::int16_t position);
+  /// The position in the row's reference list of the selected line: 0 (or 1 on a list
+  /// without its blank line) when nothing is selected.
+  std::int16_t SelectedListPosition(std::int16_t row) const;
+  bool HasBlankLine(std::int16_t row) const;
+  void InsertBlankLine(std::int16_t row);
+  void RemoveBlankLine(std::int16_t row);
+  void OnMaterialDropDown(std::int16_t row);
+  void OnMaterialActivated(std::int16_t row);
+  /// What a selection in the row's list does, by the user or by the program.
+  void MaterialClick(std::int16_t row);
+  // Rows and layers.
+  void ApplyMaterial(std::int16_t row, const QString& key);
+  void ApplyLayerRow(std::int16_t row, const core::RowSet& rs);
+  std::optional<ProjectLayer> RemoveRowLayer(std::int16_t row);
+  void ClearRow(std::int16_t row);
+  void InsertRowKey(std::int16_t row);
+  void RemoveRowKey(std::int16_t row);
+  void SetRowEnabled(std::int16_t row, bool enabled);
+  /// Hands the open material parameter editor the materials of the layers now.
+  void RefreshMaterialEditorRows();
+  // Costs and totals.
+  void RefreshRows();
+  std::int16_t TotalThickness();
+  /// `h` brought within the limits of the row's thickness box.
+  float WithinRowLimits(std::int16_t row, float h) const;
+  void BringThicknessesWithinLimits();
+  /// The limit message of rows 1 to 7.
+  void ShowLimitMessage(std::int16_t row, float h, bool maximum);
+  // Events of the rows.
+  void OnThicknessChange(std::int16_t row);
+  void OnThicknessDblClick(std::int16_t row);
+  void OnCostMouseDown(std::int16_t row, int shift);
+  void OnCostDblClick(std::int16_t row);
+  void OnNoticeClick(std::int16_t row);
+  void OnRestoreClick();
+  // Notices.
+  void ShowMaterialNotice(const QString& key, bool onlyWhenDue);
+  void ReapplyRowMaterial(std::int16_t row);
+  void UpdateLayersOfMaterial(const QString& material, const QString& fieldName, const core::RowSet& rs);
+  // The additional-information box, enlarged while it is used.
+  void SetInfoEnlarged(bool enlarged, bool withCloseButton);
+  void PlaceInfoBox();
+
+  // ---- Thickness search -------------------------------------------------------------------
+
+  void OnAdjustThicknessClick(std::int16_t row);
+  /// The rounding step of the row's searches, or nothing when rounding is off.
+  std::optional<float> RoundingStep(std::int16_t row) const;
+  /// The smallest thickness that meets the AASHTO criterion, by bisection on the panel;
+  /// nothing (after a beep) when even Hmax does not.
+  std::optional<float> SeekThicknessAASHTO(std::int16_t row);
+  float SeekThicknessSSR(std::int16_t row);
+  float SeekThicknessGelVRX(std::int16_t row);
 
   bool dirty_ = false;
   core::Connection conn_;
@@ -189,6 +293,14 @@ class ctlProject : public QWidget {
   std::array<std::optional<std::int16_t>, 9> rowMap_{};
   std::array<std::optional<std::int16_t>, 9> layerMap_{};
   std::int16_t htotal_ = 0;
+  /// Set while the table writes its own rows: the events the program's changes raise then
+  /// change nothing in the structure.
+  bool updating_ = false;
+  /// For each row, the material of each line of its list (position 1: the blank line).
+  std::array<RefCollection<clsLayerComboRef>, 9> listRefs_{};
+  /// The place of txtInfo in the identification frame, and whether the box is enlarged.
+  QWidget* fraInfo_ = nullptr;
+  bool infoEnlarged_ = false;
   double dateProchainAvertissement_ = 0.0;
   QPointer<frmEditData> m_frmEditData;
   std::int16_t blinkCount_ = 0;

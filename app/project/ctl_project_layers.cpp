@@ -1,13 +1,1006 @@
-// The layer table of the project editor: its rows, material lists, thicknesses, costs,
-// totals and thickness searches.
+// The layer table of the project editor: eight rows (row 8 the subgrade) of material list,
+// thickness, cost and notice button, the totals below them, the restoring of the
+// materials, and the identification boxes' part in the modified flag.
+//
+// Every change made here goes into the structure (Project), then row by row into the three
+// module panels, which always receive the table's row numbers. The program's own changes
+// to the lists and boxes raise the same events as the user's: while the table writes its
+// rows, the update guard keeps those events from writing back into the structure.
 #include "project/ctl_project.h"
 
-void ctlProject::InitMaterialLists() {}
+#include <QDateTime>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 
-void ctlProject::RefreshTotals() {}
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
-void ctlProject::UpdateMaterialField(const QString&, const QString&) {}
+#include "base/error.h"
+#include "base/rounding.h"
+#include "base/text.h"
+#include "controls/num_box.h"
+#include "controls/tagged_number.h"
+#include "controls/twips.h"
+#include "controls/up_down_num_box.h"
+#include "core/project.h"
+#include "core/settings.h"
+#include "core/strings.h"
+#include "core/typed_values.h"
+#include "core/user_messages.h"
+#include "core/utilities.h"
+#include "core/working_tables.h"
+#include "project/material_list.h"
+#include "shell/frm_avertissement.h"
+#include "shell/frm_edit_data.h"
 
-void ctlProject::ShowSearchButtons(std::int16_t) {}
+namespace {
 
-void ctlProject::LoadLayerRows(const std::vector<clsLayerLoadRef>&) {}
+const char* const kSource = "ctlProject";
+
+/// The material of the blank line of every list.
+const QString kBlankMaterial = QStringLiteral("Empty");
+/// Marks the blank line of a list (a material may have an empty name).
+constexpr int kBlankLineRole = Qt::UserRole + 1;
+/// The tag of row 1's list; each row adds 5. The text of tag + 1 is the default tooltip.
+constexpr int kFirstListTag = 3255;
+
+/// System colours of the boxes: button face (the cost boxes) and button shadow (row 8).
+constexpr std::int32_t kSysButtonFace = static_cast<std::int32_t>(0x8000000Fu);
+constexpr std::int32_t kSysButtonShadow = static_cast<std::int32_t>(0x80000010u);
+
+constexpr std::int16_t kSubgradeRow = 8;
+
+/// The enlarged and normal widths of the additional information, in twips.
+constexpr double kInfoEnlargedTwips = 6680;
+constexpr double kInfoCornerTwips = 25;
+
+// Sets the update guard for the time of a scope, whatever leaves it: a refused value
+// must not leave the table deaf to the user's next change.
+class GuardScope {
+ public:
+  explicit GuardScope(bool& guard) : guard_(guard), previous_(guard) { guard_ = true; }
+  ~GuardScope() { guard_ = previous_; }
+  GuardScope(const GuardScope&) = delete;
+  GuardScope& operator=(const GuardScope&) = delete;
+
+ private:
+  bool& guard_;
+  bool previous_;
+};
+
+// Runs every step, even after one has failed, so that one module's error does not keep
+// the others from the change; the first error then goes to the caller.
+void RunAll(std::initializer_list<std::function<void()>> steps) {
+  std::exception_ptr first;
+  for (const auto& step : steps) {
+    try {
+      step();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
+// An event filter given as a function: the editor watches a few children's events without
+// taking over its own eventFilter.
+class EventHook : public QObject {
+ public:
+  EventHook(QObject* parent, std::function<bool(QObject*, QEvent*)> hook) : QObject(parent), hook_(std::move(hook)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override { return hook_(watched, event); }
+
+ private:
+  std::function<bool(QObject*, QEvent*)> hook_;
+};
+
+int Pixels(double twips) { return static_cast<int>(std::lround(twips / controls::kTwipsPerPixel)); }
+
+bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull() || IsNull(v); }
+
+QString MaterialName(const core::RowSet& rs) { return rs.Value(0, QStringLiteral("Materiau")).toString(); }
+
+// A number column of a material that a layer needs. A material without it cannot be put
+// on a row: the user is told which value is missing.
+float MaterialNumber(const core::RowSet& rs, const char* column) {
+  const QVariant v = rs.Value(0, QString::fromLatin1(column));
+  bool ok = false;
+  const double x = IsNullValue(v) ? 0.0 : v.toDouble(&ok);
+  if (!ok) {
+    throw base::Error(94, kSource,
+                      QStringLiteral("Le matériau « %1 » n'a pas de valeur pour %2 : il ne peut être mis sur une couche.")
+                          .arg(MaterialName(rs), QString::fromLatin1(column))
+                          .toStdString());
+  }
+  return base::CSng(x);
+}
+
+QString MaterialText(const core::RowSet& rs, const char* column) {
+  const QVariant v = rs.Value(0, QString::fromLatin1(column));
+  if (IsNullValue(v)) {
+    throw base::Error(94, kSource,
+                      QStringLiteral("Le matériau « %1 » n'a pas de valeur pour %2 : il ne peut être mis sur une couche.")
+                          .arg(MaterialName(rs), QString::fromLatin1(column))
+                          .toStdString());
+  }
+  return v.toString();
+}
+
+QString TextOrEmpty(const QVariant& v) { return IsNullValue(v) ? QString() : v.toString(); }
+
+// The one row of a material in the project's materials table.
+void RequireOneMaterial(const core::RowSet& rs, const QString& key) {
+  if (rs.RowCount() == 1) return;
+  throw base::Error(base::errInvalidArgument, kSource,
+                    QStringLiteral("Le matériau « %1 » n'est pas dans la table des matériaux du projet.")
+                        .arg(key)
+                        .toStdString());
+}
+
+// A single as the user's locale writes it: up to 7 significant digits, the locale's
+// decimal separator ("241,5" in French).
+QString LocaleSingleText(float value) {
+  QString text = QString::fromStdString(base::SingleText(value));
+  const QString separator = GetDecimalSeparator();
+  if (!separator.isEmpty()) text.replace(QLatin1Char('.'), separator.front());
+  return text;
+}
+
+float BoxNumber(const QVariant& value) { return static_cast<float>(controls::NumberOf(value).value_or(0.0)); }
+
+// The search buttons' picture: a thickness between two layer faces.
+QPixmap AdjustThicknessPicture(const QColor& colour) {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 1.5));
+  p.drawLine(QPointF(2, 2.5), QPointF(14, 2.5));
+  p.drawLine(QPointF(2, 13.5), QPointF(14, 13.5));
+  p.drawLine(QPointF(8, 4), QPointF(8, 12));
+  p.setBrush(colour);
+  p.drawPolygon(QPolygonF({QPointF(8, 4), QPointF(5.5, 7), QPointF(10.5, 7)}));
+  p.drawPolygon(QPolygonF({QPointF(8, 12), QPointF(5.5, 9), QPointF(10.5, 9)}));
+  return picture;
+}
+
+}  // namespace
+
+// ---- Building the table ----------------------------------------------------------------------
+
+void ctlProject::BuildLayerTable() {
+  auto* layers = new QGroupBox(QStringLiteral("3200"), this);
+  layers->setObjectName(QStringLiteral("fraLayers"));
+  layers->setProperty(kTagProperty, QStringLiteral("3200"));
+  fraLayers = layers;
+  // No title of its own, but the same title band, so that the cost rows face their layers.
+  auto* costs = new QGroupBox(QStringLiteral(" "), this);
+  costs->setObjectName(QStringLiteral("fraCosts"));
+  fraCosts = costs;
+
+  auto* grid = new QGridLayout(layers);
+  auto* costGrid = new QGridLayout(costs);
+  for (QGridLayout* g : {grid, costGrid}) {
+    g->setVerticalSpacing(3);
+    g->setHorizontalSpacing(4);
+  }
+
+  const auto header = [](QWidget* parent, const char* name, const char* tag) {
+    auto* l = new QLabel(QString::fromLatin1(tag), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setProperty(kTagProperty, QString::fromLatin1(tag));
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+  };
+  grid->addWidget(header(layers, "lblMaterialHeader", "3250"), 0, 1, Qt::AlignLeft | Qt::AlignBottom);
+  grid->addWidget(header(layers, "lblHHeader", "3300"), 0, 2);
+  grid->addWidget(header(layers, "lblHUnits", "3305"), 1, 2);
+  costGrid->addWidget(header(costs, "lblCostHeader", "3405"), 0, 0);
+  costGrid->addWidget(header(costs, "lblCostUnits", "3410"), 1, 0);
+
+  imgAdjustThickness = new QLabel(layers);
+  imgAdjustThickness->setObjectName(QStringLiteral("imgAdjustThickness"));
+  imgAdjustThickness->setPixmap(AdjustThicknessPicture(palette().color(QPalette::WindowText)));
+  imgAdjustThickness->setToolTip(QStringLiteral("3311"));
+  imgAdjustThickness->setAlignment(Qt::AlignCenter);
+  grid->addWidget(imgAdjustThickness, 1, 3);
+
+  const QIcon searchIcon(AdjustThicknessPicture(palette().color(QPalette::ButtonText)));
+  int rowHeight = 0;
+  for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {
+    const QString number = row < kSubgradeRow ? QString::number(row) : QStringLiteral("S");
+    const int line = row + 1;  // two header lines
+
+    auto* label = new QLabel(number, layers);
+    label->setObjectName(QStringLiteral("lblMaterial%1").arg(row));
+    label->setAlignment(Qt::AlignCenter);
+    lblMaterial[row] = label;
+
+    auto* notice = new QPushButton(number, layers);
+    notice->setObjectName(QStringLiteral("CmdMaterial%1").arg(row));
+    notice->setToolTip(QStringLiteral("Afficher la notice d'information"));
+    notice->setAutoDefault(false);
+    notice->setVisible(false);
+    CmdMaterial[row] = notice;
+    connect(notice, &QPushButton::clicked, this, [this, row] { OnNoticeClick(row); });
+
+    auto* list = new MaterialList(layers);
+    list->setObjectName(QStringLiteral("cboMaterial%1").arg(row));
+    const int tag = kFirstListTag + 5 * (row - 1);
+    list->setProperty(kTagProperty, QString::number(tag));
+    list->setToolTip(QString::number(tag + 1));
+    list->setMinimumContentsLength(22);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    list->setVisible(row == kSubgradeRow);
+    cboMaterial[row] = list;
+    connect(list, &MaterialList::DropDown, this, [this, row] { OnMaterialDropDown(row); });
+    // The user's choice only: the program's own selections run the same steps itself.
+    connect(list, &QComboBox::activated, this, [this, row] { OnMaterialActivated(row); });
+
+    auto* thickness = new UpDownNumBox(layers);
+    thickness->setObjectName(QStringLiteral("udnH%1").arg(row));
+    QVariantMap h{{QStringLiteral("NumericDataType"), controls::ntSingle},
+                  {QStringLiteral("UseMinMaxProperties"), true},
+                  {QStringLiteral("Enabled"), false},
+                  {QStringLiteral("HideContentWhenDisabled"), true},
+                  {QStringLiteral("StepsToSwitch"), 10}};
+    if (row == 1) {
+      h.insert(QStringLiteral("MediumIncrement"), 5.0f);
+      h.insert(QStringLiteral("HighIncrement"), 25.0f);
+    } else if (row == 2) {
+      h.insert(QStringLiteral("HighIncrement"), 50.0f);
+    } else if (row < kSubgradeRow) {
+      h.insert(QStringLiteral("MediumIncrement"), 25.0f);
+    }
+    if (row == kSubgradeRow) h.insert(QStringLiteral("BackColor"), kSysButtonShadow);
+    thickness->LoadSettings(h);
+    thickness->setToolTip(QStringLiteral("3301"));
+    thickness->setFixedWidth(Pixels(1350));
+    udnH[row] = thickness;
+    connect(thickness, &NumBox::Change, this, [this, row] { OnThicknessChange(row); });
+    connect(thickness, &NumBox::DblClick, this, [this, row] { OnThicknessDblClick(row); });
+
+    auto* search = new QPushButton(layers);
+    search->setObjectName(QStringLiteral("cmdAdjustThickness%1").arg(row));
+    search->setIcon(searchIcon);
+    search->setToolTip(QStringLiteral("3311"));
+    search->setAutoDefault(false);
+    search->setEnabled(false);
+    search->setVisible(row != kSubgradeRow);
+    cmdAdjustThickness[row] = search;
+    connect(search, &QPushButton::clicked, this, [this, row] { OnAdjustThicknessClick(row); });
+
+    auto* cost = new NumBox(costs);
+    cost->setObjectName(QStringLiteral("nmbCost%1").arg(row));
+    cost->LoadSettings({{QStringLiteral("NumericDataType"), controls::ntSingle},
+                        {QStringLiteral("Locked"), true},
+                        {QStringLiteral("Enabled"), false},
+                        {QStringLiteral("HideContentWhenDisabled"), true},
+                        {QStringLiteral("ValueFormat"), QStringLiteral("#,0")},
+                        {QStringLiteral("Alignment"), 1},
+                        {QStringLiteral("BackColor"), row == kSubgradeRow ? kSysButtonShadow : kSysButtonFace}});
+    cost->setToolTip(QStringLiteral("3406"));
+    cost->setFixedWidth(Pixels(1150));
+    nmbCost[row] = cost;
+    connect(cost, &NumBox::MouseDown, this, [this, row](int, int shift, float, float) { OnCostMouseDown(row, shift); });
+    connect(cost, &NumBox::DblClick, this, [this, row] { OnCostDblClick(row); });
+
+    grid->addWidget(label, line, 0);
+    grid->addWidget(notice, line, 0);
+    grid->addWidget(list, line, 1);
+    grid->addWidget(thickness, line, 2);
+    grid->addWidget(search, line, 3);
+    costGrid->addWidget(cost, line, 0);
+
+    search->setFixedSize(search->sizeHint().height(), search->sizeHint().height());
+    notice->setFixedWidth(notice->sizeHint().height() + 4);
+    rowHeight = std::max({rowHeight, list->sizeHint().height(), thickness->sizeHint().height(),
+                          cost->sizeHint().height(), search->sizeHint().height()});
+  }
+
+  const int totals = kSubgradeRow + 2;
+  cmdRestore = new QPushButton(QStringLiteral("Réinitialiser les matériaux"), layers);
+  cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
+  cmdRestore->setToolTip(QStringLiteral("Rétablir les paramètres par défaut"));
+  cmdRestore->setAutoDefault(false);
+  connect(cmdRestore, &QPushButton::clicked, this, &ctlProject::OnRestoreClick);
+  grid->addWidget(cmdRestore, totals, 1, Qt::AlignLeft);
+
+  txtHtot = new QLineEdit(QStringLiteral("Total ="), layers);
+  txtHtot->setObjectName(QStringLiteral("txtHtot"));
+  txtHtot->setReadOnly(true);
+  txtHtot->setFocusPolicy(Qt::NoFocus);
+  txtHtot->setFrame(false);
+  txtHtot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QPalette shown = txtHtot->palette();
+  shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+  txtHtot->setPalette(shown);
+  txtHtot->setVisible(false);
+  grid->addWidget(txtHtot, totals, 2);
+
+  nmbTotalCost = new NumBox(costs);
+  nmbTotalCost->setObjectName(QStringLiteral("nmbTotalCost"));
+  nmbTotalCost->LoadSettings({{QStringLiteral("NumericDataType"), controls::ntSingle},
+                              {QStringLiteral("Locked"), true},
+                              {QStringLiteral("Enabled"), false},
+                              {QStringLiteral("HideContentWhenDisabled"), true},
+                              {QStringLiteral("ValueFormat"), QStringLiteral("#,0")},
+                              {QStringLiteral("Alignment"), 1},
+                              {QStringLiteral("BackColor"), kSysButtonFace}});
+  nmbTotalCost->setToolTip(QStringLiteral("3416"));
+  nmbTotalCost->setFixedWidth(Pixels(1150));
+  costGrid->addWidget(nmbTotalCost, totals, 0);
+  auto* totalLabel = header(costs, "lblTotalCost", "3415");
+  totalLabel->setToolTip(QStringLiteral("3416"));
+  costGrid->addWidget(totalLabel, totals + 1, 0);
+
+  rowHeight = std::max({rowHeight, cmdRestore->sizeHint().height(), txtHtot->sizeHint().height(),
+                        nmbTotalCost->sizeHint().height()});
+  const int headerHeight = fontMetrics().height();
+  for (QGridLayout* g : {grid, costGrid}) {
+    g->setRowMinimumHeight(0, headerHeight);
+    g->setRowMinimumHeight(1, headerHeight);
+    for (int line = 2; line <= totals; ++line) g->setRowMinimumHeight(line, rowHeight);
+  }
+  grid->setColumnStretch(1, 1);
+}
+
+void ctlProject::BuildIdentificationHooks() {
+  // A text the user changes (typing, pasting, cutting) marks the project modified; the
+  // program's own settings of the texts do not.
+  for (QLineEdit* box : {txtProjectId, txtRoadId, txtUserId})
+    connect(box, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
+  // The program's setPlainText marks the document modified and clean again before it
+  // returns; a change that is still there once the event has passed is the user's.
+  QTextDocument* info = txtInfo->document();
+  connect(info, &QTextDocument::modificationChanged, this, [this, info](bool changed) {
+    if (!changed) return;
+    QTimer::singleShot(0, this, [this, info] {
+      if (!info->isModified()) return;
+      dirty_ = true;
+      // Ready for the next change, after a save has cleared the editor's flag.
+      info->setModified(false);
+    });
+  });
+
+  cmdCloseInfo = new QPushButton(this);
+  cmdCloseInfo->setObjectName(QStringLiteral("cmdCloseInfo"));
+  cmdCloseInfo->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+  cmdCloseInfo->setAccessibleName(QStringLiteral("Fermer"));
+  cmdCloseInfo->setAutoDefault(false);
+  cmdCloseInfo->setFixedSize(18, 18);
+  cmdCloseInfo->setVisible(false);
+
+  auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (watched == txtInfo && !static_cast<QKeyEvent*>(event)->text().isEmpty()) SetInfoEnlarged(true, false);
+        break;
+      case QEvent::MouseButtonRelease:
+        if (watched == txtInfo->viewport() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+          SetInfoEnlarged(true, true);
+        break;
+      case QEvent::FocusOut: {
+        // A context menu or another window taking the keyboard is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == txtInfo && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+          QTextCursor start = txtInfo->textCursor();
+          start.movePosition(QTextCursor::Start);
+          txtInfo->setTextCursor(start);
+          SetInfoEnlarged(false, false);
+        }
+        break;
+      }
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+        if (watched == fraInfo_ || watched == fraInfo_->parentWidget()) PlaceInfoBox();
+        break;
+      default:
+        break;
+    }
+    return false;
+  });
+  txtInfo->installEventFilter(hook);
+  txtInfo->viewport()->installEventFilter(hook);
+  fraInfo_->installEventFilter(hook);
+  fraInfo_->parentWidget()->installEventFilter(hook);
+}
+
+void ctlProject::SetInfoEnlarged(bool enlarged, bool withCloseButton) {
+  infoEnlarged_ = enlarged;
+  if (!enlarged) cmdCloseInfo->hide();
+  PlaceInfoBox();
+  if (enlarged && withCloseButton) cmdCloseInfo->show();
+}
+
+void ctlProject::PlaceInfoBox() {
+  // The box lies over its place in the identification frame; enlarged, it grows to the
+  // right over its neighbours.
+  QRect box(fraInfo_->mapTo(this, QPoint(0, 0)), fraInfo_->size());
+  if (infoEnlarged_) box.setWidth(std::max(box.width(), Pixels(kInfoEnlargedTwips)));
+  txtInfo->setGeometry(box);
+  txtInfo->raise();
+  const int inset = std::max(1, Pixels(kInfoCornerTwips));
+  cmdCloseInfo->move(box.x() + box.width() - cmdCloseInfo->width() - inset,
+                     box.y() + box.height() - cmdCloseInfo->height() - inset);
+  cmdCloseInfo->raise();
+}
+
+// ---- Material lists --------------------------------------------------------------------------
+
+void ctlProject::InitMaterialLists() {
+  for (auto& refs : listRefs_) refs.Clear();
+  FillAllMaterialLists();
+  RemoveBlankLine(kSubgradeRow);
+
+  // A new structure: the subgrade's row open, the others closed, no box in use.
+  for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {
+    cboMaterial[row]->setVisible(row == kSubgradeRow);
+    cboMaterial[row]->setToolTip(LoadResString(kFirstListTag + 5 * (row - 1) + 1));
+    SetRowEnabled(row, false);
+    CmdMaterial[row]->setVisible(false);
+    lblMaterial[row]->setVisible(true);
+  }
+  nmbTotalCost->setEnabled(false);
+  txtHtot->setVisible(false);
+}
+
+void ctlProject::FillAllMaterialLists() {
+  const core::RowSet rs = core::SelectAllMaterials(conn_, n_);
+  for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {
+    MaterialList* list = cboMaterial[row];
+    list->clear();
+    list->addItem(QString());
+    list->setItemData(0, true, kBlankLineRole);
+    listRefs_[row].Clear();
+    AddListReference(row, kBlankMaterial, 1);
+  }
+  for (int i = 0; i < rs.RowCount(); ++i) {
+    const QString key = rs.Value(i, QStringLiteral("Cle")).toString();
+    const QString name = TextOrEmpty(rs.Value(i, QStringLiteral("Materiau")));
+    for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {
+      cboMaterial[row]->addItem(name);
+      AddListReference(row, key, static_cast<std::int16_t>(cboMaterial[row]->count()));
+    }
+  }
+  // A list that receives its first line selects it; these start with no selection.
+  for (std::int16_t row = 1; row <= kSubgradeRow; ++row) cboMaterial[row]->setCurrentIndex(-1);
+}
+
+void ctlProject::AddListReference(std::int16_t row, const QString& key, std::int16_t position) {
+  listRefs_[static_cast<std::size_t>(row)].Add(clsLayerComboRef{key, position});
+}
+
+bool ctlProject::HasBlankLine(std::int16_t row) const {
+  const MaterialList* list = cboMaterial[static_cast<std::size_t>(row)];
+  return list->count() > 0 && list->itemData(0, kBlankLineRole).toBool();
+}
+
+std::int16_t ctlProject::SelectedListPosition(std::int16_t row) const {
+  const int index = cboMaterial[static_cast<std::size_t>(row)]->currentIndex();
+  return static_cast<std::int16_t>(HasBlankLine(row) ? index + 1 : index + 2);
+}
+
+void ctlProject::InsertBlankLine(std::int16_t row) {
+  MaterialList* list = cboMaterial[static_cast<std::size_t>(row)];
+  const int selected = list->currentIndex();
+  list->insertItem(0, QString());
+  list->setItemData(0, true, kBlankLineRole);
+  list->setCurrentIndex(selected < 0 ? -1 : selected + 1);
+}
+
+void ctlProject::RemoveBlankLine(std::int16_t row) {
+  if (!HasBlankLine(row)) return;
+  MaterialList* list = cboMaterial[static_cast<std::size_t>(row)];
+  const int selected = list->currentIndex();
+  list->removeItem(0);
+  // Removing the selected blank line leaves no selection (a list would select another).
+  list->setCurrentIndex(selected <= 0 ? -1 : selected - 1);
+}
+
+void ctlProject::OnMaterialDropDown(std::int16_t row) {
+  ReportErrors(QStringLiteral("La liste des matériaux n'a pu être remplie."), [&] {
+    SetComboDropDownWidth(cboMaterial[static_cast<std::size_t>(row)], 250);
+    FillRowMaterialList(row);
+  });
+}
+
+void ctlProject::FillRowMaterialList(std::int16_t row) {
+  if (!project_) return;
+  const std::size_t r = static_cast<std::size_t>(row);
+  const bool freeRows =
+      IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("LibererCouches"), QStringLiteral("NON")));
+  const std::int16_t position = SelectedListPosition(row);
+  const QString current = position >= 1 ? listRefs_[r].At(position).Material : QString();
+
+  const core::RowSet rs = core::SelectAllMaterials(conn_, n_);
+  MaterialList* list = cboMaterial[r];
+  list->clear();
+  listRefs_[r].Clear();
+  list->addItem(QString());
+  list->setItemData(0, true, kBlankLineRole);
+  AddListReference(row, kBlankMaterial, 1);
+
+  const QString digit = QString::number(row);
+  int count = 0;
+  int selected = 0;
+  for (int i = 0; i < rs.RowCount(); ++i) {
+    const QString key = rs.Value(i, QStringLiteral("Cle")).toString();
+    const bool isCurrent = key.compare(current, Qt::CaseInsensitive) == 0;
+    const QString rows = TrimSpaces(TextOrEmpty(rs.Value(i, QStringLiteral("Couches"))));
+    if (!(rows.contains(digit) || freeRows || isCurrent)) continue;
+    ++count;
+    list->addItem(TextOrEmpty(rs.Value(i, QStringLiteral("Materiau"))));
+    AddListReference(row, key, static_cast<std::int16_t>(count + 1));
+    if (isCurrent) selected = count;
+  }
+
+  // Selecting is choosing: the row's material is (re)applied, or the row is cleared
+  // when the blank line ends up selected.
+  list->setCurrentIndex(selected);
+  MaterialClick(row);
+
+  // The blank line stays only where a row may be cleared: the lowest layer above the
+  // subgrade (not row 1) and the empty rows below it.
+  if (row < project_->NbLayers() - 1 || row == kSubgradeRow || row == 1) RemoveBlankLine(row);
+}
+
+void ctlProject::OnMaterialActivated(std::int16_t row) {
+  if (ReportErrors(QStringLiteral("Le matériau n'a pu être mis en place."), [&] { MaterialClick(row); })) return;
+  // The list shows what the row holds, not the material that could not be put on it.
+  ReportErrors(QStringLiteral("La liste des matériaux n'a pu être rétablie."), [&] {
+    const std::size_t r = static_cast<std::size_t>(row);
+    MaterialList* list = cboMaterial[r];
+    if (!rowMap_[r]) {
+      list->setCurrentIndex(HasBlankLine(row) ? 0 : -1);
+      return;
+    }
+    const clsLayerComboRef& ref = listRefs_[r].Item(LayerOfRow(row).Material());
+    list->setCurrentIndex(ref.ListIndex - (HasBlankLine(row) ? 1 : 2));
+  });
+}
+
+void ctlProject::MaterialClick(std::int16_t row) {
+  if (!project_) return;
+  const std::size_t r = static_cast<std::size_t>(row);
+  MaterialList* list = cboMaterial[r];
+  const int index = list->currentIndex();
+  const bool blank = index < 0 || list->itemData(index, kBlankLineRole).toBool();
+
+  if (blank) {
+    list->setVisible(true);
+    if (row + 1 < kSubgradeRow) cboMaterial[r + 1]->setVisible(false);
+    if (row > 1 && row < kSubgradeRow && !HasBlankLine(static_cast<std::int16_t>(row - 1)))
+      InsertBlankLine(static_cast<std::int16_t>(row - 1));
+    ClearRow(row);
+    RefreshTotals();
+    return;
+  }
+
+  if (row + 1 < kSubgradeRow) cboMaterial[r + 1]->setVisible(true);
+  if (row == kSubgradeRow) cboMaterial[1]->setVisible(true);
+  if (row > 1 && row < kSubgradeRow && HasBlankLine(static_cast<std::int16_t>(row - 1)))
+    RemoveBlankLine(static_cast<std::int16_t>(row - 1));
+  if (updating_) return;
+
+  const QString key = listRefs_[r].At(SelectedListPosition(row)).Material;
+  if (rowMap_[r] && LayerOfRow(row).Material().compare(key, Qt::CaseInsensitive) == 0) return;
+  ApplyMaterial(row, key);
+  RefreshTotals();
+}
+
+// ---- Rows and layers -------------------------------------------------------------------------
+
+void ctlProject::ApplyMaterial(std::int16_t row, const QString& key) {
+  const core::RowSet rs = core::SelectMaterial(conn_, n_, key, true);
+  RequireOneMaterial(rs, key);
+  ShowMaterialNotice(key, true);
+  ApplyLayerRow(row, rs);
+
+  const ProjectLayer& layer = LayerOfRow(row);
+  const LayerValues values{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()};
+  RunAll({[&] { ctlAASHTOui1->LayerAdd(row, rs, values); }, [&] { ctlGelVRXui1->LayerAdd(row, rs, values); },
+          [&] { ctlSSRui1->LayerAdd(row, rs, values); }, [&] { RefreshMaterialEditorRows(); },
+          [&] { dirty_ = true; }});
+}
+
+void ctlProject::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
+  const std::size_t r = static_cast<std::size_t>(row);
+  const QString key = rs.Value(0, QStringLiteral("Cle")).toString();
+  const float hmin = MaterialNumber(rs, "HMin");
+  const float hmax = MaterialNumber(rs, "HMax");
+  const float hinitial = MaterialNumber(rs, "HInitial");
+  const float poisson = MaterialNumber(rs, "Poisson");
+  const float mvsec = MaterialNumber(rs, "MVsecInitial");
+  const float frEau = MaterialNumber(rs, "FrEauInitial");
+  const float unitCost = MaterialNumber(rs, "CoutUnitaire");
+  const QString units = MaterialText(rs, "UnitesCout");
+  const bool hasIncrement = !IsNullValue(rs.Value(0, QStringLiteral("Hincrement")));
+  const float increment = hasIncrement ? MaterialNumber(rs, "Hincrement") : 0.0f;
+  const bool notice = !TrimSpaces(TextOrEmpty(rs.Value(0, QStringLiteral("Avertissement")))).isEmpty();
+
+  // The thickness: a new layer takes the material's initial thickness (within its limits,
+  // whatever the table holds); a change of material keeps the thickness the new limits
+  // allow, or the nearest limit.
+  float h0 = std::clamp(hinitial, std::min(hmin, hmax), std::max(hmin, hmax));
+  enum { kKept, kToMin, kToMax } moved = kKept;
+  if (rowMap_[r]) {
+    const float old = LayerOfRow(row).H();
+    if (old < hmin) {
+      h0 = hmin;
+      moved = kToMin;
+    } else if (old > hmax) {
+      h0 = hmax;
+      moved = kToMax;
+    } else {
+      h0 = old;
+    }
+  }
+  // A value the layer refuses is found before the row is touched: the old layer stays.
+  Project().LayerInsert(1, key, unitCost, units, h0, hmax, hmin, poisson, mvsec, frEau);
+
+  GuardScope guard(updating_);
+  // The structure and the maps change together, before the row's boxes show the layer.
+  RemoveRowLayer(row);
+  InsertRowKey(row);
+  project_->LayerInsert(*rowMap_[r], key, unitCost, units, h0, hmax, hmin, poisson, mvsec, frEau);
+  SetRowEnabled(row, true);
+  cboMaterial[r]->setToolTip(TextOrEmpty(rs.Value(0, QStringLiteral("Description"))));
+
+  UpDownNumBox* box = udnH[r];
+  box->setMax(QVariant::fromValue(hmax));
+  box->setMin(QVariant::fromValue(hmin));
+  if (hasIncrement) box->setMediumIncrement(QVariant::fromValue(increment));
+  if (moved != kKept) {
+    box->setValue(QVariant::fromValue(h0));
+    if (row < kSubgradeRow) ShowLimitMessage(row, h0, moved == kToMax);
+  }
+  CmdMaterial[r]->setVisible(notice);
+  lblMaterial[r]->setVisible(!notice);
+}
+
+void ctlProject::ShowLimitMessage(std::int16_t row, float h, bool maximum) {
+  const QString first = QStringLiteral("Couche ") + QString::number(row) + QStringLiteral(" : ") +
+                        (maximum ? QStringLiteral("l'épaisseur maximale par défaut est de  ")
+                                 : QStringLiteral("l'épaisseur minimale par défaut est de  ")) +
+                        LocaleSingleText(h) + QStringLiteral(" mm.");
+  const QString second = maximum ? QStringLiteral("Vous pouvez l'augmenter dans le tableau des paramètres avancés. ")
+                                 : QStringLiteral("Vous pouvez la réduire dans le tableau des paramètres avancés. ");
+  ShowMessage(first + QStringLiteral("\n") + second, MsgButtons::Ok, MsgIcon::Information,
+              QStringLiteral("Roulière : Épaisseur remise entre les limites"));
+}
+
+std::optional<ProjectLayer> ctlProject::RemoveRowLayer(std::int16_t row) {
+  const std::size_t r = static_cast<std::size_t>(row);
+  if (!rowMap_[r]) return std::nullopt;
+  const std::int16_t key = *rowMap_[r];
+  ProjectLayer removed = project_->Layer(key);
+  project_->LayerDelete(key);
+  RemoveRowKey(row);
+  cboMaterial[r]->setToolTip(LoadResString(cboMaterial[r]->property(kTagProperty).toString().toInt() + 1));
+  SetRowEnabled(row, false);
+  return removed;
+}
+
+void ctlProject::ClearRow(std::int16_t row) {
+  RemoveRowLayer(row);
+  RunAll({[&] { ctlAASHTOui1->LayerDelete(row); }, [&] { ctlGelVRXui1->LayerDelete(row); },
+          [&] { ctlSSRui1->LayerDelete(row); }, [&] { RefreshMaterialEditorRows(); }, [&] { dirty_ = true; }});
+}
+
+void ctlProject::InsertRowKey(std::int16_t row) {
+  std::int16_t k = project_->NbLayers();
+  while (k >= 1 && layerMap_[static_cast<std::size_t>(k)].value_or(0) >= row) {
+    const std::int16_t shown = *layerMap_[static_cast<std::size_t>(k)];
+    if (k + 1 >= static_cast<std::int16_t>(layerMap_.size())) base::RaisePlatform(base::errSubscript, kSource);
+    rowMap_[static_cast<std::size_t>(shown)] = static_cast<std::int16_t>(k + 1);
+    layerMap_[static_cast<std::size_t>(k + 1)] = shown;
+    --k;
+  }
+  if (k + 1 >= static_cast<std::int16_t>(layerMap_.size())) base::RaisePlatform(base::errSubscript, kSource);
+  rowMap_[static_cast<std::size_t>(row)] = static_cast<std::int16_t>(k + 1);
+  layerMap_[static_cast<std::size_t>(k + 1)] = row;
+}
+
+void ctlProject::RemoveRowKey(std::int16_t row) {
+  for (std::size_t r = 1; r < rowMap_.size(); ++r) {
+    layerMap_[r].reset();
+    if (rowMap_[r] && static_cast<std::int16_t>(r) > row) rowMap_[r] = static_cast<std::int16_t>(*rowMap_[r] - 1);
+    if (rowMap_[r]) layerMap_[static_cast<std::size_t>(*rowMap_[r])] = static_cast<std::int16_t>(r);
+  }
+  rowMap_[static_cast<std::size_t>(row)].reset();
+}
+
+void ctlProject::SetRowEnabled(std::int16_t row, bool enabled) {
+  const std::size_t r = static_cast<std::size_t>(row);
+  udnH[r]->setEnabled(enabled);
+  cmdAdjustThickness[r]->setEnabled(enabled);
+  nmbCost[r]->setEnabled(enabled);
+}
+
+void ctlProject::RefreshMaterialEditorRows() {
+  frmEditData* editor = m_frmEditData;
+  if (!editor) return;
+  // Every column, as when the editor was opened: it shows only its own.
+  std::optional<core::RowSet> rows;
+  if (project_ && project_->NbLayers() > 0) rows = core::SelectMaterialsOfProject(conn_, n_, *project_);
+  editor->DataSourceSet(std::move(rows));
+}
+
+// ---- Costs and totals ------------------------------------------------------------------------
+
+void ctlProject::RefreshTotals() {
+  if (!project_) return;
+  BringThicknessesWithinLimits();
+  const std::int32_t r = project_->Calculate();
+  if (r == Project::kRecalculated || r == Project::kTooFewLayers) {
+    nmbTotalCost->setEnabled(r == Project::kRecalculated);
+    RefreshRows();
+  }
+  TotalThickness();
+
+  // The spread rate of each layer, kg/m² (mm × t/m³ × wet/dry), as a single.
+  for (std::int16_t row = 1; row < kSubgradeRow; ++row) {
+    if (!rowMap_[static_cast<std::size_t>(row)]) continue;
+    const ProjectLayer& layer = LayerOfRow(row);
+    const float h = BoxNumber(udnH[static_cast<std::size_t>(row)]->Value());
+    const float dry = base::CSng(static_cast<double>(h) * static_cast<double>(layer.MVsec()));
+    const float wet = base::CSng(static_cast<double>(layer.FrEau()) + 1.0);
+    const float rate = base::CSng(static_cast<double>(dry) * static_cast<double>(wet));
+    udnH[static_cast<std::size_t>(row)]->setToolTip(QStringLiteral("Taux de pose = ") + LocaleSingleText(rate) +
+                                                    QStringLiteral(" kg/m2"));
+  }
+}
+
+float ctlProject::WithinRowLimits(std::int16_t row, float h) const {
+  const UpDownNumBox* box = udnH[static_cast<std::size_t>(row)];
+  const float a = BoxNumber(box->Min());
+  const float b = BoxNumber(box->Max());
+  return std::clamp(h, std::min(a, b), std::max(a, b));
+}
+
+void ctlProject::BringThicknessesWithinLimits() {
+  // A box refuses a value beyond its limits: a thickness read from a file that the
+  // material's limits exclude is brought to the nearest limit first, in the layer and in
+  // the modules, so that what the table shows is what is calculated.
+  for (std::int16_t key = 1; key <= project_->NbLayers(); ++key) {
+    const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
+    if (!row) continue;
+    ProjectLayer& layer = project_->Layer(key);
+    const float h = layer.H();
+    const float within = WithinRowLimits(*row, h);
+    if (within == h) continue;
+    layer.setH(within);
+    RunAll({[&] { ctlAASHTOui1->setH(*row, within); }, [&] { ctlGelVRXui1->setH(*row, within); },
+            [&] { ctlSSRui1->setH(*row, within); }});
+    if (*row < kSubgradeRow) ShowLimitMessage(*row, within, within < h);
+  }
+}
+
+void ctlProject::RefreshRows() {
+  GuardScope guard(updating_);
+  for (std::int16_t key = 1; key <= project_->NbLayers(); ++key) {
+    const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
+    if (!row) base::RaisePlatform(base::errSubscript, kSource);
+    const std::size_t r = static_cast<std::size_t>(*row);
+    const ProjectLayer& layer = project_->Layer(key);
+    const clsLayerComboRef& ref = listRefs_[r].Item(layer.Material());
+    // Selecting the line opens the row below (a file's rows appear so); the guard stops
+    // the selection before it reapplies the material.
+    cboMaterial[r]->setCurrentIndex(ref.ListIndex - (HasBlankLine(*row) ? 1 : 2));
+    MaterialClick(*row);
+    udnH[r]->setValue(QVariant::fromValue(WithinRowLimits(*row, layer.H())));
+    nmbCost[r]->setValue(QVariant::fromValue(layer.LayerCost()));
+  }
+  nmbTotalCost->setValue(QVariant::fromValue(project_->TotalCost()));
+}
+
+std::int16_t ctlProject::TotalThickness() {
+  // Each layer counts as the whole mm the user reads (halves to even); the subgrade never.
+  double total = 0;
+  for (std::int16_t row = 1; row < kSubgradeRow; ++row) {
+    const UpDownNumBox* box = udnH[static_cast<std::size_t>(row)];
+    if (box->Enabled() && !box->isHidden()) total += base::RoundHalfEven(controls::NumberOf(box->Value()).value_or(0));
+  }
+  htotal_ = base::CInt(total);
+  txtHtot->setText(QStringLiteral("Total = ") + QString::number(htotal_));
+  const double first = controls::NumberOf(udnH[1]->Value()).value_or(0);
+  txtHtot->setVisible(htotal_ > first && htotal_ > 0);
+  return htotal_;
+}
+
+// ---- Events of the rows ----------------------------------------------------------------------
+
+void ctlProject::OnThicknessChange(std::int16_t row) {
+  if (updating_) return;
+  ReportErrors(QStringLiteral("L'épaisseur de la couche %1 n'a pu être modifiée.").arg(row), [&] {
+    if (!project_ || !rowMap_[static_cast<std::size_t>(row)]) return;
+    ProjectLayer& layer = LayerOfRow(row);
+    const float h = BoxNumber(udnH[static_cast<std::size_t>(row)]->Value());
+    try {
+      layer.setH(h);
+    } catch (const base::Error&) {
+      // The box shows the thickness the structure kept.
+      GuardScope guard(updating_);
+      udnH[static_cast<std::size_t>(row)]->setValue(QVariant::fromValue(layer.H()));
+      throw;
+    }
+    RunAll({[&] { ctlAASHTOui1->setH(row, h); }, [&] { ctlGelVRXui1->setH(row, h); },
+            [&] { ctlSSRui1->setH(row, h); }, [&] { dirty_ = true; }, [&] { RefreshTotals(); }});
+  });
+}
+
+void ctlProject::OnThicknessDblClick(std::int16_t) {
+  ReportErrors(QStringLiteral("L'éditeur des épaisseurs n'a pu être ouvert."), [&] {
+    EditMetaData(QStringLiteral("Hmin,Hmax,Hincrement"), QStringLiteral("H"), QStringLiteral("Épaisseur des couches"),
+                 QStringLiteral("Plage et paramètre de contrôle\r\n"
+                                "    Hincrement gouverne le pas d'incrémentation des épaisseurs, ainsi que\r\n"
+                                "    l'arrondissement applicable (jusqu'à concurence de 25 mm) avec les boutons \r\n"
+                                "    de recherche automatique d'épaisseur."));
+  });
+}
+
+void ctlProject::OnCostMouseDown(std::int16_t row, int shift) {
+  if (shift <= 0 || updating_) return;
+  ReportErrors(QStringLiteral("Le coût de la couche %1 n'a pu être inclus ou exclu.").arg(row), [&] {
+    if (!project_ || !rowMap_[static_cast<std::size_t>(row)]) return;
+    ProjectLayer& layer = LayerOfRow(row);
+    layer.setCostFactor(layer.CostFactor() != 0.0f ? 0.0f : 1.0f);
+    dirty_ = true;
+    RefreshTotals();
+  });
+}
+
+void ctlProject::OnCostDblClick(std::int16_t) {
+  // The level is a text and compares as one: "3" and above, "10" below.
+  const QString level =
+      ReadSetting(QString::fromLatin1(kSecNiveauExpertise), QStringLiteral("N_Cost"), QStringLiteral("1"));
+  if (level.compare(QStringLiteral("3")) < 0) return;
+  ReportErrors(QStringLiteral("L'éditeur des coûts unitaires n'a pu être ouvert."), [&] {
+    EditMetaData(QStringLiteral("CoutUnitaire,UnitesCout"), QStringLiteral("Coût unitaire avec ses unités"), QString(),
+                 QStringLiteral("Coût unitaire ($/m2, $/m3 ou $/tonne)"));
+  });
+}
+
+void ctlProject::OnNoticeClick(std::int16_t row) {
+  ReportErrors(QStringLiteral("La notice d'information n'a pu être affichée."), [&] {
+    const std::size_t r = static_cast<std::size_t>(row);
+    const std::int16_t position = SelectedListPosition(row);
+    if (position < 1 || position > listRefs_[r].Count()) return;
+    const QString key = listRefs_[r].At(position).Material;
+    if (key.isEmpty() || key.compare(kBlankMaterial, Qt::CaseInsensitive) == 0) return;
+    ShowMaterialNotice(key, false);
+  });
+}
+
+void ctlProject::OnRestoreClick() {
+  ReportErrors(QStringLiteral("Les matériaux n'ont pu être réinitialisés."), [&] {
+    if (!project_) return;
+    core::RestoreMaterialsCopy(conn_, n_);
+    for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {
+      const std::size_t r = static_cast<std::size_t>(row);
+      std::optional<float> factor;
+      if (rowMap_[r]) factor = LayerOfRow(row).CostFactor();
+      const int index = cboMaterial[r]->currentIndex();
+      if (index >= 0 && !cboMaterial[r]->itemData(index, kBlankLineRole).toBool()) ReapplyRowMaterial(row);
+      if (factor && rowMap_[r]) LayerOfRow(row).setCostFactor(*factor);
+    }
+    // The cost factors given back after the last row was refreshed must show too.
+    RefreshTotals();
+  });
+}
+
+void ctlProject::ReapplyRowMaterial(std::int16_t row) {
+  const QString key = listRefs_[static_cast<std::size_t>(row)].At(SelectedListPosition(row)).Material;
+  ApplyMaterial(row, key);
+  RefreshTotals();
+}
+
+// ---- Notices ---------------------------------------------------------------------------------
+
+void ctlProject::ShowMaterialNotice(const QString& key, bool onlyWhenDue) {
+  core::RowSet rs = core::SelectMaterial(conn_, n_, key, true);
+  RequireOneMaterial(rs, key);
+  const QVariant after = rs.Value(0, QStringLiteral("AvertirApres"));
+  const double due = IsNullValue(after) ? 0.0 : after.toDouble();
+  const QString text = TextOrEmpty(rs.Value(0, QStringLiteral("Avertissement")));
+  if (TrimSpaces(text).isEmpty()) return;
+  if (onlyWhenDue && !(due < SerialOf(QDateTime::currentDateTime()))) return;
+
+  frmAvertissement dialog(this);
+  dialog.setWindowTitle(QStringLiteral("Notice d'information : ") + MaterialName(rs));
+  dialog.setMessage(text);
+  dialog.exec();
+  // Closed with its close box, the dialog answered nothing: nothing is written.
+  const std::optional<double> answer = dialog.DateProchainAvertissement();
+  if (!answer) return;
+  dateProchainAvertissement_ = *answer;
+  if (!(*answer > due)) return;
+
+  rs.SetValue(0, QStringLiteral("AvertirApres"), *answer);
+  rs.Update(0);
+  // The reference table of the project's own database keeps the date for the projects to
+  // come.
+  core::Execute(conn_, QStringLiteral("UPDATE Materiaux SET AvertirApres = ? WHERE Cle = ?"), {*answer, key});
+}
+
+// ---- Materials edited in the parameter editor ------------------------------------------------
+
+void ctlProject::UpdateMaterialField(const QString& material, const QString& fieldName) {
+  if (!project_) return;
+  const core::RowSet rs = core::SelectMaterial(conn_, n_, material, false);
+  RequireOneMaterial(rs, material);
+  UpdateLayersOfMaterial(material, fieldName, rs);
+  RunAll({[&] { ctlAASHTOui1->UpdateLayersFromDB(material, fieldName, rs); },
+          [&] { ctlGelVRXui1->UpdateLayersFromDB(material, fieldName, rs); },
+          [&] { ctlSSRui1->UpdateLayersFromDB(material, fieldName, rs); }});
+}
+
+void ctlProject::UpdateLayersOfMaterial(const QString& material, const QString& fieldName, const core::RowSet& rs) {
+  const auto is = [&](const char* name) { return fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+  for (std::int16_t key = 1; key <= project_->NbLayers(); ++key) {
+    ProjectLayer& layer = project_->Layer(key);
+    if (layer.Material().compare(material, Qt::CaseInsensitive) != 0) continue;
+    const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
+    if (!row) continue;
+    UpDownNumBox* box = udnH[static_cast<std::size_t>(*row)];
+    // A new limit that moves the box's thickness raises its Change: the thickness then
+    // goes into the layer and the modules as the user's would.
+    if (is("HMax")) {
+      const float v = MaterialNumber(rs, "HMax");
+      box->setMax(QVariant::fromValue(v));
+      layer.setHmax(v);
+    } else if (is("HMin")) {
+      const float v = MaterialNumber(rs, "HMin");
+      box->setMin(QVariant::fromValue(v));
+      layer.setHmin(v);
+    } else if (is("Hincrement")) {
+      box->setMediumIncrement(rs.Value(0, QStringLiteral("Hincrement")));
+    } else if (is("CoutUnitaire")) {
+      layer.setCostPerUnit(MaterialNumber(rs, "CoutUnitaire"));
+    } else if (is("UnitesCout")) {
+      layer.setCostUnits(MaterialText(rs, "UnitesCout"));
+    }
+  }
+  RefreshTotals();
+}
+
+// ---- A structure read from a file ------------------------------------------------------------
+
+void ctlProject::LoadLayerRows(const std::vector<clsLayerLoadRef>& layers) {
+  if (layers.empty()) return;
+  if (layers.size() > static_cast<std::size_t>(kSubgradeRow)) {
+    throw base::Error(base::errSubscript, kSource,
+                      QStringLiteral("La structure compte %1 couches ; le tableau en reçoit au plus 8.")
+                          .arg(layers.size())
+                          .toStdString());
+  }
+  const auto apply = [this](std::int16_t row, const clsLayerLoadRef& layer) {
+    const core::RowSet rs = core::SelectMaterial(conn_, n_, layer.Material, false);
+    RequireOneMaterial(rs, layer.Material);
+    ApplyLayerRow(row, rs);
+  };
+  apply(kSubgradeRow, layers.back());
+  for (std::size_t i = 0; i + 1 < layers.size(); ++i) apply(static_cast<std::int16_t>(i + 1), layers[i]);
+}

@@ -1,5 +1,7 @@
 #include "project/panel_factory.h"
 
+#include "panels/design/ctl_aashto_ui.h"
+#include "panels/design/ctl_gelvrx_ui.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "project/placeholder_panels.h"
 
@@ -14,9 +16,9 @@ PanelFactory& Installed() {
 
 ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new ctlObjectives(parent); }
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
-AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
+AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new ctlAASHTOui(parent); }
 SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
-GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new PlaceholderGelVRXPanel(parent); }
+GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new ctlGelVRXui(parent); }
 
 PanelFactory Panels() {
   PanelFactory f = Installed();

@@ -9,24 +9,24 @@
 
 namespace objtexts {
 
-inline constexpr int kFrame = 8100;
-inline constexpr int kRoadType = 8105;
-inline constexpr int kTraficClass = 8110;
-inline constexpr int kYears = 8115;
-inline constexpr int kYearsTip = 8116;
-inline constexpr int kECAS = 8120;
-inline constexpr int kECASTip = 8121;
-inline constexpr int kToolButton = 8125;
-inline constexpr int kToolButtonTip = 8126;
-inline constexpr int kDeferred = 8130;
-inline constexpr int kDeferredTip = 8131;
-inline constexpr int kMillimetres = 8135;
-inline constexpr int kLifeSpanToolTip = 8140;
-inline constexpr int kLifeSpanTip = 8141;
-inline constexpr int kBelow = 8150;
-inline constexpr int kAbove = 8151;
-inline constexpr int kBetween = 8152;
-inline constexpr int kAnd = 8153;
+inline constexpr int kFrame = 4100;
+inline constexpr int kRoadType = 4105;
+inline constexpr int kTraficClass = 4110;
+inline constexpr int kYears = 4115;
+inline constexpr int kYearsTip = 4116;
+inline constexpr int kECAS = 4120;
+inline constexpr int kECASTip = 4121;
+inline constexpr int kToolButton = 4125;
+inline constexpr int kToolButtonTip = 4126;
+inline constexpr int kDeferred = 4130;
+inline constexpr int kDeferredTip = 4131;
+inline constexpr int kMillimetres = 4135;
+inline constexpr int kLifeSpanToolTip = 4140;
+inline constexpr int kLifeSpanTip = 4141;
+inline constexpr int kBelow = 4150;
+inline constexpr int kAbove = 4151;
+inline constexpr int kBetween = 4152;
+inline constexpr int kAnd = 4153;
 
 /// A traffic class of the list: its key (class code and bounds) and its text.
 struct ClassItem {

@@ -478,6 +478,29 @@ TEST_F(NumBoxTest, FocusSelectsAndMouseEventsReachTheHost) {
   EXPECT_GE(lost.count(), 1);
 }
 
+TEST_F(NumBoxTest, SelectionShownOnlyWithTheFocus) {
+  // A box the program fills while the user works elsewhere keeps its number selected for
+  // the next visit, but does not highlight it meanwhile.
+  Show();
+  before->setFocus();
+  QApplication::processEvents();
+  box->setValue(7.5);
+  const QPalette shown = box->TextBox()->palette();
+  EXPECT_EQ(box->TextBox()->selectedText(), "7,5");
+  EXPECT_EQ(shown.color(QPalette::Active, QPalette::Highlight), shown.color(QPalette::Active, QPalette::Base));
+  EXPECT_EQ(shown.color(QPalette::Active, QPalette::HighlightedText), shown.color(QPalette::Active, QPalette::Text));
+
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_TRUE(box->TextBox()->hasFocus());
+  const QPalette focused = box->TextBox()->palette();
+  EXPECT_EQ(focused.color(QPalette::Active, QPalette::Highlight), box->palette().color(QPalette::Active, QPalette::Highlight));
+  EXPECT_NE(focused.color(QPalette::Active, QPalette::Highlight), focused.color(QPalette::Active, QPalette::Base));
+
+  QTest::keyClick(box->TextBox(), Qt::Key_Tab);
+  EXPECT_EQ(box->TextBox()->palette().color(QPalette::Active, QPalette::Highlight),
+            box->TextBox()->palette().color(QPalette::Active, QPalette::Base));
+}
+
 TEST_F(NumBoxTest, TextBoxPropertiesAreForwarded) {
   Show();
   box->setAlignment(1);

@@ -143,12 +143,22 @@ class Module : public Base {
     const std::string key = rs.RowCount() == 1 ? rs.Value(0, QStringLiteral("Cle")).toString().toStdString() : "?";
     Log("LayerAdd(" + std::to_string(index) + "," + key + ",H=" + Num(v.H) + ",Poisson=" + Num(v.Poisson) +
         ",MVsec=" + Num(v.MVsec) + ",FrEau=" + Num(v.FrEau) + ")");
+    h[index] = v.H;
   }
-  void LayerDelete(std::int16_t index) override { Log("LayerDelete(" + std::to_string(index) + ")"); }
+  void LayerDelete(std::int16_t index) override {
+    Log("LayerDelete(" + std::to_string(index) + ")");
+    h.erase(index);
+  }
   void UpdateLayersFromDB(const QString& material, const QString& field, const core::RowSet&) override {
     Log("UpdateLayersFromDB(" + material.toStdString() + "," + field.toStdString() + ")");
   }
-  void setH(std::int16_t index, float value) override { Log("H(" + std::to_string(index) + ")=" + Num(value)); }
+  void setH(std::int16_t index, float value) override {
+    Log("H(" + std::to_string(index) + ")=" + Num(value));
+    h[index] = value;
+  }
+
+  /// The thickness of each row's layer as last received (LayerAdd or H).
+  std::map<std::int16_t, float> h;
   bool XMLLoad(const QDomDocument&, const QString&) override { return true; }
 
  protected:
@@ -175,7 +185,14 @@ class AASHTO final : public Module<AASHTOPanel> {
   void setTBB(std::optional<double> value) override { Log("TBB=" + Opt(value)); }
   void setMVsec(std::int16_t index, float value) override { Log("MVsec(" + std::to_string(index) + ")=" + Num(value)); }
   void setFrEau(std::int16_t index, float value) override { Log("FrEau(" + std::to_string(index) + ")=" + Num(value)); }
-  std::optional<bool> W18Valid(std::int16_t) override { return std::nullopt; }
+  /// A layer is valid for the design traffic from this thickness up (a threshold that
+  /// the thickness search finds); Empty when not set, as an inactive panel answers.
+  std::optional<float> validFrom;
+
+  std::optional<bool> W18Valid(std::int16_t index) override {
+    if (!Activated() || !validFrom || h.count(index) == 0) return std::nullopt;
+    return h[index] >= *validFrom;
+  }
 };
 
 class SSR final : public Module<SSRPanel> {
@@ -203,7 +220,13 @@ class SSR final : public Module<SSRPanel> {
     Log("FrEau(" + std::to_string(index) + ")=" + Num(value));
     frEau[index] = value;
   }
-  float SeekLayerThickness(std::int16_t, float, float, float) override { return 0.0f; }
+  /// What SeekLayerThickness answers; the panel's layer is left at it.
+  float seekAnswer = 0.0f;
+  float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override {
+    Log("SeekLayerThickness(" + std::to_string(index) + "," + Num(Hmin) + "," + Num(Hmax) + "," + Num(H_ar) + ")");
+    if (seekAnswer != 0.0f) h[index] = seekAnswer;
+    return seekAnswer;
+  }
 };
 
 class GelVRX final : public Module<GelVRXPanel> {
@@ -212,8 +235,14 @@ class GelVRX final : public Module<GelVRXPanel> {
 
   void setFR(std::optional<float> value) override { Log("FR=" + Opt(value)); }
   void setIGN(std::optional<float> value) override { Log("IGN=" + Opt(value)); }
-  std::optional<float> Htransition() override { return std::nullopt; }
-  float SeekLayerThickness(std::int16_t, float, float, float) override { return 0.0f; }
+  /// What Htransition and SeekLayerThickness answer.
+  std::optional<float> htransition;
+  float seekAnswer = 0.0f;
+  std::optional<float> Htransition() override { return htransition; }
+  float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override {
+    Log("SeekLayerThickness(" + std::to_string(index) + "," + Num(Hmin) + "," + Num(Hmax) + "," + Num(H_ar) + ")");
+    return seekAnswer;
+  }
 };
 
 /// The five fakes of the last editor made while installed.

@@ -1,0 +1,615 @@
+// The frost-protection panel: its form, activation, calculation, display and chart.
+#include "panels/design/ctl_gelvrx_ui.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+#include "base/rounding.h"
+#include "controls/keypad_decimal.h"
+#include "controls/num_box.h"
+#include "controls/ole_color.h"
+#include "controls/twips.h"
+#include "core/strings.h"
+#include "core/user_messages.h"
+#include "frimaz/gelvrx.h"
+#include "panels/design/mod_gelvrx.h"
+
+namespace {
+
+constexpr std::int32_t kWhite = controls::RGB(255, 255, 255);
+constexpr std::int32_t kBlack = controls::RGB(0, 0, 0);
+constexpr std::int32_t kRed = controls::RGB(255, 0, 0);
+constexpr std::int32_t kBlue = controls::RGB(0, 0, 255);
+constexpr std::int32_t kCyan = controls::RGB(0, 255, 255);
+
+// Chart styles: 1 points only, 2 lines only.
+constexpr std::int32_t kPoints = 1;
+constexpr std::int32_t kLines = 2;
+
+// The chart's freezing indices: 600 to 2400 °C·days by 10, plus the design point.
+constexpr int kChartFirstIndex = 600;
+constexpr int kChartStep = 10;
+constexpr int kChartPoints = 1800 / kChartStep + 2;
+
+QString UserChoiceFailed() {
+  return QStringLiteral("Le choix n'a pu être appliqué au calcul de la protection contre le gel.");
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* tag, const char* toolTip = nullptr) {
+  auto* label = new QLabel(QString::fromLatin1(tag), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setProperty(kTagProperty, QString::fromLatin1(tag));
+  if (toolTip) label->setToolTip(QString::fromLatin1(toolTip));
+  return label;
+}
+
+// A numeric box as the form designer left it: a single, disabled, its text hidden while
+// disabled; the display boxes are read-only on the button-face colour.
+NumBox* MakeBox(QWidget* parent, const char* name, const char* format, const char* toolTip, bool readOnly) {
+  auto* box = new NumBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  QVariantMap settings{{QStringLiteral("NumericDataType"), 3},
+                       {QStringLiteral("Value"), QVariant(0.0f)},
+                       {QStringLiteral("ValueFormat"), QString::fromLatin1(format)},
+                       {QStringLiteral("Enabled"), false},
+                       {QStringLiteral("HideContentWhenDisabled"), true},
+                       {QStringLiteral("Locked"), readOnly},
+                       {QStringLiteral("Alignment"), 1}};
+  if (readOnly) settings.insert(QStringLiteral("BackColor"), controls::kSysButtonFace);
+  box->LoadSettings(settings);
+  box->setToolTip(QString::fromLatin1(toolTip));
+  return box;
+}
+
+// A label written as a subscript after a symbol: "H" then "R" gives HR.
+QWidget* Symbol(QWidget* parent, QLabel* subscript) {
+  auto* holder = new QWidget(parent);
+  auto* layout = new QHBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* h = new QLabel(QStringLiteral("H"), holder);
+  QFont big = h->font();
+  big.setBold(true);
+  h->setFont(big);
+  layout->addWidget(h, 0, Qt::AlignBottom);
+  subscript->setParent(holder);
+  QFont small = subscript->font();
+  small.setPointSizeF(small.pointSizeF() * 0.8);
+  subscript->setFont(small);
+  layout->addWidget(subscript, 0, Qt::AlignBottom);
+  return holder;
+}
+
+std::optional<float> Single(const std::optional<double>& value) {
+  if (!value) return std::nullopt;
+  return static_cast<float>(*value);
+}
+
+QVariant BoxValue(const std::optional<double>& value) {
+  return value ? QVariant(static_cast<float>(*value)) : QVariant();
+}
+
+}  // namespace
+
+ctlGelVRXui::ctlGelVRXui(QWidget* parent) : GelVRXPanel(parent) {
+  setObjectName(QStringLiteral("ctlGelVRXui"));
+  BuildForm();
+  LoadFormStrings(this);
+  controls::InstallKeypadDecimalKey(this);
+  ShowResults(false);
+}
+
+ctlGelVRXui::~ctlGelVRXui() = default;
+
+void ctlGelVRXui::BuildForm() {
+  auto* panelLayout = new QVBoxLayout(this);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+
+  fraLayers = new QFrame(this);
+  fraLayers->setObjectName(QStringLiteral("fraLayers"));
+  fraLayers->setFrameShape(QFrame::StyledPanel);
+  panelLayout->addWidget(fraLayers);
+
+  // The freezing-index choice, kept hidden: the method always starts from IGn here.
+  fraParameters = new QFrame(this);
+  fraParameters->setObjectName(QStringLiteral("fraParameters"));
+  auto* parameters = new QVBoxLayout(fraParameters);
+  lblPrmGelVRX = MakeLabel(fraParameters, "lblPrmGelVRX_0", "9100");
+  parameters->addWidget(lblPrmGelVRX);
+  for (int i = 0; i < 2; ++i) {
+    auto* line = new QFrame(fraParameters);
+    line->setObjectName(QStringLiteral("linPrmGelVRX_%1").arg(i));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    parameters->addWidget(line);
+  }
+  for (int i = 0; i < 2; ++i) {
+    optIG[static_cast<std::size_t>(i)] = new QRadioButton(QStringLiteral("%1").arg(9101 + i), fraParameters);
+    QRadioButton* opt = optIG[static_cast<std::size_t>(i)];
+    opt->setObjectName(QStringLiteral("optIG_%1").arg(i));
+    opt->setProperty(kTagProperty, QString::number(9101 + i));
+    parameters->addWidget(opt);
+    connect(opt, &QRadioButton::toggled, this, [this, i](bool checked) {
+      if (updating_ || !checked || !object_) return;
+      UserChanged(UserChoiceFailed(), [this, i] { object_->setOptIG(static_cast<std::int16_t>(i)); });
+    });
+  }
+  parameters->addStretch(1);
+  fraParameters->hide();
+  panelLayout->addWidget(fraParameters);
+
+  auto* grid = new QGridLayout(fraLayers);
+  grid->setColumnStretch(0, 1);
+
+  // The conditions of the method.
+  const auto check = [this](const char* name, const char* tag, const char* toolTip) {
+    auto* box = new QCheckBox(QString::fromLatin1(tag), fraLayers);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setProperty(kTagProperty, QString::fromLatin1(tag));
+    box->setToolTip(QString::fromLatin1(toolTip));
+    box->setEnabled(false);
+    return box;
+  };
+  chkILfaible = check("chkILfaible", "9105", "9106");
+  chkHomogene = check("chkHomogene", "9110", "9111");
+  chkFP = check("chkFP", "9115", "9116");
+  chkILfaible->setChecked(true);
+  chkHomogene->setChecked(true);
+  grid->addWidget(chkILfaible, 0, 0);
+  grid->addWidget(chkHomogene, 1, 0);
+  grid->addWidget(chkFP, 2, 0, 1, 4);
+
+  // The two factors, read-only.
+  lblFR = MakeLabel(fraLayers, "lblFR", "9135", "9136");
+  nmbFR = MakeBox(fraLayers, "nmbFR", "0.00", "9136", true);
+  lblFS = MakeLabel(fraLayers, "lblFS", "9140", "9141");
+  nmbFS = MakeBox(fraLayers, "nmbFS", "0.00", "9141", true);
+  lblFR->setBuddy(nmbFR);
+  lblFS->setBuddy(nmbFS);
+  grid->addWidget(lblFR, 0, 2, Qt::AlignRight);
+  grid->addWidget(nmbFR, 0, 3);
+  grid->addWidget(lblFS, 1, 2, Qt::AlignRight);
+  grid->addWidget(nmbFS, 1, 3);
+
+  // The results: required and actual total thickness.
+  auto* results = new QGridLayout;
+  Label1 = MakeLabel(fraLayers, "Label1", "9155");
+  results->addWidget(Label1, 0, 0, 1, 5);
+  lblHR[0] = MakeLabel(fraLayers, "lblHR_0", "9145", "9146");
+  lblHR[1] = MakeLabel(fraLayers, "lblHR_1", "9147");
+  lblHR[2] = MakeLabel(fraLayers, "lblHR_2", "3305");
+  nmbHR = MakeBox(fraLayers, "nmbHR", "0", "9146", true);
+  lblHT[0] = MakeLabel(fraLayers, "lblHT_3", "9150");
+  lblHT[1] = MakeLabel(fraLayers, "lblHT_4", "3305");
+  lblHT[2] = MakeLabel(fraLayers, "lblHT_5", "9151", "9152");
+  nmbHT = MakeBox(fraLayers, "nmbHT", "0", "9152", true);
+  results->addWidget(lblHR[0], 1, 0);
+  results->addWidget(Symbol(fraLayers, lblHR[1]), 1, 1);
+  results->addWidget(nmbHR, 1, 2);
+  results->addWidget(lblHR[2], 1, 3);
+  results->addWidget(lblHT[2], 2, 0);
+  results->addWidget(Symbol(fraLayers, lblHT[0]), 2, 1);
+  results->addWidget(nmbHT, 2, 2);
+  results->addWidget(lblHT[1], 2, 3);
+  results->setColumnStretch(4, 1);
+  lblError = MakeLabel(fraLayers, "lblError", "9160", "9161");
+  QPalette errorColours = lblError->palette();
+  errorColours.setColor(QPalette::WindowText, controls::OleColorToQColor(kRed));
+  lblError->setPalette(errorColours);
+  lblError->hide();
+  results->addWidget(lblError, 1, 4, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+  grid->addLayout(results, 3, 0, 1, 4);
+
+  // Invisible: the base thickness and the favourable-condition factor.
+  Frame1 = new QGroupBox(QStringLiteral("9120"), fraLayers);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setProperty(kTagProperty, QStringLiteral("9120"));
+  auto* invisible = new QGridLayout(Frame1);
+  lblHB[0] = MakeLabel(Frame1, "lblHB_0", "3300");
+  lblHB[1] = MakeLabel(Frame1, "lblHB_1", "9126");
+  lblHB[2] = MakeLabel(Frame1, "lblHB_2", "3305");
+  nmbHB = MakeBox(Frame1, "nmbHB", "0", "9128", true);
+  lblFP = MakeLabel(Frame1, "lblFP", "9130", "9131");
+  nmbFP = new NumBox(Frame1);
+  nmbFP->setObjectName(QStringLiteral("nmbFP"));
+  nmbFP->LoadSettings({{QStringLiteral("NumericDataType"), 3},
+                       {QStringLiteral("Value"), QVariant(0.85f)},
+                       {QStringLiteral("Min"), QVariant(0.0f)},
+                       {QStringLiteral("Max"), QVariant(1.0f)},
+                       {QStringLiteral("UseMinMaxProperties"), true},
+                       {QStringLiteral("ValueFormat"), QStringLiteral("0.00")},
+                       {QStringLiteral("Enabled"), false},
+                       {QStringLiteral("HideContentWhenDisabled"), true}});
+  nmbFP->setToolTip(QStringLiteral("9131"));
+  invisible->addWidget(lblHB[0], 0, 0);
+  invisible->addWidget(lblHB[1], 0, 1);
+  invisible->addWidget(nmbHB, 0, 2);
+  invisible->addWidget(lblHB[2], 0, 3);
+  invisible->addWidget(lblFP, 1, 0, 1, 2);
+  invisible->addWidget(nmbFP, 1, 2);
+  Frame1->hide();
+  grid->addWidget(Frame1, 4, 0, 1, 4);
+
+  // The chart, with the message area over it while the chart does not apply.
+  chtGraph = new controls::Graph(fraLayers);
+  chtGraph->setObjectName(QStringLiteral("chtGraph"));
+  chtGraph->setBackColor(kWhite);
+  chtGraph->setDisplayLegend(true);
+  chtGraph->setMinimumSize(320, 200);
+  chtGraph->installEventFilter(this);
+  Text1 = new QPlainTextEdit(fraLayers);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setReadOnly(true);
+  Text1->setPlainText(QStringLiteral("Charte non-applicable\n"));
+  Text1->hide();
+  grid->addWidget(chtGraph, 5, 0, 1, 4);
+  grid->addWidget(Text1, 5, 0, 1, 4);
+  grid->setRowStretch(5, 1);
+
+  connect(chkHomogene, &QCheckBox::toggled, this, [this](bool checked) {
+    if (updating_ || !object_) return;
+    UserChanged(UserChoiceFailed(), [this, checked] { object_->setSolHomogene(checked); });
+  });
+  connect(chkILfaible, &QCheckBox::toggled, this, [this] {
+    if (!object_) return;
+    // The box tells whether every layer has a liquidity index below 0.9: whatever the
+    // user clicks, it shows the layers again.
+    {
+      const QSignalBlocker quiet(chkILfaible);
+      chkILfaible->setChecked(!object_->HasILfort());
+    }
+    if (updating_) return;
+    UserChanged(UserChoiceFailed(), [this] { object_->setILfaible(chkILfaible->isChecked()); });
+  });
+  connect(chkFP, &QCheckBox::toggled, this, [this](bool checked) {
+    if (updating_ || !object_) return;
+    UserChanged(UserChoiceFailed(), [this, checked] { object_->setchkFP(checked); });
+  });
+  connect(nmbFP, &NumBox::Change, this, [this] {
+    if (updating_ || !object_) return;
+    UserChanged(UserChoiceFailed(), [this] { object_->setFP(nmbFP->Value().toDouble()); });
+  });
+
+  setTabOrder(chkILfaible, chkHomogene);
+  setTabOrder(chkHomogene, chkFP);
+  setTabOrder(chkFP, nmbFR);
+  setTabOrder(nmbFR, nmbFS);
+  setTabOrder(nmbFS, nmbHR);
+  setTabOrder(nmbHR, nmbHT);
+  setTabOrder(nmbHT, Text1);
+
+  setMinHeight(minHeight_);
+}
+
+void ctlGelVRXui::setMinHeight(double twips) {
+  minHeight_ = twips;
+  setMinimumHeight(static_cast<int>(twips / controls::kTwipsPerPixel));
+}
+
+bool ctlGelVRXui::eventFilter(QObject* watched, QEvent* event) {
+  // The chart draws at its size when refreshed: a chart laid out anew draws again.
+  if (watched == chtGraph && event->type() == QEvent::Resize && chtGraph->Enabled()) {
+    ReportErrors(QStringLiteral("Le graphique n'a pu être redessiné."), [this] { chtGraph->Refresh(); });
+  }
+  return GelVRXPanel::eventFilter(watched, event);
+}
+
+// ---- Contract ------------------------------------------------------------------------------
+
+bool ctlGelVRXui::IsDirty() { return activated_ && dirty_; }
+
+void ctlGelVRXui::setActivated(bool New_ActivationState) {
+  activated_ = New_ActivationState;
+  ApplyActivation();
+}
+
+void ctlGelVRXui::setFocused(bool New_FocusState) {
+  focused_ = New_FocusState;
+  if (focused_) Calculate();
+}
+
+void ctlGelVRXui::ShowParameters(bool) {}
+
+void ctlGelVRXui::setFR(std::optional<float> value) {
+  if (!object_) return;
+  object_->setFR(value ? std::optional<double>(*value) : std::nullopt);
+  CalculateWhenFocused();
+}
+
+void ctlGelVRXui::setIGN(std::optional<float> value) {
+  if (!object_) return;
+  // A climate record not read yet holds an index of 0: the project has no climate.
+  if (value && !(*value > 0.0f)) value.reset();
+  object_->setIGN(value ? std::optional<double>(*value) : std::nullopt);
+  CalculateWhenFocused();
+}
+
+std::optional<double> ctlGelVRXui::FR() const { return object_ ? object_->FR() : std::nullopt; }
+
+std::optional<double> ctlGelVRXui::IGN() const { return object_ ? object_->IGN() : std::nullopt; }
+
+std::optional<float> ctlGelVRXui::Htransition() {
+  if (!object_ || !Calculate()) return std::nullopt;
+  return base::CSng(1000.0 * static_cast<double>(object_->HTransit()));
+}
+
+void ctlGelVRXui::CalculateWhenFocused() {
+  if (focused_) Calculate();
+}
+
+void ctlGelVRXui::UserChanged(const QString& what, const std::function<void()>& change) {
+  ReportErrors(what, [&] {
+    change();
+    dirty_ = true;
+    CalculateWhenFocused();
+  });
+}
+
+// ---- Activation ----------------------------------------------------------------------------
+
+void ctlGelVRXui::ApplyActivation() {
+  errorReported_ = false;
+  if (activated_) {
+    object_ = std::make_unique<Frimaz::GelVRX>();
+    object_->setOptIG(0);
+    object_->setFP(0.85);
+    object_->setchkFP(false);
+    rows_.Clear();
+    {
+      UpdatingScope updating(updating_);
+      optIG[object_->OptIG() != 0 ? 1 : 0]->setChecked(true);
+      nmbFP->setValue(BoxValue(object_->FP()));
+      chkFP->setChecked(object_->chkFP());
+    }
+    SetupChart();
+  } else {
+    object_.reset();
+    ShowResults(false);
+    dirty_ = false;
+  }
+}
+
+// ---- Calculation ---------------------------------------------------------------------------
+
+bool ctlGelVRXui::Calculate() {
+  if (!object_) return false;
+  lblError->hide();
+
+  Frimaz::GelVRXCalcResults code = Frimaz::gcrError;
+  try {
+    code = object_->Calculate();
+  } catch (const std::exception&) {
+    // An input the formulas cannot carry (a factor so large that the thickness overflows).
+    code = Frimaz::gcrError;
+  }
+  if (code != Frimaz::gcrError) errorReported_ = false;
+
+  // The boxes show the object's state; writing them is not a choice of the user.
+  {
+    UpdatingScope updating(updating_);
+    chkILfaible->setChecked(object_->ILfaible());
+    chkHomogene->setChecked(object_->SolHomogene());
+  }
+
+  const QString br = QStringLiteral("\r\n");
+  QString missing;
+  QString notApplicable;
+  if (!object_->FR()) missing += br + QStringLiteral("   -Type de route et classe de trafic. (Facteur FR)");
+  if (!object_->FS()) missing += br + QStringLiteral("   -Matériau, sol de support. (Facteur FS)");
+  if (!object_->FP()) missing += br + QStringLiteral("   -Conditions favorables. (Facteur FP)");
+  if (!object_->IGN()) {
+    missing += br + QStringLiteral("   -Station météo. (Indice de gel normal)");
+  } else {
+    const double ig = object_->OptIG() != 0 ? *object_->IGR() : *object_->IGN();
+    if (ig < 600.0 || ig > 2400.0)
+      notApplicable += br + QStringLiteral("   -Requiert un indice de gel entre 600 et 2400°C·jours.");
+  }
+  // No layer above the soil. The object's total is not read here: it is left as it was
+  // whenever the object finds the method does not apply, and would then still be 0 for
+  // a structure it never added up.
+  if (object_->NbLayers() < 2)
+    missing += br + QStringLiteral("   -Structure de roulière. (Épaisseur totale actuelle)");
+  if (object_->FSExistsOverSoil())
+    notApplicable += br + QStringLiteral("   -Seule la dernière couche peut constituer un sol gélif.");
+  if (!chkILfaible->isChecked() || object_->HasILfort())
+    notApplicable += br + QStringLiteral("   -Invalide en présence d'un sol avec IL>0,9.");
+  if (HasExcludedLayer())
+    notApplicable += br + QStringLiteral("   -Invalide en présence d'une couche isolante ou non-autorisée.");
+
+  if (missing.isEmpty() && notApplicable.isEmpty()) {
+    ShowMessageText(QString());
+    switch (code) {
+      case Frimaz::gcrError:
+        // The fields and the chart keep what the last calculation showed.
+        lblError->show();
+        if (!errorReported_) {
+          errorReported_ = true;
+          ShowMessage(QStringLiteral("Une erreur s'est produite dans l'algorithme de calcul de la méthode GelVRX."),
+                      MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("GelVRX"));
+        }
+        return false;
+      case Frimaz::gcrDataMissing:
+        chtGraph->setEnabled(true);
+        ShowResults(false);
+        PlotCurves();
+        return false;
+      default:
+        chtGraph->setEnabled(true);
+        ShowResults(true);
+        ShowParameterValues();
+        PlotCurves();
+        return true;
+    }
+  }
+
+  chtGraph->setEnabled(false);
+  QString message;
+  if (!missing.isEmpty()) message = QStringLiteral("Données manquantes:") + missing;
+  if (!notApplicable.isEmpty()) message += br + QStringLiteral("Charte non applicable:") + notApplicable;
+  ShowMessageText(message);
+  ShowParameterValues();
+  ShowResults(false);
+  PlotCurves();
+  return false;
+}
+
+void ctlGelVRXui::ShowMessageText(const QString& text) {
+  if (text.isEmpty()) {
+    Text1->hide();
+    return;
+  }
+  message_ = text;
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Text1->setPlainText(shown);
+  Text1->show();
+  Text1->raise();
+}
+
+// ---- Display -------------------------------------------------------------------------------
+
+void ctlGelVRXui::ShowResults(bool valid) {
+  resultsValid_ = valid;
+  if (!object_) {
+    for (QWidget* w : {static_cast<QWidget*>(nmbFR), static_cast<QWidget*>(nmbFS),
+                       static_cast<QWidget*>(chkHomogene), static_cast<QWidget*>(chkILfaible),
+                       static_cast<QWidget*>(chkFP)})
+      w->setEnabled(false);
+  } else {
+    nmbFR->setEnabled(object_->FR().has_value());
+    const bool soil = object_->FS().has_value();
+    nmbFS->setEnabled(soil);
+    chkHomogene->setEnabled(soil);
+    chkILfaible->setEnabled(soil);
+    chkFP->setEnabled(soil);
+  }
+  nmbHB->setEnabled(valid);
+  nmbHR->setEnabled(valid);
+  nmbHT->setEnabled(valid);
+  if (valid && object_) {
+    const std::int32_t actual = ApplyVerdictColours();
+    chtGraph->SetSeriesOptions(3, actual, QStringLiteral("Actuel"), kPoints, 1);
+    chtGraph->SetSeriesOptions(2, object_->SolHomogene() ? kBlue : kRed, QStringLiteral("Transition P"), kLines, 1);
+  } else {
+    nmbHT->setBackColor(controls::kSysButtonFace);
+    nmbFS->setBackColor(controls::kSysButtonFace);
+    nmbFS->setLocked(true);
+  }
+}
+
+std::int32_t ctlGelVRXui::ApplyVerdictColours() {
+  const float P = modGelVRX::TransitionDepth(modGelVRX::WholeIndex(object_->IGN()),
+                                             Single(object_->FR()).value_or(0.0f), 0);
+  const float depth = base::CSng(1000.0 * static_cast<double>(P));
+  const float actual = object_->HTotale();
+  if (actual < object_->HRequise()) {
+    nmbHT->setBackColor(kRed);
+    nmbHT->setForeColor(kWhite);
+    return kRed;
+  }
+  nmbHT->setForeColor(kBlack);
+  if (depth > actual) {
+    // Thick enough, but the frost reaches below the structure: transitions may be needed.
+    nmbHT->setBackColor(kCyan);
+    return kBlue;
+  }
+  nmbHT->setBackColor(controls::kSysButtonFace);
+  return kBlack;
+}
+
+void ctlGelVRXui::ShowParameterValues() {
+  UpdatingScope updating(updating_);
+  nmbFR->setValue(BoxValue(object_->FR()));
+  nmbFS->setValue(BoxValue(object_->FS()));
+  nmbFP->setValue(BoxValue(object_->FP()));
+  chkHomogene->setChecked(object_->SolHomogene());
+  chkILfaible->setChecked(object_->ILfaible());
+  chkFP->setChecked(object_->chkFP());
+  nmbHB->setValue(QVariant(object_->HBase()));
+  nmbHR->setValue(QVariant(object_->HRequise()));
+  nmbHT->setValue(QVariant(object_->HTotale()));
+  ApplyVerdictColours();
+  optIG[object_->OptIG() != 0 ? 1 : 0]->setChecked(true);
+}
+
+// ---- Chart ---------------------------------------------------------------------------------
+
+void ctlGelVRXui::SetupChart() {
+  chartData_ = controls::GraphTable(5, kChartPoints);
+  PlotCurves();
+  if (!chtGraph->Enabled()) return;
+  chtGraph->setBackColor(kWhite);
+  chtGraph->SetSeriesOptions(0, controls::kSysGrayText, QStringLiteral("Courbe de base"), kLines, 1);
+  chtGraph->SetSeriesOptions(1, kRed, QStringLiteral("Partiel requis"), kLines, 1);
+  chtGraph->SetSeriesOptions(3, kBlack, QStringLiteral("Actuel"), kPoints, 1);
+  chtGraph->SetSeriesOptions(2, kBlue, QStringLiteral("Transition P"), kLines, 1);
+  chtGraph->setPlotPointsSize(80);
+  chtGraph->setTitle(QStringLiteral("Protection partielle et transitions"));
+  chtGraph->setAxis1Title(QStringLiteral("Épaisseur (mm)"));
+  chtGraph->setHorizontalAxisTitle(QStringLiteral("Indice de gel normal (°C x jour)"));
+  chtGraph->Refresh();
+}
+
+void ctlGelVRXui::PlotCurves() {
+  if (!object_ || chartData_.UpperColumn() < 0) return;
+  const std::optional<double> fr = object_->FR();
+  const float frSingle = Single(fr).value_or(0.0f);
+  const bool homogeneous = object_->SolHomogene();
+  const std::int16_t optIG = object_->OptIG();
+  const std::optional<double> ign = object_->IGN();
+  const std::optional<double> igr = object_->IGR();
+  const double fp = object_->chkFP() ? object_->FP().value_or(0.0) : 1.0;
+  const double factors = fr.value_or(0.0) * object_->FS().value_or(0.0) * fp;
+
+  int k = 0;
+  for (int i = 0; i <= chartData_.UpperColumn(); ++i) {
+    chartData_.set(0, i, static_cast<double>(kChartFirstIndex + kChartStep * (i - k)));
+    chartData_.set(4, i, std::nullopt);
+    // The design point takes the place of the first grid value above it; the grid goes
+    // on one step later.
+    if (k == 0 && resultsValid_) {
+      const double x = *chartData_.at(0, i);
+      const std::optional<double>& design = optIG == 0 ? ign : igr;
+      if (design && x > *design) {
+        chartData_.set(0, i, *design);
+        chartData_.set(4, i, static_cast<double>(object_->HTotale()));
+        k = 1;
+      }
+    }
+    const double x = *chartData_.at(0, i);
+    if (homogeneous && resultsValid_) {
+      const double base = modGelVRX::BaseThickness(static_cast<float>(x));
+      chartData_.set(1, i, base);
+      chartData_.set(2, i, base * factors);
+    } else {
+      chartData_.set(1, i, std::nullopt);
+      chartData_.set(2, i, std::nullopt);
+    }
+    const float P = modGelVRX::TransitionDepth(modGelVRX::WholeIndex(x), frSingle, 0);
+    chartData_.set(3, i, static_cast<double>(base::CSng(1000.0 * static_cast<double>(P))));
+  }
+
+  if (!chtGraph->Enabled()) return;
+  chtGraph->RegisterData(chartData_);
+  chtGraph->setLowScaleAxis1(600);
+  chtGraph->setHighScaleAxis1(1400);
+  chtGraph->setLowScaleHAxis(600);
+  chtGraph->setHighScaleHAxis(2400);
+  chtGraph->setHorizontalTickInterval(300);
+  const double last = chartData_.at(3, chartData_.UpperColumn()).value_or(0.0);
+  const double highest = std::max(static_cast<double>(object_->HTotale()), last);
+  chtGraph->setVerticalTickIntervalAxis1(150.0 * base::RoundHalfEven(highest / 9.0 / 150.0));
+  chtGraph->Refresh();
+}

@@ -1,0 +1,226 @@
+// The frost-protection panel's section "Gel1994" of the project file and its report.
+#include "panels/design/ctl_gelvrx_ui.h"
+
+#include <QDomElement>
+#include <QImage>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+#include <charconv>
+#include <exception>
+
+#include "base/error.h"
+#include "base/rounding.h"
+#include "core/typed_values.h"
+#include "core/xml_helpers.h"
+#include "frimaz/gelvrx.h"
+#include "panels/design/mod_gelvrx.h"
+#include "shell/report_database.h"
+
+namespace {
+
+const char* const kSource = "ctlGelVRXui";
+const QString kSection = QStringLiteral("Gel1994");
+const QString kReportTable = QStringLiteral("GelVRXSynthese");
+
+// The size of the report's chart picture, pixels: the template shows it 480 wide.
+constexpr QSize kReportPictureSize(480, 330);
+
+// A value stored as a single, written as one ("0.95", not the double's digits).
+QVariant Sng(const std::optional<double>& value) {
+  return value ? QVariant(static_cast<float>(*value)) : QVariant();
+}
+
+// A single as the report database takes it: the double it widens to, or Null.
+QVariant DbSingle(const std::optional<double>& value) {
+  return value ? QVariant(static_cast<double>(static_cast<float>(*value))) : QVariant();
+}
+QVariant DbSingle(float value) { return QVariant(static_cast<double>(value)); }
+
+// ---- Reading the section -------------------------------------------------------------------
+
+QString ChildText(const QDomNode& section, const char* name) {
+  const QDomElement child = section.firstChildElement(QString::fromLatin1(name));
+  if (child.isNull())
+    throw base::Error(base::errInvalidArgument, kSource,
+                      std::string("Élément absent de la section Gel1994 : ") + name);
+  return child.text();
+}
+
+std::optional<double> ReadSingle(const QDomNode& section, const char* name) {
+  const QVariant v = TextToValue(ChildText(section, name), QStringLiteral("SNG"));
+  if (IsEmpty(v)) return std::nullopt;
+  return static_cast<double>(v.value<float>());
+}
+
+std::optional<double> ReadWhole(const QDomNode& section, const char* name) {
+  const QVariant v = TextToValue(ChildText(section, name), QStringLiteral("INT"));
+  if (IsEmpty(v)) return std::nullopt;
+  return static_cast<double>(v.value<short>());
+}
+
+// "True" and "False" as the writer puts them, any case; a number is true unless 0; an
+// empty element is false.
+bool ReadBoolean(const QDomNode& section, const char* name) {
+  const QString text = ChildText(section, name).trimmed();
+  if (text.isEmpty() || text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+  if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+  const QVariant number = TextToValue(text, QStringLiteral("DBL"));
+  return number.toDouble() != 0.0;
+}
+
+// ---- Report text ---------------------------------------------------------------------------
+
+// A whole number of the report in the user's locale, halves rounded to even.
+QString Whole(double value) {
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(static_cast<qlonglong>(base::RoundHalfEven(value)));
+}
+
+// A factor as it is stored, a single, with the user's decimal separator.
+QString Factor(double value) {
+  char buffer[48];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+  QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer)).toUpper();
+  text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return text;
+}
+
+}  // namespace
+
+// ---- Project file --------------------------------------------------------------------------
+
+std::optional<QDomDocument> ctlGelVRXui::XMLSave() {
+  if (!object_) return std::nullopt;
+  Calculate();
+  const Frimaz::GelVRX& g = *object_;
+  QDomDocument doc;
+  QDomElement section = XmlAddElement(doc, doc, kSection, QVariant());
+  const auto add = [&](const char* name, const QVariant& value) {
+    XmlAddElement(doc, section, QString::fromLatin1(name), value);
+  };
+  add("FR", Sng(g.FR()));
+  add("FS", Sng(g.FS()));
+  add("FP", Sng(g.FP()));
+  add("ConfirmFP", g.chkFP());
+  add("SolHomogene", g.SolHomogene());
+  add("ILfaible", g.ILfaible());
+  add("FSExistsOverSoil", g.FSExistsOverSoil());
+  add("OptIG", QVariant::fromValue<short>(g.OptIG()));
+  add("IGN", Sng(g.IGN()));
+  add("NbLayers", QVariant::fromValue<short>(g.NbLayers()));
+  add("HBase", QVariant(g.HBase()));
+  add("HTransition", QVariant(g.HTransit()));
+  add("HRequise", QVariant(g.HRequise()));
+  add("HTotale", QVariant(g.HTotale()));
+  add("HTotaleValide", g.HTotaleValide());
+  dirty_ = false;
+  return doc;
+}
+
+bool ctlGelVRXui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
+  if (Version.compare(QString::fromLatin1(kProjectFileVersion), Qt::CaseInsensitive) != 0) return false;
+  if (!object_) return false;
+  if (!XMLLoadGelVRXData(Doc, *object_)) return false;
+  Calculate();
+  return true;
+}
+
+bool ctlGelVRXui::XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& objGelVRX) {
+  try {
+    const QDomNode section = XmlSelectSingleNode(Doc, kSection);
+    if (section.isNull())
+      throw base::Error(base::errInvalidArgument, kSource, "Section Gel1994 absente");
+    objGelVRX.setFR(ReadSingle(section, "FR"));
+    objGelVRX.setFS(ReadSingle(section, "FS"));
+    objGelVRX.setFP(ReadSingle(section, "FP"));
+    objGelVRX.setchkFP(ReadBoolean(section, "ConfirmFP"));
+    objGelVRX.setSolHomogene(ReadBoolean(section, "SolHomogene"));
+    objGelVRX.setILfaible(ReadBoolean(section, "ILfaible"));
+    objGelVRX.setOptIG(static_cast<std::int16_t>(ReadWhole(section, "OptIG").value_or(0.0)));
+    objGelVRX.setIGN(ReadWhole(section, "IGN"));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// ---- Report --------------------------------------------------------------------------------
+
+void ctlGelVRXui::DBPrint(const core::Connection& Conn) {
+  core::DeleteAllRows(Conn, kReportTable);
+  core::RowSet sections = core::SelectRows(Conn, QStringLiteral("SelectionSections"));
+  if (object_) Calculate();
+  if (sections.RowCount() > 0) {
+    sections.SetValue(0, QStringLiteral("GelVRX"), object_ != nullptr);
+    sections.Update(0);
+  }
+  if (object_) PrintSummary(Conn);
+}
+
+void ctlGelVRXui::PrintSummary(const core::Connection& Conn) {
+  // The chart as the panel shows it, drawn for the report; a chart that does not apply
+  // shows nothing.
+  QImage picture;
+  if (chtGraph->Enabled()) {
+    picture = chtGraph->RenderImage(kReportPictureSize);
+  } else {
+    picture = QImage(kReportPictureSize, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+  }
+  report::SaveReportPicture(kSection, picture);
+
+  const Frimaz::GelVRX& g = *object_;
+  if (!g.IGN() || !g.FR() || !g.FP() || g.NbLayers() < 2) return;
+  core::RowSet rows = core::SelectRows(Conn, kReportTable);
+  const int r = rows.AddRow();
+  rows.SetValue(r, QStringLiteral("FR"), DbSingle(g.FR()));
+  rows.SetValue(r, QStringLiteral("FS"), DbSingle(g.FS()));
+  rows.SetValue(r, QStringLiteral("FP"), DbSingle(g.FP()));
+  rows.SetValue(r, QStringLiteral("HB"), DbSingle(g.HBase()));
+  rows.SetValue(r, QStringLiteral("HR"), DbSingle(g.HRequise()));
+  rows.SetValue(r, QStringLiteral("HPTransition"), DbSingle(g.HTransit()));
+  rows.SetValue(r, QStringLiteral("HT"), DbSingle(g.HTotale()));
+  rows.SetValue(r, QStringLiteral("Valide"), g.HTotaleValide());
+  rows.SetValue(r, QStringLiteral("optIG"), g.OptIG() == 0 ? QStringLiteral("NORMAL") : QStringLiteral("RIGOUREUX"));
+  rows.SetValue(r, QStringLiteral("IGN"), DbSingle(g.IGN()));
+  rows.SetValue(r, QStringLiteral("RapportMSG"), RapportMSG());
+  rows.SetValue(r, QStringLiteral("chkFP"), g.chkFP());
+  rows.SetValue(r, QStringLiteral("FSExistsOverSoil"), g.FSExistsOverSoil());
+  rows.SetValue(r, QStringLiteral("ILfaible"), g.ILfaible());
+  rows.SetValue(r, QStringLiteral("SolHomogene"), g.SolHomogene());
+  rows.Update(r);
+}
+
+QString ctlGelVRXui::RapportMSG() const {
+  if (!Text1->isHidden()) return message_;
+  if (!object_) return {};
+  const Frimaz::GelVRX& g = *object_;
+  const QString br = QStringLiteral("\r\n");
+  const double depth = base::CSng(1000.0 * static_cast<double>(g.HTransit()));
+  QString text;
+  if (g.SolHomogene()) {
+    // The required thickness always starts from IGN: so does the base it is printed with,
+    // whatever index the chart's base curve uses. FP is printed as it was applied.
+    const float base = g.OptIG() == 0 ? g.HBase()
+                                      : modGelVRX::BaseThickness(static_cast<float>(g.IGN().value_or(0.0)));
+    const QString fp = g.chkFP() && g.FP() ? Factor(*g.FP()) : QStringLiteral("1");
+    text = QStringLiteral("Protection partielle (sol homogène):") + br +
+           QStringLiteral("   HR = Hbase · Froute · Fsol · Fponderation") + br + QStringLiteral("   HR =   ") +
+           Whole(base) + QStringLiteral("   ·   ") + Factor(g.FR().value_or(0.0)) + QStringLiteral("   ·   ") +
+           Factor(g.FS().value_or(0.0)) + QStringLiteral("   ·   ") + fp + QStringLiteral("   =   ") +
+           Whole(g.HRequise()) + QStringLiteral(" mm") + br + br;
+  } else {
+    text = QStringLiteral("Sol hétérogène:") + br;
+  }
+  text += QStringLiteral("Profondeur P (transitions gélif / non-gélif) = ") + Whole(depth) + QStringLiteral(" mm");
+  const bool sufficient = g.HTotale() >= g.HRequise();
+  text += br + br + QStringLiteral("Épaisseur actuelle = ") + Whole(g.HTotale()) + QStringLiteral(" mm ") +
+          (sufficient ? QStringLiteral(" [ ok ]") : QStringLiteral(" -- INSUFFISANTE --"));
+  if (sufficient && depth > static_cast<double>(g.HTotale())) {
+    text += br + br + QStringLiteral("Attention aux différentiels de gélivité, appliquer les transitions au besoin.") +
+            br + QStringLiteral("Il est recommandé de vérifier les soulèvements au gel.");
+  }
+  return text;
+}

@@ -1,0 +1,104 @@
+// The frost-protection panel in the project editor: switched on by the option, given the
+// objectives and a climate through the editor's relays, and given the focus by its tab.
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/project/recording_panels.h"
+#include "app/shell/settings_fixture.h"
+#include "clivane/climate_data.h"
+#include "core/database.h"
+#include "core/objectives.h"
+#include "core/user_messages.h"
+#include "panels/design/ctl_gelvrx_ui.h"
+#include "project/ctl_project.h"
+#include "support/screens.h"
+
+namespace {
+
+class GelInTheEditor : public SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    WriteIni("[OPTIONS]\nGel1994=OUI\n");
+    PanelFactory factory = panels_.Factory();
+    factory.gelvrx = nullptr;  // the program's own panel
+    previousFactory_ = setPanelFactory(factory);
+    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
+      messages_.push_back(m);
+      return MsgResult::Ok;
+    });
+    const QString copy = dir_.path() + "/ROULIERE2.db";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ROULIERE_BINARY_DIR "/data/ROULIERE2.db"), copy));
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    conn_ = core::OpenDatabase(copy);
+    editor_ = std::make_unique<ctlProject>();
+    editor_->resize(1200, 800);
+    editor_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
+    ASSERT_TRUE(editor_->ProjectNew(conn_, 4));
+    gel_ = qobject_cast<ctlGelVRXui*>(editor_->ctlGelVRXui1);
+  }
+
+  void TearDown() override {
+    editor_.reset();
+    core::CloseDatabase(conn_);
+    setMessageHandler(previousHandler_);
+    setPanelFactory(previousFactory_);
+    SettingsFixture::TearDown();
+  }
+
+  fakes::Panels panels_;
+  core::Connection conn_;
+  std::unique_ptr<ctlProject> editor_;
+  ctlGelVRXui* gel_ = nullptr;
+  std::vector<MessageRequest> messages_;
+
+ private:
+  PanelFactory previousFactory_;
+  MessageHandler previousHandler_;
+};
+
+TEST_F(GelInTheEditor, RelaysReachThePanelWithoutMarkingTheProject) {
+  ASSERT_NE(gel_, nullptr) << "the program's frost-protection panel";
+  ASSERT_TRUE(gel_->Activated());
+  ASSERT_NE(panels_.climate, nullptr);
+
+  // A station whose record is not read yet has a freezing index of 0: no climate.
+  panels_.climate->record = std::make_shared<Clivane::ClimateData>();
+  Q_EMIT panels_.climate->CLMDataLoad();
+  EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+  EXPECT_EQ(gel_->IGN(), std::nullopt);
+
+  panels_.climate->record->setIGN(1000.0f);
+  Q_EMIT panels_.climate->CLMDataChange();
+  EXPECT_EQ(gel_->IGN(), 1000.0);
+
+  auto objectives = std::make_shared<Objectives>();
+  objectives->setFR(0.95);
+  panels_.objectives->record = objectives;
+  Q_EMIT panels_.objectives->ObjectivesChange();
+  EXPECT_EQ(gel_->FR(), static_cast<double>(0.95f));
+
+  // Its tab gives it the focus: it calculates and says what is missing.
+  QTabBar* bar = editor_->stbModules->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kModuleGelVRX).center());
+  ASSERT_TRUE(gel_->Focused());
+  EXPECT_FALSE(gel_->Text1->isHidden());
+  EXPECT_EQ(gel_->Message(),
+            "Données manquantes:\r\n   -Matériau, sol de support. (Facteur FS)\r\n"
+            "   -Structure de roulière. (Épaisseur totale actuelle)");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_FALSE(editor_->IsDirty());
+  test_support::SaveScreen(editor_.get(), "gel1994-projet");
+}
+
+}  // namespace

@@ -1,0 +1,440 @@
+// The frost-protection panel's section "Gel1994" of the project file and its report: the
+// elements written, what is read back and what is refused, the report row, its text and
+// the chart picture, and the report laid out as a PDF.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QDomElement>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/report_fixture.h"
+#include "base/rounding.h"
+#include "core/globals.h"
+#include "core/typed_values.h"
+#include "core/xml_ordered.h"
+#include "gelvrx_fixture.h"
+#include "shell/report_database.h"
+#include "shell/report_renderer.h"
+#include "support/screens.h"
+
+namespace {
+
+using gelvrx_test::PanelFixture;
+
+const QLocale kFrench(QLocale::French, QLocale::Canada);
+
+class GelSection : public PanelFixture {
+ protected:
+  void SetUp() override {
+    PanelFixture::SetUp();
+    panel_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel_.get()));
+    ASSERT_TRUE(userDir_.isValid() && programDir_.isValid());
+    setUserDataFolder(userDir_.path());
+    setProgramFolder(programDir_.path());
+  }
+  void TearDown() override {
+    setUserDataFolder(QString());
+    setProgramFolder(QString());
+    PanelFixture::TearDown();
+  }
+
+  // A structure of 900 mm over a soil of factor 1 at IGN 1000.
+  void Standard(std::optional<float> fr = 1.0f, std::optional<float> ign = 1000.0f) {
+    Activate(fr, ign, {{"ESG-14", 50}, {"MG-112", 850}, {"SOL-ML", 1000}});
+  }
+
+  // The section as the project file holds it: written, then read back from its bytes.
+  static QDomDocument ThroughFile(const QDomDocument& doc) {
+    QDomDocument read;
+    QString error;
+    EXPECT_TRUE(XmlParse(XmlSerialize(doc), &read, &error)) << error.toStdString();
+    return read;
+  }
+  static QDomElement Child(const QDomDocument& doc, const char* name) {
+    return doc.documentElement().firstChildElement(QString::fromLatin1(name));
+  }
+  static void SetText(QDomDocument& doc, const char* name, const QString& text) {
+    QDomElement e = Child(doc, name);
+    while (!e.firstChild().isNull()) e.removeChild(e.firstChild());
+    if (!text.isEmpty()) e.appendChild(doc.createTextNode(text));
+  }
+
+  // The report database with its header rows, as the print command prepares it.
+  core::Connection ReportDatabase() {
+    core::Connection conn = report::OpenReportDatabase();
+    report::ReportWriteHeader(conn, report::ReportHeader{});
+    return conn;
+  }
+  static QVariant Column(const core::Connection& conn, const char* table, const char* column, int row = 0) {
+    const core::RowSet rows = core::SelectRows(conn, QString::fromLatin1(table));
+    return rows.Value(row, QString::fromLatin1(column));
+  }
+  static int RowCount(const core::Connection& conn, const char* table) {
+    return core::SelectRows(conn, QString::fromLatin1(table)).RowCount();
+  }
+
+  QTemporaryDir userDir_;
+  QTemporaryDir programDir_;
+};
+
+// ---- Project file --------------------------------------------------------------------------
+
+TEST_F(GelSection, FifteenElementsInOrder) {
+  Standard(0.95f);
+  panel_->LayerAdd(3, Material("SOL-SM"), LayerValues{1000});
+  const std::optional<QDomDocument> doc = panel_->XMLSave();
+  ASSERT_TRUE(doc.has_value());
+  ASSERT_EQ(doc->childNodes().count(), 1);
+  const QDomElement section = doc->documentElement();
+  EXPECT_EQ(section.tagName(), "Gel1994");
+  EXPECT_EQ(section.attributes().count(), 0);
+
+  const Frimaz::GelVRX& g = *panel_->GelVRXObject();
+  const auto engine = Engine(0.95, 1000.0, {{50, 0}, {850, 0}, {1000, 0.7f}});
+  const std::vector<std::pair<QString, QString>> expected = {
+      {"FR", "0.95"},
+      {"FS", "0.7"},
+      {"FP", "0.85"},
+      {"ConfirmFP", "False"},
+      {"SolHomogene", "True"},
+      {"ILfaible", "True"},
+      {"FSExistsOverSoil", "False"},
+      {"OptIG", "0"},
+      {"IGN", "1000"},
+      {"NbLayers", "3"},
+      {"HBase", ValueToText(engine->HBase())},
+      {"HTransition", "2"},
+      {"HRequise", ValueToText(engine->HRequise())},
+      {"HTotale", "900"},
+      {"HTotaleValide", "True"},
+  };
+  std::vector<std::pair<QString, QString>> written;
+  for (QDomElement e = section.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    written.emplace_back(e.tagName(), e.text());
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(g.HRequise(), engine->HRequise());
+}
+
+TEST_F(GelSection, EmptyValuesAreEmptyElementsAndReadBackEmpty) {
+  // No objectives, no climate.
+  Standard(std::nullopt, std::nullopt);
+  const std::optional<QDomDocument> doc = panel_->XMLSave();
+  ASSERT_TRUE(doc.has_value());
+  const QString bytes = QString::fromUtf8(XmlSerialize(*doc));
+  EXPECT_TRUE(bytes.contains("<FR/>")) << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("<IGN/>")) << bytes.toStdString();
+
+  ctlGelVRXui reader;
+  reader.setActivated(true);
+  reader.setFR(1.0f);
+  reader.setIGN(1000.0f);
+  reader.LayerAdd(1, Material("ESG-14"), LayerValues{50});
+  reader.LayerAdd(2, Material("SOL-ML"), LayerValues{1000});
+  ASSERT_TRUE(reader.XMLLoad(ThroughFile(*doc), "1.0"));
+  EXPECT_EQ(reader.FR(), std::nullopt);
+  EXPECT_EQ(reader.IGN(), std::nullopt);
+  EXPECT_EQ(reader.Message(),
+            "Données manquantes:\r\n   -Type de route et classe de trafic. (Facteur FR)\r\n"
+            "   -Station météo. (Indice de gel normal)");
+}
+
+TEST_F(GelSection, RoundTripRestoresTheChoicesAndTheResults) {
+  Standard();
+  panel_->setFocused(true);
+  panel_->optIG[1]->setChecked(true);
+  QTest::mouseClick(panel_->chkFP, Qt::LeftButton, {}, QPoint(8, panel_->chkFP->height() / 2));
+  ASSERT_TRUE(panel_->chkFP->isChecked());
+  ASSERT_TRUE(panel_->IsDirty());
+  const std::optional<QDomDocument> doc = panel_->XMLSave();
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_FALSE(panel_->IsDirty());
+  const Frimaz::GelVRX& saved = *panel_->GelVRXObject();
+
+  // The editor activates the module, pushes its own FR, IGN and layers, then reads the
+  // section, whose values win; not in view, the panel still calculates.
+  ctlGelVRXui reader;
+  reader.setActivated(true);
+  reader.setFR(0.5f);
+  reader.setIGN(1500.0f);
+  reader.LayerAdd(1, Material("ESG-14"), LayerValues{50});
+  reader.LayerAdd(2, Material("MG-112"), LayerValues{850});
+  reader.LayerAdd(3, Material("SOL-ML"), LayerValues{1000});
+  ASSERT_TRUE(reader.XMLLoad(ThroughFile(*doc), "1.0"));
+  const Frimaz::GelVRX& read = *reader.GelVRXObject();
+  EXPECT_EQ(read.FR(), saved.FR());
+  EXPECT_EQ(read.FS(), saved.FS());
+  EXPECT_EQ(read.FP(), saved.FP());
+  EXPECT_EQ(read.IGN(), saved.IGN());
+  EXPECT_EQ(read.OptIG(), 1);
+  EXPECT_TRUE(read.chkFP());
+  EXPECT_TRUE(read.SolHomogene());
+  EXPECT_EQ(read.HBase(), saved.HBase());
+  EXPECT_EQ(read.HRequise(), saved.HRequise());
+  EXPECT_EQ(read.HTotale(), saved.HTotale());
+  EXPECT_EQ(read.HTransit(), saved.HTransit());
+  EXPECT_TRUE(reader.chkFP->isChecked());
+  EXPECT_TRUE(reader.optIG[1]->isChecked());
+  EXPECT_EQ(Shown(reader.nmbHR), Shown(panel_->nmbHR));
+  EXPECT_EQ(reader.nmbHT->BackColor(), panel_->nmbHT->BackColor());
+  EXPECT_FALSE(reader.IsDirty());
+}
+
+struct IndexCase {
+  const char* text;
+  std::optional<double> ign;
+};
+
+class FreezingIndexRead : public GelSection, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(FreezingIndexRead, WholeHalvesToEven) {
+  Standard();
+  QDomDocument doc = *panel_->XMLSave();
+  SetText(doc, "IGN", QString::fromLatin1(GetParam().text));
+  ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
+  EXPECT_EQ(panel_->IGN(), GetParam().ign);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FreezingIndexRead,
+                         ::testing::Values(IndexCase{"12.5", 12.0}, IndexCase{"13.5", 14.0},
+                                           IndexCase{"1000.4", 1000.0}, IndexCase{"", std::nullopt}));
+
+struct RefusedCase {
+  const char* name;
+  const char* element;  // the element changed, or removed when `text` is null
+  const char* text;
+};
+
+class RefusedSection : public GelSection, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedSection, ReadFails) {
+  Standard();
+  QDomDocument doc = *panel_->XMLSave();
+  // The file's FR is read first: a later refusal leaves it in place.
+  const bool onFactor = std::string(GetParam().element) == "FR";
+  if (!onFactor) SetText(doc, "FR", "0.8");
+  if (GetParam().text) {
+    SetText(doc, GetParam().element, QString::fromUtf8(GetParam().text));
+  } else {
+    QDomElement root = doc.documentElement();
+    root.removeChild(Child(doc, GetParam().element));
+  }
+  EXPECT_FALSE(panel_->XMLLoad(doc, "1.0"));
+  if (!onFactor) {
+    EXPECT_EQ(panel_->FR(), static_cast<double>(0.8f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedSection,
+    ::testing::Values(RefusedCase{"FactorBelowZero", "FR", "-1"}, RefusedCase{"FactorNotANumber", "FR", "abc"},
+                      RefusedCase{"ProtectionAboveOne", "FP", "1.5"}, RefusedCase{"NoFreezing", "IGN", "0"},
+                      RefusedCase{"FreezingBeyond16Bits", "IGN", "40000"},
+                      RefusedCase{"SelectorTwo", "OptIG", "2"}, RefusedCase{"NotABoolean", "SolHomogene", "peut-être"},
+                      RefusedCase{"MissingSelector", "OptIG", nullptr},
+                      RefusedCase{"MissingFactor", "FR", nullptr}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GelSection, OtherVersionsAndSectionsAreNotRead) {
+  Standard();
+  QDomDocument doc = *panel_->XMLSave();
+  SetText(doc, "FR", "0.6");
+  EXPECT_FALSE(panel_->XMLLoad(doc, "1.1"));
+  EXPECT_EQ(panel_->FR(), 1.0) << "nothing read";
+  EXPECT_TRUE(panel_->XMLLoad(doc, "1.0"));
+  EXPECT_EQ(panel_->FR(), static_cast<double>(0.6f));
+
+  QDomDocument other;
+  other.appendChild(other.createElement("Gel2005"));
+  EXPECT_FALSE(panel_->XMLLoad(other, "1.0"));
+  panel_->setActivated(false);
+  EXPECT_FALSE(panel_->XMLLoad(doc, "1.0"));
+}
+
+TEST_F(GelSection, ProtectionFactorMissingFromTheFile) {
+  Standard();
+  QDomDocument doc = *panel_->XMLSave();
+  SetText(doc, "FP", "");
+  ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
+  EXPECT_EQ(panel_->GelVRXObject()->FP(), std::nullopt);
+  EXPECT_EQ(panel_->Message(), "Données manquantes:\r\n   -Conditions favorables. (Facteur FP)");
+  EXPECT_FALSE(panel_->Text1->isHidden());
+}
+
+// ---- Report --------------------------------------------------------------------------------
+
+TEST_F(GelSection, ReportRowFlagAndPicture) {
+  Standard(0.95f);
+  QApplication::clipboard()->setText("texte de l'utilisateur");
+  core::Connection conn = ReportDatabase();
+  panel_->DBPrint(conn);
+  panel_->DBPrint(conn);  // a second print replaces the row
+
+  const Frimaz::GelVRX& g = *panel_->GelVRXObject();
+  ASSERT_EQ(RowCount(conn, "GelVRXSynthese"), 1);
+  const auto value = [&](const char* column) { return Column(conn, "GelVRXSynthese", column); };
+  EXPECT_EQ(value("FR").toDouble(), static_cast<double>(0.95f));
+  EXPECT_EQ(value("FS").toDouble(), 1.0);
+  EXPECT_EQ(value("FP").toDouble(), static_cast<double>(0.85f));
+  EXPECT_EQ(value("HB").toDouble(), static_cast<double>(g.HBase()));
+  EXPECT_EQ(value("HR").toDouble(), static_cast<double>(g.HRequise()));
+  EXPECT_EQ(value("HPTransition").toDouble(), 2.0);
+  EXPECT_EQ(value("HT").toDouble(), 900.0);
+  EXPECT_EQ(value("Valide").toInt(), -1);
+  EXPECT_EQ(value("optIG").toString(), "NORMAL");
+  EXPECT_EQ(value("IGN").toDouble(), 1000.0);
+  EXPECT_EQ(value("RapportMSG").toString(), panel_->RapportMSG());
+  EXPECT_EQ(value("chkFP").toInt(), 0);
+  EXPECT_EQ(value("FSExistsOverSoil").toInt(), 0);
+  EXPECT_EQ(value("ILfaible").toInt(), -1);
+  EXPECT_EQ(value("SolHomogene").toInt(), -1);
+  EXPECT_EQ(Column(conn, "SelectionSections", "GelVRX").toInt(), -1);
+
+  // The picture goes to the report folder, drawn, without the clipboard, and nothing is
+  // written beside the program.
+  QImage picture(report::ReportPicturePath("Gel1994"));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), QSize(480, 330));
+  int coloured = 0;
+  for (int y = 0; y < picture.height(); y += 3)
+    for (int x = 0; x < picture.width(); x += 3)
+      if (QColor(picture.pixel(x, y)) == QColor(Qt::red)) ++coloured;
+  EXPECT_GT(coloured, 10) << "the required curve is drawn";
+  EXPECT_EQ(QApplication::clipboard()->text(), "texte de l'utilisateur");
+  EXPECT_TRUE(QDir(programDir_.path()).isEmpty());
+  picture.save(test_support::ScreensFolder() + "/gel1994-rapport.png");
+}
+
+TEST_F(GelSection, ReportWithoutAClimateOrWithoutTheModule) {
+  Standard(1.0f, std::nullopt);
+  core::Connection conn = ReportDatabase();
+  panel_->DBPrint(conn);
+  EXPECT_EQ(RowCount(conn, "GelVRXSynthese"), 0);
+  EXPECT_EQ(Column(conn, "SelectionSections", "GelVRX").toInt(), -1);
+  EXPECT_TRUE(QFileInfo::exists(report::ReportPicturePath("Gel1994")));
+
+  panel_->setIGN(1000.0f);
+  panel_->DBPrint(conn);
+  EXPECT_EQ(RowCount(conn, "GelVRXSynthese"), 1);
+  ASSERT_TRUE(QFile::remove(report::ReportPicturePath("Gel1994")));
+  panel_->setActivated(false);
+  panel_->DBPrint(conn);
+  EXPECT_EQ(RowCount(conn, "GelVRXSynthese"), 0);
+  EXPECT_EQ(Column(conn, "SelectionSections", "GelVRX").toInt(), 0);
+  EXPECT_FALSE(QFileInfo::exists(report::ReportPicturePath("Gel1994")));
+}
+
+// ---- Report text ---------------------------------------------------------------------------
+
+const QString kAdvice =
+    "\r\n\r\nAttention aux différentiels de gélivité, appliquer les transitions au besoin.\r\n"
+    "Il est recommandé de vérifier les soulèvements au gel.";
+
+struct TextCase {
+  const char* name;
+  std::function<void(ctlGelVRXui&)> setup;
+  QString text;
+};
+
+class ReportText : public GelSection, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ReportText, Branch) {
+  QLocale::setDefault(kFrench);
+  Standard();
+  GetParam().setup(*panel_);
+  panel_->Calculate();
+  EXPECT_EQ(panel_->RapportMSG().toStdString(), GetParam().text.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Golden, ReportText,
+    ::testing::Values(
+        TextCase{"SufficientButAboveTheTransitions", [](ctlGelVRXui&) {},
+                 "Protection partielle (sol homogène):\r\n   HR = Hbase · Froute · Fsol · Fponderation\r\n"
+                 "   HR =   858   ·   1   ·   1   ·   1   =   858 mm\r\n\r\n"
+                 "Profondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
+                 "Épaisseur actuelle = 900 mm  [ ok ]" +
+                     kAdvice},
+        TextCase{"FavourableConditionsApplied", [](ctlGelVRXui& p) { p.chkFP->setChecked(true); },
+                 "Protection partielle (sol homogène):\r\n   HR = Hbase · Froute · Fsol · Fponderation\r\n"
+                 "   HR =   858   ·   1   ·   1   ·   0,85   =   729 mm\r\n\r\n"
+                 "Profondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
+                 "Épaisseur actuelle = 900 mm  [ ok ]" +
+                     kAdvice},
+        TextCase{"ReferenceIndexKeepsTheEquation", [](ctlGelVRXui& p) { p.optIG[1]->setChecked(true); },
+                 "Protection partielle (sol homogène):\r\n   HR = Hbase · Froute · Fsol · Fponderation\r\n"
+                 "   HR =   858   ·   1   ·   1   ·   1   =   858 mm\r\n\r\n"
+                 "Profondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
+                 "Épaisseur actuelle = 900 mm  [ ok ]" +
+                     kAdvice},
+        TextCase{"ThinnerThanRequired", [](ctlGelVRXui& p) { p.setH(2, 650.0f); },
+                 "Protection partielle (sol homogène):\r\n   HR = Hbase · Froute · Fsol · Fponderation\r\n"
+                 "   HR =   858   ·   1   ·   1   ·   1   =   858 mm\r\n\r\n"
+                 "Profondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
+                 "Épaisseur actuelle = 700 mm  -- INSUFFISANTE --"},
+        TextCase{"BelowTheTransitions", [](ctlGelVRXui& p) { p.setH(2, 2050.0f); },
+                 "Protection partielle (sol homogène):\r\n   HR = Hbase · Froute · Fsol · Fponderation\r\n"
+                 "   HR =   858   ·   1   ·   1   ·   1   =   858 mm\r\n\r\n"
+                 "Profondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
+                 "Épaisseur actuelle = 2100 mm  [ ok ]"},
+        TextCase{"VaryingSoil", [](ctlGelVRXui& p) { p.chkHomogene->setChecked(false); },
+                 "Sol hétérogène:\r\nProfondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
+                 "Épaisseur actuelle = 900 mm  -- INSUFFISANTE --"},
+        TextCase{"ChartNotApplicable", [](ctlGelVRXui& p) { p.setIGN(599.0f); },
+                 "\r\nCharte non applicable:\r\n   -Requiert un indice de gel entre 600 et 2400°C·jours."}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GelSection, ReportTextFactorsAsStored) {
+  QLocale::setDefault(kFrench);
+  Activate(0.95f, 1000.0f, {{"ESG-14", 50}, {"MG-112", 850}, {"SOL-SM", 1000}});
+  ASSERT_TRUE(panel_->Calculate());
+  const Frimaz::GelVRX& g = *panel_->GelVRXObject();
+  const QString line = QStringLiteral("   HR =   %1   ·   0,95   ·   0,7   ·   1   =   %2 mm")
+                           .arg(base::RoundHalfEven(g.HBase()))
+                           .arg(base::RoundHalfEven(g.HRequise()));
+  EXPECT_TRUE(panel_->RapportMSG().contains(line)) << panel_->RapportMSG().toStdString();
+}
+
+// ---- The report as printed -----------------------------------------------------------------
+
+TEST_F(GelSection, ReportAsPdf) {
+  QLocale::setDefault(kFrench);
+  setProgramFolder(QStringLiteral(ROULIERE_SOURCE_DIR "/data"));
+  Standard();
+  panel_->setFocused(true);
+  ASSERT_TRUE(report::FillReportDatabase(report::ReportHeader{}, [&](const core::Connection& conn) {
+    panel_->DBPrint(conn);
+  }));
+  ASSERT_TRUE(messages_.empty());
+  const report::ReportContent content = report::RenderReportFile(
+      report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Gel1994");
+  const QString pdf = test_support::ScreensFolder() + "/rapport-gel1994.pdf";
+  ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
+
+  const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+  for (const QString& shown :
+       {QStringLiteral("Protection partielle contre le gel (critère 1994)"), QStringLiteral("1 000 °C·jours (normal)"),
+        QStringLiteral("Épaisseur requise (HR) :"), QStringLiteral("858 mm"), QStringLiteral("Protection partielle (sol homogène):"),
+        QStringLiteral("HR =   858   ·   1   ·   1   ·   1   =   858 mm"), QStringLiteral("Épaisseur actuelle = 900 mm  [ ok ]"),
+        QStringLiteral("Il est recommandé de vérifier les soulèvements au gel.")})
+    // The page keeps the text's blanks; the PDF's text extraction does not.
+    EXPECT_TRUE(text.simplified().contains(shown.simplified())) << shown.toStdString() << "\n" << text.toStdString();
+  const QStringList images =
+      test_report::Run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(images.size(), 3) << images.join('\n').toStdString();
+  EXPECT_TRUE(images[2].contains(QRegularExpression("\\b480\\s+330\\b"))) << images[2].toStdString();
+}
+
+}  // namespace
