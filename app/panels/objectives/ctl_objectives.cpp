@@ -289,7 +289,7 @@ void ctlObjectives::CopyObjectives() {
   QString reason;
   try {
     const core::RowSet row = core::SelectRoadObjective(m_Conn, m_ProjectId, o);
-    if (row.RowCount() != 1) {
+    if (row.IsEmpty()) {
       reason = objtexts::ClassRowMissingReason();
     } else {
       o.setDJMAMax(Column(row, "DJMAMax"));
