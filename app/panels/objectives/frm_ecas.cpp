@@ -568,9 +568,10 @@ void frmECAS::parametersSet(std::optional<std::int16_t> vntRoadType, const QStri
 }
 
 void frmECAS::closeEvent(QCloseEvent* event) {
-  // The close box only hides the window: it keeps its values for the project.
-  event->ignore();
-  hide();
+  // Closing only hides the window (it is not deleted on close): it keeps its values for
+  // the project. Accepted, so that closing every window at the end of a session is not
+  // held up by it.
+  event->accept();
   Q_EMIT FormHide();
 }
 
@@ -949,7 +950,6 @@ void frmECAS::OnDesignLaneClick(int direction, int lane) {
       [&] {
         m_ECASTool->setOptDir(static_cast<std::int16_t>(direction));
         m_ECASTool->setOptLane(static_cast<std::int16_t>(lane));
-        m_IsDirty = true;
         // A secondary lane as design lane calls for a safety factor: advice on the
         // user's own choice, before the result changes.
         if (direction != 0 && lane > 1)

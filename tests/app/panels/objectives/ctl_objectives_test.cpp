@@ -25,6 +25,9 @@
 #include "core/working_tables.h"
 #include "core/xml_helpers.h"
 #include "objectives_fixture.h"
+#include "flexura/aashto.h"
+#include "panels/design/ctl_aashto_ui.h"
+#include "panels/design/ctl_gelvrx_ui.h"
 #include "project/ctl_project.h"
 #include "shell/report_database.h"
 #include "shell/report_renderer.h"
@@ -501,6 +504,38 @@ TEST_F(ObjectivesPanelTest, HostHandsTheObjectivesToTheOtherPanels) {
   }
   setPanelFactory(previous);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ObjectivesPanelTest, DesignPanelsTakeTheObjectivesAndTheToolsTraffic) {
+  WriteIni("[OPTIONS]\nGel1994=OUI\n");
+  ctlProject editor;
+  ASSERT_TRUE(editor.ProjectNew(conn, kWindow));
+  auto* objectives = qobject_cast<ctlObjectives*>(editor.ctlObjectives1);
+  auto* aashto = qobject_cast<ctlAASHTOui*>(editor.ctlAASHTOui1);
+  auto* frost = qobject_cast<ctlGelVRXui*>(editor.ctlGelVRXui1);
+  ASSERT_TRUE(objectives && aashto && frost);
+  ASSERT_TRUE(frost->Activated());
+  editor.show();
+  Choose(objectives->cboRoadType, kNational);
+  Choose(objectives->cboTraficClass, kClass2000);
+  ASSERT_NE(aashto->Design(), nullptr);
+  EXPECT_EQ(aashto->Design()->R(), static_cast<double>(0.9f));
+  EXPECT_EQ(aashto->Design()->So(), static_cast<double>(0.45f));
+  EXPECT_EQ(aashto->Speed(), std::int16_t{90});
+  EXPECT_EQ(frost->FR(), static_cast<double>(0.95f));
+  Type(objectives->nmbECAS, QStringLiteral("2,5"));
+  EXPECT_EQ(aashto->ECAS(), 2500000.0);
+
+  Click(objectives->chkECAS);
+  frmECAS* window = objectives->TrafficWindow();
+  Click(window->optTF[2]);
+  Type(window->nmbTF, QStringLiteral("1,5"));
+  Type(window->nmbCountingTrafic, QStringLiteral("3000"));
+  Type(window->nmbFractVL, QStringLiteral("10"));
+  ASSERT_TRUE(window->GetECAS());
+  EXPECT_EQ(aashto->ECAS(), window->GetECAS());
+  editor.ProjectClose();
+  EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
 }
 
 // ---- Project file -------------------------------------------------------------------------

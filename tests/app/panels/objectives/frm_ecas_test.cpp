@@ -370,6 +370,11 @@ TEST_F(TrafficWindow, ParametersSetLifeOfNoYearsIsNoLife) {
     EXPECT_FALSE(window->nmbTraficPerLane[0][1]->isEnabled());
     EXPECT_FALSE(window->nmbLaneECAS[0][1]->isEnabled());
   }
+  // A life beyond the box's limits is shown as it is, and the write does not fail.
+  window->parametersSet(std::int16_t{2}, QStringLiteral("Route nationale"), 150.0, 5000, 2000);
+  EXPECT_EQ(window->GetLifeSpan(), 150.0);
+  EXPECT_EQ(ValueOf(window->nmbLifeSpan), 150.0);
+  EXPECT_TRUE(window->nmbLifeSpan->isEnabled());
   EXPECT_TRUE(messages.empty());
 }
 
