@@ -3,6 +3,7 @@
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "panels/objectives/ctl_objectives.h"
+#include "panels/frost/ctl_ssr_ui.h"
 #include "project/placeholder_panels.h"
 
 namespace {
@@ -17,7 +18,7 @@ PanelFactory& Installed() {
 ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new ctlObjectives(parent); }
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
 AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new ctlAASHTOui(parent); }
-SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
+SSRPanel* CreateSSRPanel(QWidget* parent) { return new ctlSSRui(parent); }
 GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new ctlGelVRXui(parent); }
 
 PanelFactory Panels() {
