@@ -33,7 +33,7 @@
 #include "panels/objectives/panel_support.h"
 #include "panels/objectives/traffic_texts.h"
 
-using objectives::BoxSpec;
+using objectives::BoxDesign;
 using objectives::FlagScope;
 using objectives::MakeNumBox;
 using objectives::ShowNumber;

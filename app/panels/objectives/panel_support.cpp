@@ -40,32 +40,32 @@ QString Widest(const QString& format) {
 
 }  // namespace
 
-NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxSpec& spec, bool spinner) {
+NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, bool spinner) {
   NumBox* box = spinner ? new UpDownNumBox(parent) : new NumBox(parent);
   box->setObjectName(QString::fromLatin1(name));
   QVariantMap settings;
-  settings.insert(QStringLiteral("NumericDataType"), spec.type);
-  settings.insert(QStringLiteral("ValueFormat"), QString::fromLatin1(spec.format));
-  settings.insert(QStringLiteral("Value"), controls::ToNumericType(0.0, spec.type));
-  settings.insert(QStringLiteral("HideContentWhenDisabled"), spec.hideWhenDisabled);
-  if (spec.min || spec.max) {
+  settings.insert(QStringLiteral("NumericDataType"), design.type);
+  settings.insert(QStringLiteral("ValueFormat"), QString::fromLatin1(design.format));
+  settings.insert(QStringLiteral("Value"), controls::ToNumericType(0.0, design.type));
+  settings.insert(QStringLiteral("HideContentWhenDisabled"), design.hideWhenDisabled);
+  if (design.min || design.max) {
     settings.insert(QStringLiteral("UseMinMaxProperties"), true);
-    settings.insert(QStringLiteral("Min"), controls::ToNumericType(spec.min.value_or(-TypeMax(spec.type)), spec.type));
-    settings.insert(QStringLiteral("Max"), controls::ToNumericType(spec.max.value_or(TypeMax(spec.type)), spec.type));
+    settings.insert(QStringLiteral("Min"), controls::ToNumericType(design.min.value_or(-TypeMax(design.type)), design.type));
+    settings.insert(QStringLiteral("Max"), controls::ToNumericType(design.max.value_or(TypeMax(design.type)), design.type));
   }
-  if (spec.locked) {
+  if (design.locked) {
     settings.insert(QStringLiteral("Locked"), true);
     settings.insert(QStringLiteral("BackColor"), kButtonFace);
   }
   if (spinner) {
     // The years step by one; Shift and the page keys by ten.
-    settings.insert(QStringLiteral("LowIncrement"), controls::ToNumericType(1.0, spec.type));
-    settings.insert(QStringLiteral("MediumIncrement"), controls::ToNumericType(1.0, spec.type));
-    settings.insert(QStringLiteral("HighIncrement"), controls::ToNumericType(10.0, spec.type));
+    settings.insert(QStringLiteral("LowIncrement"), controls::ToNumericType(1.0, design.type));
+    settings.insert(QStringLiteral("MediumIncrement"), controls::ToNumericType(1.0, design.type));
+    settings.insert(QStringLiteral("HighIncrement"), controls::ToNumericType(10.0, design.type));
   }
   box->LoadSettings(settings);
   const int spinnerWidth = spinner ? 18 : 0;
-  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(Widest(QString::fromLatin1(spec.format))) + 16 + spinnerWidth);
+  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(Widest(QString::fromLatin1(design.format))) + 16 + spinnerWidth);
   return box;
 }
 

@@ -29,7 +29,7 @@ class FlagScope {
 };
 
 /// How a numeric box is built.
-struct BoxSpec {
+struct BoxDesign {
   int type = 0;                ///< controls::NumericType
   const char* format = "";     ///< display pattern
   std::optional<double> min;   ///< limits, enforced when either is given
@@ -39,7 +39,7 @@ struct BoxSpec {
 };
 
 /// A NumBox (or, with `spinner`, an UpDownNumBox) named `name` in `parent`, holding 0.
-NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxSpec& spec, bool spinner = false);
+NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, bool spinner = false);
 
 /// The program writes `value` into `box`. A value outside the box's limits is shown as
 /// it is instead of being refused: a program write never fails, and the box then tells
