@@ -3,6 +3,7 @@
 #include "panels/climate/ctl_climate.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
+#include "panels/objectives/ctl_objectives.h"
 #include "panels/frost/ctl_ssr_ui.h"
 #include "project/placeholder_panels.h"
 
@@ -15,7 +16,7 @@ PanelFactory& Installed() {
 
 }  // namespace
 
-ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new PlaceholderObjectivesPanel(parent); }
+ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new ctlObjectives(parent); }
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new ctlClimate(parent); }
 AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new ctlAASHTOui(parent); }
 SSRPanel* CreateSSRPanel(QWidget* parent) { return new ctlSSRui(parent); }
