@@ -335,6 +335,14 @@ TEST_F(ProjectWindow, OpenDialogAndCreationDate) {
   EXPECT_EQ(Root(Read(file)).attribute("DateCreation"), "2006-12-15");
 }
 
+TEST_F(ProjectWindow, AFileNameWithoutExtensionIsTheTitleWhole) {
+  Write(Path("Chantier"), ProjectText(defaultDb_));
+  dialogs_.opens = {Path("Chantier")};  // the open dialog takes any file
+  frmProject* w = Window(1);
+  ASSERT_TRUE(w->FileLoad());
+  EXPECT_EQ(w->windowTitle(), "Chantier");
+}
+
 TEST_F(ProjectWindow, NamesThatAreNoProjectFileOpenNothing) {
   Write(Path("notes.txt"), ProjectText(defaultDb_));
   for (const QString& name : {Path("absent.rou"), Path("notes.txt")}) {
