@@ -13,26 +13,53 @@
 // Every other layer value is the material's own (dry density, water content, Poisson's
 // ratio, unit cost and limits); the project is opened from a project file written here,
 // as a user would open it, so it goes through the program's own loading. The modules
-// named (AASHTO and the frost simulation by default) are then switched on, the AASHTO tab
-// current. The panels are whatever the panel factory makes: the program's own unless the
-// test installs others.
+// named (AASHTO and the frost simulation by default, kEveryModule for all three) are then
+// switched on, the AASHTO tab current. The panels are whatever the panel factory makes:
+// the program's own unless the test installs others.
+//
+// The rest of the worked project is entered as a user enters it, on the program's own
+// panels, by the test's choice:
+//   ChooseObjectives()  "Route nationale", then the class "entre 2000 et 5000", in the
+//                       objectives panel's lists (design life 25 years);
+//   CountTraffic()      the tool-mode variant: the traffic tool switched on and, in its
+//                       window, 3500 AADT counted in 2024 for a project in 2026, 2 %
+//                       growth, 12 % heavy vehicles of rural traffic, two lanes each way;
+//   PickQuebecOnMap()   "Parcourir" of the climate panel, a click on Québec's station on
+//                       the map, OK;
+//   LoadQuebec()        the same climate file handed straight to the panel, as OK does:
+//                       faster, where the map is not what the test is about.
+// Québec's climate file holds no measured winter of its own; its normals table
+// "DJG Normales 1971-2000" is what the tests use as Québec's real winter.
 //
 // The settings file, the user data folder (the working reference database and the report
-// database) and the program folder are the fixture's own for its lifetime and restored
-// afterwards. Messages go through whatever handler the test installed; a project that does
-// not open fails the test with the reason.
+// database) and the program folder (the build's data: the report template, the station
+// map and climate files) are the fixture's own for its lifetime and restored afterwards.
+// Messages go through whatever handler the test installed; a project that does not open,
+// or a step that does not reach the panel, fails the test with the reason.
 //
-//   test_support::WorkedProject worked;
+//   test_support::WorkedProject worked(test_support::WorkedProject::kEveryModule);
+//   worked.ChooseObjectives();
+//   worked.CountTraffic();      // the tool-mode variant
+//   worked.PickQuebecOnMap();   // or LoadQuebec()
 //   ctlProject* editor = worked.Editor();
-//   ... drive editor->ctlAASHTOui1 ...
+//   ... drive editor->ctlAASHTOui1, print with worked.Window()->FilePrint() ...
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -40,6 +67,15 @@
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/working_tables.h"
+#include "controls/image_map.h"
+#include "controls/num_box.h"
+#include "controls/scroll_map.h"
+#include "controls/twips.h"
+#include "controls/up_down_num_box.h"
+#include "panels/climate/ctl_climate.h"
+#include "panels/climate/frm_map.h"
+#include "panels/objectives/ctl_objectives.h"
+#include "panels/objectives/frm_ecas.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 
@@ -54,12 +90,17 @@ class WorkedProject {
   /// The structure, top layer first, the subgrade last.
   static constexpr Layer kLayers[] = {{"ESG-14", 50.0f},   {"GB-20", 70.0f},    {"MG-20", 250.0f},
                                       {"MG-112", 450.0f},  {"SABLE-SF", 300.0f}, {"SOL-SM", 1000.0f}};
+  /// The three switchable modules; the AASHTO tab, switched on last, is current.
+  static constexpr std::initializer_list<std::int16_t> kEveryModule = {kModuleGelVRX, kModuleSSR, kModuleAASHTO};
+  /// The objectives the worked project chooses.
+  inline static const QString kRoadType = QStringLiteral("Route nationale");
+  inline static const QString kTraficClass = QStringLiteral("entre 2000 et 5000");
 
   explicit WorkedProject(std::initializer_list<std::int16_t> modules = {kModuleSSR, kModuleAASHTO}) {
     previousSettings_ = SettingsFilePath();
     setSettingsFilePath(dir_.filePath(QStringLiteral("ROULIERE2.ini")));
     setUserDataFolder(dir_.path());
-    setProgramFolder(QStringLiteral(ROULIERE_SOURCE_DIR "/data"));
+    setProgramFolder(QStringLiteral(ROULIERE_BINARY_DIR "/data"));
     EXPECT_TRUE(core::InstallUserDatabase(core::DeliveredDatabasePath(), core::UserDatabasePath()))
         << "the delivered reference database is built with the data";
 
@@ -95,7 +136,114 @@ class WorkedProject {
   /// The fixture's folder (settings, databases, the project file).
   QString Folder() const { return dir_.path(); }
 
+  /// The program's own panels (nothing, with a failure, when the test installed others).
+  ctlObjectives* ObjectivesCtl() const {
+    auto* panel = dynamic_cast<ctlObjectives*>(Editor()->ctlObjectives1);
+    EXPECT_NE(panel, nullptr) << "the objectives panel is not the program's own";
+    return panel;
+  }
+  ctlClimate* ClimateCtl() const {
+    auto* panel = dynamic_cast<ctlClimate*>(Editor()->ctlClimate1);
+    EXPECT_NE(panel, nullptr) << "the climate panel is not the program's own";
+    return panel;
+  }
+
+  /// "Route nationale", then "entre 2000 et 5000", each picked in its open list.
+  void ChooseObjectives() const {
+    ctlObjectives* panel = ObjectivesCtl();
+    if (panel == nullptr) return;
+    Choose(panel->cboRoadType, kRoadType);
+    Choose(panel->cboTraficClass, kTraficClass);
+    EXPECT_EQ(panel->ObjectivesData()->TraficClass(), QStringLiteral("eq2000to5000"));
+  }
+
+  /// The traffic tool: its check box, its button, the count typed into the window, OK.
+  /// The objectives come first (the tool needs a road type).
+  void CountTraffic() const {
+    ctlObjectives* panel = ObjectivesCtl();
+    if (panel == nullptr) return;
+    Click(panel->chkECAS);
+    frmECAS* w = panel->TrafficWindow();
+    ASSERT_NE(w, nullptr) << "the traffic tool did not start";
+    Click(panel->cmdECAS);
+    Type(w->udnCountingYear, QStringLiteral("2024"));
+    Type(w->udnProjectYear, QStringLiteral("2026"));
+    Type(w->nmbCountingTrafic, QStringLiteral("3500"));
+    Type(w->nmbg, QStringLiteral("2"));
+    Type(w->nmbFractVL, QStringLiteral("12"));
+    Choose(w->cboTraficType, QStringLiteral("Rural"));
+    Click(w->optNbLanes[2]);
+    Click(w->cmdOK);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->GetECAS()) << "the traffic window computed no design traffic";
+  }
+
+  /// Québec's climate file among the delivered stations.
+  static QString QuebecClimateFile() { return QStringLiteral(ROULIERE_BINARY_DIR "/data/Stations/Québec.clm"); }
+
+  /// "Parcourir" clicked, the map scrolled to Québec, its station clicked, OK.
+  void PickQuebecOnMap() const {
+    ctlClimate* panel = ClimateCtl();
+    if (panel == nullptr) return;
+    QTest::mouseClick(panel->cmdBrowse, Qt::LeftButton);
+    frmMap* map = panel->MapDialog();
+    ASSERT_NE(map, nullptr) << "the station map did not open";
+    ASSERT_TRUE(map->isVisible());
+    const controls::MapArea* quebec = nullptr;
+    for (const controls::MapArea& area : map->ScrollMap1->imageMap()->Hotspots())
+      if (area.id == QStringLiteral("Québec")) quebec = &area;
+    ASSERT_NE(quebec, nullptr) << "no station Québec on the map";
+    const QPoint centre(static_cast<int>(quebec->coords[0]), static_cast<int>(quebec->coords[1]));
+    const auto twips = [](int pixels) { return static_cast<std::int32_t>(std::max(0, pixels - 150) * controls::kTwipsPerPixel); };
+    map->ScrollMap1->MoveFrame(twips(centre.x()), twips(centre.y()));
+    QTest::mouseClick(map->ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseClick(map->cmdOK, Qt::LeftButton);
+    ExpectQuebec(*panel);
+  }
+
+  /// Québec's climate file handed to the panel as OK of the map hands it.
+  void LoadQuebec() const {
+    ctlClimate* panel = ClimateCtl();
+    if (panel == nullptr) return;
+    panel->setFileAdress(QuebecClimateFile());
+    ExpectQuebec(*panel);
+  }
+
  private:
+  static void ExpectQuebec(const ctlClimate& panel) {
+    EXPECT_EQ(panel.FileAdress(), QuebecClimateFile());
+    EXPECT_TRUE(panel.ClimateLoaded()) << "Québec's climate did not load";
+  }
+
+  /// Types `text` over a box's content and presses Enter.
+  static void Type(NumBox* box, const QString& text) {
+    QLineEdit* t = box->TextBox();
+    t->setFocus();
+    QApplication::processEvents();
+    t->selectAll();
+    QTest::keyClicks(t, text);
+    QTest::keyClick(t, Qt::Key_Return);
+  }
+  /// A click in the middle of a push button, on the indicator of an option or a check box.
+  static void Click(QAbstractButton* button) {
+    if (qobject_cast<QRadioButton*>(button) != nullptr || qobject_cast<QCheckBox*>(button) != nullptr)
+      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    else
+      QTest::mouseClick(button, Qt::LeftButton);
+  }
+  /// Picks `text` in the open list of `combo`, with Enter.
+  static void Choose(QComboBox* combo, const QString& text) {
+    const int target = combo->findText(text);
+    ASSERT_GE(target, 0) << text.toStdString();
+    ASSERT_TRUE(combo->isEnabled()) << text.toStdString();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    list->setCurrentIndex(combo->model()->index(target, combo->modelColumn()));
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(combo->currentIndex(), target) << text.toStdString();
+  }
+
   // The project file: the layers with their materials' own values. The materials travel
   // with their keys only; every other column comes from the database.
   void WriteProjectFile(const QString& path) const {

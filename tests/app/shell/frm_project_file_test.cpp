@@ -12,6 +12,9 @@
 
 #include "base/dates.h"
 
+#include "axlon/ecas_tool.h"
+#include "clivane/climate_data.h"
+#include "core/objectives.h"
 #include "core/project.h"
 #include "core/working_tables.h"
 #include "core/xml_ordered.h"
@@ -387,6 +390,60 @@ TEST(WorkedProjectFixture, ReportRowsCarryTheCurrentCosts) {
   EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
   setMessageHandler(handler);
   setPanelFactory(previous);
+}
+
+// The rest of the worked project entered on the program's own panels: the objectives and
+// the traffic count reach the record and the traffic object, Québec's file the climate
+// record, whether picked on the map or handed straight to the panel.
+TEST(WorkedProjectFixture, EntersTheObjectivesTheTrafficAndQuebecAsAUserWould) {
+  std::vector<MessageRequest> messages;
+  const MessageHandler handler = setMessageHandler([&](const MessageRequest& m) {
+    messages.push_back(m);
+    return MsgResult::Ok;
+  });
+  std::optional<float> ignFromMap;
+  {
+    test_support::WorkedProject worked(test_support::WorkedProject::kEveryModule);
+    for (std::int16_t module = 0; module < kModuleCount; ++module)
+      EXPECT_TRUE(worked.Window()->GetModuleActivation(module)) << module;
+    EXPECT_EQ(worked.Editor()->Tab(), kModuleAASHTO);
+    worked.ChooseObjectives();
+    worked.CountTraffic();
+    worked.PickQuebecOnMap();
+
+    const Objectives& o = *worked.Editor()->ctlObjectives1->ObjectivesData();
+    EXPECT_EQ(o.RoadTypeName(), test_support::WorkedProject::kRoadType);
+    EXPECT_EQ(o.TraficClassName(), test_support::WorkedProject::kTraficClass);
+    EXPECT_TRUE(o.UseECASTool());
+    const frmECAS* traffic = worked.ObjectivesCtl()->TrafficWindow();
+    ASSERT_NE(traffic, nullptr);
+    const Axlon::ECASTool& tool = *traffic->Tool();
+    EXPECT_EQ(tool.CountingYear(), 2024);
+    EXPECT_EQ(tool.ProjectYear(), 2026);
+    EXPECT_EQ(tool.CountingTrafic(), 3500.0);
+    EXPECT_EQ(tool.g(), 0.02f);
+    EXPECT_EQ(tool.FractVL(), 0.12f);
+    EXPECT_EQ(tool.Direction(1).NbLanes(), 2);
+    EXPECT_EQ(tool.Direction(2).NbLanes(), 2);
+    EXPECT_EQ(o.ECAS(), traffic->GetECAS());
+    EXPECT_EQ(o.LifeSpan(), traffic->GetLifeSpan());
+
+    const auto climate = worked.Editor()->ctlClimate1->CLMData();
+    ASSERT_TRUE(climate);
+    EXPECT_EQ(climate->NomStation(), "Québec");
+    EXPECT_FALSE(worked.ClimateCtl()->MapDialog()->isVisible());
+    ignFromMap = climate->IGN();
+  }
+  {
+    test_support::WorkedProject worked;
+    worked.LoadQuebec();
+    const auto climate = worked.Editor()->ctlClimate1->CLMData();
+    ASSERT_TRUE(climate);
+    EXPECT_EQ(climate->IGN(), ignFromMap);
+    EXPECT_EQ(climate->NomStation(), "Québec");
+  }
+  EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+  setMessageHandler(handler);
 }
 
 TEST_F(ProjectWindow, Picture) {
