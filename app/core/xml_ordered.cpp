@@ -7,6 +7,7 @@
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QDomText>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -215,10 +216,39 @@ void DropLayoutText(QDomElement& e) {
   }
 }
 
+// The words of the bookkeeping text last read or written, kept so that a section adding
+// its attributes one by one (a winter's results: thousands of them) does not take the
+// whole list apart at each one. Valid only for exactly that text.
+struct RecordedWords {
+  QString text;
+  QSet<QString> words;
+};
+
+// The words of `recorded`, from the cache when it holds that very text. False when the
+// text is not its words joined by single blanks (then only the general path writes it as
+// it always has).
+bool WordsOf(const QString& recorded, RecordedWords& cache) {
+  if (recorded == cache.text) return true;
+  const QStringList words = recorded.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.join(QLatin1Char(' ')) != recorded) return false;
+  cache.text = recorded;
+  cache.words = QSet<QString>(words.begin(), words.end());
+  return true;
+}
+
 }  // namespace
 
 void XmlRecordAttributeOrder(QDomElement& element, const QString& name) {
   if (element.isNull() || name == kOrderName) return;
+  thread_local RecordedWords cache;
+  const QString recorded = element.attribute(kOrderName);
+  if (!name.isEmpty() && !name.contains(QLatin1Char(' ')) && WordsOf(recorded, cache)) {
+    if (cache.words.contains(name)) return;
+    cache.text = recorded.isEmpty() ? name : recorded + QLatin1Char(' ') + name;
+    cache.words.insert(name);
+    element.setAttribute(kOrderName, cache.text);
+    return;
+  }
   QStringList order = RecordedOrder(element);
   if (order.contains(name)) return;
   order << name;

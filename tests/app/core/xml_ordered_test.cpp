@@ -109,6 +109,39 @@ TEST(XmlOrder, OtherAttributesFollowByNameAndAReplacedOneKeepsItsPlace) {
   EXPECT_EQ(XmlReadValue(doc, "e/@*", "", "absent"), QStringLiteral("3"));
 }
 
+TEST(XmlOrder, ElementsFilledInTurnEachKeepTheirOwnOrder) {
+  // Writers fill several elements at once (a row and its parent, two rows in turn), and
+  // two elements may have recorded the very same names: each keeps its own order.
+  QDomDocument doc;
+  QDomElement root = AddElement(doc, doc, "r");
+  QDomNode a = AddElement(doc, root, "a");
+  QDomNode b = AddElement(doc, root, "b");
+  QDomNode c = AddElement(doc, root, "c");
+  for (const char* name : {"k", "H", "h", "H_1"}) {
+    XmlAddAttribute(doc, a, name, 1);
+    XmlAddAttribute(doc, b, name, 2);
+  }
+  XmlAddAttribute(doc, a, "x", 1);
+  XmlAddAttribute(doc, a, "H", 3);  // already recorded: stays second
+  XmlAddAttribute(doc, b, "y", 2);
+  XmlAddAttribute(doc, c, "h", 3);  // a name that is part of others
+  XmlAddAttribute(doc, c, "H_", 3);
+  EXPECT_EQ(XmlAttributeNames(a.toElement()), QStringList({"k", "H", "h", "H_1", "x"}));
+  EXPECT_EQ(XmlAttributeNames(b.toElement()), QStringList({"k", "H", "h", "H_1", "y"}));
+  EXPECT_EQ(XmlAttributeNames(c.toElement()), QStringList({"h", "H_"}));
+
+  // A removed attribute added again takes its former place.
+  a.toElement().removeAttribute("h");
+  EXPECT_EQ(XmlAttributeNames(a.toElement()), QStringList({"k", "H", "H_1", "x"}));
+  XmlAddAttribute(doc, b, "z", 2);
+  XmlAddAttribute(doc, a, "h", 4);
+  EXPECT_EQ(XmlAttributeNames(a.toElement()), QStringList({"k", "H", "h", "H_1", "x"}));
+  EXPECT_EQ(XmlSerialize(doc), QByteArray("<?xml version=\"1.0\"?>\n<r>\n"
+                                          "  <a k=\"1\" H=\"3\" h=\"4\" H_1=\"1\" x=\"1\"/>\n"
+                                          "  <b k=\"2\" H=\"2\" h=\"2\" H_1=\"2\" y=\"2\" z=\"2\"/>\n"
+                                          "  <c h=\"3\" H_=\"3\"/>\n</r>\n"));
+}
+
 TEST(XmlBytes, LayoutDeclarationAndEncoding) {
   QDomDocument doc;
   doc.appendChild(doc.createProcessingInstruction("xml", "version=\"1.0\" encoding=\"ISO-8859-1\""));
