@@ -12,6 +12,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,21 +44,20 @@ bool IsNameChar(char32_t c) {
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-// The code points of a text; an unpaired surrogate comes out as itself, which no test
-// below accepts.
-std::vector<char32_t> CodePoints(const QString& text) {
-  std::vector<char32_t> out;
-  out.reserve(static_cast<size_t>(text.size()));
+// Calls `f` with each code point of a text, until it returns false; an unpaired
+// surrogate comes out as itself, which no test below accepts. False when `f` stopped.
+template <class F>
+bool EachCodePoint(const QString& text, F f) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
+    char32_t code = c.unicode();
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      out.push_back(QChar::surrogateToUcs4(c, text[i + 1]));
+      code = QChar::surrogateToUcs4(c, text[i + 1]);
       ++i;
-    } else {
-      out.push_back(c.unicode());
     }
+    if (!f(code)) return false;
   }
-  return out;
+  return true;
 }
 
 QString CodeText(char32_t c) { return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper(); }
@@ -66,19 +66,34 @@ QString CodeText(char32_t c) { return QStringLiteral("U+%1").arg(static_cast<uin
   throw base::Error(base::errInvalidArgument, kSource, description.toStdString());
 }
 
+// The first code point of `text` that XML cannot carry, or nothing.
+std::optional<char32_t> FirstNonXmlChar(const QString& text) {
+  std::optional<char32_t> bad;
+  EachCodePoint(text, [&bad](char32_t c) {
+    if (IsXmlChar(c)) return true;
+    bad = c;
+    return false;
+  });
+  return bad;
+}
+
+[[noreturn]] void RefuseText(char32_t c, const QString& where) {
+  Refuse(QStringLiteral("Le texte de %1 contient un caractère qui ne peut pas être enregistré dans un "
+                        "fichier XML (%2).")
+             .arg(where, CodeText(c)));
+}
+
 void CheckText(const QString& text, const QString& where) {
-  for (const char32_t c : CodePoints(text))
-    if (!IsXmlChar(c))
-      Refuse(QStringLiteral("Le texte de %1 contient un caractère qui ne peut pas être enregistré dans un "
-                            "fichier XML (%2).")
-                 .arg(where, CodeText(c)));
+  if (const std::optional<char32_t> c = FirstNonXmlChar(text)) RefuseText(*c, where);
 }
 
 bool IsXmlName(const QString& name) {
-  const std::vector<char32_t> cps = CodePoints(name);
-  bool ok = !cps.empty() && IsNameStartChar(cps.front());
-  for (size_t i = 1; ok && i < cps.size(); ++i) ok = IsNameChar(cps[i]);
-  return ok;
+  bool first = true;
+  return !name.isEmpty() && EachCodePoint(name, [&first](char32_t c) {
+    const bool ok = first ? IsNameStartChar(c) : IsNameChar(c);
+    first = false;
+    return ok;
+  });
 }
 
 void CheckName(const QString& name, const QString& where) {
@@ -151,7 +166,9 @@ class Writer {
     for (const QString& attribute : XmlAttributeNames(e)) {
       CheckName(attribute, where);
       const QString value = e.attribute(attribute);
-      CheckText(value, QStringLiteral("l'attribut « %1 » de %2").arg(attribute, where));
+      // The description only for a refusal: a section holds thousands of attributes.
+      if (const std::optional<char32_t> c = FirstNonXmlChar(value))
+        RefuseText(*c, QStringLiteral("l'attribut « %1 » de %2").arg(attribute, where));
       w_.writeAttribute(attribute, value);
     }
 
@@ -243,9 +260,10 @@ void XmlRecordAttributeOrder(QDomElement& element, const QString& name) {
   thread_local RecordedWords cache;
   const QString recorded = element.attribute(kOrderName);
   if (!name.isEmpty() && !name.contains(QLatin1Char(' ')) && WordsOf(recorded, cache)) {
-    if (cache.words.contains(name)) return;
-    cache.text = recorded.isEmpty() ? name : recorded + QLatin1Char(' ') + name;
+    const qsizetype known = cache.words.size();
     cache.words.insert(name);
+    if (cache.words.size() == known) return;  // recorded already: keeps its place
+    cache.text = recorded.isEmpty() ? name : recorded + QLatin1Char(' ') + name;
     element.setAttribute(kOrderName, cache.text);
     return;
   }
@@ -258,13 +276,22 @@ void XmlRecordAttributeOrder(QDomElement& element, const QString& name) {
 QStringList XmlAttributeNames(const QDomElement& element) {
   QStringList names;
   if (element.isNull()) return names;
-  for (const QString& name : RecordedOrder(element))
-    if (element.hasAttribute(name) && !names.contains(name)) names << name;
-  QStringList others;
+  QSet<QString> recorded;
+  for (const QString& name : RecordedOrder(element)) {
+    if (element.hasAttribute(name) && !recorded.contains(name)) {
+      names << name;
+      recorded.insert(name);
+    }
+  }
+  // Every attribute recorded (the usual case): no other to look for. The map's items are
+  // reached by walking it from the start, each of them.
   const QDomNamedNodeMap attributes = element.attributes();
+  const int bookkeeping = element.hasAttribute(kOrderName) ? 1 : 0;
+  if (attributes.count() == names.size() + bookkeeping) return names;
+  QStringList others;
   for (int i = 0; i < attributes.count(); ++i) {
     const QString name = attributes.item(i).nodeName();
-    if (name != kOrderName && !names.contains(name)) others << name;
+    if (name != kOrderName && !recorded.contains(name)) others << name;
   }
   others.sort();
   return names + others;
