@@ -46,11 +46,13 @@ QDomDocument SectionDocument(const QDomElement& section) {
   return doc;
 }
 
-/// Appends the section element of `section` to `root`.
-void AppendSection(QDomDocument& doc, QDomElement& root, const std::optional<QDomDocument>& section) {
+/// Moves the section element of `section` to the end of `root`. The section documents are
+/// the writers' own, made for this file: their elements are taken over as they are rather
+/// than copied (a winter's results run to thousands of attributes).
+void AppendSection(QDomElement& root, const std::optional<QDomDocument>& section) {
   if (!section) return;
   const QDomElement element = section->documentElement();
-  if (!element.isNull()) root.appendChild(doc.importNode(element, true));
+  if (!element.isNull()) root.appendChild(element);
 }
 
 /// A single as the user reads it in a message.
@@ -79,13 +81,13 @@ QDomDocument ctlProject::XMLSave() {
 
   QDomDocument doc;
   QDomElement root = XmlAddElement(doc, doc, QStringLiteral("Document"), QVariant());
-  if (const std::optional<QDomDocument> materials = XMLSaveMateriaux()) AppendSection(doc, root, materials);
-  AppendSection(doc, root, XMLSaveProjet(*project_));
-  AppendSection(doc, root, ctlClimate1->XMLSave());
-  AppendSection(doc, root, ctlObjectives1->XMLSave());
-  AppendSection(doc, root, ctlAASHTOui1->XMLSave());
-  AppendSection(doc, root, ctlGelVRXui1->XMLSave());
-  AppendSection(doc, root, ctlSSRui1->XMLSave());
+  if (const std::optional<QDomDocument> materials = XMLSaveMateriaux()) AppendSection(root, materials);
+  AppendSection(root, XMLSaveProjet(*project_));
+  AppendSection(root, ctlClimate1->XMLSave());
+  AppendSection(root, ctlObjectives1->XMLSave());
+  AppendSection(root, ctlAASHTOui1->XMLSave());
+  AppendSection(root, ctlGelVRXui1->XMLSave());
+  AppendSection(root, ctlSSRui1->XMLSave());
 
   dirty_ = false;
   return doc;
