@@ -7,7 +7,6 @@
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QDomText>
-#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -22,6 +21,62 @@ constexpr const char* kSource = "XmlSerialize";
 
 QStringList RecordedOrder(const QDomElement& element) {
   return element.attribute(kOrderName).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A set of names kept sorted. Texts are slow to hash here, and an element holds a few
+// dozen attributes at most: a few comparisons cost less.
+class NameSet {
+ public:
+  NameSet() = default;
+  explicit NameSet(const QStringList& names) : names_(names.begin(), names.end()) {
+    std::sort(names_.begin(), names_.end());
+    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+  }
+  /// Adds `name`; false when it was there already.
+  bool Insert(const QString& name) {
+    const auto at = std::lower_bound(names_.begin(), names_.end(), name);
+    if (at != names_.end() && *at == name) return false;
+    names_.insert(at, name);
+    return true;
+  }
+  bool Contains(const QString& name) const { return std::binary_search(names_.begin(), names_.end(), name); }
+
+ private:
+  std::vector<QString> names_;
+};
+
+struct NamedValue {
+  QString name;
+  QString value;
+};
+
+// The element's attributes as XmlAttributeNames orders them, with their values: each
+// attribute is looked up once.
+std::vector<NamedValue> OrderedAttributes(const QDomElement& constElement) {
+  std::vector<NamedValue> out;
+  if (constElement.isNull()) return out;
+  QDomElement element = constElement;  // a handle: the look-ups of nodes are not const
+  const QDomAttr order = element.attributeNode(kOrderName);
+  NameSet seen;
+  if (!order.isNull()) {
+    for (const QString& name : order.value().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (!seen.Insert(name)) continue;
+      const QDomAttr attribute = element.attributeNode(name);
+      if (!attribute.isNull()) out.push_back({name, attribute.value()});
+    }
+  }
+  // Every attribute recorded (the usual case): no other to look for. The map's items are
+  // reached by walking it from the start, each of them.
+  const QDomNamedNodeMap attributes = element.attributes();
+  if (static_cast<std::size_t>(attributes.count()) == out.size() + (order.isNull() ? 0 : 1)) return out;
+  std::vector<NamedValue> others;
+  for (int i = 0; i < attributes.count(); ++i) {
+    const QString name = attributes.item(i).nodeName();
+    if (name != kOrderName && !seen.Contains(name)) others.push_back({name, element.attribute(name)});
+  }
+  std::sort(others.begin(), others.end(), [](const NamedValue& a, const NamedValue& b) { return a.name < b.name; });
+  out.insert(out.end(), others.begin(), others.end());
+  return out;
 }
 
 // ---- Characters XML can carry ----------------------------------------------------------
@@ -163,9 +218,8 @@ class Writer {
     const QString where = QStringLiteral("l'élément « %1 »").arg(name);
     CheckName(name, QStringLiteral("un élément"));
     w_.writeStartElement(name);
-    for (const QString& attribute : XmlAttributeNames(e)) {
+    for (const auto& [attribute, value] : OrderedAttributes(e)) {
       CheckName(attribute, where);
-      const QString value = e.attribute(attribute);
       // The description only for a refusal: a section holds thousands of attributes.
       if (const std::optional<char32_t> c = FirstNonXmlChar(value))
         RefuseText(*c, QStringLiteral("l'attribut « %1 » de %2").arg(attribute, where));
@@ -238,7 +292,7 @@ void DropLayoutText(QDomElement& e) {
 // whole list apart at each one. Valid only for exactly that text.
 struct RecordedWords {
   QString text;
-  QSet<QString> words;
+  NameSet words;
 };
 
 // The words of `recorded`, from the cache when it holds that very text. False when the
@@ -249,7 +303,7 @@ bool WordsOf(const QString& recorded, RecordedWords& cache) {
   const QStringList words = recorded.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (words.join(QLatin1Char(' ')) != recorded) return false;
   cache.text = recorded;
-  cache.words = QSet<QString>(words.begin(), words.end());
+  cache.words = NameSet(words);
   return true;
 }
 
@@ -260,9 +314,7 @@ void XmlRecordAttributeOrder(QDomElement& element, const QString& name) {
   thread_local RecordedWords cache;
   const QString recorded = element.attribute(kOrderName);
   if (!name.isEmpty() && !name.contains(QLatin1Char(' ')) && WordsOf(recorded, cache)) {
-    const qsizetype known = cache.words.size();
-    cache.words.insert(name);
-    if (cache.words.size() == known) return;  // recorded already: keeps its place
+    if (!cache.words.Insert(name)) return;  // recorded already: keeps its place
     cache.text = recorded.isEmpty() ? name : recorded + QLatin1Char(' ') + name;
     element.setAttribute(kOrderName, cache.text);
     return;
@@ -275,26 +327,8 @@ void XmlRecordAttributeOrder(QDomElement& element, const QString& name) {
 
 QStringList XmlAttributeNames(const QDomElement& element) {
   QStringList names;
-  if (element.isNull()) return names;
-  QSet<QString> recorded;
-  for (const QString& name : RecordedOrder(element)) {
-    if (element.hasAttribute(name) && !recorded.contains(name)) {
-      names << name;
-      recorded.insert(name);
-    }
-  }
-  // Every attribute recorded (the usual case): no other to look for. The map's items are
-  // reached by walking it from the start, each of them.
-  const QDomNamedNodeMap attributes = element.attributes();
-  const int bookkeeping = element.hasAttribute(kOrderName) ? 1 : 0;
-  if (attributes.count() == names.size() + bookkeeping) return names;
-  QStringList others;
-  for (int i = 0; i < attributes.count(); ++i) {
-    const QString name = attributes.item(i).nodeName();
-    if (name != kOrderName && !recorded.contains(name)) others << name;
-  }
-  others.sort();
-  return names + others;
+  for (const NamedValue& attribute : OrderedAttributes(element)) names << attribute.name;
+  return names;
 }
 
 QByteArray XmlSerialize(const QDomDocument& doc) {
