@@ -147,6 +147,11 @@ QDomDocument ctlProject::XMLSaveProjet(const Project& project) {
 bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
                          const QString& Version) {
   loadError_.reset();
+  // The materials' rows kept while reading are for the reading only.
+  struct ForgetRows {
+    std::optional<std::map<QString, core::RowSet>>& rows;
+    ~ForgetRows() { rows.reset(); }
+  } forget{materialRows_};
   try {
     LoadDocument(NewConnection, NewProjectId, Doc, Version);
     return true;
@@ -254,8 +259,10 @@ void ctlProject::XMLLoadMateriaux(const QDomDocument& Doc, const QString& Versio
   if (!core::MergeMaterials(stored, working))
     Fail(QStringLiteral("Les matériaux du fichier n'ont pu être ajoutés à la table de travail Materiaux%1.").arg(n_));
 
+  // From here to the end of the reading nothing writes the working table.
+  materialRows_.emplace();
   for (const clsLayerLoadRef& ref : layers) {
-    if (core::SelectMaterial(conn_, n_, ref.Material, false).IsEmpty())
+    if (MaterialRow(ref.Material).IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » de la couche %2 ne se trouve ni dans le fichier ni dans la base de "
                           "données.")
                .arg(ref.Material, ref.Key));
@@ -350,7 +357,7 @@ void ctlProject::XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLay
 
     // The thickness spinner holds a thickness within its material's limits; one outside
     // them would be changed behind the user's back as soon as the row is shown.
-    const core::RowSet row = core::SelectMaterial(conn_, n_, layer.Material(), false);
+    const core::RowSet row = MaterialRow(layer.Material());
     if (row.IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » de la couche %2 est absent de la base de données.")
                .arg(layer.Material())
