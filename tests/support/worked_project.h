@@ -130,6 +130,14 @@ class WorkedProject {
   WorkedProject& operator=(const WorkedProject&) = delete;
 
   frmProject* Window() const { return window_.get(); }
+  /// Closes the project window as the user closes it in the main window, whose document
+  /// area then destroys it (the panels' own windows go with it). False, the window kept,
+  /// when the window refused to close. Window() and Editor() are gone afterwards.
+  bool CloseWindow() {
+    if (!window_ || !window_->close()) return false;
+    window_.reset();
+    return true;
+  }
   ctlProject* Editor() const { return window_->ctlProject1; }
   /// The project's connection to its reference database (the user's working copy).
   const core::Connection& Connection() const { return window_->Connection(); }
