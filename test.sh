@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test, then replays the fuzz
+# corpora under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -8,3 +9,5 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
+# The fuzz targets' seed corpora, replayed under ASan and UBSan in a build of their own.
+FUZZ_REPLAY_DIR="$build-fuzz-replay" ./scripts/fuzz.sh --replay

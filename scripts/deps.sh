@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages the build needs that are not installed yet.
+# With the argument "fuzz", also what scripts/fuzz.sh needs to fuzz (clang and libFuzzer).
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-svg-dev qt6-translations-l10n
   sqlite3 fonts-dejavu-core xvfb xauth locales
   poppler-utils  # pdftotext, pdfimages, pdfinfo, pdftoppm: the report tests read the PDFs
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

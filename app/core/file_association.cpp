@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "core/application_look.h"
 #include "core/profile_file.h"
 #include "core/user_messages.h"
 
@@ -65,16 +66,43 @@ bool MakeFolder(const QString& folder, bool showErrors) {
   return false;
 }
 
-bool WriteText(const QString& path, const QString& text, bool showErrors) {
+bool WriteBytes(const QString& path, const QByteArray& bytes, bool showErrors) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     Report(showErrors, QStringLiteral("An error occured while attempting to access the registery."));
     return false;
   }
-  file.write(text.toUtf8());
+  file.write(bytes);
   if (!file.commit()) {
     Report(showErrors, QStringLiteral("An error occured while attempting to set key default value."));
     return false;
+  }
+  return true;
+}
+
+bool WriteText(const QString& path, const QString& text, bool showErrors) {
+  return WriteBytes(path, text.toUtf8(), showErrors);
+}
+
+// The program's own icon in the user's icon theme folder, at every size it is drawn at:
+// the name the desktop entry and the MIME type give then resolves without a system-wide
+// installation of the program.
+bool InstallUserIcon(const AssociationFolders& folders, bool showErrors) {
+  const QString theme = folders.dataHome + QStringLiteral("/icons/hicolor/");
+  QList<QPair<QString, QString>> files;  // resource, folder of the theme
+  for (int size : kProgramIconSizes) {
+    files.append({ProgramIconResource(size), theme + QStringLiteral("%1x%1/apps").arg(size)});
+  }
+  files.append({ProgramIconResource(0), theme + QStringLiteral("scalable/apps")});
+  for (const auto& [resource, folder] : files) {
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly)) {
+      Report(showErrors, QStringLiteral("An error occured while attempting to access the registery."));
+      return false;
+    }
+    const QString target = folder + QLatin1Char('/') + QLatin1String(kProgramIconName) + QLatin1Char('.') +
+                           QFileInfo(resource).suffix();
+    if (!MakeFolder(folder, showErrors) || !WriteBytes(target, source.readAll(), showErrors)) return false;
   }
   return true;
 }
@@ -110,17 +138,22 @@ QString MimeTypeName(const QString& typeName) {
   return QStringLiteral("application/x-") + typeName.trimmed().toLower();
 }
 
-QString MimeTypeXml(const QString& extension, const QString& typeName, const QString& description) {
+QString MimeTypeXml(const QString& extension, const QString& typeName, const QString& description,
+                    const QString& iconName) {
+  const QString icon = iconName.isEmpty()
+                           ? QString()
+                           : QStringLiteral("    <icon name=\"%1\"/>\n").arg(iconName.toHtmlEscaped());
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
              "  <mime-type type=\"%1\">\n"
              "    <comment>%2</comment>\n"
+             "%4"
              "    <glob pattern=\"*%3\"/>\n"
              "  </mime-type>\n"
              "</mime-info>\n")
       .arg(MimeTypeName(typeName).toHtmlEscaped(), description.toHtmlEscaped(),
-           NormalExtension(extension).toHtmlEscaped());
+           NormalExtension(extension).toHtmlEscaped(), icon);
 }
 
 QString DesktopEntryText(const QString& programPath, const QString& parameters,
@@ -171,21 +204,25 @@ bool RegisterFileType(const QString& extension, const QString& typeName, const Q
     return false;
   }
 
+  // The program file is no picture here: without an icon of the caller's, the entry
+  // names the program's own icon, installed for the user below.
   QString icon;
   if (setIcon) {
-    icon = iconPath.trimmed().isEmpty() ? program.absoluteFilePath() : iconPath.trimmed();
+    icon = iconPath.trimmed().isEmpty() ? QString::fromLatin1(kProgramIconName) : iconPath.trimmed();
     icon.remove(QRegularExpression(QStringLiteral(",\\s*-?\\d+$")));
   }
+  const QString typeIcon = setIcon ? QString::fromLatin1(kProgramIconName) : QString();
 
   const QString mimeFolder = folders.dataHome + QStringLiteral("/mime/packages");
   const QString appFolder = folders.dataHome + QStringLiteral("/applications");
   if (!MakeFolder(mimeFolder, showErrors) || !MakeFolder(appFolder, showErrors) ||
       !MakeFolder(folders.configHome, showErrors))
     return false;
+  if (setIcon && !InstallUserIcon(folders, showErrors)) return false;
 
   const QString entryName = program.completeBaseName().toLower() + QStringLiteral(".desktop");
   bool ok = WriteText(mimeFolder + QLatin1Char('/') + typeName.trimmed().toLower() + QStringLiteral(".xml"),
-                      MimeTypeXml(ext, typeName, description), showErrors);
+                      MimeTypeXml(ext, typeName, description, typeIcon), showErrors);
   ok = ok && WriteText(appFolder + QLatin1Char('/') + entryName,
                        DesktopEntryText(program.absoluteFilePath(), parameters.trimmed(), typeName,
                                         description, icon),

@@ -19,7 +19,9 @@ AssociationFolders DefaultAssociationFolders();
 /// - a desktop entry for the program (applications/<program name>.desktop) whose command
 ///   is the program's absolute path, then `parameters`, then each file as its own
 ///   argument (%F), so that names with blanks work; with `setIcon`, its icon is
-///   `iconPath` (a trailing ",<number>" dropped), or the program when that is empty;
+///   `iconPath` (a trailing ",<number>" dropped), or when that is empty the program's own
+///   icon (kProgramIconName), and the MIME type names the program's own icon too, whose
+///   files are then copied into the user's icon theme (icons/hicolor/<size>/apps);
 /// - that entry as the default application of the type (mimeapps.list).
 /// `verb` names the action the entry performs (the desktop offers one: open).
 /// A program file that does not exist or an extension with one of \ / : * ? < > | "
@@ -33,8 +35,10 @@ bool RegisterFileType(const QString& extension, const QString& typeName, const Q
 
 /// The MIME type name of a type name: "application/x-rouliere.simulation".
 QString MimeTypeName(const QString& typeName);
-/// The MIME type definition written by RegisterFileType.
-QString MimeTypeXml(const QString& extension, const QString& typeName, const QString& description);
+/// The MIME type definition written by RegisterFileType; `iconName` (an icon theme
+/// name) is the type's icon, none when empty.
+QString MimeTypeXml(const QString& extension, const QString& typeName, const QString& description,
+                    const QString& iconName = {});
 /// The desktop entry written by RegisterFileType (`icon` empty: no icon line).
 QString DesktopEntryText(const QString& programPath, const QString& parameters,
                          const QString& typeName, const QString& description, const QString& icon);

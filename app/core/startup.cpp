@@ -7,10 +7,12 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include "core/application_look.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -81,6 +83,12 @@ bool Startup::Main(const QStringList& files) {
   // Relative paths name files of the folder the user started from: fix them before the
   // working folder changes.
   const QStringList absolute = AbsoluteFiles(files);
+
+  // Before any window or message: Qt's own texts in French and our icon on every window.
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    InstallQtFrenchTranslation(*app);
+    InstallProgramIcon();
+  }
 
   setProgramFolder(LocateProgramData(QCoreApplication::applicationDirPath()));
   setSettingsFilePath(DefaultSettingsFilePath());

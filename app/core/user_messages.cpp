@@ -11,7 +11,7 @@ namespace {
 
 MsgResult ShowQtMessage(const MessageRequest& request) {
   QMessageBox box;
-  box.setText(request.text);
+  box.setText(MessageDisplayText(request.text));
   box.setWindowTitle(request.title);
   switch (request.icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -35,6 +35,17 @@ MsgResult ShowQtMessage(const MessageRequest& request) {
     default: return MsgResult::Ok;
   }
 }
+
+}  // namespace
+
+QString MessageDisplayText(const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+namespace {
 
 MessageHandler& Handler() {
   static MessageHandler handler;

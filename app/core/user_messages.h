@@ -24,6 +24,10 @@ using MessageHandler = std::function<MsgResult(const MessageRequest&)>;
 MsgResult ShowMessage(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                       MsgIcon icon = MsgIcon::None, const QString& title = QString());
 
+/// The text as the message box shows it: the program's texts break their lines with CR
+/// LF or a lone CR, as message boxes always have; Qt breaks them at LF only.
+QString MessageDisplayText(const QString& text);
+
 /// Installs a handler (an empty function restores the QMessageBox one). Returns the
 /// previous handler.
 MessageHandler setMessageHandler(MessageHandler handler);

@@ -1,5 +1,6 @@
 #include "project/panel_factory.h"
 
+#include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "project/placeholder_panels.h"
 
@@ -14,7 +15,7 @@ PanelFactory& Installed() {
 
 ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new PlaceholderObjectivesPanel(parent); }
 ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
-AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new PlaceholderAASHTOPanel(parent); }
+AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new ctlAASHTOui(parent); }
 SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
 GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new ctlGelVRXui(parent); }
 

@@ -1,6 +1,7 @@
 // The ECAS tool with its directions, lanes and truck types.
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -99,6 +100,21 @@ TEST(ECASTool, RejectedValuesRaiseAndKeepThePreviousValue) {
       {"lane FS 0", [&] { t.Direction(1).Lane(2).setFS(0.0f); }, 1281,
        "Axlon.ECASTool.ECASLane", "Invalid Lane Security Factor: FS 2",
        [&] { return t.Direction(1).Lane(2).FS() == 1.5f; }},
+      // What is no number is in no range.
+      {"CountingTrafic infinite", [&] { t.setCountingTrafic(INFINITY); }, 1026, "Axlon.ECASTool",
+       "Invalid Counting Trafic", [&] { return t.CountingTrafic() == 100.0; }},
+      {"g undefined", [&] { t.setg(NAN); }, 1027, "Axlon.ECASTool",
+       "Invalid Trafic Increase Factor", [&] { return t.g() == 0.5f; }},
+      {"LifeSpan infinite", [&] { t.setLifeSpan(INFINITY); }, 1024, "Axlon.ECASTool",
+       "Invalid LifeSpan", [&] { return t.LifeSpan() == 15.0; }},
+      {"TF infinite", [&] { t.setTF(INFINITY); }, 1025, "Axlon.ECASTool",
+       "Invalid Truck Factor: TF", [&] { return t.TF() == 2.0; }},
+      {"FractDirTrafic undefined", [&] { t.Direction(2).setFractDirTrafic(NAN); }, 1537,
+       "Axlon.ECASTool.ECASDirection", "Invalid Direction Trafic Fraction 2",
+       [&] { return t.Direction(2).FractDirTrafic() == 0.4f; }},
+      {"lane FS infinite", [&] { t.Direction(1).Lane(2).setFS(INFINITY); }, 1281,
+       "Axlon.ECASTool.ECASLane", "Invalid Lane Security Factor: FS 2",
+       [&] { return t.Direction(1).Lane(2).FS() == 1.5f; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,6 +123,19 @@ TEST(ECASTool, RejectedValuesRaiseAndKeepThePreviousValue) {
     EXPECT_EQ(r.source, c.source);
     EXPECT_EQ(r.description, c.description);
     EXPECT_TRUE(c.unchanged());
+  }
+}
+
+TEST(ECASTool, InputsWithoutARangeRefuseValuesThatAreNotFinite) {
+  ECASTool t;
+  t.setNjrs(365.0f);
+  t.setFractVL(0.2f);
+  for (float bad : {NAN, INFINITY, -INFINITY}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Catch([&] { t.setNjrs(bad); }).number, base::errInvalidArgument);
+    EXPECT_EQ(Catch([&] { t.setFractVL(bad); }).number, base::errInvalidArgument);
+    EXPECT_EQ(t.Njrs(), 365.0f);
+    EXPECT_EQ(t.FractVL(), 0.2f);
   }
 }
 
@@ -391,6 +420,8 @@ TEST(ECASTool, RejectedTruckTypeIsNotInserted) {
       {-3, 1.0f, 768, "Invalid Number of Trucks: Truck Type -3"},
       {5, -1.5f, 769, "Invalid TF: Truck Type -1.5"},
       {-1, -2.0f, 768, "Invalid Number of Trucks: Truck Type -1"},
+      {5, INFINITY, 769, "Invalid TF: Truck Type Infinity"},
+      {5, NAN, 769, "Invalid TF: Truck Type NaN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);

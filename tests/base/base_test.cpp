@@ -135,6 +135,52 @@ TEST(Dates, SerialsAndParts) {
   EXPECT_EQ(Weekday(DateSerial(2024, 1, 1)), 2);  // Monday
   EXPECT_EQ(DaysInMonth(1900, 2), 28);
   EXPECT_EQ(DaysInMonth(2000, 2), 29);
+  // A time that rounds up to midnight moves to the next day, before 1899 as after.
+  const DateParts late = SplitDate(-1.9999999);
+  EXPECT_EQ(late.day, 30);
+  EXPECT_EQ(late.hour, 0);
+  EXPECT_EQ(SplitDate(1.9999999).day, 1);
+}
+
+TEST(Dates, OnlyCalendarDatesAreTakenApart) {
+  // The ends of the calendar are dates; anything beyond, or no number at all, is an
+  // overflow rather than a day count that does not fit an integer.
+  const DateParts first = SplitDate(kFirstDate);
+  EXPECT_EQ(first.year, 100);
+  EXPECT_EQ(first.month, 1);
+  EXPECT_EQ(first.day, 1);
+  const DateParts last = SplitDate(kLastDate + TimeSerial(23, 59, 59));
+  EXPECT_EQ(last.year, 9999);
+  EXPECT_EQ(last.month, 12);
+  EXPECT_EQ(last.day, 31);
+  EXPECT_EQ(last.second, 59);
+  EXPECT_EQ(kCalendarDays, DateSerial(10000, 1, 1) - DateSerial(100, 1, 1));
+
+  const double beyond[] = {std::nan(""),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           1.25e37,
+                           -1e300,
+                           kLastDate + 1.0,
+                           kFirstDate - 1.0};
+  for (double serial : beyond) {
+    EXPECT_FALSE(IsCalendarDate(serial)) << serial;
+    EXPECT_EQ(ErrorNumber([=] { SplitDate(serial); }), errOverflow) << serial;
+    EXPECT_EQ(ErrorNumber([=] { Year(serial); }), errOverflow) << serial;
+    EXPECT_EQ(ErrorNumber([=] { Weekday(serial); }), errOverflow) << serial;
+  }
+  // The last tenth of a second of the calendar rounds to a day it does not have.
+  EXPECT_EQ(ErrorNumber([] { SplitDate(kLastDate + 0.9999999); }), errOverflow);
+}
+
+TEST(Checked, RequireFiniteRefusesInfiniteAndUndefinedValues) {
+  for (double x : {std::nan(""), std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity()}) {
+    const auto raised = testsupport::Catch([=] { RequireFinite(x, "Src"); });
+    EXPECT_EQ(raised.number, errInvalidArgument) << x;
+    EXPECT_EQ(raised.source, "Src");
+  }
+  EXPECT_NO_THROW(RequireFinite(std::numeric_limits<double>::max(), "Src"));
 }
 
 TEST(Arrays, EmptyElementsNeverWin) {

@@ -316,6 +316,9 @@ TEST(ClivaneCalculate, FailedRunLeavesTheRecordAsItWas) {
        base::kComponentBase + kErrSineFit},
       {"sun model with a new design index", [](ClimateData& r) { r.setOptIGS(SunModeling); r.setOptTa(Table); r.setDateDebutTa(0); r.ClearDataTable(); r.AddNewTemperature(24, 5); }, 24,
        base::errInvalidArgument},
+      // The day length of a date beyond the calendar has no day of the year to go by.
+      {"sun model beyond the calendar", [](ClimateData& r) { r.setOptIGS(SunModeling); r.setOptTa(Table); r.setDateDebutTa(base::kLastDate + 10); }, 24,
+       base::errOverflow},
   };
   for (const Case& k : cases) {
     ClimateData r = c;

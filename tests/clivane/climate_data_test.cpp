@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include "base/dates.h"
 #include "base/error.h"
 
 namespace Clivane {
@@ -126,15 +129,124 @@ TEST(ClivaneClimateData, AddAndRemoveGrowAndShrinkByTwenty) {
   EXPECT_EQ(c.NbIntervals(), 0);
 }
 
-TEST(ClivaneClimateData, AddRefusesATimeStepNotAboveZero) {
+TEST(ClivaneClimateData, BothLoadersRefuseTheSameIntervals) {
+  // What AddNewTemperature refuses one interval at a time, LoadNewTemperatureTable
+  // refuses in a table: neither lets a series in that the dates or the freezing index
+  // cannot use.
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::nanf("");
+  const float calendarHours = static_cast<float>(base::kCalendarDays * 24.0);
+  struct Case {
+    const char* what;
+    float before;  // the step of an interval already in the series, 0 for none
+    float dt, ta, tp;
+    std::int32_t number;
+    const char* text;  // nullptr: the platform's text
+  };
+  const Case cases[] = {
+      {"time step 0", 0, 0, -5, 0, base::kComponentBase + 768, "Invalid Time Interval: dt = 0"},
+      {"negative time step", 0, -1.5f, -5, 0, base::kComponentBase + 768,
+       "Invalid Time Interval: dt = -1.5"},
+      {"infinite time step", 0, inf, -5, 0, base::kComponentBase + 768,
+       "Invalid Time Interval: dt = Infinity"},
+      {"undefined time step", 0, nan, -5, 0, base::kComponentBase + 768,
+       "Invalid Time Interval: dt = NaN"},
+      {"time step past the calendar", 0, 3e38f, -5, 0, base::kComponentBase + 768,
+       "Invalid Time Interval: dt = 3E+38"},
+      {"series past the calendar", 24, calendarHours, -5, 0, base::kComponentBase + 768,
+       nullptr},
+      {"undefined air temperature", 0, 24, nan, 0, base::errInvalidArgument, nullptr},
+      {"infinite air temperature", 0, 24, -inf, 0, base::errInvalidArgument, nullptr},
+      {"infinite surface temperature", 0, 24, -5, inf, base::errInvalidArgument, nullptr},
+  };
+  for (const Case& k : cases) {
+    ClimateData c;
+    if (k.before > 0) c.AddNewTemperature(k.before, -1);
+    const int count = c.NbIntervals();
+    try {
+      c.AddNewTemperature(k.dt, k.ta, k.tp);
+      ADD_FAILURE() << k.what;
+    } catch (const base::Error& e) {
+      EXPECT_EQ(e.Number(), k.number) << k.what;
+      EXPECT_EQ(e.Source(), "Clivane.ClimateData") << k.what;
+      if (k.text) {
+        EXPECT_EQ(e.Description(), k.text) << k.what;
+      }
+    }
+    EXPECT_EQ(c.NbIntervals(), count) << k.what;
+
+    if (k.tp != 0) continue;  // a loaded table has no surface temperatures
+    std::vector<float> dt{k.dt};
+    std::vector<float> ta{k.ta};
+    if (k.before > 0) {
+      dt.insert(dt.begin(), k.before);
+      ta.insert(ta.begin(), -1);
+    }
+    ClimateData loaded;
+    loaded.AddNewTemperature(6, -7);
+    EXPECT_FALSE(loaded.LoadNewTemperatureTable(dt, ta)) << k.what;
+    EXPECT_EQ(loaded.NbIntervals(), 1) << k.what;
+  }
+
+  // A series exactly as long as the calendar is still one; so is what is left after its
+  // last interval is removed and a shorter one is added.
   ClimateData c;
   c.AddNewTemperature(24, -1);
-  ExpectError([&] { c.AddNewTemperature(0, -5); }, base::kComponentBase + 768,
-              "Invalid Time Interval: dt = 0");
-  ExpectError([&] { c.AddNewTemperature(-1.5f, -5); }, base::kComponentBase + 768,
-              "Invalid Time Interval: dt = -1.5");
-  EXPECT_EQ(c.NbIntervals(), 1);
-  EXPECT_EQ(c.Ta(1), -1.0f);
+  EXPECT_NO_THROW(c.AddNewTemperature(calendarHours - 24, -1));
+  c.RemoveData();
+  EXPECT_NO_THROW(c.AddNewTemperature(48, -1));
+  const std::vector<float> whole{24, calendarHours - 24};
+  EXPECT_TRUE(c.LoadNewTemperatureTable(whole, std::vector<float>{-1, -2}));
+  EXPECT_THROW(c.AddNewTemperature(1, -1), base::Error);
+  c.ClearDataTable();
+  EXPECT_NO_THROW(c.AddNewTemperature(calendarHours, -1));
+}
+
+TEST(ClivaneClimateData, NumericSettersRefuseValuesThatAreNotFinite) {
+  struct Setter {
+    const char* what;
+    std::function<void(ClimateData&, double)> set;
+    std::function<double(const ClimateData&)> get;
+    std::int32_t number;
+  };
+  auto f = [](void (ClimateData::*set)(float)) {
+    return [set](ClimateData& c, double v) { (c.*set)(static_cast<float>(v)); };
+  };
+  auto d = [](void (ClimateData::*set)(double)) {
+    return [set](ClimateData& c, double v) { (c.*set)(v); };
+  };
+  const std::int32_t invalid = base::errInvalidArgument;
+  const Setter setters[] = {
+      {"DateCreation", d(&ClimateData::setDateCreation), [](auto& c) { return c.DateCreation(); }, invalid},
+      {"DateDebutGel", d(&ClimateData::setDateDebutGel), [](auto& c) { return c.DateDebutGel(); }, invalid},
+      {"TBB", f(&ClimateData::setTBB), [](auto& c) { return c.TBB(); }, invalid},
+      {"IGN", f(&ClimateData::setIGN), [](auto& c) { return c.IGN(); }, base::kComponentBase + 1024},
+      {"Tma", f(&ClimateData::setTma), [](auto& c) { return c.Tma(); }, invalid},
+      {"IGsigma", f(&ClimateData::setIGsigma), [](auto& c) { return c.IGsigma(); }, invalid},
+      {"ng", f(&ClimateData::setng), [](auto& c) { return c.ng(); }, invalid},
+      {"nd", f(&ClimateData::setnd), [](auto& c) { return c.nd(); }, invalid},
+      {"DeltaIG", f(&ClimateData::setDeltaIG), [](auto& c) { return c.DeltaIG(); }, invalid},
+      {"DeltaT", f(&ClimateData::setDeltaT), [](auto& c) { return c.DeltaT(); }, invalid},
+      {"Latitude", f(&ClimateData::setLatitude), [](auto& c) { return c.Latitude(); }, invalid},
+      {"Longitude", f(&ClimateData::setLongitude), [](auto& c) { return c.Longitude(); }, invalid},
+      {"Elevation", f(&ClimateData::setElevation), [](auto& c) { return c.Elevation(); }, invalid},
+      {"DateDebutTa", d(&ClimateData::setDateDebutTa), [](auto& c) { return c.DateDebutTa(); }, invalid},
+  };
+  for (const Setter& s : setters) {
+    ClimateData c;
+    s.set(c, 1000.0);
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()}) {
+      try {
+        s.set(c, bad);
+        ADD_FAILURE() << s.what << " took " << bad;
+      } catch (const base::Error& e) {
+        EXPECT_EQ(e.Number(), s.number) << s.what;
+        EXPECT_EQ(e.Source(), "Clivane.ClimateData") << s.what;
+      }
+      EXPECT_EQ(s.get(c), 1000.0) << s.what;
+    }
+  }
 }
 
 TEST(ClivaneClimateData, SeriesIsLimited) {

@@ -148,6 +148,12 @@ TEST(ClivaneSineModel, ImprecisionNotice) {
   EXPECT_EQ(r.texts[0].rfind("Notice d'imprécision: Le générateur de Sinus a produit un climat "
                              "dont l'indice de gel est de  ", 0), 0u);
   EXPECT_NE(r.texts[0].find(" au lieu de 100°C·jours"), std::string::npos) << r.texts[0];
+
+  // An index beyond the 64-bit integers is shown, not converted to one.
+  Recorder huge;
+  GenerateSineSeries(5.4e24, 5, 2000, 0, 0, huge.sink());
+  ASSERT_EQ(huge.texts.size(), 1u);
+  EXPECT_NE(huge.texts[0].find(" au lieu de 5.4E+24°C·jours"), std::string::npos) << huge.texts[0];
 }
 
 }  // namespace

@@ -87,7 +87,12 @@ TEST_F(LayerTest, CheckedWritersAcceptTheirRangeAndRejectTheRestUnchanged) {
       EXPECT_EQ(w.get(layer), v);
       EXPECT_TRUE(LayerAccess::Dirty(layer));
     }
-    for (float v : w.rejected) {
+    // What is no number is out of every range.
+    std::vector<float> rejected = w.rejected;
+    rejected.insert(rejected.end(), {std::numeric_limits<float>::quiet_NaN(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity()});
+    for (float v : rejected) {
       const float before = w.get(layer);
       LayerAccess::setDirty(layer, false);
       try {
@@ -203,6 +208,44 @@ TEST_F(LayerTest, EveryUncheckedInputMarksTheLayerChanged) {
     EXPECT_TRUE(LayerAccess::Dirty(Layer3()));
     EXPECT_EQ(ssr.LayersCalculate(), Cryomod::scrSuccess);
   }
+}
+
+TEST_F(LayerTest, WritersOfAnyValueAndNumericOptionsRefuseValuesThatAreNotFinite) {
+  struct Writer {
+    const char* name;
+    std::function<void(SSR&, float)> set;
+    std::function<float(SSR&)> get;
+    const char* source;
+  };
+#define L(Name) \
+  #Name, [](SSR& s, float v) { s.Layer(3).set##Name(v); }, [](SSR& s) { return s.Layer(3).Name(); }, \
+      "Cryomod.SSR.SSRLayer"
+#define O(Name) \
+  #Name, [](SSR& s, float v) { s.set##Name(v); }, [](SSR& s) { return s.Name(); }, "Cryomod.SSR"
+  const Writer writers[] = {
+      {L(Temperature)}, {L(KappaKu)}, {L(KappaKf)}, {L(Cvf)},      {L(Cvu)},
+      {L(Lfmin)},       {L(Tf)},      {L(Kf)},      {L(Ku)},       {O(FilterTp)},
+      {O(GradTplusInitial)}, {O(GradTplusFlowConst)}, {O(DefaultFrozenSoilsTemp)},
+  };
+#undef L
+#undef O
+  for (const Writer& w : writers) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+      SCOPED_TRACE(testing::Message() << w.name << " = " << bad);
+      const float before = w.get(ssr);
+      try {
+        w.set(ssr, bad);
+        ADD_FAILURE() << "accepted";
+      } catch (const base::Error& e) {
+        EXPECT_EQ(e.Number(), base::errInvalidArgument);
+        EXPECT_EQ(e.Source(), w.source);
+      }
+      EXPECT_EQ(w.get(ssr), before);
+    }
+  }
+  // The default temperature of frozen soils reaches no layer when refused.
+  EXPECT_EQ(ssr.Layer(1).Temperature(), ssr.DefaultFrozenSoilsTemp());
 }
 
 TEST(LayerDefaults, InsertKeepsMaterialTextAndLeavesDerivedValuesAtZero) {

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "base/dates.h"
 #include "base/error.h"
 #include "clivane/climate_data.h"
 #include "cryomod/ssr.h"
 #include "layer_fixture.h"
+#include "sim_driver.h"
 #include "ssr_internal.h"
+#include "support/raised.h"
 
 using Cryomod::SSR;
 using Cryomod::internal::DataAccess;
@@ -116,6 +120,53 @@ TEST_F(SSRCalculateTest, FailedRunIsReportedAgainUntilAnInputChanges) {
   ssr.SSRDataObject().setSSRCLMData(Winter());
   ExpectCalculate(Cryomod::scrSuccess, true);
   ExpectCalculate(Cryomod::scrNothing, false);
+}
+
+// A measured winter of daily air temperatures, taken as the surface temperatures.
+std::shared_ptr<Clivane::ClimateData> MeasuredWinter(float ta) {
+  auto clm = std::make_shared<Clivane::ClimateData>();
+  clm->setOptTa(Clivane::Table);
+  clm->setOptIGS(Clivane::TaFactor);
+  clm->setDateDebutTa(base::DateSerial(2006, 11, 15));
+  const std::vector<float> dt(120, 24.0f);
+  EXPECT_TRUE(clm->LoadNewTemperatureTable(dt, std::vector<float>(120, ta)));
+  clm->Calculate(24);
+  return clm;
+}
+
+TEST_F(SSRCalculateTest, AFreezingMeasuredWinterNeedsItsNormalFreezingIndex) {
+  // The time origin of a measured winter is the design start of freezing of the
+  // station's normal winter: without a normal freezing index a run would time the winter
+  // from its own first day and report a frost depth as a success.
+  Pavement(ssr);
+  const auto clm = MeasuredWinter(-8.0f);
+  ASSERT_GT(clm->IG(), 0.0f);
+  ssr.SSRDataObject().setSSRCLMData(clm);
+  ExpectCalculate(Cryomod::scrClimateDataMissing, false);
+  ExpectCalculate(Cryomod::scrClimateDataMissing, false);
+
+  clm->setIGN(1000.0f);  // completed in place
+  ExpectCalculate(Cryomod::scrSuccess, true);
+  EXPECT_GT(ssr.SSRDataObject().FrostPenetration(), 0.5);
+  ExpectCalculate(Cryomod::scrNothing, false);
+
+  // The driver itself refuses such a winter rather than time it from 0.
+  Clivane::ClimateData unnamed = *clm;
+  unnamed.ClearData();
+  const std::vector<float> dt(3, 24.0f);
+  ASSERT_TRUE(unnamed.LoadNewTemperatureTable(dt, std::vector<float>(3, -8.0f)));
+  unnamed.setOptTa(Clivane::Table);
+  unnamed.setOptIGS(Clivane::TaFactor);
+  unnamed.Calculate(24);
+  EXPECT_EQ(testsupport::RaisedNumber([&] { Cryomod::sim::FrostStartOffset(unnamed, unnamed.IGS()); }),
+            base::errInvalidArgument);
+
+  // A winter that never freezes has no design start to miss.
+  SSR mild;
+  Pavement(mild);
+  mild.SSRDataObject().setSSRCLMData(MeasuredWinter(4.0f));
+  EXPECT_EQ(mild.Calculate(), Cryomod::scrSuccess);
+  EXPECT_EQ(mild.SSRDataObject().FrostPenetration(), 0.0);
 }
 
 TEST_F(SSRCalculateTest, InitialGradientWrittenByTheRunCausesNoSecondRun) {

@@ -11,6 +11,7 @@
 
 #ifdef HAVE_FLEXURA
 #include <flexura/aashto.h>
+#include <flexura/mod_mee.h>
 #endif
 #ifdef HAVE_CRYOMOD
 #include <clivane/climate_data.h>
@@ -30,8 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <map>
+#include <vector>
 
 using namespace core;
 
@@ -160,6 +163,11 @@ TEST_F(ReferenceData, MaterialsAreCompleteAndConsistent) {
     EXPECT_LT(D(m, r, "MRMin"), D(m, r, "MRMax"));
     EXPECT_LE(D(m, r, "aMin"), D(m, r, "aMax"));
     EXPECT_LT(D(m, r, "nmin"), D(m, r, "nmax"));
+    // A price per square metre does not follow the thickness: it only suits a material
+    // laid in one thickness, or a thickness search and a cost comparison go wrong.
+    if (m.Value(r, "UnitesCout").toString() == "$/m2") {
+      EXPECT_EQ(D(m, r, "HMin"), D(m, r, "HMax"));
+    }
   }
 }
 
@@ -217,6 +225,28 @@ TEST_F(ReferenceData, EveryMaterialLoadsIntoAFrostSimulationLayerWithValidConduc
     EXPECT_LE(layer.Dr(), 1.0f);
     EXPECT_GT(layer.Kf(), 0.02f);
     EXPECT_LT(layer.Kf(), 4.0f);
+  }
+}
+#endif
+
+#ifdef HAVE_CRYOMOD
+TEST_F(ReferenceData, PorosityStaysWithinItsBoundsOverTheRangeOfSolidDensities) {
+  // The user may move the density of the solids anywhere between its bounds: with the
+  // material's dry density the porosity must stay a porosity of that material, never
+  // negative, never outside nmin .. nmax.
+  const RowSet m = SelectAllMaterials(Conn(), kWindow);
+  const RowSet soil = Material(Conn(), "SOL-SM");
+  for (int r = 0; r < m.RowCount(); ++r) {
+    for (const char* bound : {"MVsolidesMin", "MVsolidesMax"}) {
+      SCOPED_TRACE(Key(m, r) + " at " + bound);
+      Cryomod::SSR ssr;
+      InsertSsr(ssr, 1, m, r, F(m, r, "HInitial"));
+      InsertSsr(ssr, 2, soil, 0, 1000.0f);
+      ssr.Layer(1).setMVsolides(F(m, r, bound));
+      ASSERT_NO_THROW(ssr.LayersCalculate());
+      EXPECT_GE(ssr.Layer(1).n(), F(m, r, "nmin"));
+      EXPECT_LE(ssr.Layer(1).n(), F(m, r, "nmax"));
+    }
   }
 }
 #endif
@@ -316,6 +346,22 @@ TEST_F(ReferenceData, EveryHeavyVehicleShareFindsItsTruckFactor) {
   }
 }
 
+TEST_F(ReferenceData, NoFleetTruckFactorExceedsTheHeaviestVehicleClass) {
+  // A truck factor by traffic type averages the classes of a fleet: it cannot exceed the
+  // factor of the heaviest class.
+  const RowSet classes = SelectRows(Conn(), "ClassesVL");
+  double heaviest = 0.0;
+  for (int r = 0; r < classes.RowCount(); ++r) heaviest = std::max(heaviest, D(classes, r, "TF"));
+  ASSERT_GT(heaviest, 0.0);
+  const RowSet fleets = SelectRows(Conn(), "ObjectifsTrafic");
+  ASSERT_GT(fleets.RowCount(), 0);
+  for (int r = 0; r < fleets.RowCount(); ++r) {
+    EXPECT_LE(D(fleets, r, "TF"), heaviest)
+        << "road type " << I(fleets, r, "TypeRoute") << ", traffic type " << I(fleets, r, "TypeTrafic")
+        << ", up to " << D(fleets, r, "FractVLMax") << " %";
+  }
+}
+
 TEST_F(ReferenceData, VehicleClassesAreFoundAndLoadIntoTheTrafficTool) {
   const RowSet classes = SelectAllVehicleClasses(Conn(), kWindow);
   EXPECT_GE(classes.RowCount(), 5);
@@ -366,6 +412,44 @@ TEST_F(ReferenceData, AFiveLayerStructureGivesCredibleLayerCoefficients) {
     EXPECT_GT(sn, 2.5);
     EXPECT_LT(sn, 7.0);
     EXPECT_GT(design.Layer(4).W18(), 1.0e6);
+  }
+}
+#endif
+
+#ifdef HAVE_FLEXURA
+TEST_F(ReferenceData, SubbasesAreNoSofterThanTheSoilsTheyCover) {
+  // A subbase carries the load down onto the soil: even deep in a structure, where the
+  // bulk stress and so its modulus are lowest, it must be at least as stiff as any soil
+  // it is laid on. Soils stiffer than any modulus the subbase can take (rock) need none.
+  const RowSet m = SelectAllMaterials(Conn(), kWindow);
+  const double deep = Flexura::BulkStressFromThickness(1000.0);
+  auto modulus = [&](int r, double theta) {
+    return Flexura::ResilientModulus(static_cast<Flexura::MRModeleEnum>(I(m, r, "Modele")), F(m, r, "K1"),
+                                     F(m, r, "K2"), F(m, r, "K3"), F(m, r, "K4"), 20.5f, theta, theta,
+                                     F(m, r, "FMRInitial"), D(m, r, "MRMax"), D(m, r, "MRMin"), F(m, r, "HInitial"));
+  };
+  // Granular materials first offered below the base are subbases; the subgrade soils are
+  // the materials whose laboratory modulus is scaled to the field (Cvalue below 1).
+  std::vector<int> subbases;
+  std::vector<int> soils;
+  for (int r = 0; r < m.RowCount(); ++r) {
+    if (I(m, r, "AASHTO1993") != 1) continue;
+    const bool soil = F(m, r, "Cvalue") < 1.0f;
+    if (soil) {
+      soils.push_back(r);
+    } else if (m.Value(r, "Couches").toString().startsWith('3')) {
+      subbases.push_back(r);
+    }
+  }
+  ASSERT_GE(subbases.size(), 3u);
+  ASSERT_GE(soils.size(), 8u);
+  for (int s : subbases) {
+    const double subbase = modulus(s, deep);
+    for (int g : soils) {
+      const double soil = modulus(g, deep);
+      if (soil > D(m, s, "MRMax")) continue;
+      EXPECT_GE(subbase, soil) << Key(m, s) << " on " << Key(m, g);
+    }
   }
 }
 #endif

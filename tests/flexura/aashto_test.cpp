@@ -103,6 +103,12 @@ TEST(AASHTO, InputRanges) {
       {&AASHTO::setR, &AASHTO::R, 0.45, false, "Paramètre invalide:  R = 0.45"},
       {&AASHTO::setSo, &AASHTO::So, 0, true, ""},
       {&AASHTO::setSo, &AASHTO::So, -0.1, false, "Paramètre invalide:  So = -0.1"},
+      // No number at all is no value in range either.
+      {&AASHTO::setDPSI, &AASHTO::DPSI, NAN, false, "Paramètre invalide:  DeltaPSI = NaN"},
+      {&AASHTO::setVitesse, &AASHTO::Vitesse, INFINITY, false, "Paramètre invalide:  Vitesse = Infinity"},
+      {&AASHTO::setECAS, &AASHTO::ECAS, INFINITY, false, "Paramètre invalide:  ECAS = Infinity"},
+      {&AASHTO::setR, &AASHTO::R, NAN, false, "Paramètre invalide:  R = NaN"},
+      {&AASHTO::setSo, &AASHTO::So, INFINITY, false, "Paramètre invalide:  So = Infinity"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " " << c.text);
@@ -123,6 +129,35 @@ TEST(AASHTO, InputRanges) {
       EXPECT_EQ(e.Source(), "Flexura");
       EXPECT_EQ(e.Description(), c.text);
       EXPECT_EQ((d.*c.get)(), before);
+    }
+  }
+}
+
+TEST(AASHTO, InputsWithoutARangeRefuseValuesThatAreNotFinite) {
+  struct Case {
+    const char* what;
+    std::function<void(AASHTO&, double)> set;
+    std::function<double(const AASHTO&)> get;
+  };
+  const Case cases[] = {
+      {"LifeSpan", [](AASHTO& d, double v) { d.setLifeSpan(static_cast<float>(v)); },
+       [](const AASHTO& d) { return d.LifeSpan(); }},
+      {"ParachevementHBB", [](AASHTO& d, double v) { d.setParachevementHBB(static_cast<float>(v)); },
+       [](const AASHTO& d) { return d.ParachevementHBB(); }},
+      {"ParachevementAnnees", [](AASHTO& d, double v) { d.setParachevementAnnees(static_cast<float>(v)); },
+       [](const AASHTO& d) { return d.ParachevementAnnees(); }},
+      {"FW18", [](AASHTO& d, double v) { d.setFW18(static_cast<float>(v)); },
+       [](const AASHTO& d) { return d.FW18(); }},
+      {"TBB", [](AASHTO& d, double v) { d.setTBB(v); }, [](const AASHTO& d) { return *d.TBB(); }},
+  };
+  for (const Case& c : cases) {
+    for (double bad : {NAN, INFINITY, -INFINITY}) {
+      AASHTO d;
+      c.set(d, 12.0);
+      const base::Error e = Caught([&] { c.set(d, bad); });
+      EXPECT_EQ(e.Number(), base::errInvalidArgument) << c.what << " " << bad;
+      EXPECT_EQ(e.Source(), "Flexura") << c.what;
+      EXPECT_EQ(c.get(d), 12.0) << c.what;
     }
   }
 }
@@ -188,6 +223,17 @@ TEST(AASHTOLayer, RefusedValues) {
        "Paramètre matériau invalide:  MrMin(3) = -1"},
       {"MRMin above MRMax", [](LayerData& l) { l.MRMin = 1e6; }, [](AASHTOLayer& l) { l.setMRMin(1e6); }, ""},
       {"unchecked K1", [](LayerData& l) { l.K1 = -7; }, [](AASHTOLayer& l) { l.setK1(-7); }, ""},
+      // A checked field refuses what is no number with its own error.
+      {"H infinite", [](LayerData& l) { l.H = INFINITY; }, [](AASHTOLayer& l) { l.setH(INFINITY); },
+       "Paramètre matériau invalide:  H(3) = Infinity"},
+      {"MRMax infinite", [](LayerData& l) { l.MRMax = INFINITY; }, [](AASHTOLayer& l) { l.setMRMax(INFINITY); },
+       "Paramètre matériau invalide:  MrMax(3) = Infinity"},
+      {"Cvalue infinite", [](LayerData& l) { l.Cvalue = INFINITY; }, [](AASHTOLayer& l) { l.setCvalue(INFINITY); },
+       "Paramètre matériau invalide:  Cvalue(3) = Infinity"},
+      {"FMR undefined", [](LayerData& l) { l.FMR = NAN; }, [](AASHTOLayer& l) { l.setFMR(NAN); },
+       "Paramètre matériau invalide:  FMR(3) = NaN"},
+      {"aMax infinite", [](LayerData& l) { l.aMax = INFINITY; }, [](AASHTOLayer& l) { l.setaMax(INFINITY); },
+       "Paramètre matériau invalide:  aMax(3) = Infinity"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,6 +271,40 @@ TEST(AASHTOLayer, RefusedValues) {
     EXPECT_EQ(layer.H(), before.H);
     EXPECT_EQ(layer.MRMax(), before.MRMax);
     EXPECT_EQ(layer.MRMin(), before.MRMin);
+  }
+}
+
+TEST(AASHTOLayer, FieldsWithoutARangeRefuseValuesThatAreNotFinite) {
+  // Unchecked, an infinite K2 or Kb ends in an infinite bulk stress or an undefined
+  // modulus reported as a successful design.
+  struct Field {
+    const char* what;
+    std::function<void(LayerData&, float)> change;
+    std::function<void(AASHTOLayer&, float)> set;
+    std::function<float(const AASHTOLayer&)> get;
+  };
+#define FIELD(Name) \
+  {#Name, [](LayerData& l, float v) { l.Name = v; }, [](AASHTOLayer& l, float v) { l.set##Name(v); }, \
+   [](const AASHTOLayer& l) { return l.Name(); }}
+  const Field fields[] = {FIELD(FAS), FIELD(K0), FIELD(K1), FIELD(K2),       FIELD(K3),
+                          FIELD(K4),  FIELD(Ka), FIELD(Kb), FIELD(PrEffect), FIELD(Rcp)};
+#undef FIELD
+  for (const Field& f : fields) {
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+      SCOPED_TRACE(testing::Message() << f.what << " = " << bad);
+      AASHTO d;
+      InsertAll(d, {Named("A", amcRevetementSouple), Named("B")});
+      LayerData l = Named("C");
+      f.change(l, bad);
+      const base::Error e = Caught([&] { Insert(d, 3, l); });
+      EXPECT_EQ(e.Number(), base::errInvalidArgument);
+      EXPECT_EQ(e.Source(), "Flexura");
+      EXPECT_EQ(d.NbLayers(), 2);
+
+      const float before = f.get(d.Layer(2));
+      EXPECT_EQ(Caught([&] { f.set(d.Layer(2), bad); }).Number(), base::errInvalidArgument);
+      EXPECT_EQ(f.get(d.Layer(2)), before);
+    }
   }
 }
 

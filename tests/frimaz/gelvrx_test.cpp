@@ -1,5 +1,6 @@
 // The frost-protection design object and its layers.
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -80,6 +81,15 @@ TEST(GelVRX, RejectedInputsRaiseAndKeepThePreviousValue) {
        [&] { return g.OptIG() == 1; }},
       {"OptIG -1", [&] { g.setOptIG(-1); }, 1028, "Invalid Freezing Index Selector",
        [&] { return g.OptIG() == 1; }},
+      // What is no number is in no range.
+      {"FP undefined", [&] { g.setFP(NAN); }, 1024, "Invalid Protection Factor: FP",
+       [&] { return g.FP() == static_cast<double>(0.5f); }},
+      {"FR infinite", [&] { g.setFR(INFINITY); }, 1025, "Invalid Road Type Factor: FR",
+       [&] { return g.FR() == static_cast<double>(0.9f); }},
+      {"FS infinite", [&] { g.setFS(INFINITY); }, 1026, "Invalid Soil Factor: FS",
+       [&] { return g.FS() == static_cast<double>(0.7f); }},
+      {"IGN infinite", [&] { g.setIGN(INFINITY); }, 1027, "Invalid Freezing Index",
+       [&] { return g.IGN() == 1500.0; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,6 +132,12 @@ TEST(GelVRX, LayerInsertAndDeleteErrors) {
        "Frimaz.GelVRX.GelVRXLayer", "Invalid Layer Thickness: Layer 2"},
       {"negative soil factor", [&] { g.LayerInsert(3, "X", 10.0f, -0.5f, 0.0f); },
        kBase + 769, "Frimaz.GelVRX.GelVRXLayer", "Invalid Layer Soil Factor: Layer 3"},
+      {"infinite thickness", [&] { g.LayerInsert(3, "X", INFINITY, 0.0f, 0.0f); }, kBase + 768,
+       "Frimaz.GelVRX.GelVRXLayer", "Invalid Layer Thickness: Layer 3"},
+      {"undefined soil factor", [&] { g.LayerInsert(3, "X", 10.0f, NAN, 0.0f); }, kBase + 769,
+       "Frimaz.GelVRX.GelVRXLayer", "Invalid Layer Soil Factor: Layer 3"},
+      {"infinite liquidity index", [&] { g.LayerInsert(3, "X", 10.0f, 0.0f, INFINITY); },
+       base::errInvalidArgument, "Frimaz.GelVRX.GelVRXLayer", "Invalid procedure call or argument"},
       {"delete a missing key", [&] { g.LayerDelete(3); }, kBase + 512, "Frimaz.GelVRX",
        "Layer does not exist: Layer"},
       {"layer of a missing key", [&] { g.Layer(3); }, base::errInvalidArgument,
@@ -154,6 +170,12 @@ TEST(GelVRX, LayerValuesChecked) {
   EXPECT_NO_THROW(l.setFS(0.0f));
   EXPECT_NO_THROW(l.setIL(-3.0f));
   EXPECT_EQ(l.IL(), -3.0f);
+  EXPECT_EQ(Catch([&] { l.setIL(NAN); }).number, base::errInvalidArgument);
+  EXPECT_EQ(Catch([&] { l.setH(INFINITY); }).number, kBase + 768);
+  EXPECT_EQ(Catch([&] { l.setFS(INFINITY); }).number, kBase + 769);
+  EXPECT_EQ(l.IL(), -3.0f);
+  EXPECT_EQ(l.H(), 450.0f);
+  EXPECT_EQ(l.FS(), 0.0f);
 }
 
 TEST(GelVRX, KeysShiftOnInsertAndCloseOnDelete) {

@@ -1,5 +1,7 @@
 #include "axlon/ecas_direction.h"
 
+#include <cmath>
+
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
@@ -16,7 +18,7 @@ constexpr const char* kDirectionSource = "Axlon.ECASTool.ECASDirection";
 // ---- ECASLane ------------------------------------------------------------------------
 
 void ECASLane::setFS(float value) {
-  if (!(value > 0.0f)) {
+  if (!(std::isfinite(value) && value > 0.0f)) {
     base::RaiseComponent(1281, kLaneSource,
                          "Invalid Lane Security Factor: FS " + base::WholeText(index_));
   }

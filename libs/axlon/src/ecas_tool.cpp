@@ -80,14 +80,24 @@ void ECASTool::setg(float value) {
 std::optional<double> ECASTool::LifeSpan() const noexcept { return Widen(life_span_); }
 
 void ECASTool::setLifeSpan(std::optional<double> value) {
-  if (value && !(*value >= 0.0)) base::RaiseComponent(1024, kSource, "Invalid LifeSpan");
+  if (value && !(std::isfinite(*value) && *value >= 0.0)) base::RaiseComponent(1024, kSource, "Invalid LifeSpan");
   life_span_ = value ? std::optional<float>(base::CSng(*value)) : std::nullopt;
+}
+
+void ECASTool::setNjrs(float value) {
+  base::RequireFinite(value, kSource);
+  njrs_ = value;
+}
+
+void ECASTool::setFractVL(float value) {
+  base::RequireFinite(value, kSource);
+  fract_vl_ = value;
 }
 
 std::optional<double> ECASTool::TF() const noexcept { return Widen(tf_); }
 
 void ECASTool::setTF(std::optional<double> value) {
-  if (value && !(*value >= 0.0)) base::RaiseComponent(1025, kSource, "Invalid Truck Factor: TF");
+  if (value && !(std::isfinite(*value) && *value >= 0.0)) base::RaiseComponent(1025, kSource, "Invalid Truck Factor: TF");
   tf_ = value ? std::optional<float>(base::CSng(*value)) : std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "axlon/ecas_truck_type.h"
 
+#include <cmath>
+
 #include "base/error.h"
 #include "base/rounding.h"
 #include "base/text.h"
@@ -19,7 +21,7 @@ void ECASTruckType::setNbTrucks(std::int32_t value) {
 }
 
 void ECASTruckType::setTF(float value) {
-  if (!(value >= 0.0f)) {
+  if (!(std::isfinite(value) && value >= 0.0f)) {
     base::RaiseComponent(769, kSource, "Invalid TF: Truck Type " + base::SingleText(value));
   }
   tf_ = value;

@@ -11,6 +11,10 @@ double Finite(double x) {
   return x;
 }
 
+void RequireFinite(double x, const std::string& source) {
+  if (!std::isfinite(x)) RaisePlatform(errInvalidArgument, source);
+}
+
 double Div(double a, double b) {
   if (b == 0.0) RaisePlatform(a == 0.0 || std::isnan(a) ? errOverflow : errDivisionByZero);
   return Finite(a / b);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/error.h"
+
 namespace base {
 namespace {
 
@@ -34,12 +36,18 @@ const long long kEpoch = DaysFromCivil(1899, 12, 30);
 // fraction still counts forward from midnight of the day (-1.25 is 29 December 1899,
 // 6:00), as the platform's dates do.
 void Split(double serial, long long& days, double& frac) {
+  // Beyond the calendar the whole-day part may not even fit an integer.
+  if (!IsCalendarDate(serial)) RaisePlatform(errOverflow);
   const double whole = std::trunc(serial);
   days = static_cast<long long>(whole);
   frac = std::fabs(serial - whole);
 }
 
 }  // namespace
+
+bool IsCalendarDate(double serial) {
+  return serial > kFirstDate - 1.0 && serial < kLastDate + 1.0;  // false for NaN
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -69,7 +77,9 @@ DateParts SplitDate(double serial) {
   long long secs = std::llround(frac * 86400.0);
   if (secs >= 86400) {  // rounding carried into the next day
     secs -= 86400;
-    days += serial >= 0 ? 1 : -1;
+    ++days;  // the time counts forward from midnight, before 1899 as after
+    // 31 December 9999, 23:59:59.9 has no next day.
+    if (days > static_cast<long long>(kLastDate)) RaisePlatform(errOverflow);
   }
   DateParts p;
   CivilFromDays(days + kEpoch, p.year, p.month, p.day);

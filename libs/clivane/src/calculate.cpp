@@ -181,7 +181,11 @@ void ClimateData::Calculate(std::int16_t HoursInterval) {
     days = base::CSng(static_cast<double>(days) + dt[k] / 24.0);
   }
 
+  double total_hours = 0.0;
+  for (int i = 0; i < n; ++i) total_hours += dt[static_cast<std::size_t>(i)];
+
   // Commit.
+  total_hours_ = total_hours;
   ig_ = ig;
   igs_ = igs;
   nb_intervals_ = static_cast<std::int16_t>(n);

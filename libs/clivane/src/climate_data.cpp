@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "base/checked.h"
+#include "base/dates.h"
 #include "base/error.h"
 #include "base/rounding.h"
-#include "freezing_index.h"
 #include "base/text.h"
+#include "freezing_index.h"
 
 namespace Clivane {
 
@@ -14,7 +16,44 @@ namespace {
 constexpr const char* kSource = "Clivane.ClimateData";
 constexpr int kGrowth = 20;
 
+// A series whose steps together last longer than the calendar would date its intervals
+// beyond it.
+constexpr double kCalendarHours = base::kCalendarDays * 24.0;
+
+[[noreturn]] void RaiseInvalidTimeInterval(float sngdt) {
+  base::RaiseComponent(kErrInvalidTimeInterval, kSource,
+                       "Invalid Time Interval: dt = " + base::SingleText(sngdt));
+}
+
+// The checks both loaders apply to one interval; `hours` is the length of the series
+// with this step.
+bool StepFits(float sngdt, double hours) {
+  return sngdt > 0.0f && std::isfinite(sngdt) && hours <= kCalendarHours;
+}
+
 }  // namespace
+
+#define CLIVANE_FINITE_SETTER(Name, type, member) \
+  void ClimateData::set##Name(type value) {       \
+    base::RequireFinite(value, kSource);          \
+    member = value;                               \
+  }
+
+CLIVANE_FINITE_SETTER(DateCreation, double, date_creation_)
+CLIVANE_FINITE_SETTER(DateDebutGel, double, date_debut_gel_)
+CLIVANE_FINITE_SETTER(TBB, float, tbb_)
+CLIVANE_FINITE_SETTER(Tma, float, tma_)
+CLIVANE_FINITE_SETTER(IGsigma, float, igsigma_)
+CLIVANE_FINITE_SETTER(ng, float, ng_)
+CLIVANE_FINITE_SETTER(nd, float, nd_)
+CLIVANE_FINITE_SETTER(DeltaIG, float, delta_ig_)
+CLIVANE_FINITE_SETTER(DeltaT, float, delta_t_)
+CLIVANE_FINITE_SETTER(Latitude, float, latitude_)
+CLIVANE_FINITE_SETTER(Longitude, float, longitude_)
+CLIVANE_FINITE_SETTER(Elevation, float, elevation_)
+CLIVANE_FINITE_SETTER(DateDebutTa, double, date_debut_ta_)
+
+#undef CLIVANE_FINITE_SETTER
 
 ClimateData::ClimateData() { ClearData(); }
 
@@ -34,7 +73,9 @@ TempsEtSoleil& ClimateData::SolarFunctions() const {
 }
 
 void ClimateData::setIGN(float value) {
-  if (!(value > 0.0f)) base::RaiseComponent(kErrInvalidFreezingIndex, kSource, "Invalid Freezing Index");
+  if (!(value > 0.0f) || !std::isfinite(value)) {
+    base::RaiseComponent(kErrInvalidFreezingIndex, kSource, "Invalid Freezing Index");
+  }
   const float igr = ComputeIGR(value);
   ign_ = value;
   igr_ = igr;
@@ -112,16 +153,17 @@ void ClimateData::ClearData() {
 
 void ClimateData::ClearDataTable() {
   nb_intervals_ = 0;
+  total_hours_ = 0;
   dt_.assign(kGrowth, 0.0f);
   ta_.assign(kGrowth, 0.0f);
   tp_.assign(kGrowth, 0.0f);
 }
 
 void ClimateData::AddNewTemperature(float sngdt, float sngTa, float sngTp) {
-  if (!(sngdt > 0.0f)) {
-    base::RaiseComponent(kErrInvalidTimeInterval, kSource,
-                         "Invalid Time Interval: dt = " + base::SingleText(sngdt));
-  }
+  const double hours = total_hours_ + static_cast<double>(sngdt);
+  if (!StepFits(sngdt, hours)) RaiseInvalidTimeInterval(sngdt);
+  base::RequireFinite(sngTa, kSource);
+  base::RequireFinite(sngTp, kSource);
   if (nb_intervals_ >= kMaxIntervals) base::RaisePlatform(base::errOverflow, kSource);
   const int n = nb_intervals_ + 1;
   if (n > Capacity()) {
@@ -134,11 +176,13 @@ void ClimateData::AddNewTemperature(float sngdt, float sngTa, float sngTp) {
   ta_[static_cast<std::size_t>(n - 1)] = sngTa;
   tp_[static_cast<std::size_t>(n - 1)] = sngTp;
   nb_intervals_ = static_cast<std::int16_t>(n);
+  total_hours_ = hours;
 }
 
 void ClimateData::RemoveData() {
   if (nb_intervals_ <= 0) return;
   const std::size_t last = static_cast<std::size_t>(nb_intervals_ - 1);
+  total_hours_ = nb_intervals_ == 1 ? 0.0 : total_hours_ - dt_[last];
   dt_[last] = 0.0f;
   ta_[last] = 0.0f;
   tp_[last] = 0.0f;
@@ -155,10 +199,12 @@ bool ClimateData::LoadNewTemperatureTable(std::span<const float> sngdt,
                                           std::span<const float> sngTa) {
   if (sngdt.size() != sngTa.size() || sngdt.empty()) return false;
   if (sngdt.size() > static_cast<std::size_t>(kMaxIntervals)) return false;
-  // A time step that is not above 0 would give a series that AddNewTemperature refuses
-  // and that the freezing index and dates cannot use: keep the old series instead.
+  // A series that AddNewTemperature would refuse interval by interval is no series the
+  // freezing index and the dates can use: keep the old one instead.
+  double hours = 0.0;
   for (float step : sngdt) {
-    if (!(step > 0.0f) || !std::isfinite(step)) return false;
+    hours += step;
+    if (!StepFits(step, hours)) return false;
   }
   for (float t : sngTa) {
     if (!std::isfinite(t)) return false;
@@ -171,6 +217,7 @@ bool ClimateData::LoadNewTemperatureTable(std::span<const float> sngdt,
     ta_.swap(ta);
     tp_.swap(tp);
     nb_intervals_ = static_cast<std::int16_t>(sngdt.size());
+    total_hours_ = hours;
   } catch (...) {
     return false;
   }

@@ -14,9 +14,12 @@ namespace Clivane {
 
 namespace {
 
-// A value shown as a whole number, halves to even.
+// A value shown as a whole number, halves to even. An index beyond the 64-bit integers
+// is whole already: it is shown in its exponent form rather than converted.
 std::string RoundedText(double value) {
-  return base::WholeText(static_cast<std::int64_t>(base::RoundHalfEven(value)));
+  const double rounded = base::RoundHalfEven(value);
+  if (std::fabs(rounded) < 9.2e18) return base::WholeText(static_cast<std::int64_t>(rounded));
+  return base::DoubleText(rounded);
 }
 
 const double kPi = 4.0 * std::atan(1.0);

@@ -229,6 +229,9 @@ std::int16_t FrostStartOffset(const Clivane::ClimateData& clm, float IGs) {
   const auto& defaults = clm.Default();
   float designIndex = 0.0f;
   if (clm.IG() != 0.0f) {
+    // A winter that freezes is timed from the design start of freezing of the station's
+    // normal winter; without a normal freezing index there is none to time it from.
+    if (!(clm.IGN() > 0.0f)) Fail(base::errInvalidArgument);
     const float nRatio = Sng(static_cast<double>(clm.IGS()) / clm.IG());
     designIndex = Sng(static_cast<double>(clm.IGN()) * nRatio);
   }

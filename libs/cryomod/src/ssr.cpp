@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
 #include "sim_driver.h"
@@ -59,10 +60,12 @@ void SSR::setUseDifusivity(bool value) {
   recalc_pending_ = true;
 }
 void SSR::setFilterTp(float value) {
+  base::RequireFinite(value, kSourceSSR);
   filter_tp_ = value;
   recalc_pending_ = true;
 }
 void SSR::setDefaultFrozenSoilsTemp(float value) {
+  base::RequireFinite(value, kSourceSSR);
   default_frozen_soils_temp_ = value;
   for (int key = 1; key <= nb_layers_; ++key) layers_.Item(key).setTemperature(value);
   recalc_pending_ = true;
@@ -72,10 +75,12 @@ void SSR::setoptGradTplus(SSROptBottomThermalGradient value) {
   recalc_pending_ = true;
 }
 void SSR::setGradTplusInitial(float value) {
+  base::RequireFinite(value, kSourceSSR);
   grad_tplus_initial_ = value;
   recalc_pending_ = true;
 }
 void SSR::setGradTplusFlowConst(float value) {
+  base::RequireFinite(value, kSourceSSR);
   grad_tplus_flow_const_ = value;
   recalc_pending_ = true;
 }

@@ -13,8 +13,6 @@ namespace internal {
 
 namespace {
 
-constexpr int kMinLayerCapacity = 8;
-
 [[noreturn]] void RaiseSubscript() { base::RaisePlatform(base::errSubscript, kSourceSSRData); }
 
 }  // namespace
@@ -231,7 +229,9 @@ double SSRData::ELVitf(std::int16_t LayerIndex, std::int16_t OutputIndex) const 
 }
 
 SSRCalcResults SSRData::Calculate() {
-  if (!rec_->Climate()) return scrDataMissing;
+  const Clivane::ClimateData* climate = rec_->Climate();
+  if (!climate) return scrDataMissing;
+  if (climate->IG() > 0.0f && !(climate->IGN() > 0.0f)) return scrDataMissing;
   if (rec_->ClimateChanged()) {
     rec_->ReadIGs();
     rec_->setClimateChanged(false);

@@ -1,7 +1,9 @@
 #include "cryomod/ssr_layer.h"
 
+#include <cmath>
 #include <string>
 
+#include "base/checked.h"
 #include "base/error.h"
 #include "base/text.h"
 
@@ -28,17 +30,20 @@ void SSRLayer::CheckWhole(bool ok, const char* label, std::int32_t value) const 
 }
 
 // Each writer: check, store, mark the layer changed.
-#define CRYOMOD_CHECKED_WRITER(Name, member, label, condition) \
-  void SSRLayer::set##Name(float value) {                      \
-    Check(condition, label, value);                            \
-    member = value;                                            \
-    dirty_ = true;                                             \
+// A checked writer refuses what is no number as out of its range; a writer that takes
+// any value refuses it with error 5: no infinite or undefined value enters the profile.
+#define CRYOMOD_CHECKED_WRITER(Name, member, label, condition)    \
+  void SSRLayer::set##Name(float value) {                         \
+    Check(std::isfinite(value) && (condition), label, value);     \
+    member = value;                                               \
+    dirty_ = true;                                                \
   }
 
-#define CRYOMOD_PLAIN_WRITER(Name, member) \
-  void SSRLayer::set##Name(float value) {  \
-    member = value;                        \
-    dirty_ = true;                         \
+#define CRYOMOD_PLAIN_WRITER(Name, member)              \
+  void SSRLayer::set##Name(float value) {               \
+    base::RequireFinite(value, kSourceSSRLayer);        \
+    member = value;                                     \
+    dirty_ = true;                                      \
   }
 
 CRYOMOD_CHECKED_WRITER(FS, fs_, "FS(", value >= 0.0f)
@@ -90,19 +95,21 @@ void SSRLayer::setMaterialCode(SSRMaterialCodeEnum value) {
 }
 
 void SSRLayer::setKf(float value) {
+  base::RequireFinite(value, kSourceSSRLayer);
   kf_ = value;
   kf_valid_ = value >= 0.0f;
   dirty_ = true;
 }
 
 void SSRLayer::setKu(float value) {
+  base::RequireFinite(value, kSourceSSRLayer);
   ku_ = value;
   ku_valid_ = value >= 0.0f;
   dirty_ = true;
 }
 
 void SSRLayer::setSPo(float value) {
-  Check(value >= 0.0f, "SPo(", value, " mm²/KH!?");
+  Check(std::isfinite(value) && value >= 0.0f, "SPo(", value, " mm²/KH!?");
   spo_ = value;
   dirty_ = true;
 }

@@ -1,5 +1,6 @@
 #include "flexura/aashto.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ constexpr std::int32_t kErrInvalidLayerNumber = 513;
 constexpr std::int32_t kErrInvalidParameter = 768;
 
 constexpr const char* kSource = "Flexura.AASHTO";
+// The source of the errors of the design inputs.
+constexpr const char* kParameterSource = "Flexura";
 
 // The standard axle of the stress analysis: 40 kN on a dual wheel set, 552 kPa tyres
 // 333 mm apart; moduli settle to 0.1 MPa within 50 passes.
@@ -31,9 +34,12 @@ constexpr std::int16_t kMEEMaxPasses = 50;
 constexpr double kDefaultTBB = 20.5;
 
 [[noreturn]] void RejectParameter(const char* tag, double value) {
-  base::RaiseComponent(kErrInvalidParameter, "Flexura",
+  base::RaiseComponent(kErrInvalidParameter, kParameterSource,
                        std::string("Paramètre invalide: ") + tag + base::DoubleText(value));
 }
+
+// An input outside its range, or one that is no number at all, is refused.
+bool Accepted(double value, bool inRange) { return inRange && std::isfinite(value); }
 
 // An optional input is kept in single precision.
 std::optional<double> AsStored(std::optional<double> value) {
@@ -55,46 +61,49 @@ void AASHTO::setUseMEE(bool value) {
 }
 
 void AASHTO::setLifeSpan(float value) {
+  base::RequireFinite(value, kParameterSource);
   LifeSpan_ = value;
   LayersChanged_ = true;
 }
 
 void AASHTO::setParachevementHBB(float value) {
+  base::RequireFinite(value, kParameterSource);
   ParachevementHBB_ = value;
   LayersChanged_ = true;
 }
 
 void AASHTO::setParachevementAnnees(float value) {
+  base::RequireFinite(value, kParameterSource);
   ParachevementAnnees_ = value;
   LayersChanged_ = true;
 }
 
 void AASHTO::setFW18(float value) {
+  base::RequireFinite(value, kParameterSource);
   FW18_ = value;
   LayersChanged_ = true;
 }
 
 void AASHTO::setDPSI(std::optional<double> value) {
-  if (value && !(*value > 0 && *value <= 5)) RejectParameter(" DeltaPSI = ", *value);
+  if (value && !Accepted(*value, *value > 0 && *value <= 5)) RejectParameter(" DeltaPSI = ", *value);
   DPSI_ = AsStored(value);
   W18Changed_ = true;
 }
 
 void AASHTO::setVitesse(std::optional<double> value) {
-  if (value && !(*value >= 25 && *value <= 100)) RejectParameter(" Vitesse = ", *value);
+  if (value && !Accepted(*value, *value >= 25 && *value <= 100)) RejectParameter(" Vitesse = ", *value);
   Vitesse_ = AsStored(value);
   W18Changed_ = true;
 }
 
 void AASHTO::setECAS(std::optional<double> value) {
-  if (value && !(*value >= 0)) RejectParameter(" ECAS = ", *value);
-  if (value) base::Finite(*value);
+  if (value && !Accepted(*value, *value >= 0)) RejectParameter(" ECAS = ", *value);
   ECAS_ = value;
   LayersChanged_ = true;
 }
 
 void AASHTO::setR(std::optional<double> value) {
-  if (value && !(*value >= 0.5 && *value < 1)) RejectParameter(" R = ", *value);
+  if (value && !Accepted(*value, *value >= 0.5 && *value < 1)) RejectParameter(" R = ", *value);
   const std::optional<double> stored = AsStored(value);
   if (stored) ZR_ = ReliabilityToZR(static_cast<float>(*stored));
   R_ = stored;
@@ -102,12 +111,13 @@ void AASHTO::setR(std::optional<double> value) {
 }
 
 void AASHTO::setSo(std::optional<double> value) {
-  if (value && !(*value >= 0)) RejectParameter(" So = ", *value);
+  if (value && !Accepted(*value, *value >= 0)) RejectParameter(" So = ", *value);
   So_ = AsStored(value);
   W18Changed_ = true;
 }
 
 void AASHTO::setTBB(std::optional<double> value) {
+  if (value) base::RequireFinite(*value, kParameterSource);
   TBB_ = value ? AsStored(value) : std::optional<double>(kDefaultTBB);
   LayersChanged_ = true;
 }

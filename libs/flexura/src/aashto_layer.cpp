@@ -26,19 +26,19 @@ void AASHTOLayer::Reject(const char* tag, const std::string& value) const {
 }
 
 void AASHTOLayer::setaMax(float value) {
-  if (!(value >= 0)) Reject(" aMax(", base::SingleText(value));
+  if (!(std::isfinite(value) && value >= 0)) Reject(" aMax(", base::SingleText(value));
   aMax_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setaMin(float value) {
-  if (!(value >= 0)) Reject(" aMin(", base::SingleText(value));
+  if (!(std::isfinite(value) && value >= 0)) Reject(" aMin(", base::SingleText(value));
   aMin_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setCvalue(float value) {
-  if (!(value > 0)) Reject(" Cvalue(", base::SingleText(value));
+  if (!(std::isfinite(value) && value > 0)) Reject(" Cvalue(", base::SingleText(value));
   Cvalue_ = value;
   Dirty_ = true;
 }
@@ -53,7 +53,7 @@ double AASHTOLayer::EMax() const {
 double AASHTOLayer::EMin() const { return base::Div(MRMin_, static_cast<double>(Cvalue_)); }
 
 void AASHTOLayer::setFMR(float value) {
-  if (!(value > 0)) Reject(" FMR(", base::SingleText(value));
+  if (!(std::isfinite(value) && value > 0)) Reject(" FMR(", base::SingleText(value));
   FMR_ = value;
   Dirty_ = true;
 }
@@ -66,53 +66,61 @@ float AASHTOLayer::FMR_Cvalue() const {
 }
 
 void AASHTOLayer::setH(float value) {
-  if (!(value > 0)) Reject(" H(", base::SingleText(value));
+  if (!(std::isfinite(value) && value > 0)) Reject(" H(", base::SingleText(value));
   H_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setFAS(float value) {
+  base::RequireFinite(value, "Flexura");
   FAS_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setK0(float value) {
+  base::RequireFinite(value, "Flexura");
   K0_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setK1(float value) {
+  base::RequireFinite(value, "Flexura");
   K1_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setK2(float value) {
+  base::RequireFinite(value, "Flexura");
   K2_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setK3(float value) {
+  base::RequireFinite(value, "Flexura");
   K3_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setK4(float value) {
+  base::RequireFinite(value, "Flexura");
   K4_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setKa(float value) {
+  base::RequireFinite(value, "Flexura");
   Ka_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setKb(float value) {
+  base::RequireFinite(value, "Flexura");
   Kb_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setm(float value) {
-  if (!(value >= 0 && value <= 1)) Reject(" m(", base::SingleText(value));
+  if (!(std::isfinite(value) && value >= 0 && value <= 1)) Reject(" m(", base::SingleText(value));
   m_ = value;
   Dirty_ = true;
 }
@@ -123,41 +131,45 @@ void AASHTOLayer::setModele(MRModeleEnum value) {
 }
 
 void AASHTOLayer::setMRMax(double value) {
-  if (!(value > 0)) Reject(" MrMax(", base::DoubleText(value));
+  if (!(std::isfinite(value) && value > 0)) Reject(" MrMax(", base::DoubleText(value));
   MRMax_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setMRMin(double value) {
-  if (!(value > 0)) Reject(" MrMin(", base::DoubleText(value));
+  if (!(std::isfinite(value) && value > 0)) Reject(" MrMin(", base::DoubleText(value));
   MRMin_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setPoisson(float value) {
-  if (!(value >= 0 && value <= 0.5f)) Reject(" Poisson(", base::SingleText(value));
+  if (!(std::isfinite(value) && value >= 0 && value <= 0.5f)) {
+    Reject(" Poisson(", base::SingleText(value));
+  }
   Poisson_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setMVsec(float value) {
-  if (!(value > 0)) Reject(" MVsec(", base::SingleText(value));
+  if (!(std::isfinite(value) && value > 0)) Reject(" MVsec(", base::SingleText(value));
   MVsec_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setFrEau(float value) {
-  if (!(value >= 0 && value <= 1)) Reject(" FrEau(", base::SingleText(value));
+  if (!(std::isfinite(value) && value >= 0 && value <= 1)) Reject(" FrEau(", base::SingleText(value));
   FrEau_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setPrEffect(float value) {
+  base::RequireFinite(value, "Flexura");
   PrEffect_ = value;
   Dirty_ = true;
 }
 
 void AASHTOLayer::setRcp(float value) {
+  base::RequireFinite(value, "Flexura");
   Rcp_ = value;
   Dirty_ = true;
 }

@@ -1,5 +1,6 @@
 #include "frimaz/gelvrx.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -50,7 +51,7 @@ void GelVRX::setchkFP(bool value) noexcept {
 }
 
 void GelVRX::setFP(std::optional<double> value) {
-  if (value && !(*value >= 0.0 && *value <= 1.0)) {
+  if (value && !(std::isfinite(*value) && *value >= 0.0 && *value <= 1.0)) {
     base::RaiseComponent(1024, kSource, "Invalid Protection Factor: FP");
   }
   fp_ = StoredSingle(value);
@@ -58,19 +59,19 @@ void GelVRX::setFP(std::optional<double> value) {
 }
 
 void GelVRX::setFR(std::optional<double> value) {
-  if (value && !(*value >= 0.0)) base::RaiseComponent(1025, kSource, "Invalid Road Type Factor: FR");
+  if (value && !(std::isfinite(*value) && *value >= 0.0)) base::RaiseComponent(1025, kSource, "Invalid Road Type Factor: FR");
   fr_ = StoredSingle(value);
   params_changed_ = true;
 }
 
 void GelVRX::setFS(std::optional<double> value) {
-  if (value && !(*value >= 0.0)) base::RaiseComponent(1026, kSource, "Invalid Soil Factor: FS");
+  if (value && !(std::isfinite(*value) && *value >= 0.0)) base::RaiseComponent(1026, kSource, "Invalid Soil Factor: FS");
   fs_ = StoredSingle(value);
   params_changed_ = true;
 }
 
 void GelVRX::setIGN(std::optional<double> value) {
-  if (value && !(*value > 0.0)) base::RaiseComponent(1027, kSource, "Invalid Freezing Index");
+  if (value && !(std::isfinite(*value) && *value > 0.0)) base::RaiseComponent(1027, kSource, "Invalid Freezing Index");
   ign_ = StoredSingle(value);
   params_changed_ = true;
 }
@@ -191,6 +192,7 @@ void GelVRX::LayerInsert(std::int16_t key, std::string_view material, float h, f
   // Check the values first so that a rejected one leaves the stack as it was.
   GelVRXLayer::CheckFS(fs, key);
   GelVRXLayer::CheckH(h, key);
+  GelVRXLayer::CheckIL(il);
 
   auto layer = std::unique_ptr<GelVRXLayer>(new GelVRXLayer(key));
   layer->setDirty(true);

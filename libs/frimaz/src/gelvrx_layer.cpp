@@ -1,5 +1,8 @@
 #include "frimaz/gelvrx_layer.h"
 
+#include <cmath>
+
+#include "base/checked.h"
 #include "base/error.h"
 #include "base/text.h"
 
@@ -10,13 +13,13 @@ constexpr const char* kSource = "Frimaz.GelVRX.GelVRXLayer";
 }  // namespace
 
 void GelVRXLayer::CheckH(float value, std::int16_t key) {
-  if (!(value > 0.0f)) {
+  if (!(std::isfinite(value) && value > 0.0f)) {
     base::RaiseComponent(768, kSource, "Invalid Layer Thickness: Layer " + base::WholeText(key));
   }
 }
 
 void GelVRXLayer::CheckFS(float value, std::int16_t key) {
-  if (!(value >= 0.0f)) {
+  if (!(std::isfinite(value) && value >= 0.0f)) {
     base::RaiseComponent(769, kSource,
                          "Invalid Layer Soil Factor: Layer " + base::WholeText(key));
   }
@@ -28,7 +31,10 @@ void GelVRXLayer::setFS(float value) {
   dirty_ = true;
 }
 
-void GelVRXLayer::setIL(float value) noexcept {
+void GelVRXLayer::CheckIL(float value) { base::RequireFinite(value, kSource); }
+
+void GelVRXLayer::setIL(float value) {
+  CheckIL(value);
   il_ = value;
   dirty_ = true;
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -16,6 +17,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "core/application_look.h"
 #include "core/file_association.h"
 #include "core/globals.h"
 #include "core/profile_file.h"
@@ -348,13 +350,30 @@ TEST(FileAssociation, FolderThatCannotBeMadeIsReported) {
             QStringList({"An error occured while attempting to to create a registery key."}));
 }
 
-TEST(FileAssociation, IconDefaultsToTheProgram) {
+TEST(FileAssociation, IconDefaultsToTheProgramsOwnIconInstalledForTheUser) {
+  // The program file is no picture: the entry names our icon, whose files the user's
+  // icon theme then holds, so that the name resolves.
   QTemporaryDir dir;
   const AssociationFolders folders{dir.path() + "/data", dir.path() + "/config"};
   const QString program = dir.path() + "/rouliere2";
   WriteFile(program, "");
   ASSERT_TRUE(RegisterFileType(".rou", "ROULIERE.Simulation", "S", "Open", program, "", true, "  ", false, folders));
-  EXPECT_TRUE(ReadText(folders.dataHome + "/applications/rouliere2.desktop").contains("\nIcon=" + program + "\n"));
+  EXPECT_TRUE(ReadText(folders.dataHome + "/applications/rouliere2.desktop").contains("\nIcon=rouliere2\n"));
+  EXPECT_TRUE(ReadText(folders.dataHome + "/mime/packages/rouliere.simulation.xml")
+                  .contains("<icon name=\"rouliere2\"/>"));
+  for (int size : kProgramIconSizes) {
+    const QString file = folders.dataHome + QStringLiteral("/icons/hicolor/%1x%1/apps/rouliere2.png").arg(size);
+    EXPECT_EQ(QImage(file).size(), QSize(size, size)) << file.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(folders.dataHome + "/icons/hicolor/scalable/apps/rouliere2.svg").isFile());
+
+  // Without an icon, neither names one.
+  QTemporaryDir plain;
+  const AssociationFolders none{plain.path() + "/data", plain.path() + "/config"};
+  ASSERT_TRUE(RegisterFileType(".rou", "ROULIERE.Simulation", "S", "Open", program, "", false, "", false, none));
+  EXPECT_FALSE(ReadText(none.dataHome + "/applications/rouliere2.desktop").contains("Icon="));
+  EXPECT_FALSE(ReadText(none.dataHome + "/mime/packages/rouliere.simulation.xml").contains("<icon"));
+  EXPECT_FALSE(QFileInfo::exists(none.dataHome + "/icons"));
 }
 
 // ---- Web links and system name ----------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "project/panel_factory.h"
 #include "project/placeholder_panels.h"
 
@@ -108,7 +110,10 @@ TEST(PanelFactoryTest, InstalledCreatorsReplaceTheProgramsAndAreRestored) {
   QWidget host;
   Panels().ssr(&host);
   EXPECT_EQ(made, 1);
-  EXPECT_NE(dynamic_cast<PlaceholderAASHTOPanel*>(Panels().aashto(&host)), nullptr) << "the program's panel";
+  // A creator left empty gives the program's panel of its kind.
+  AASHTOPanel* program = CreateAASHTOPanel(&host);
+  AASHTOPanel* made_by_default = Panels().aashto(&host);
+  EXPECT_EQ(typeid(*made_by_default), typeid(*program)) << "the program's panel";
   setPanelFactory(before);
   Panels().ssr(&host);
   EXPECT_EQ(made, 1);

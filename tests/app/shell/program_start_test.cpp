@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "core/application_look.h"
 #include "core/globals.h"
 #include "core/profile_file.h"
 #include "core/startup.h"
@@ -101,6 +105,43 @@ TEST_F(ProgramStart, AboutBoxPerSettingThenMainWindow) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Roulière"));
     delete w;
   }
+}
+
+TEST_F(ProgramStart, StandardDialogsSpeakFrenchAndWindowsShowTheProgramIcon) {
+  WriteIni("[FENETRE A PROPOS]\nChargerAuto=NON\n");
+  Startup startup(MainWindowStartupHooks());
+  ASSERT_TRUE(startup.Main({}));
+  frmMain* w = MainWindow();
+  ASSERT_NE(w, nullptr);
+  // Our drawing, at each size it is drawn at, not Qt's generic window icon.
+  for (int size : kProgramIconSizes) {
+    // Compared as the premultiplied pixels a pixmap holds.
+    const QImage drawn = QImage(ProgramIconResource(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(drawn.isNull()) << size;
+    EXPECT_EQ(w->windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(drawn.format()), drawn)
+        << size;
+  }
+
+  // Qt's own buttons read French whatever the user's locale.
+  const QLocale saved;
+  for (const QLocale& locale : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+        texts << box->button(button)->text().remove(QLatin1Char('&'));
+      }
+      box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(QMessageBox::question(w, "Roulière", "Enregistrer ?",
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel),
+              QMessageBox::Cancel);
+    EXPECT_EQ(texts.join(QLatin1Char(',')).toStdString(), "Oui,Non,Annuler");
+  }
+  QLocale::setDefault(saved);
 }
 
 TEST_F(ProgramStart, PlacementKeptFromOneRunToTheNext) {

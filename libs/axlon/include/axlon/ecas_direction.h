@@ -23,7 +23,7 @@ class ECASLane {
   float FractLaneTrafic() const noexcept { return fract_lane_trafic_; }
   /// Safety factor applied to the lane's ECAS (1 for a new lane).
   float FS() const noexcept { return fs_; }
-  /// v > 0, else error 1281; a rejected value leaves FS unchanged.
+  /// v > 0 and finite, else error 1281; a rejected value leaves FS unchanged.
   void setFS(float value);
   /// ECAS of the lane over the design life; empty when it cannot be computed.
   std::optional<double> LaneECAS() const noexcept { return lane_ecas_; }

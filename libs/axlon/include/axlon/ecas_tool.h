@@ -49,19 +49,20 @@ class ECASTool {
   /// Yearly growth rate as a fraction: 0 <= v <= 1, else error 1027.
   float g() const noexcept { return g_; }
   void setg(float value);
-  /// Design life in years: empty, or v >= 0, else error 1024.
+  /// Design life in years: empty, or v >= 0, else error 1024. Here and below a value that
+  /// is not finite is outside every range.
   std::optional<double> LifeSpan() const noexcept;
   void setLifeSpan(std::optional<double> value);
-  /// Days per year.
+  /// Days per year; any finite value, else error 5.
   float Njrs() const noexcept { return njrs_; }
-  void setNjrs(float value) noexcept { njrs_ = value; }
+  void setNjrs(float value);
   /// Counted traffic projected to the first year of the design life (computed).
   double ProjectTrafic() const noexcept { return project_trafic_; }
   std::int32_t ProjectYear() const noexcept { return project_year_; }
   void setProjectYear(std::int32_t value) noexcept { project_year_ = value; }
-  /// Fraction of heavy vehicles.
+  /// Fraction of heavy vehicles; any finite value, else error 5.
   float FractVL() const noexcept { return fract_vl_; }
-  void setFractVL(float value) noexcept { fract_vl_ = value; }
+  void setFractVL(float value);
   /// 0: the truck factor is averaged from the truck types; any other value: TF as given.
   std::int16_t OptTF() const noexcept { return opt_tf_; }
   void setOptTF(std::int16_t value) noexcept { opt_tf_ = value; }

@@ -24,7 +24,7 @@ class ECASTruckType {
   void setNbTrucks(std::int32_t value);
   /// Truck factor of this type (ECAS per truck).
   float TF() const noexcept { return tf_; }
-  /// v >= 0, else error 769.
+  /// v >= 0 and finite, else error 769.
   void setTF(float value);
   /// NbTrucks x TF as of the last Calculate.
   float TFTotal() const noexcept { return tf_total_; }

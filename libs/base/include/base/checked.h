@@ -3,6 +3,7 @@
 // instead of letting an infinite or undefined value into a result.
 
 #include <cstdint>
+#include <string>
 
 namespace base {
 
@@ -25,5 +26,8 @@ double Asin(double x);
 double Acos(double x);
 /// Returns x when finite, raises 6 otherwise (a NaN raises 6 as well).
 double Finite(double x);
+/// Raises 5 (invalid argument, with that source) unless x is finite: the setters of the
+/// engines refuse an infinite or undefined input before it can reach a result.
+void RequireFinite(double x, const std::string& source);
 
 }  // namespace base

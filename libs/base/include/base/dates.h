@@ -18,7 +18,17 @@ struct DateParts {
 double DateSerial(int year, int month, int day);
 /// The fraction of a day for a time (hour 24 is a whole day).
 double TimeSerial(int hour, int minute, int second);
-/// The parts of a serial date (time rounded to the nearest second).
+/// The calendar the serials cover: 1 January 100 to 31 December 9999, as the platform's
+/// dates do. A serial is a calendar date when it is finite and its day lies in that range.
+inline constexpr double kFirstDate = -657434.0;  ///< 1 January 100, 00:00
+inline constexpr double kLastDate = 2958465.0;   ///< 31 December 9999, 00:00
+/// Days from the start of the first calendar day to the end of the last one.
+inline constexpr double kCalendarDays = kLastDate + 1.0 - kFirstDate;
+bool IsCalendarDate(double serial);
+
+/// The parts of a serial date (time rounded to the nearest second). A serial that is not
+/// a calendar date (infinite, undefined, or beyond either end, the rounded time included)
+/// raises 6, as do every function below that takes a serial apart.
 DateParts SplitDate(double serial);
 
 int Year(double serial);

@@ -61,7 +61,8 @@ class ClimateData {
  public:
   ClimateData();
 
-  // Plain data kept for the main program (no validation).
+  // Plain data kept for the main program. Like every numeric setter of the record, the
+  // numeric ones refuse an infinite or undefined value with error 5.
   const std::string& FileAdress() const { return file_adress_; }
   void setFileAdress(const std::string& value) { file_adress_ = value; }
   const std::string& NomStation() const { return nom_station_; }
@@ -69,13 +70,13 @@ class ClimateData {
   const std::string& NomHiver() const { return nom_hiver_; }
   void setNomHiver(const std::string& value) { nom_hiver_ = value; }
   double DateCreation() const { return date_creation_; }
-  void setDateCreation(double value) { date_creation_ = value; }
+  void setDateCreation(double value);
   double DateDebutGel() const { return date_debut_gel_; }
-  void setDateDebutGel(double value) { date_debut_gel_ = value; }
+  void setDateDebutGel(double value);
   const std::string& ZoneID() const { return zone_id_; }
   void setZoneID(const std::string& value) { zone_id_ = value; }
   float TBB() const { return tbb_; }
-  void setTBB(float value) { tbb_ = value; }
+  void setTBB(float value);
   HeatTransferMethod OptIGS() const { return opt_igs_; }
   void setOptIGS(HeatTransferMethod value) { opt_igs_ = value; }
   AirTemperatureMethod OptTa() const { return opt_ta_; }
@@ -90,15 +91,16 @@ class ClimateData {
   TempsEtSoleil& SolarFunctions() const;
   void setSolarFunctions(std::shared_ptr<TempsEtSoleil> value) { solar_ = std::move(value); }
 
-  /// Normal air freezing index. A value of 0 or below raises 1024; otherwise IGR follows.
+  /// Normal air freezing index. A value of 0 or below, or not finite, raises 1024;
+  /// otherwise IGR follows.
   float IGN() const { return ign_; }
   void setIGN(float value);
   /// Mean annual air temperature; -99 = unknown.
   float Tma() const { return tma_; }
-  void setTma(float value) { tma_ = value; }
+  void setTma(float value);
   /// Standard deviation of the yearly freezing index; -99 = unknown.
   float IGsigma() const { return igsigma_; }
-  void setIGsigma(float value) { igsigma_ = value; }
+  void setIGsigma(float value);
   /// Return period in years; -99 = use Default().Period(). 1 is stored as 2, above 1000 as 1000.
   std::int16_t Period() const { return period_; }
   void setPeriod(std::int16_t value);
@@ -107,27 +109,27 @@ class ClimateData {
   /// Design air freezing index, computed.
   float IG() const { return ig_; }
   float ng() const { return ng_; }
-  void setng(float value) { ng_ = value; }
+  void setng(float value);
   float nd() const { return nd_; }
-  void setnd(float value) { nd_ = value; }
+  void setnd(float value);
   float DeltaIG() const { return delta_ig_; }
-  void setDeltaIG(float value) { delta_ig_ = value; }
+  void setDeltaIG(float value);
   float DeltaT() const { return delta_t_; }
-  void setDeltaT(float value) { delta_t_ = value; }
+  void setDeltaT(float value);
   /// Degrees, south negative; -99 = unknown (Default().Latitude() is used).
   float Latitude() const { return latitude_; }
-  void setLatitude(float value) { latitude_ = value; }
+  void setLatitude(float value);
   float Longitude() const { return longitude_; }
-  void setLongitude(float value) { longitude_ = value; }
+  void setLongitude(float value);
   float Elevation() const { return elevation_; }
-  void setElevation(float value) { elevation_ = value; }
+  void setElevation(float value);
   std::int16_t MaxHoursInterval() const { return max_hours_interval_; }
   void setMaxHoursInterval(std::int16_t value) { max_hours_interval_ = value; }
   /// Surface freezing index, computed.
   float IGS() const { return igs_; }
-  /// Start date and time of the first interval.
+  /// Start date and time of the first interval; a value that is not finite raises 5.
   double DateDebutTa() const { return date_debut_ta_; }
-  void setDateDebutTa(double value) { date_debut_ta_ = value; }
+  void setDateDebutTa(double value);
   /// End of the last interval, computed.
   double DateFinTa() const { return date_fin_ta_; }
 
@@ -151,9 +153,13 @@ class ClimateData {
   void Calculate(std::int16_t HoursInterval = 0);
   /// Replaces the series: element k of each span is interval k + 1; Tp becomes 0.
   /// Returns false and keeps the old series when the spans differ in length, are empty,
-  /// are longer than the series can hold, or hold a time step that is not above 0.
+  /// are longer than the series can hold, or hold a value AddNewTemperature refuses: a
+  /// time step that is not above 0, steps that together run past the calendar
+  /// (base::kCalendarDays), or a temperature that is not finite.
   bool LoadNewTemperatureTable(std::span<const float> sngdt, std::span<const float> sngTa);
-  /// Appends an interval. sngdt of 0 or below raises 768; a full series raises 6.
+  /// Appends an interval. sngdt of 0 or below, not finite, or carrying the series past
+  /// the calendar (its steps together longer than base::kCalendarDays) raises 768; a
+  /// temperature that is not finite raises 5; a full series raises 6.
   void AddNewTemperature(float sngdt, float sngTa, float sngTp = 0.0f);
   /// Removes the last interval (nothing with an empty series).
   void RemoveData();
@@ -215,6 +221,8 @@ class ClimateData {
   std::vector<float> ta_;
   std::vector<float> tp_;
   std::vector<double> date_ta_;
+  // Sum of the time steps of the series, hours.
+  double total_hours_ = 0;
 
   Notifier notifier_;
   std::vector<ClimateMessage> messages_;

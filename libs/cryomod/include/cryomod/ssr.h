@@ -44,7 +44,7 @@ class SSR {
   SSRData& SSRDataObject();
 
   // Options. Every writer marks the simulation for a new run, even with the value it
-  // already holds.
+  // already holds. A numeric option refuses an infinite or undefined value with error 5.
   bool AutoGradTplusInitial() const { return auto_grad_tplus_initial_; }
   void setAutoGradTplusInitial(bool value);
   bool UseIteration() const { return use_iteration_; }

@@ -112,8 +112,11 @@ class SSRData {
   double PROFitf(std::int16_t LayerIndex, std::int16_t OutputIndex) const;
   double ELVitf(std::int16_t LayerIndex, std::int16_t OutputIndex) const;
 
-  /// scrDataMissing without a climate record; scrSuccess once after a climate record was
-  /// assigned (caching its IGS); scrNothing otherwise.
+  /// scrDataMissing without a climate record, or with one whose winter freezes (IG above
+  /// 0) but that has no normal freezing index (IGN 0): such a winter has no design start
+  /// of freezing to time the simulation from. Otherwise scrSuccess once after a climate
+  /// record was assigned (caching its IGS), scrNothing after that. Missing data leave the
+  /// record marked as newly assigned, so that a completed climate record runs.
   SSRCalcResults Calculate();
 
  private:

@@ -8,6 +8,8 @@
 // invalid-material-parameter error (base::kComponentBase + 1024, source
 // "Cryomod.SSR.SSRLayer") and leaves the layer unchanged. A value that passes is stored
 // and marks the layer changed, so the next layer calculation recomputes the profile.
+// No writer takes an infinite or undefined value: a checked writer refuses it with the
+// same error, a writer documented as taking any value with error 5.
 
 #include <cstdint>
 #include <string>

@@ -21,8 +21,9 @@ enum AASHTOCalcResults : std::int32_t {
 /// The design object ("Flexura.AASHTO"). Inputs may be set in any order; Calculate
 /// recomputes what the changes invalidate. Range errors: 768 (source "Flexura") for the
 /// design inputs, 513 and 512 (source "Flexura.AASHTO") for layer keys, 1024 (source
-/// "Flexura") for layer values. Run-time errors of the formulas reach the caller of
-/// Calculate.
+/// "Flexura") for layer values. An infinite or undefined input is refused: with 768 by
+/// the inputs that have a range, with error 5 (source "Flexura") by those that take any
+/// number. Run-time errors of the formulas reach the caller of Calculate.
 class AASHTO {
  public:
   AASHTO();

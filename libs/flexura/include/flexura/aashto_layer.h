@@ -34,7 +34,8 @@ class AASHTO;
 /// A layer is created by AASHTO::LayerInsert and reached through AASHTO::Layer(Key).
 /// Every accepted set marks the layer changed, so that the next AASHTO::Calculate
 /// recomputes the layers. A rejected value raises error 1024 (source "Flexura") and
-/// leaves the field as it was.
+/// leaves the field as it was. No field takes an infinite or undefined value: a checked
+/// field refuses it with 1024, a field that takes any number with error 5.
 class AASHTOLayer {
  public:
   /// A layer with every field at zero. Only the design object inserts layers into a

@@ -42,7 +42,8 @@ class GelVRX {
   /// Apply the protection factor FP.
   bool chkFP() const noexcept { return chk_fp_; }
   void setchkFP(bool value) noexcept;
-  /// Protection factor: empty, or 0 <= v <= 1, else error 1024.
+  /// Protection factor: empty, or 0 <= v <= 1, else error 1024. Here and below a value
+  /// that is not finite is outside every range.
   std::optional<double> FP() const noexcept { return fp_; }
   void setFP(std::optional<double> value);
   /// Road-type factor: empty, or v >= 0, else error 1025.
@@ -84,7 +85,7 @@ class GelVRX {
   /// True when a layer above the bottom one has a soil factor above 0.
   bool FSExistsOverSoil() const;
   /// Inserts a layer under `key`, pushing that key and the following ones up by one.
-  /// `key` must be 1 to NbLayers + 1, else error 513. A rejected FS or H raises the
+  /// `key` must be 1 to NbLayers + 1, else error 513. A rejected FS, H or IL raises the
   /// layer's error and inserts nothing.
   void LayerInsert(std::int16_t key, std::string_view material, float h, float fs, float il);
   bool LayerExists(std::int16_t key) const noexcept { return layers_.Exists(key); }

@@ -14,13 +14,13 @@ class GelVRXLayer {
   GelVRXLayer(const GelVRXLayer&) = delete;
   GelVRXLayer& operator=(const GelVRXLayer&) = delete;
 
-  /// Soil factor of the layer's material: v >= 0, else error 769.
+  /// Soil factor of the layer's material: v >= 0 and finite, else error 769.
   float FS() const noexcept { return fs_; }
   void setFS(float value);
-  /// Liquidity index; any value.
+  /// Liquidity index; any finite value, else error 5.
   float IL() const noexcept { return il_; }
-  void setIL(float value) noexcept;
-  /// Thickness in mm: v > 0, else error 768.
+  void setIL(float value);
+  /// Thickness in mm: v > 0 and finite, else error 768.
   float H() const noexcept { return h_; }
   void setH(float value);
   /// Material key given at insertion.
@@ -41,6 +41,7 @@ class GelVRXLayer {
   /// a new layer can be checked before it is stored.
   static void CheckH(float value, std::int16_t key);
   static void CheckFS(float value, std::int16_t key);
+  static void CheckIL(float value);
 
   std::int16_t key_;
   bool dirty_ = false;

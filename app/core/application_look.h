@@ -1,0 +1,28 @@
+#pragma once
+// What every window of the program shares, whatever the desktop it runs on: Qt's own
+// texts in French and the program's icon.
+
+#include <QIcon>
+#include <QString>
+
+class QCoreApplication;
+
+/// The name of the program's icon in the desktop's icon theme (hicolor): the desktop
+/// entry and the project files' MIME type name it.
+inline constexpr const char* kProgramIconName = "rouliere2";
+/// The sizes, in pixels, the icon is drawn at besides its scalable drawing.
+inline constexpr int kProgramIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+/// The resource of the icon drawn at `size` pixels (one of kProgramIconSizes), or of the
+/// scalable drawing (SVG) when `size` is 0; readable once this has been called.
+QString ProgramIconResource(int size);
+/// The program's icon, at every size it is drawn at.
+QIcon ProgramIcon();
+/// Sets the program's icon on the application, so that every window shows it.
+void InstallProgramIcon();
+
+/// Loads Qt's French translation (qtbase_fr from Qt's translations folder) into `app`,
+/// whatever the user's locale: the interface is French, and so must be the buttons and
+/// texts of the standard dialogs (messages, files, printing). False when the translation
+/// is not installed: those dialogs then keep Qt's English texts.
+bool InstallQtFrenchTranslation(QCoreApplication& app);

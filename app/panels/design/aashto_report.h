@@ -1,0 +1,26 @@
+#pragma once
+// The AASHTO panel's tables of the report database: AASHTOParametres (the design inputs,
+// one row) and AASHTOCouches (one row per layer, top first), and its flag AASHTO of the
+// single SelectionSections row.
+
+#include <QLocale>
+
+#include <optional>
+
+#include "core/database.h"
+#include "flexura/aashto.h"
+#include "project/row_key_map.h"
+
+namespace aashto {
+
+/// Empties the panel's two tables, then, for an activated module (`design` not null),
+/// sets the AASHTO flag and writes the parameters row, and the layer rows when the
+/// design has its serviceability loss, traffic, reliability, deviation and asphalt
+/// temperature and at least one layer; without a design the flag is cleared. Empty
+/// values are written as Null; so are the subgrade's thickness, coefficients, results
+/// and coefficient limits. `rows` gives each layer's row number, `locale` the numbers of
+/// the equation texts. Failures go to the caller.
+void WriteReport(const core::Connection& conn, const Flexura::AASHTO* design, std::optional<float> PSIi,
+                 std::optional<float> PSIf, const RowKeyMap& rows, const QLocale& locale = QLocale());
+
+}  // namespace aashto

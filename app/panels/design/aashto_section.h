@@ -1,0 +1,44 @@
+#pragma once
+// The AASHTO panel's section of the project file, "AASHTO1993": the design inputs, the
+// panel's accepted serviceability indices and every layer of the design object with its
+// material values and results.
+//
+//   <AASHTO1993>
+//     <PSIi>4.2</PSIi> <PSIf>2.5</PSIf> <DPSI>1.7</DPSI> <So>0.45</So> <R>0.9</R>
+//     <ZR>-1.282</ZR> <ECAS>100000</ECAS> <TBB>20.5</TBB> <Vitesse>70</Vitesse>
+//     <MEE>False</MEE> <FW18>1</FW18>
+//     <Couches>
+//       <CH1 Key="1" a="0.4" amax="0.4" ... W18Valide="True"/>
+//     </Couches>
+//   </AASHTO1993>
+//
+// Values are locale-independent text; an empty value is an element without text.
+// Reading fills layers that already exist (the module's activation pushed the
+// structure's layers): layers are matched by position, and every CH element must
+// describe the layer of the same position, material included.
+
+#include <QDomDocument>
+#include <QString>
+
+#include <optional>
+
+#include "flexura/aashto.h"
+
+namespace aashto {
+
+inline constexpr const char* kSectionName = "AASHTO1993";
+
+/// A new document whose only child is the section of `design`, with the accepted
+/// serviceability indices `PSIi` and `PSIf`. Raises only what the layers' derived
+/// values raise (an overflow of EMin).
+QDomDocument SaveSection(const Flexura::AASHTO& design, std::optional<float> PSIi, std::optional<float> PSIf);
+
+/// Reads the section of `doc` (whose root element is the section) into `design` and the
+/// two accepted indices. False on the first failure, with a French `*failure` naming the
+/// element, the attribute or the layer. A section whose layers do not match the design's
+/// (another count, another material at a position) is refused before anything is read;
+/// after that, what was read before a failure stays read. `failure` may be null.
+bool LoadSection(const QDomDocument& doc, Flexura::AASHTO& design, std::optional<float>& PSIi,
+                 std::optional<float>& PSIf, QString* failure);
+
+}  // namespace aashto

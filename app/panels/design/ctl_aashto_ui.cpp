@@ -1,0 +1,809 @@
+#include "panels/design/ctl_aashto_ui.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "base/rounding.h"
+#include "controls/display_format.h"
+#include "controls/keypad_decimal.h"
+#include "controls/ole_color.h"
+#include "controls/tagged_number.h"
+#include "controls/twips.h"
+#include "core/strings.h"
+#include "core/user_messages.h"
+#include "panels/design/aashto_report.h"
+#include "panels/design/aashto_section.h"
+#include "panels/design/aashto_texts.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("AASHTO");
+
+// The panel never gets lower than this (twips).
+constexpr double kMinHeightTwips = 4035;
+
+// Colours of the allowable traffic: covered, not covered.
+constexpr std::int32_t kBlack = 0x000000;
+constexpr std::int32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kPureRed = controls::RGB(255, 0, 0);
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::optional<double> Widen(std::optional<float> v) {
+  if (!v) return std::nullopt;
+  return static_cast<double>(*v);
+}
+
+// The number a box holds; an empty box counts as 0.
+double BoxNumber(const NumBox* box) { return controls::NumberOf(box->Value()).value_or(0.0); }
+
+NumBox* MakeBox(QWidget* parent, const QString& name, int type, const char* format, bool readOnly) {
+  auto* box = new NumBox(parent);
+  box->setObjectName(name);
+  box->LoadSettings({{QStringLiteral("NumericDataType"), type},
+                     {QStringLiteral("ValueFormat"), QString::fromLatin1(format)},
+                     {QStringLiteral("Alignment"), 1},
+                     {QStringLiteral("HideContentWhenDisabled"), true},
+                     {QStringLiteral("Enabled"), false},
+                     {QStringLiteral("Locked"), readOnly},
+                     {QStringLiteral("BackColor"), readOnly ? controls::kSysButtonFace : NumBox::kSysWindowBackground}});
+  box->setMinimumWidth(64);
+  return box;
+}
+
+void Limit(NumBox* box, double low, double high) {
+  const int type = box->NumericDataType();
+  box->setProperty("UseMinMaxProperties", true);
+  box->setProperty("Min", controls::ToNumericType(low, type));
+  box->setProperty("Max", controls::ToNumericType(high, type));
+}
+
+// A label whose caption and tooltip are string-table numbers, replaced when the panel
+// loads its captions.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const char* captionNumber, const char* tooltipNumber) {
+  auto* label = new QLabel(QString::fromLatin1(captionNumber), parent);
+  label->setObjectName(name);
+  label->setProperty(kTagProperty, QString::fromLatin1(captionNumber));
+  if (tooltipNumber) label->setToolTip(QString::fromLatin1(tooltipNumber));
+  return label;
+}
+
+}  // namespace
+
+// Shows `value` in a box without its limits and without raising: the panel shows what
+// the design object holds, even a reliability of 99.95 % or an empty speed. Nothing is
+// announced (the box's saved-value path).
+void ctlAASHTOui::ShowValue(NumBox* box, std::optional<double> value) {
+  QVariant stored;
+  if (value) {
+    try {
+      stored = controls::ToNumericType(*value, box->NumericDataType());
+    } catch (const base::Error&) {
+      stored = QVariant(*value);
+    }
+  }
+  box->setProperty("Value", stored);
+}
+
+// ---- Construction --------------------------------------------------------------------------------
+
+ctlAASHTOui::ctlAASHTOui(QWidget* parent) : AASHTOPanel(parent) {
+  setObjectName(QStringLiteral("ctlAASHTOui"));
+  rows_.Clear();
+  BuildForm();
+  LoadFormStrings(this);
+  // The loss of serviceability is written with the Greek capital delta; the caption
+  // holds the letter that stands for it in symbol fonts.
+  if (lblDPSI[0]->text() == QStringLiteral("D")) lblDPSI[0]->setText(QString(QChar(0x0394)));
+  controls::InstallKeypadDecimalKey(this);
+  ApplyToggleLook();
+}
+
+ctlAASHTOui::~ctlAASHTOui() = default;
+
+void ctlAASHTOui::BuildForm() {
+  setMinimumHeight(static_cast<int>(kMinHeightTwips / controls::kTwipsPerPixel));
+
+  Command1 = new QPushButton(this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  Command1->setFixedSize(26, 24);
+  Command1->setAutoFillBackground(true);
+  connect(Command1, &QPushButton::clicked, this, [this] { OnToggleParameters(); });
+
+  lblError = MakeLabel(this, QStringLiteral("lblError"), "8855", "8860");
+  QPalette errorPalette = lblError->palette();
+  errorPalette.setColor(QPalette::WindowText, QColor(Qt::red));
+  lblError->setPalette(errorPalette);
+  QFont bold = lblError->font();
+  bold.setBold(true);
+  lblError->setFont(bold);
+  lblError->hide();
+
+  fraLayers = BuildLayerFrame();
+  fraParameters = BuildParameterFrame();
+  fraParameters->hide();
+
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
+  top->addWidget(Command1);
+  top->addSpacing(8);
+  top->addWidget(lblError);
+  top->addStretch(1);
+
+  // The parameter frame lies over the layer frame when shown.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(4, 4, 4, 4);
+  grid->addLayout(top, 0, 0);
+  grid->addWidget(fraLayers, 1, 0);
+  grid->addWidget(fraParameters, 1, 0);
+  grid->setRowStretch(1, 1);
+
+  // Parameters first, then the factors from the top layer down.
+  QWidget* order[] = {nmbPSIi, nmbPSIf, nmbSo, nmbR, nmbVitesse, chkMEE};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  for (int r = 2; r <= kRows; ++r) setTabOrder(udnFMR[r - 1], udnFMR[r]);
+}
+
+QFrame* ctlAASHTOui::BuildLayerFrame() {
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("fraLayers"));
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto* grid = new QGridLayout(frame);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(2);
+
+  const auto header = [&](int column, std::initializer_list<QWidget*> lines) {
+    auto* box = new QVBoxLayout;
+    box->setSpacing(0);
+    for (QWidget* w : lines) box->addWidget(w, 0, Qt::AlignHCenter);
+    box->addStretch(1);
+    grid->addLayout(box, 0, column);
+  };
+  lblFC = MakeLabel(frame, QStringLiteral("lblFC"), "8100", "8101");
+  lblMR[0] = MakeLabel(frame, QStringLiteral("lblMR0"), "8200", "8201");
+  lblMR[2] = MakeLabel(frame, QStringLiteral("lblMR2"), "8205", "8201");
+  lblA[0] = MakeLabel(frame, QStringLiteral("lblA0"), "8300", "8301");
+  lblA[1] = MakeLabel(frame, QStringLiteral("lblA1"), "8305", "8301");
+  // The exponent of "po" sits over the gap left in its caption.
+  lblA[2] = MakeLabel(lblA[1], QStringLiteral("lblA2"), "8310", "8301");
+  QFont small = lblA[2]->font();
+  small.setPointSizeF(small.pointSizeF() * 0.75);
+  lblA[2]->setFont(small);
+  lblA[1]->installEventFilter(this);
+  lblM = MakeLabel(frame, QStringLiteral("lblM"), "8400", "8401");
+  lblSN = MakeLabel(frame, QStringLiteral("lblSN"), "8500", "8501");
+  lblW18[0] = MakeLabel(frame, QStringLiteral("lblW18_0"), "8600", "8601");
+  lblW18[1] = MakeLabel(frame, QStringLiteral("lblW18_1"), "8605", "8601");
+  header(0, {lblFC});
+  header(1, {lblMR[0], lblMR[2]});
+  header(2, {lblA[0], lblA[1]});
+  header(3, {lblM});
+  header(4, {lblSN});
+  header(5, {lblW18[0], lblW18[1]});
+
+  for (int r = 1; r <= kRows; ++r) {
+    auto* fmr = new UpDownNumBox(frame);
+    fmr->setObjectName(QStringLiteral("udnFMR%1").arg(r));
+    fmr->LoadSettings({{QStringLiteral("NumericDataType"), controls::ntSingle},
+                       {QStringLiteral("ValueFormat"), QStringLiteral("0.00")},
+                       {QStringLiteral("Alignment"), 1},
+                       {QStringLiteral("LowIncrement"), QVariant::fromValue<float>(0.01f)},
+                       {QStringLiteral("MediumIncrement"), QVariant::fromValue<float>(0.05f)},
+                       {QStringLiteral("HighIncrement"), QVariant::fromValue<float>(0.25f)},
+                       {QStringLiteral("UseMinMaxProperties"), true},
+                       {QStringLiteral("Min"), QVariant::fromValue<float>(static_cast<float>(kFMRDesignMin))},
+                       {QStringLiteral("Max"), QVariant::fromValue<float>(static_cast<float>(kFMRDesignMax))},
+                       {QStringLiteral("HideContentWhenDisabled"), true},
+                       {QStringLiteral("Enabled"), false},
+                       {QStringLiteral("SpinnerVisible"), false}});
+    fmr->setMinimumWidth(64);
+    udnFMR[r] = fmr;
+    nmbMR[r] = MakeBox(frame, QStringLiteral("nmbMR%1").arg(r), controls::ntDouble, "0", true);
+    nmba[r] = MakeBox(frame, QStringLiteral("nmba%1").arg(r), controls::ntDouble, "0.0#", true);
+    nmbm[r] = MakeBox(frame, QStringLiteral("nmbm%1").arg(r), controls::ntDouble, "0.0#", true);
+    nmbSN[r] = MakeBox(frame, QStringLiteral("nmbSN%1").arg(r), controls::ntDouble, "0.0#", true);
+    nmbW18[r] = MakeBox(frame, QStringLiteral("nmbW18%1").arg(r), controls::ntDouble, "0.0##", true);
+    QWidget* cells[] = {udnFMR[r], nmbMR[r], nmba[r], nmbm[r], nmbSN[r], nmbW18[r]};
+    for (int c = 0; c < 6; ++c) grid->addWidget(cells[c], r, c);
+    ConnectRow(r);
+  }
+
+  lblClayResistance = new QLabel(frame);
+  lblClayResistance->setObjectName(QStringLiteral("lblClayResistance"));
+  lblClayResistance->setToolTip(Text("Résistance au cisaillement approximative (scissomètre de chantier)"));
+  lblClayResistance->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  lblClayResistance->setMinimumWidth(190);
+  lblClayResistance->hide();
+  grid->addWidget(lblClayResistance, kRows - 3, 6, 4, 1, Qt::AlignLeft | Qt::AlignBottom);
+  grid->setColumnStretch(6, 1);
+  grid->setRowStretch(kRows + 1, 1);
+  return frame;
+}
+
+QFrame* ctlAASHTOui::BuildParameterFrame() {
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("fraParameters"));
+  frame->setFrameShape(QFrame::StyledPanel);
+  frame->setAutoFillBackground(true);
+  auto* grid = new QGridLayout(frame);
+  grid->setHorizontalSpacing(6);
+
+  nmbPSIi = MakeBox(frame, QStringLiteral("nmbPSIi"), controls::ntSingle, "0.0##", false);
+  Limit(nmbPSIi, 0, 5);
+  nmbPSIf = MakeBox(frame, QStringLiteral("nmbPSIf"), controls::ntSingle, "0.0##", false);
+  Limit(nmbPSIf, 0, 5);
+  nmbDPSI = MakeBox(frame, QStringLiteral("nmbDPSI"), controls::ntSingle, "0.0##", true);
+  nmbR = MakeBox(frame, QStringLiteral("nmbR"), controls::ntSingle, "0.0", false);
+  Limit(nmbR, 50, 99.9);
+  nmbR->setProperty("Value", QVariant::fromValue<float>(50.0f));
+  nmbZr = MakeBox(frame, QStringLiteral("nmbZr"), controls::ntDouble, "0.0##", true);
+  nmbSo = MakeBox(frame, QStringLiteral("nmbSo"), controls::ntSingle, "0.00", false);
+  Limit(nmbSo, 0, 1);
+  nmbVitesse = MakeBox(frame, QStringLiteral("nmbVitesse"), controls::ntInteger, "0", false);
+  Limit(nmbVitesse, 25, 100);
+  nmbVitesse->setProperty("Value", QVariant::fromValue<short>(70));
+
+  lblPrmAASHTO[0] = MakeLabel(frame, QStringLiteral("lblPrmAASHTO0"), "8700", nullptr);
+  lblPrmAASHTO[1] = MakeLabel(frame, QStringLiteral("lblPrmAASHTO1"), "8705", nullptr);
+  for (QLabel* l : lblPrmAASHTO) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  lblPSIi = MakeLabel(frame, QStringLiteral("lblPSIi"), "8710", "8711");
+  lblPSIf = MakeLabel(frame, QStringLiteral("lblPSIf"), "8720", "8721");
+  lblDPSI[0] = MakeLabel(frame, QStringLiteral("lblDPSI0"), "8730", "8731");
+  lblDPSI[1] = MakeLabel(frame, QStringLiteral("lblDPSI1"), "8735", "8731");
+  lblSo = MakeLabel(frame, QStringLiteral("lblSo"), "8740", "8741");
+  lblR = MakeLabel(frame, QStringLiteral("lblR"), "8750", "8751");
+  lblZr = new QLabel(QStringLiteral("Zr"), frame);
+  lblZr->setObjectName(QStringLiteral("lblZr"));
+  lblVitesse = new QLabel(QStringLiteral("Vitesse (km/h)"), frame);
+  lblVitesse->setObjectName(QStringLiteral("lblVitesse"));
+
+  auto* dpsiCaption = new QHBoxLayout;
+  dpsiCaption->setSpacing(0);
+  dpsiCaption->addWidget(lblDPSI[0]);
+  dpsiCaption->addWidget(lblDPSI[1]);
+  dpsiCaption->addStretch(1);
+
+  grid->addWidget(lblPrmAASHTO[0], 0, 0, 1, 2);
+  grid->addWidget(lblPSIi, 1, 0);
+  grid->addWidget(nmbPSIi, 1, 1);
+  grid->addWidget(lblPSIf, 2, 0);
+  grid->addWidget(nmbPSIf, 2, 1);
+  grid->addLayout(dpsiCaption, 3, 0);
+  grid->addWidget(nmbDPSI, 3, 1);
+  grid->setColumnMinimumWidth(2, 24);
+  grid->addWidget(lblPrmAASHTO[1], 0, 3, 1, 2);
+  grid->addWidget(lblSo, 1, 3);
+  grid->addWidget(nmbSo, 1, 4);
+  grid->addWidget(lblR, 2, 3);
+  grid->addWidget(nmbR, 2, 4);
+  grid->addWidget(lblZr, 3, 3);
+  grid->addWidget(nmbZr, 3, 4);
+  grid->setRowMinimumHeight(4, 10);
+  grid->addWidget(lblVitesse, 5, 0);
+  grid->addWidget(nmbVitesse, 5, 1);
+
+  fraMEE = new QFrame(frame);
+  fraMEE->setObjectName(QStringLiteral("fraMEE"));
+  fraMEE->setFrameShape(QFrame::StyledPanel);
+  chkMEE = new QCheckBox(Text("Utiliser la Méthode des Épaisseurs Équivalentes"), fraMEE);
+  chkMEE->setObjectName(QStringLiteral("chkMEE"));
+  auto* mee = new QHBoxLayout(fraMEE);
+  mee->addWidget(chkMEE);
+  grid->addWidget(fraMEE, 6, 0, 1, 5);
+  grid->setColumnStretch(5, 1);
+  grid->setRowStretch(7, 1);
+
+  connect(nmbPSIi, &NumBox::Change, this, [this] { OnServiceabilityChange(nmbPSIi); });
+  connect(nmbPSIf, &NumBox::Change, this, [this] { OnServiceabilityChange(nmbPSIf); });
+  connect(nmbR, &NumBox::Change, this, [this] { OnReliabilityChange(); });
+  connect(nmbSo, &NumBox::Change, this, [this] { OnDeviationChange(); });
+  connect(nmbVitesse, &NumBox::Change, this, [this] { OnSpeedChange(); });
+  connect(chkMEE, &QCheckBox::clicked, this, [this] { OnMEEClick(); });
+  return frame;
+}
+
+void ctlAASHTOui::ConnectRow(int row) {
+  UpDownNumBox* fmr = udnFMR[row];
+  connect(fmr, &NumBox::Change, this, [this, row] { OnFMRChange(row); });
+  // The spinner shows only while its box has the focus.
+  connect(fmr, &NumBox::GotFocus, this, [fmr] { fmr->setSpinnerVisible(true); });
+  connect(fmr, &NumBox::LostFocus, this, [fmr] { fmr->setSpinnerVisible(false); });
+  connect(nmba[row], &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_a"); });
+  connect(nmbm[row], &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_m"); });
+  connect(nmbMR[row], &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_MR"); });
+  connect(fmr, &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_FMR"); });
+}
+
+bool ctlAASHTOui::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblA[1] && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    // The exponent "-1" sits over the blanks of "(po    )", raised.
+    const QFontMetrics fm(lblA[1]->font());
+    const int textLeft = (lblA[1]->width() - fm.horizontalAdvance(lblA[1]->text())) / 2;
+    lblA[2]->adjustSize();
+    lblA[2]->move(std::max(0, textLeft) + fm.horizontalAdvance(QStringLiteral("(po ")), 0);
+    lblA[2]->raise();
+  }
+  return AASHTOPanel::eventFilter(watched, event);
+}
+
+// ---- Contract members ----------------------------------------------------------------------------
+
+bool ctlAASHTOui::IsDirty() { return activated_ && dirty_; }
+
+void ctlAASHTOui::setActivated(bool New_ActivationState) {
+  activated_ = New_ActivationState;
+  calculationFailed_ = false;
+  lblError->hide();
+  // A new object starts without layers: no row shows results from before.
+  for (int r = 1; r <= kRows; ++r) EnableRow(r, false);
+  resultsEnabled_ = false;
+  UpdateSoilNoteVisibility();
+  if (New_ActivationState) {
+    aashto_ = std::make_unique<Flexura::AASHTO>();
+    rows_.Clear();
+    Updating guard(this);
+    aashto_->setUseMEE(false);
+    chkMEE->setChecked(false);
+  } else {
+    aashto_.reset();
+    EnableParameters(false);
+    dirty_ = false;
+  }
+}
+
+void ctlAASHTOui::setFocused(bool New_FocusState) {
+  focused_ = New_FocusState;
+  if (focused_) Calculate();
+}
+
+void ctlAASHTOui::ShowParameters(bool New_ShowParameters) {
+  fraLayers->setVisible(true);
+  if (New_ShowParameters) {
+    fraParameters->raise();
+    fraParameters->show();
+  } else {
+    fraParameters->hide();
+  }
+  ApplyToggleLook();
+}
+
+std::optional<QDomDocument> ctlAASHTOui::XMLSave() {
+  if (!aashto_) return std::nullopt;
+  Calculate();
+  QDomDocument doc = aashto::SaveSection(*aashto_, psii_, psif_);
+  dirty_ = false;
+  return doc;
+}
+
+bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
+  if (Version.compare(QString::fromLatin1(kProjectFileVersion), Qt::CaseInsensitive) != 0) return false;
+  if (!aashto_) return false;
+  QString failure;
+  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure)) {
+    ShowMessage(Text("La section AASHTO du projet n'a pu être lue.\n\n") + failure, MsgButtons::Ok, MsgIcon::Warning,
+                kTitle);
+    return false;
+  }
+  // One speed: the box shows what the file gave the design.
+  speed_ = aashto_->Vitesse() ? std::optional<std::int16_t>(base::CInt(*aashto_->Vitesse())) : std::nullopt;
+  if (psii_ && psif_) {
+    const float dpsi = *psii_ - *psif_;
+    try {
+      aashto_->setDPSI(static_cast<double>(dpsi));
+    } catch (const base::Error& e) {
+      ShowMessage(Text("La section AASHTO du projet n'a pu être lue : PSIi doit être plus grand que PSIf.\n\n") +
+                      ErrorDescriptionText(e),
+                  MsgButtons::Ok, MsgIcon::Warning, kTitle);
+      return false;
+    }
+  }
+  Calculate();
+  return true;
+}
+
+void ctlAASHTOui::DBPrint(const core::Connection& Conn) {
+  if (aashto_) Calculate();
+  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, rows_);
+}
+
+// ---- Values pushed by the editor -----------------------------------------------------------------
+
+bool ctlAASHTOui::RunPush(const QString& what, const std::function<void()>& push, const std::function<void()>& restore) {
+  try {
+    push();
+    return true;
+  } catch (const base::Error& e) {
+    restore();
+    ShowMessage(what + Text(" ; les valeurs précédentes sont conservées.\n\n") + ErrorDescriptionText(e),
+                MsgButtons::Ok, MsgIcon::Warning, kTitle);
+    return false;
+  }
+}
+
+void ctlAASHTOui::SetParameters(std::optional<float> LifeSpan, std::optional<float> PSIi, std::optional<float> PSIf,
+                                std::optional<float> So, std::optional<float> R, std::optional<std::int16_t> Vitesse,
+                                std::optional<float> ParachevementHBB) {
+  if (!aashto_) return;
+  Flexura::AASHTO& d = *aashto_;
+  const auto psii = psii_;
+  const auto psif = psif_;
+  const auto speed = speed_;
+  const float lifeSpan = d.LifeSpan();
+  const auto dpsi = d.DPSI();
+  const auto so = d.So();
+  const auto r = d.R();
+  const float hbb = d.ParachevementHBB();
+  const auto vitesse = d.Vitesse();
+  const bool accepted = RunPush(
+        Text("Les objectifs de conception ne sont pas acceptés par le calcul AASHTO"),
+        [&] {
+          d.setLifeSpan(LifeSpan.value_or(0.0f));
+          d.setDPSI(PSIi && PSIf ? std::optional<double>(static_cast<double>(*PSIi - *PSIf)) : std::nullopt);
+          d.setSo(Widen(So));
+          d.setR(Widen(R));
+          d.setParachevementHBB(ParachevementHBB.value_or(0.0f));
+          // One speed for the box, the file and the report.
+          d.setVitesse(Vitesse ? std::optional<double>(*Vitesse) : std::nullopt);
+          psii_ = PSIi;
+          psif_ = PSIf;
+          speed_ = Vitesse;
+        },
+        [&] {
+          psii_ = psii;
+          psif_ = psif;
+          speed_ = speed;
+          d.setLifeSpan(lifeSpan);
+          d.setDPSI(dpsi);
+          d.setSo(so);
+          d.setR(r);
+          d.setParachevementHBB(hbb);
+          d.setVitesse(vitesse);
+        });
+  if (!accepted) return;
+  if (d.So() && d.R() && d.DPSI()) ShowParameterValues();
+  CalculateWhenFocused();
+}
+
+void ctlAASHTOui::setECAS(std::optional<double> value) {
+  if (!aashto_) return;
+  const auto previous = aashto_->ECAS();
+  if (RunPush(Text("Les ÉCAS de conception ne sont pas acceptés par le calcul AASHTO"),
+              [&] { aashto_->setECAS(value); }, [&] { aashto_->setECAS(previous); }))
+    CalculateWhenFocused();
+}
+
+void ctlAASHTOui::setTBB(std::optional<double> value) {
+  if (!aashto_) return;
+  const auto previous = aashto_->TBB();
+  if (RunPush(Text("La température de référence du béton bitumineux n'est pas acceptée par le calcul AASHTO"),
+              [&] { aashto_->setTBB(value); }, [&] { aashto_->setTBB(previous); }))
+    CalculateWhenFocused();
+}
+
+Flexura::AASHTOLayer* ctlAASHTOui::LayerOfRow(std::int16_t index) const {
+  if (!aashto_) return nullptr;
+  const std::optional<std::int16_t> key = rows_.Key(index);
+  return key ? &aashto_->Layer(*key) : nullptr;
+}
+
+namespace {
+
+// A layer value pushed by the editor: a refusal keeps the layer's value and is shown.
+template <class Set>
+bool PushLayerValue(Flexura::AASHTOLayer* layer, std::int16_t index, const QString& what, Set set) {
+  if (!layer) return false;
+  try {
+    set(*layer);
+  } catch (const base::Error& e) {
+    ShowMessage(QStringLiteral("%1 de la couche %2 n'est pas acceptée par le calcul AASHTO ; la valeur précédente est "
+                               "conservée.\n\n%3")
+                    .arg(what)
+                    .arg(index)
+                    .arg(ErrorDescriptionText(e)),
+                MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("AASHTO"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ctlAASHTOui::setH(std::int16_t index, float value) {
+  if (PushLayerValue(LayerOfRow(index), index, Text("L'épaisseur"), [value](auto& l) { l.setH(value); }))
+    CalculateWhenFocused();
+}
+
+void ctlAASHTOui::setMVsec(std::int16_t index, float value) {
+  if (PushLayerValue(LayerOfRow(index), index, Text("La masse volumique sèche"), [value](auto& l) { l.setMVsec(value); }))
+    CalculateWhenFocused();
+}
+
+void ctlAASHTOui::setFrEau(std::int16_t index, float value) {
+  if (PushLayerValue(LayerOfRow(index), index, Text("La teneur en eau"), [value](auto& l) { l.setFrEau(value); }))
+    CalculateWhenFocused();
+}
+
+void ctlAASHTOui::setPoisson(std::int16_t index, float value) {
+  if (PushLayerValue(LayerOfRow(index), index, Text("Le coefficient de Poisson"),
+                     [value](auto& l) { l.setPoisson(value); }))
+    CalculateWhenFocused();
+}
+
+std::optional<bool> ctlAASHTOui::W18Valid(std::int16_t index) {
+  const Flexura::AASHTOLayer* l = LayerOfRow(index);
+  if (!l) return std::nullopt;
+  return l->W18Valide();
+}
+
+std::optional<double> ctlAASHTOui::ECAS() const { return aashto_ ? aashto_->ECAS() : std::nullopt; }
+std::optional<double> ctlAASHTOui::TBB() const { return aashto_ ? aashto_->TBB() : std::nullopt; }
+
+std::optional<float> ctlAASHTOui::H(std::int16_t index) const {
+  const Flexura::AASHTOLayer* l = LayerOfRow(index);
+  return l ? std::optional<float>(l->H()) : std::nullopt;
+}
+std::optional<float> ctlAASHTOui::MVsec(std::int16_t index) const {
+  const Flexura::AASHTOLayer* l = LayerOfRow(index);
+  return l ? std::optional<float>(l->MVsec()) : std::nullopt;
+}
+std::optional<float> ctlAASHTOui::FrEau(std::int16_t index) const {
+  const Flexura::AASHTOLayer* l = LayerOfRow(index);
+  return l ? std::optional<float>(l->FrEau()) : std::nullopt;
+}
+std::optional<float> ctlAASHTOui::Poisson(std::int16_t index) const {
+  const Flexura::AASHTOLayer* l = LayerOfRow(index);
+  return l ? std::optional<float>(l->Poisson()) : std::nullopt;
+}
+
+// ---- Calculation and display ---------------------------------------------------------------------
+
+void ctlAASHTOui::CalculateWhenFocused() {
+  if (focused_) Calculate();
+}
+
+void ctlAASHTOui::Calculate() {
+  if (!aashto_) return;
+  const Flexura::AASHTOCalcResults result = aashto_->Calculate();
+  if (result != Flexura::acrError) {
+    lblError->hide();
+    calculationFailed_ = false;
+  }
+  switch (result) {
+    case Flexura::acrSuccess:
+      EnableResults(true);
+      EnableParameters(true);
+      ShowParameterValues();
+      ShowResults();
+      break;
+    case Flexura::acrDataMissing:
+      EnableResults(false);
+      if (!aashto_->DPSI() || !aashto_->So() || !aashto_->R()) {
+        EnableParameters(false);
+      } else {
+        EnableParameters(true);
+        ShowParameterValues();
+      }
+      break;
+    case Flexura::acrError:
+      // The results on view stay, marked in error. A thickness search recalculates at
+      // every step: the message is shown when the calculation starts to fail, not again
+      // while it keeps failing.
+      lblError->show();
+      if (!calculationFailed_) {
+        calculationFailed_ = true;
+        ShowMessage(Text("Une erreur s'est produite dans l'algorithme de calcul de la méthode AASHTO."),
+                    MsgButtons::Ok, MsgIcon::Warning, kTitle);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ctlAASHTOui::EnableResults(bool enabled) {
+  if (enabled == resultsEnabled_) return;
+  resultsEnabled_ = enabled;
+  for (int r = 1; r <= kRows; ++r) {
+    if (rows_.Key(r)) EnableRow(r, enabled);
+  }
+  UpdateSoilNoteVisibility();
+}
+
+void ctlAASHTOui::EnableParameters(bool enabled) {
+  if (enabled == parametersEnabled_) return;
+  parametersEnabled_ = enabled;
+  for (NumBox* box : {nmbPSIi, nmbPSIf, nmbDPSI, nmbSo, nmbR, nmbZr, nmbVitesse}) box->setEnabled(enabled);
+}
+
+void ctlAASHTOui::EnableRow(int row, bool enabled) {
+  for (NumBox* box : {static_cast<NumBox*>(udnFMR[row]), nmbMR[row], nmba[row], nmbm[row], nmbSN[row], nmbW18[row]})
+    box->setEnabled(enabled);
+  if (!enabled) nmbW18[row]->setBackColor(controls::kSysButtonFace);
+  UpdateSoilNoteVisibility();
+}
+
+void ctlAASHTOui::UpdateSoilNoteVisibility() {
+  // The note describes the subgrade of the last calculation: shown with the results.
+  lblClayResistance->setVisible(resultsEnabled_ && aashto_ && aashto_->NbLayers() > 0);
+}
+
+void ctlAASHTOui::ShowParameterValues() {
+  Updating guard(this);
+  const Flexura::AASHTO& d = *aashto_;
+  ShowValue(nmbPSIi, Widen(psii_));
+  ShowValue(nmbPSIf, Widen(psif_));
+  ShowValue(nmbVitesse, speed_ ? std::optional<double>(*speed_) : std::nullopt);
+  ShowValue(nmbDPSI, d.DPSI());
+  ShowValue(nmbSo, d.So());
+  ShowValue(nmbR, d.R() ? std::optional<double>(base::CSng(*d.R() * 100.0)) : std::nullopt);
+  ShowValue(nmbZr, static_cast<double>(d.ZR()));
+  chkMEE->setChecked(d.UseMEE());
+}
+
+void ctlAASHTOui::ShowResults() {
+  Updating guard(this);
+  const Flexura::AASHTO& d = *aashto_;
+  const std::int16_t n = d.NbLayers();
+  for (std::int16_t k = 1; k <= n; ++k) {
+    const std::optional<int> r = rows_.Row(k);
+    if (!r) continue;
+    const Flexura::AASHTOLayer& l = d.Layer(k);
+    ShowValue(udnFMR[*r], static_cast<double>(l.FMR()));
+    ShowValue(nmbMR[*r], l.MR());
+    ShowValue(nmba[*r], static_cast<double>(l.a()));
+    ShowValue(nmbm[*r], static_cast<double>(l.m()));
+    ShowValue(nmbSN[*r], static_cast<double>(l.SN()));
+    ShowValue(nmbW18[*r], l.W18() / 1000000.0);
+    NumBox* w18 = nmbW18[*r];
+    w18->setBackColor(l.W18Valide() ? controls::kSysButtonFace : kPureRed);
+    w18->setForeColor(l.W18Valide() ? kBlack : kWhite);
+  }
+  if (n < 1) return;
+  const Flexura::AASHTOLayer& subgrade = d.Layer(n);
+  try {
+    // A label breaks its lines at line feeds.
+    lblClayResistance->setText(aashto::SoilEquivalenceNote(subgrade.MR(), subgrade.FAS()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  } catch (const base::Error&) {
+    // A modulus far beyond any soil's has no CBR a single can hold: no note.
+    lblClayResistance->clear();
+  }
+}
+
+// ---- Parameter frame toggle ----------------------------------------------------------------------
+
+void ctlAASHTOui::OnToggleParameters() {
+  if (fraParameters->isVisibleTo(this)) {
+    fraParameters->hide();
+  } else {
+    fraParameters->raise();
+    fraParameters->show();
+  }
+  ApplyToggleLook();
+}
+
+void ctlAASHTOui::ApplyToggleLook() {
+  const bool shown = fraParameters->isVisibleTo(this);
+  QPalette p = Command1->palette();
+  p.setColor(QPalette::Button, controls::OleColorToQColor(shown ? static_cast<std::int32_t>(0x8000000Du)
+                                                                : controls::kSysButtonFace));
+  Command1->setPalette(p);
+  Command1->setToolTip(shown ? Text("Afficher paramètres") : Text("Afficher calculs"));
+}
+
+// ---- User edits ----------------------------------------------------------------------------------
+
+void ctlAASHTOui::RunEdit(const std::function<void()>& edit) {
+  try {
+    edit();
+  } catch (const std::exception& e) {
+    ShowMessage(Text("La modification n'a pu être appliquée au calcul AASHTO.\n\n") + ErrorDescriptionText(e),
+                MsgButtons::Ok, MsgIcon::Critical, kTitle);
+    try {
+      if (aashto_) ShowParameterValues();
+    } catch (...) {
+      // The message above says what went wrong.
+    }
+  } catch (...) {
+    ShowMessage(Text("La modification n'a pu être appliquée au calcul AASHTO."), MsgButtons::Ok, MsgIcon::Critical,
+                kTitle);
+  }
+}
+
+void ctlAASHTOui::EditDone() {
+  dirty_ = true;
+  CalculateWhenFocused();
+}
+
+void ctlAASHTOui::OnServiceabilityChange(NumBox* edited) {
+  if (updating_ || !aashto_) return;
+  RunEdit([&] {
+    const float dpsi = static_cast<float>(BoxNumber(nmbPSIi)) - static_cast<float>(BoxNumber(nmbPSIf));
+    std::optional<float>& accepted = edited == nmbPSIi ? psii_ : psif_;
+    dirty_ = true;
+    if (dpsi <= 0.0f) {
+      ShowMessage(QStringLiteral("DPSI invalide : ") + controls::FormatNumber(dpsi, QString(), QLocale(), true) +
+                      QStringLiteral("\r\r") + Text("PSIi doit être plus grand que PSIf"),
+                  MsgButtons::Ok, MsgIcon::Information, QString());
+      {
+        // Put back without a new check: the accepted pair is the one the object holds.
+        Updating guard(this);
+        ShowValue(edited, Widen(accepted));
+      }
+      edited->setFocus();
+      edited->setSelStart(0);
+      edited->setSelLength(6);
+      return;
+    }
+    accepted = static_cast<float>(BoxNumber(edited));
+    aashto_->setDPSI(static_cast<double>(dpsi));
+    CalculateWhenFocused();
+  });
+}
+
+void ctlAASHTOui::OnReliabilityChange() {
+  if (updating_ || !aashto_) return;
+  RunEdit([&] {
+    aashto_->setR(BoxNumber(nmbR) / 100.0);
+    EditDone();
+  });
+}
+
+void ctlAASHTOui::OnDeviationChange() {
+  if (updating_ || !aashto_) return;
+  RunEdit([&] {
+    aashto_->setSo(BoxNumber(nmbSo));
+    EditDone();
+  });
+}
+
+void ctlAASHTOui::OnSpeedChange() {
+  if (updating_ || !aashto_) return;
+  RunEdit([&] {
+    const std::int16_t speed = base::CInt(BoxNumber(nmbVitesse));
+    aashto_->setVitesse(static_cast<double>(speed));
+    speed_ = speed;
+    EditDone();
+  });
+}
+
+void ctlAASHTOui::OnMEEClick() {
+  if (updating_ || !aashto_) return;
+  RunEdit([&] {
+    aashto_->setUseMEE(chkMEE->isChecked());
+    EditDone();
+  });
+}
+
+void ctlAASHTOui::OnFMRChange(int row) {
+  if (updating_) return;
+  Flexura::AASHTOLayer* layer = LayerOfRow(static_cast<std::int16_t>(row));
+  if (!layer) return;
+  RunEdit([&] {
+    try {
+      layer->setFMR(base::CSng(BoxNumber(udnFMR[row])));
+    } catch (const base::Error& e) {
+      {
+        Updating guard(this);
+        ShowValue(udnFMR[row], static_cast<double>(layer->FMR()));
+      }
+      ShowMessage(QStringLiteral("Le facteur FMR de la couche %1 n'est pas accepté ; la valeur précédente est "
+                                 "rétablie.\n\n%2")
+                      .arg(row)
+                      .arg(ErrorDescriptionText(e)),
+                  MsgButtons::Ok, MsgIcon::Warning, kTitle);
+      return;
+    }
+    EditDone();
+  });
+}

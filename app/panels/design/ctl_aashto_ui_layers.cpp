@@ -1,0 +1,260 @@
+// The AASHTO panel's layer rows: filling a row from a material record, emptying it, the
+// material table editor's changes, and opening that editor from a result box.
+
+#include <QStringList>
+
+#include "base/error.h"
+#include "base/rounding.h"
+#include "base/single.h"
+#include "controls/tagged_number.h"
+#include "core/settings.h"
+#include "core/typed_values.h"
+#include "core/user_messages.h"
+#include "panels/design/ctl_aashto_ui.h"
+#include "project/ctl_project.h"
+
+namespace {
+
+constexpr const char* kSource = "ctlAASHTOui";
+
+// Defaults of the material columns that may be Null: no limit on the layer coefficient,
+// none on the modulus, no summer factor, no model coefficient.
+constexpr float kNoCoefficientLimit = base::kNoValueF;
+constexpr double kNoModulusLimit = 1.79769313486231E+308;
+
+bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull() || IsNull(v); }
+
+// One material record (the first row of `rs`) as the layer reads it.
+class MaterialRecord {
+ public:
+  MaterialRecord(const core::RowSet& rs, QString material) : rs_(rs), material_(std::move(material)) {}
+
+  QVariant Raw(const QString& column) const { return rs_.Value(0, column); }
+
+  /// The column as a number: `nullDefault` for a Null, which is refused without one.
+  double Number(const QString& column, std::optional<double> nullDefault = std::nullopt) const {
+    const QVariant v = Raw(column);
+    if (IsNullValue(v)) {
+      if (nullDefault) return *nullDefault;
+      throw base::Error(94, kSource,
+                        QStringLiteral("La colonne « %1 » du matériau « %2 » est vide.").arg(column, material_).toStdString());
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+      throw base::Error(base::errTypeMismatch, kSource,
+                        QStringLiteral("La colonne « %1 » du matériau « %2 » ne contient pas un nombre.")
+                            .arg(column, material_)
+                            .toStdString());
+    return d;
+  }
+  float Single(const char* column, std::optional<double> nullDefault = std::nullopt) const {
+    return base::CSng(Number(QString::fromLatin1(column), nullDefault));
+  }
+  /// A limit of the FMR spinner; a Null gives `nullDefault`.
+  double Limit(const char* column, double nullDefault) const { return Number(QString::fromLatin1(column), nullDefault); }
+
+ private:
+  const core::RowSet& rs_;
+  QString material_;
+};
+
+}  // namespace
+
+void ctlAASHTOui::SetFMRRange(int row, const QVariant& low, const QVariant& high) {
+  UpDownNumBox* box = udnFMR[row];
+  const double lo = controls::NumberOf(low).value_or(kFMRDesignMin);
+  const double hi = controls::NumberOf(high).value_or(kFMRDesignMax);
+  // A lower limit above the box's upper one would swap the box's limits: a range that
+  // moves up takes its upper limit first.
+  if (lo > controls::NumberOf(box->Max()).value_or(0.0)) {
+    box->setMax(hi);
+    box->setMin(lo);
+  } else {
+    box->setMin(lo);
+    box->setMax(hi);
+  }
+}
+
+void ctlAASHTOui::EmptyRow(int row) {
+  if (rows_.IsEmpty(row)) return;
+  if (const std::optional<std::int16_t> key = rows_.Key(row)) aashto_->LayerDelete(*key);
+  rows_.Remove(row);
+  EnableRow(row, false);
+}
+
+void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {
+  if (!aashto_) return;
+  if (index < 1 || index > kRows) base::RaisePlatform(base::errSubscript, kSource);
+  QString material;
+  try {
+    Updating guard(this);
+    EmptyRow(index);
+    const QVariant cle = rsLayers.Value(0, QStringLiteral("Cle"));
+    material = IsNullValue(cle) ? QString() : cle.toString();
+    const MaterialRecord rec(rsLayers, material);
+    const std::int32_t code = base::CLng(rec.Number(QStringLiteral("AASHTO1993")));
+    if (code == 0) {
+      rows_.SetNull(index);
+    } else {
+      if (IsNullValue(cle)) rec.Number(QStringLiteral("Cle"));  // refused: a layer needs its material
+      const float fmrInitial = rec.Single("FMRInitial");
+      const double fmrMin = rec.Limit("FMRMin", kFMRDesignMin);
+      const double fmrMax = rec.Limit("FMRMax", kFMRDesignMax);
+      // Limits the spinner cannot hold refuse the material before the object takes it.
+      controls::ToNumericType(fmrMin, udnFMR[index]->NumericDataType());
+      controls::ToNumericType(fmrMax, udnFMR[index]->NumericDataType());
+      const std::int16_t key = rows_.KeyFor(index);
+      aashto_->LayerInsert(key, material.toStdString(), rec.Single("aMax", kNoCoefficientLimit), rec.Single("aMin", 0),
+                           rec.Single("Cvalue"), fmrInitial, values.H, rec.Single("FAS", 1), rec.Single("K0"),
+                           rec.Single("K1", 0), rec.Single("K2", 0), rec.Single("K3", 0), rec.Single("K4", 0),
+                           rec.Single("Ka", 0), rec.Single("Kb", 0), rec.Single("m"),
+                           static_cast<Flexura::MRModeleEnum>(base::CLng(rec.Number(QStringLiteral("Modele")))),
+                           rec.Number(QStringLiteral("MRMax"), kNoModulusLimit),
+                           rec.Number(QStringLiteral("MRMin"), 1.0), values.Poisson, values.MVsec, values.FrEau,
+                           rec.Single("PrEffective"), 0.0f, static_cast<Flexura::FlexuraMaterialCodeEnum>(code));
+      // Only a layer the object took has a key.
+      rows_.Assign(index);
+      if (resultsEnabled_) EnableRow(index, true);
+      SetFMRRange(index, fmrMin, fmrMax);
+      ShowValue(udnFMR[index], static_cast<double>(fmrInitial));
+    }
+  } catch (const std::exception& e) {
+    // The row stays empty and the other rows keep their keys; the editor goes on with the
+    // other layers of the structure.
+    const QString which = material.isEmpty() ? QStringLiteral("La couche %1").arg(index)
+                                             : QStringLiteral("La couche %1 (matériau « %2 »)").arg(index).arg(material);
+    ShowMessage(which + QStringLiteral(" ne peut être prise en compte par la méthode AASHTO.\n\n") +
+                    ErrorDescriptionText(e),
+                MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("AASHTO"));
+  }
+  UpdateSoilNoteVisibility();
+  CalculateWhenFocused();
+}
+
+void ctlAASHTOui::LayerDelete(std::int16_t index) {
+  if (!aashto_) return;
+  if (index < 1 || index > kRows) base::RaisePlatform(base::errSubscript, kSource);
+  {
+    Updating guard(this);
+    EmptyRow(index);
+  }
+  UpdateSoilNoteVisibility();
+  CalculateWhenFocused();
+}
+
+void ctlAASHTOui::UpdateLayersFromDB(const QString& strMaterial, const QString& strFieldName,
+                                     const core::RowSet& rsLayers) {
+  if (!aashto_) return;
+  {
+    Updating guard(this);
+    const MaterialRecord rec(rsLayers, strMaterial);
+    const auto is = [&strFieldName](const char* name) {
+      return strFieldName.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0;
+    };
+    for (std::int16_t k = 1; k <= aashto_->NbLayers(); ++k) {
+      Flexura::AASHTOLayer& l = aashto_->Layer(k);
+      if (QString::fromStdString(l.Material()).compare(strMaterial, Qt::CaseInsensitive) != 0) continue;
+      const int row = rows_.Row(k).value_or(0);
+      if (is("Modele")) {
+        l.setModele(static_cast<Flexura::MRModeleEnum>(base::CLng(rec.Number(strFieldName))));
+      } else if (is("MRmin")) {
+        l.setMRMin(rec.Number(strFieldName, 1.0));
+      } else if (is("MRmax")) {
+        l.setMRMax(rec.Number(strFieldName, kNoModulusLimit));
+      } else if (is("FAS")) {
+        l.setFAS(rec.Single("FAS", 1));
+      } else if (is("FMRMin")) {
+        // The spinner's limits only: the layer keeps the factor the user chose.
+        if (row) udnFMR[row]->setMin(rec.Limit("FMRMin", kFMRDesignMin));
+      } else if (is("FMRMax")) {
+        if (row) udnFMR[row]->setMax(rec.Limit("FMRMax", kFMRDesignMax));
+      } else if (is("K0")) {
+        l.setK0(rec.Single("K0"));
+      } else if (is("K1")) {
+        l.setK1(rec.Single("K1", 0));
+      } else if (is("K2")) {
+        l.setK2(rec.Single("K2", 0));
+      } else if (is("K3")) {
+        l.setK3(rec.Single("K3", 0));
+      } else if (is("K4")) {
+        l.setK4(rec.Single("K4", 0));
+      } else if (is("Cvalue")) {
+        l.setCvalue(rec.Single("Cvalue"));
+      } else if (is("aMin")) {
+        l.setaMin(rec.Single("aMin", 0));
+      } else if (is("aMax")) {
+        l.setaMax(rec.Single("aMax", kNoCoefficientLimit));
+      } else if (is("Ka")) {
+        l.setKa(rec.Single("Ka", 0));
+      } else if (is("Kb")) {
+        l.setKb(rec.Single("Kb", 0));
+      } else if (is("m")) {
+        l.setm(rec.Single("m"));
+      } else if (is("PrEffective")) {
+        l.setPrEffect(rec.Single("PrEffective"));
+      } else if (is("Poisson")) {
+        l.setPoisson(rec.Single("Poisson"));
+      }
+    }
+  }
+  CalculateWhenFocused();
+}
+
+// ---- The material table editor behind a result box ----------------------------------------------
+
+namespace {
+
+struct MetaDataRequest {
+  const char* settingsKey;
+  const char* fields;
+  const char* titre1;
+  const char* titre2;
+  QString message;
+};
+
+QString Lines(std::initializer_list<const char*> lines) {
+  QStringList list;
+  for (const char* l : lines) list << QString::fromUtf8(l);
+  return list.join(QStringLiteral("\r\n"));
+}
+
+const MetaDataRequest* RequestOf(const char* settingsKey) {
+  static const MetaDataRequest requests[] = {
+      {"N_a", "Ka,Kb,amin,amax", "a", "Coefficient structural",
+       Lines({"a = Ka · log( 145,04 · Mr ) - Kb ", "aMin et aMax = Plage de contrôle"})},
+      {"N_m", "m", "m", "coefficient de drainage", QString()},
+      {"N_MR", "Modele,Mrmin,Mrmax,K1,K2,K3,K4", "Mr", "Module reversible effectif",
+       Lines({"Modele = choix de l'équation pour Mr: ",
+              "     10 => Béton bitumineux, Mr = 10^(K1-K2·T^K3) ( + K4 lorsque H > 150) ",
+              "     20 => Élasticité pure, Mr = K1 ", "     30 => K-theta, Mr = K1·theta^K2 ",
+              "     40 => Ln(theta), Mr = K1·Ln(theta)-K2 ", "MrMin et MrMax = Plage de contrôle",
+              "K1, K2, K3, K4 = paramètres pour le modèle"})},
+      {"N_FMR", "FMRmin,FMRmax", "FMR", "Facteur multiplicateur appliqué sur Mr",
+       QString::fromUtf8("Plage de contrôle")},
+  };
+  for (const MetaDataRequest& r : requests) {
+    if (qstrcmp(r.settingsKey, settingsKey) == 0) return &r;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ctlAASHTOui::OnMetaDataDblClick(const char* settingsKey) {
+  ReportErrors(QStringLiteral("L'éditeur des paramètres des matériaux n'a pu être ouvert."), [&] {
+    const MetaDataRequest* request = RequestOf(settingsKey);
+    if (!request) return;
+    // Levels are compared as text, as the settings file has always been read.
+    const QString level =
+        ReadSetting(QString::fromLatin1(kSecNiveauExpertise), QString::fromLatin1(settingsKey), QStringLiteral("1"));
+    if (level.compare(QStringLiteral("3"), Qt::CaseInsensitive) < 0) return;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+      if (auto* host = qobject_cast<ctlProject*>(w)) {
+        host->EditMetaData(QString::fromLatin1(request->fields), QString::fromUtf8(request->titre1),
+                           QString::fromUtf8(request->titre2), request->message);
+        return;
+      }
+    }
+  });
+}

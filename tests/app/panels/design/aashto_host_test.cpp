@@ -1,0 +1,202 @@
+// The AASHTO panel in the project editor: the structure built in the layer table, the
+// objectives, traffic and asphalt temperature handed on by the editor's relays, the
+// thickness search that reads the panel's verdict, and the material editor's changes.
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/project/recording_panels.h"
+#include "app/shell/settings_fixture.h"
+#include "controls/ole_color.h"
+#include "core/database.h"
+#include "core/objectives.h"
+#include "core/user_messages.h"
+#include "panels/design/ctl_aashto_ui.h"
+#include "project/ctl_project.h"
+#include "project/material_list.h"
+#include "shell/frm_edit_data.h"
+#include "support/qt_print.h"
+#include "support/screens.h"
+
+namespace {
+
+constexpr std::int32_t kWindow = 4;
+
+class AASHTOInTheEditor : public SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    locale_ = QLocale();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    PanelFactory factory = panels_.Factory();
+    factory.aashto = nullptr;  // the program's own panel
+    previousFactory_ = setPanelFactory(factory);
+    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
+      messages_.push_back(m);
+      return MsgResult::Ok;
+    });
+    previousBeep_ = setBeepHandler([this] { ++beeps_; });
+    const QString copy = dir_.path() + "/ROULIERE2.db";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ROULIERE_BINARY_DIR "/data/ROULIERE2.db"), copy));
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    conn_ = core::OpenDatabase(copy);
+    editor_ = std::make_unique<ctlProject>();
+    editor_->resize(1200, 700);
+    editor_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
+    QApplication::setActiveWindow(editor_.get());
+    ASSERT_TRUE(editor_->ProjectNew(conn_, kWindow));
+    panel_ = qobject_cast<ctlAASHTOui*>(editor_->ctlAASHTOui1);
+    ASSERT_NE(panel_, nullptr) << "the program's AASHTO panel";
+  }
+
+  void TearDown() override {
+    editor_.reset();
+    core::CloseDatabase(conn_);
+    setBeepHandler(previousBeep_);
+    setMessageHandler(previousHandler_);
+    setPanelFactory(previousFactory_);
+    QLocale::setDefault(locale_);
+    SettingsFixture::TearDown();
+  }
+
+  /// Picks the material named `name` in the list of `row`, as a user does.
+  void Choose(int row, const QString& name) {
+    MaterialList* list = editor_->cboMaterial[static_cast<std::size_t>(row)];
+    QTest::mouseClick(list, Qt::LeftButton);
+    const int line = list->findText(name, Qt::MatchExactly);
+    ASSERT_GE(line, 0) << name.toStdString();
+    list->view()->setCurrentIndex(list->model()->index(line, 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+  }
+
+  /// Objectives of a main road given to the editor, with their traffic.
+  void GiveObjectives(double ecas) {
+    auto record = std::make_shared<Objectives>();
+    record->setLifeSpan(20.0f);
+    record->setPSIi(4.2f);
+    record->setPSIf(2.5f);
+    record->setSo(0.45f);
+    record->setR(0.9f);
+    record->setVitesse(90);
+    record->setECAS(ecas);
+    panels_.objectives->record = record;
+    Q_EMIT panels_.objectives->ObjectivesChange();
+    Q_EMIT panels_.objectives->ECASChange();
+  }
+
+  /// ESG-14, GB-20 and MG-20 on a silty sand.
+  void BuildStructure() {
+    Choose(8, QString::fromUtf8("Sable silteux (SM)"));
+    Choose(1, QString::fromUtf8("Enrobé ESG-14"));
+    Choose(2, QString::fromUtf8("Grave-bitume GB-20"));
+    Choose(3, QString::fromUtf8("Granulat concassé MG-20"));
+  }
+
+  const Flexura::AASHTO& Design() const { return *panel_->Design(); }
+
+  fakes::Panels panels_;
+  QTemporaryDir dbDir_;
+  core::Connection conn_;
+  std::unique_ptr<ctlProject> editor_;
+  ctlAASHTOui* panel_ = nullptr;
+  std::vector<MessageRequest> messages_;
+  int beeps_ = 0;
+
+ private:
+  QLocale locale_;
+  PanelFactory previousFactory_;
+  MessageHandler previousHandler_;
+  BeepHandler previousBeep_;
+};
+
+TEST_F(AASHTOInTheEditor, StructureObjectivesAndTemperatureReachThePanel) {
+  BuildStructure();
+  GiveObjectives(3e6);
+  panels_.climate->tbb = 18.0;
+  Q_EMIT panels_.climate->TBBChange();
+
+  ASSERT_EQ(Design().NbLayers(), 4);
+  const char* materials[] = {"ESG-14", "GB-20", "MG-20", "SOL-SM"};
+  const int rows[] = {1, 2, 3, 8};
+  for (std::int16_t k = 1; k <= 4; ++k) {
+    EXPECT_EQ(Design().Layer(k).Material(), materials[k - 1]);
+    EXPECT_EQ(panel_->Rows().Row(k), rows[k - 1]);
+  }
+  EXPECT_EQ(*panel_->H(2), 70.0f);
+  EXPECT_EQ(*Design().TBB(), 18.0);
+  EXPECT_EQ(*Design().ECAS(), 3e6);
+  EXPECT_EQ(*Design().Vitesse(), 90.0);
+  EXPECT_EQ(*Design().DPSI(), static_cast<double>(4.2f - 2.5f));
+
+  // The AASHTO tab is the one in view: the panel shows the library's results.
+  ASSERT_TRUE(panel_->Focused());
+  for (int row : rows) {
+    EXPECT_TRUE(panel_->nmbSN[row]->Enabled()) << row;
+    EXPECT_FALSE(panel_->nmbSN[row]->TextBox()->text().isEmpty()) << row;
+  }
+  EXPECT_FALSE(panel_->nmbSN[4]->Enabled());
+  EXPECT_FALSE(panel_->IsDirty());
+  EXPECT_TRUE(messages_.empty());
+
+  // A thickness typed in the table reaches the layer.
+  UpDownNumBox* h = editor_->udnH[2];
+  h->TextBox()->selectAll();
+  QTest::keyClicks(h->TextBox(), "100");
+  QTest::keyClick(h->TextBox(), Qt::Key_Return);
+  EXPECT_EQ(*panel_->H(2), 100.0f);
+  EXPECT_EQ(Design().Layer(2).H(), 100.0f);
+  QApplication::processEvents();  // the layout of the note shown with the results
+  test_support::SaveScreen(editor_.get(), "aashto-projet");
+}
+
+TEST_F(AASHTOInTheEditor, ThicknessSearchStopsWhereTheTrafficIsCovered) {
+  BuildStructure();
+  GiveObjectives(1e6);
+  // The design traffic is what 287.5 mm of MG-20 carries: 300 mm, a multiple of its
+  // thickness increment, is the answer.
+  panel_->setH(3, 287.5f);
+  const double carried = Design().Layer(3).W18();
+  panel_->setH(3, 250.0f);
+  GiveObjectives(carried);
+  ASSERT_FALSE(*panel_->W18Valid(3));
+
+  QTest::mouseClick(editor_->cmdAdjustThickness[3], Qt::LeftButton);
+  EXPECT_EQ(editor_->udnH[3]->Value().toFloat(), 300.0f);
+  EXPECT_EQ(*panel_->H(3), 300.0f);
+  EXPECT_TRUE(*panel_->W18Valid(3));
+  EXPECT_EQ(panel_->nmbW18[3]->BackColor(), controls::kSysButtonFace);
+  panel_->setH(3, 275.0f);
+  EXPECT_FALSE(*panel_->W18Valid(3));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(AASHTOInTheEditor, MaterialEditorChangesReachTheLayers) {
+  BuildStructure();
+  GiveObjectives(1e6);
+  WriteIni("[NIVEAU EXPERTISE]\nN_MR=3\n");
+  QTest::mouseDClick(panel_->nmbMR[3]->TextBox(), Qt::LeftButton);
+  frmEditData* materials = editor_->MaterialEditor();
+  ASSERT_NE(materials, nullptr);
+  EXPECT_EQ(materials->Titre1(), "Mr");
+
+  const double before = Design().Layer(3).MR();
+  // What the editor's grid does with an accepted cell: the working table, then the signal.
+  core::Execute(conn_, QStringLiteral("UPDATE Materiaux%1 SET K1 = ? WHERE Cle = ?").arg(kWindow),
+                {20.0, QStringLiteral("MG-20")});
+  Q_EMIT materials->GridChange(QStringLiteral("MG-20"), QStringLiteral("K1"));
+  EXPECT_EQ(Design().Layer(3).K1(), 20.0f);
+  EXPECT_GT(Design().Layer(3).MR(), before);
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace

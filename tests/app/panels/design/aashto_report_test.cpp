@@ -1,0 +1,167 @@
+// The AASHTO panel's tables of the report database and its section of the printed
+// report.
+
+#include "panels/design/aashto_report.h"
+
+#include <QDir>
+
+#include "aashto_fixture.h"
+#include "app/shell/report_fixture.h"
+#include "controls/display_format.h"
+#include "core/typed_values.h"
+#include "core/xml_ordered.h"
+#include "flexura/mod_aashto.h"
+#include "shell/report_renderer.h"
+
+namespace {
+
+using namespace aashto_test;
+
+class AASHTOReport : public test_report::ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    panel_ = std::make_unique<ctlAASHTOui>();
+    conn_ = Open();
+    report::ReportWriteHeader(conn_, report::ReportHeader{});
+  }
+  void TearDown() override {
+    panel_.reset();
+    core::CloseDatabase(conn_);
+    ReportFixture::TearDown();
+  }
+
+  core::RowSet Rows(const char* table) { return core::SelectRows(conn_, QString::fromLatin1(table)); }
+  QVariant Flag() { return Rows("SelectionSections").Value(0, "AASHTO"); }
+
+  std::unique_ptr<ctlAASHTOui> panel_;
+  core::Connection conn_;
+};
+
+TEST_F(AASHTOReport, ModuleOffClearsItsSection) {
+  test_report::Insert(conn_, "AASHTOParametres", {{"PSIi", 4.2}});
+  test_report::Insert(conn_, "AASHTOCouches", {{"NoCouche", 1}});
+  SetFlag(conn_, "AASHTO", true);
+  panel_->DBPrint(conn_);
+  EXPECT_EQ(Flag().toInt(), 0);
+  EXPECT_EQ(Rows("AASHTOParametres").RowCount(), 0);
+  EXPECT_EQ(Rows("AASHTOCouches").RowCount(), 0);
+}
+
+TEST_F(AASHTOReport, ParametersAndLayers) {
+  panel_->setActivated(true);
+  PushFixtureStructure(*panel_);  // not focused: printing calculates all the same
+  panel_->DBPrint(conn_);
+  EXPECT_EQ(Flag().toInt(), -1);
+
+  const core::RowSet p = Rows("AASHTOParametres");
+  ASSERT_EQ(p.RowCount(), 1);
+  const double zr = Flexura::ReliabilityToZR(0.9f);
+  const std::pair<const char*, double> parameters[] = {{"PSIi", 4.5},     {"PSIf", double{2.8f}}, {"DPSI", double{1.7f}},
+                                                       {"So", double{0.45f}}, {"R", 90.0},         {"ZR", double{static_cast<float>(zr)}},
+                                                       {"ECAS", 0.1},     {"Vitesse", 70.0}};
+  for (const auto& [column, value] : parameters) EXPECT_EQ(p.Value(0, column).toDouble(), value) << column;
+
+  const core::RowSet c = Rows("AASHTOCouches");
+  ASSERT_EQ(c.RowCount(), 2);
+  const Flexura::AASHTOLayer& top = panel_->Design()->Layer(1);
+  EXPECT_EQ(c.Value(0, "NoCouche").toInt(), 1);
+  EXPECT_EQ(c.Value(0, "Materiau").toString(), "ENROBE");
+  EXPECT_EQ(c.Value(0, "ModeleEq").toString(), "3000");
+  EXPECT_EQ(c.Value(0, "Mr").toDouble(), 3000.0);
+  EXPECT_EQ(c.Value(0, "H").toDouble(), 190.5);
+  EXPECT_EQ(c.Value(0, "SN").toDouble(), 3.0);
+  EXPECT_EQ(c.Value(0, "W18").toDouble(), top.W18() / 1e6);
+  EXPECT_EQ(c.Value(0, "Valide").toString(), "1");
+  EXPECT_EQ(c.Value(0, "AMax").toDouble(), double{0.4f});
+  EXPECT_EQ(c.Value(0, "kb").toDouble(), double{1.8f});
+  // The subgrade: its row number, its material values, no thickness nor results.
+  EXPECT_EQ(c.Value(1, "NoCouche").toInt(), 8);
+  EXPECT_EQ(c.Value(1, "FAS").toDouble(), 1.0);
+  EXPECT_EQ(c.Value(1, "K1").toDouble(), 30.0);
+  EXPECT_EQ(c.Value(1, "Poisson").toDouble(), double{0.35f});
+  for (const char* column : {"H", "Ka", "kb", "a", "m", "SN", "W18", "Valide", "AMin", "AMax"})
+    EXPECT_TRUE(c.Value(1, column).isNull()) << column;
+
+  // Printed again: the tables hold the new print only. A FAS of 0 is no factor.
+  panel_->LayerAdd(8, Record({{"Cle", "ARGILE"}, {"K1", 30.0}, {"FAS", 0.0}}), Thickness(1000));
+  panel_->setECAS(200000.0);
+  panel_->DBPrint(conn_);
+  const core::RowSet again = Rows("AASHTOCouches");
+  ASSERT_EQ(again.RowCount(), 2);
+  EXPECT_TRUE(again.Value(1, "FAS").isNull());
+  EXPECT_EQ(again.Value(0, "Valide").toString(), "0");
+  EXPECT_EQ(Rows("AASHTOParametres").Value(0, "ECAS").toDouble(), 0.2);
+}
+
+TEST_F(AASHTOReport, WithoutTrafficOnlyTheParameters) {
+  panel_->setActivated(true);
+  PushFixtureStructure(*panel_);
+  panel_->setECAS(std::nullopt);
+  panel_->SetParameters(20.0f, 4.5f, 2.8f, std::nullopt, 0.9f, std::nullopt, 0.0f);
+  panel_->DBPrint(conn_);
+  const core::RowSet p = Rows("AASHTOParametres");
+  ASSERT_EQ(p.RowCount(), 1);
+  for (const char* column : {"ECAS", "So", "Vitesse"}) EXPECT_TRUE(p.Value(0, column).isNull()) << column;
+  EXPECT_EQ(p.Value(0, "R").toDouble(), 90.0);
+  EXPECT_EQ(Rows("AASHTOCouches").RowCount(), 0);
+  EXPECT_EQ(Flag().toInt(), -1);
+}
+
+// The speed of the objectives, then the one the user types, is the one of the boxes,
+// the file and the report.
+TEST_F(AASHTOReport, OneSpeed) {
+  panel_->show();
+  panel_->setActivated(true);
+  PushFixtureStructure(*panel_);
+  panel_->setFocused(true);
+  panel_->SetParameters(20.0f, 4.5f, 2.8f, 0.45f, 0.9f, 80, 0.0f);
+  const auto speeds = [this]() {
+    panel_->DBPrint(conn_);
+    const QDomDocument doc = *panel_->XMLSave();
+    return std::vector<QString>{panel_->nmbVitesse->TextBox()->text(),
+                                doc.documentElement().firstChildElement("Vitesse").text(),
+                                Rows("AASHTOParametres").Value(0, "Vitesse").toString()};
+  };
+  panel_->ShowParameters(true);
+  EXPECT_EQ(speeds(), (std::vector<QString>{"80", "80", "80"}));
+
+  QLineEdit* box = panel_->nmbVitesse->TextBox();
+  QApplication::setActiveWindow(panel_.get());
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, "90");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(speeds(), (std::vector<QString>{"90", "90", "90"}));
+}
+
+TEST_F(AASHTOReport, PrintedSection) {
+  panel_->setActivated(true);
+  PushFixtureStructure(*panel_);
+  panel_->LayerAdd(2,
+                   Record({{"Cle", "MG-20"}, {"Modele", 30}, {"K1", 15.369}, {"K2", 0.6}, {"Ka", 0.249},
+                           {"Kb", 0.977}, {"aMax", 0.14}, {"MRMin", 100.0}, {"MRMax", 500.0}}),
+                   Thickness(250));
+  core::CloseDatabase(conn_);
+  ASSERT_TRUE(report::FillReportDatabase(report::ReportHeader{QStringLiteral("/tmp/ROULIERE2.db"),
+                                                              QStringLiteral("/tmp/Projet AASHTO.rou"), 39066.0},
+                                         [this](const core::Connection& conn) { panel_->DBPrint(conn); }));
+  const report::ReportContent content = report::RenderReportFile(
+      report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Projet AASHTO");
+  const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/rapport-aashto.pdf");
+  QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/screens"));
+  ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
+  const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+  const Flexura::AASHTOLayer& base = panel_->Design()->Layer(2);
+  const QString w18 = controls::FormatNumber(base.W18() / 1e6, "0.000");
+  const QString equation = QStringLiteral("15,4·Theta^0,6 = ") + controls::FormatNumber(base.MR(), "0");
+  for (const QString& shown :
+       {QString("Nombre structural (méthode AASHTO 1993)"), QString("Couches"), QString("Modules réversibles"),
+        QString("Paramètres des matériaux"), QString("ENROBE"), QString("MG-20"), QString("ARGILE"),
+        QString("90,0 %"), QString("0,100 millions"), QString("70 km/h"), equation, w18})
+    EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
