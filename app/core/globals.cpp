@@ -55,6 +55,20 @@ class QtFileDialogService final : public FileDialogService {
     return QDir::toNativeSeparators(dialog.selectedFiles().front());
   }
 
+  std::optional<QString> ShowSave(const SaveFileRequest& request) override {
+    QFileDialog dialog(nullptr, request.title, request.initialFolder);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Qt asks before replacing an existing file (the name with its added suffix).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().front());
+  }
+
   std::optional<QString> ShowFolder(const FolderRequest& request) override {
     QFileDialog dialog(nullptr, request.title, request.initialFolder);
     dialog.setFileMode(QFileDialog::Directory);
@@ -67,6 +81,8 @@ class QtFileDialogService final : public FileDialogService {
 }  // namespace
 
 std::optional<QString> FileDialogService::ShowFolder(const FolderRequest&) { return std::nullopt; }
+
+std::optional<QString> FileDialogService::ShowSave(const SaveFileRequest&) { return std::nullopt; }
 
 QString ProgramFolder() {
   if (g_programFolder.isEmpty() && QCoreApplication::instance())

@@ -15,13 +15,24 @@ struct OpenFileRequest {
   QString fileName;  ///< proposed file name (may be empty)
 };
 
+/// What a save dialog is asked to show.
+struct SaveFileRequest {
+  QString title;
+  QString filter;  ///< pipe form, as OpenFileRequest
+  QString initialFolder;
+  QString fileName;  ///< proposed name or full path (may be empty)
+  /// Added by the dialog to a typed name that has no extension, before it asks whether
+  /// to replace an existing file (empty: nothing is added).
+  QString defaultSuffix;
+};
+
 /// What a folder picker is asked to show.
 struct FolderRequest {
   QString title;
   QString initialFolder;  ///< where the picker opens (may be empty)
 };
 
-/// The one open-file dialog of the program. Tests install a scripted one.
+/// The file dialogs of the program. Tests install a scripted one.
 class FileDialogService {
  public:
   virtual ~FileDialogService() = default;
@@ -30,6 +41,10 @@ class FileDialogService {
   /// Shows a folder picker; the chosen folder, or nothing when the user cancels. A
   /// service that offers no picker (a scripted one that does not expect it) cancels.
   virtual std::optional<QString> ShowFolder(const FolderRequest& request);
+  /// Shows a save dialog that asks before replacing an existing file; the chosen full
+  /// path, or nothing when the user cancels. A service that offers no save dialog
+  /// cancels.
+  virtual std::optional<QString> ShowSave(const SaveFileRequest& request);
 };
 
 /// The folder of the program's read-only data (climate files, station map, templates,

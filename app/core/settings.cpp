@@ -153,6 +153,10 @@ std::vector<SettingKey> SettingsKeyTable() {
   t.push_back(k(kSecInterfaceStationMeteo, "x2", QStringLiteral("1376")));
   t.push_back(k(kSecInterfaceStationMeteo, "y2", QStringLiteral("1708")));
   t.push_back(k(kSecInterfaceStationMeteo, "RecenteRecherche", stations));
+  // The climate-data provider's page, linked from the station map: the published climate
+  // normals that the delivered station files come from.
+  t.push_back(k(kSecInterfaceStationMeteo, "SourceDonneesMeteo",
+                QStringLiteral("https://climat.meteo.gc.ca/climate_normals/index_f.html")));
   return t;
 }
 

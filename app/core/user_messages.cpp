@@ -28,6 +28,14 @@ MsgResult ShowQtMessage(const MessageRequest& request) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
   }
+  if (request.defaultButton) {
+    switch (*request.defaultButton) {
+      case MsgResult::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+      case MsgResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+      case MsgResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+      case MsgResult::No: box.setDefaultButton(QMessageBox::No); break;
+    }
+  }
   switch (box.exec()) {
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
@@ -54,8 +62,9 @@ MessageHandler& Handler() {
 
 }  // namespace
 
-MsgResult ShowMessage(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
-  const MessageRequest request{text, title.isEmpty() ? ProgramTitle() : title, buttons, icon};
+MsgResult ShowMessage(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
+                      std::optional<MsgResult> defaultButton) {
+  const MessageRequest request{text, title.isEmpty() ? ProgramTitle() : title, buttons, icon, defaultButton};
   return Handler() ? Handler()(request) : ShowQtMessage(request);
 }
 

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -16,13 +17,17 @@ struct MessageRequest {
   QString title;
   MsgButtons buttons = MsgButtons::Ok;
   MsgIcon icon = MsgIcon::None;
+  /// The button that Enter presses; nothing leaves the box's own choice (the first).
+  std::optional<MsgResult> defaultButton;
 };
 
 using MessageHandler = std::function<MsgResult(const MessageRequest&)>;
 
 /// Shows a modal message box through the current handler and returns the button pressed.
+/// `defaultButton` is the one Enter presses (a question whose safe answer is No or Cancel).
 MsgResult ShowMessage(const QString& text, MsgButtons buttons = MsgButtons::Ok,
-                      MsgIcon icon = MsgIcon::None, const QString& title = QString());
+                      MsgIcon icon = MsgIcon::None, const QString& title = QString(),
+                      std::optional<MsgResult> defaultButton = std::nullopt);
 
 /// The text as the message box shows it: the program's texts break their lines with CR
 /// LF or a lone CR, as message boxes always have; Qt breaks them at LF only.

@@ -6,6 +6,7 @@
 // change of the structure, the objectives or the climate is pushed from here into the
 // panels that need it.
 
+#include <QDomDocument>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/error.h"
 #include "core/database.h"
 #include "core/list_refs.h"
 #include "core/project_layer.h"
@@ -89,6 +91,34 @@ class ctlProject : public QWidget {
   /// On any failure shows "Table 'Materiaux' absente de la base de donnée ou impossible à
   /// cloner" and returns false; otherwise the result of the objectives' ProjectNew.
   bool ProjectNew(const core::Connection& NewConnection, std::int32_t NewProjectId);
+
+  // ---- Project file -----------------------------------------------------------------------
+
+  /// The project as a document whose only child is the element "Document": the
+  /// materials of the layers (with their rows of Materiaux<n> as a recordset), the
+  /// structure and identification, then each panel's section. The layer costs are
+  /// refreshed first. Clears the editor's modified flag (the panels clear theirs). An
+  /// error of a section writer goes to the caller.
+  QDomDocument XMLSave();
+  /// Starts the project of window NewProjectId on NewConnection from the document of a
+  /// project file whose version is `Version`; called once, instead of ProjectNew. False
+  /// when the file cannot be read as a project (LoadError tells why); nothing is shown
+  /// to the user here.
+  bool XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
+               const QString& Version);
+  /// Why the last XMLLoad failed: an error with a French description (a malformed
+  /// structure, a section a panel refused, a database failure); nothing after a load that
+  /// succeeded.
+  std::optional<base::Error> LoadError() const { return loadError_; }
+
+  // ---- Report ------------------------------------------------------------------------------
+
+  /// Writes the editor's part of the report into the report database `Conn`: the
+  /// identification of the single SommaireIdProjet row, the activated modules, one
+  /// SommaireCouches row per layer and the notices flag of SelectionSections; then each
+  /// panel writes its own (climate, objectives, AASHTO, frost protection, frost
+  /// simulation). Errors go to the caller; the print command then prints nothing.
+  void DBPrint(const core::Connection& Conn);
 
   /// The current tab of stbModules as the editor set it or the user picked it. Hiding
   /// the current tab leaves it as it is, whatever tab the tab bar then shows.
@@ -201,6 +231,30 @@ class ctlProject : public QWidget {
   void CloseMaterialEditor(bool closing);
   void OnMaterialEditorGridChange(const QString& Material, const QString& FieldName);
 
+  // Project file.
+  /// The section "Materiaux", or nothing for a project without layers.
+  std::optional<QDomDocument> XMLSaveMateriaux();
+  QDomDocument XMLSaveMateriauxData(const Project& project, const core::RowSet& rsMaterials);
+  QDomDocument XMLSaveProjet(const Project& project);
+  /// Reads the layer list of "Materiaux" and merges its recordset into Materiaux<n>.
+  /// Raise a French error when the section cannot be used.
+  void XMLLoadMateriaux(const QDomDocument& Doc, const QString& Version, std::vector<clsLayerLoadRef>& layers);
+  core::RowSet XMLLoadMateriauxData(const QDomDocument& Doc, std::vector<clsLayerLoadRef>& layers);
+  /// Reads "Projet" into the layers of the structure (`layers` as read from "Materiaux")
+  /// and the four identification texts.
+  void XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLayerLoadRef>& layers, QString& segment,
+                     QString& localisation, QString& responsable, QString& autreInfo);
+  /// The steps of XMLLoad; raises on any failure.
+  void LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
+                    const QString& Version);
+  /// The additional information as the project keeps it: lines ended by CR LF.
+  QString InfoText() const;
+
+  // Report.
+  void DBPrintIdentification(const core::Connection& Conn);
+  void DBPrintModules(const core::Connection& Conn);
+  void DBPrintLayers(const core::Connection& Conn);
+
   // ---- Layer table ------------------------------------------------------------------------
 
   /// Fills the eight material lists with every material (by name, a blank line first but
@@ -309,4 +363,5 @@ class ctlProject : public QWidget {
   /// Set while the program changes the tabs, whose signals are then not the user's.
   bool settingTabs_ = false;
   bool shown_ = false;
+  std::optional<base::Error> loadError_;
 };

@@ -1,7 +1,10 @@
 #include "project/panel_factory.h"
 
+#include "panels/climate/ctl_climate.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
+#include "panels/objectives/ctl_objectives.h"
+#include "panels/frost/ctl_ssr_ui.h"
 #include "project/placeholder_panels.h"
 
 namespace {
@@ -13,10 +16,10 @@ PanelFactory& Installed() {
 
 }  // namespace
 
-ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new PlaceholderObjectivesPanel(parent); }
-ClimatePanel* CreateClimatePanel(QWidget* parent) { return new PlaceholderClimatePanel(parent); }
+ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new ctlObjectives(parent); }
+ClimatePanel* CreateClimatePanel(QWidget* parent) { return new ctlClimate(parent); }
 AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new ctlAASHTOui(parent); }
-SSRPanel* CreateSSRPanel(QWidget* parent) { return new PlaceholderSSRPanel(parent); }
+SSRPanel* CreateSSRPanel(QWidget* parent) { return new ctlSSRui(parent); }
 GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new ctlGelVRXui(parent); }
 
 PanelFactory Panels() {

@@ -64,6 +64,9 @@ class Objectives final : public ObjectivesPanel {
   std::shared_ptr<::Objectives> record;
   bool projectNewResult = true;
   bool dirty = false;
+  /// The section XMLSave gives and XMLLoad keeps; XMLLoad's answer.
+  std::optional<QDomDocument> section;
+  bool xmlLoadResult = true;
 
   bool IsDirty() override {
     log_.Add("Objectives.IsDirty");
@@ -74,7 +77,10 @@ class Objectives final : public ObjectivesPanel {
     return QStringLiteral("choisie");
   }
   void setSelText(const QString& value) override { log_.Add("Objectives.SelText=" + value.toStdString()); }
-  std::optional<QDomDocument> XMLSave() override { return std::nullopt; }
+  std::optional<QDomDocument> XMLSave() override {
+    dirty = false;
+    return section;
+  }
   void DBPrint(const core::Connection&) override { log_.Add("Objectives.DBPrint"); }
   bool ProjectNew(const core::Connection& conn, std::int32_t id) override {
     log_.Add("Objectives.ProjectNew(" + std::to_string(id) + (conn ? "" : ",none") + ")");
@@ -82,7 +88,12 @@ class Objectives final : public ObjectivesPanel {
   }
   void ProjectClose() override { log_.Add("Objectives.ProjectClose"); }
   std::shared_ptr<const ::Objectives> ObjectivesData() override { return record; }
-  bool XMLLoad(const core::Connection&, std::int32_t, const QDomDocument&, const QString&) override { return true; }
+  bool XMLLoad(const core::Connection& conn, std::int32_t id, const QDomDocument& doc,
+               const QString& version) override {
+    log_.Add("Objectives.XMLLoad(" + std::to_string(id) + (conn ? "" : ",none") + "," + version.toStdString() + ")");
+    section = doc;
+    return xmlLoadResult;
+  }
 
  private:
   CallLog& log_;
@@ -95,19 +106,28 @@ class Climate final : public ClimatePanel {
   std::shared_ptr<Clivane::ClimateData> record;
   std::optional<double> tbb = 20.5;
   bool dirty = false;
+  std::optional<QDomDocument> section;
+  bool xmlLoadResult = true;
 
   bool IsDirty() override {
     log_.Add("Climate.IsDirty");
     return dirty;
   }
-  std::optional<QDomDocument> XMLSave() override { return std::nullopt; }
-  void DBPrint(const core::Connection&) override {}
+  std::optional<QDomDocument> XMLSave() override {
+    dirty = false;
+    return section;
+  }
+  void DBPrint(const core::Connection&) override { log_.Add("Climate.DBPrint"); }
   std::shared_ptr<const Clivane::ClimateData> CLMData() override { return record; }
   std::optional<double> TBB() override { return tbb; }
   void setDefaultPeriod(std::int16_t value) override { log_.Add("Climate.DefaultPeriod=" + std::to_string(value)); }
   void SetUserLevel() override { log_.Add("Climate.SetUserLevel"); }
   void ShowParameters(bool value) override { log_.Add("Climate.ShowParameters(" + Bool(value) + ")"); }
-  bool XMLLoad(const QDomDocument&, const QString&) override { return true; }
+  bool XMLLoad(const QDomDocument& doc, const QString& version) override {
+    log_.Add("Climate.XMLLoad(" + version.toStdString() + ")");
+    section = doc;
+    return xmlLoadResult;
+  }
 
  private:
   CallLog& log_;
@@ -121,13 +141,18 @@ class Module : public Base {
   }
 
   bool dirty = false;
+  std::optional<QDomDocument> section;
+  bool xmlLoadResult = true;
 
   bool IsDirty() override {
     Log("IsDirty");
     return dirty;
   }
-  std::optional<QDomDocument> XMLSave() override { return std::nullopt; }
-  void DBPrint(const core::Connection&) override {}
+  std::optional<QDomDocument> XMLSave() override {
+    dirty = false;
+    return section;
+  }
+  void DBPrint(const core::Connection&) override { Log("DBPrint"); }
   bool Activated() override { return activated_; }
   void setActivated(bool value) override {
     Log("Activated=" + Bool(value));
@@ -159,7 +184,11 @@ class Module : public Base {
 
   /// The thickness of each row's layer as last received (LayerAdd or H).
   std::map<std::int16_t, float> h;
-  bool XMLLoad(const QDomDocument&, const QString&) override { return true; }
+  bool XMLLoad(const QDomDocument& doc, const QString& version) override {
+    Log("XMLLoad(" + version.toStdString() + ")");
+    section = doc;
+    return xmlLoadResult;
+  }
 
  protected:
   void Log(const std::string& what) { log_.Add(name_ + "." + what); }

@@ -121,7 +121,7 @@ TEST(DeliveredStations, MapPictureIsWhereTheSettingsLookAndCoversTheCalibration)
   QLabel label;
   label.setPixmap(QPixmap::fromImage(image));
   label.resize(image.size());
-  test_support::SaveScreen(&label, QStringLiteral("carte-stations"));
+  test_support::SaveScreen(&label, QStringLiteral("carte-stations-image"));
 }
 
 }  // namespace

@@ -1,0 +1,896 @@
+#include "panels/climate/ctl_climate.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+
+#include "base/dates.h"
+#include "base/error.h"
+#include "base/rounding.h"
+#include "clivane/climate_data.h"
+#include "controls/keypad_decimal.h"
+#include "controls/num_box.h"
+#include "controls/ole_color.h"
+#include "controls/tagged_number.h"
+#include "controls/up_down_num_box.h"
+#include "core/file_names.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/strings.h"
+#include "core/user_messages.h"
+#include "panels/climate/climate_file.h"
+
+namespace {
+
+const QString kStationSection = QString::fromLatin1(kSecInterfaceStationMeteo);
+constexpr float kUnknown = -99.0f;
+constexpr std::int32_t kBlack = 0;
+constexpr std::int32_t kRed = 255;
+constexpr std::int32_t kWhite = 0xFFFFFF;
+constexpr std::int32_t kHighlight = static_cast<std::int32_t>(0x8000000Du);
+
+// String-table numbers of the panel's own texts.
+constexpr int kTxtZoneAutre = 5030;
+constexpr int kTxtSurfaceOpen = 5033;
+constexpr int kTxtSurfaceClose = 5034;
+constexpr int kTxtDateCreation = 5035;
+
+/// Sets a flag for the life of the scope and restores what it held before.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = saved_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+QString Text(int number) { return LoadResString(number); }
+
+/// A label whose caption (and tooltip) are string-table numbers, with its design text.
+QLabel* Label(const QString& designText, int caption, int tooltip, const char* name, QWidget* parent) {
+  auto* label = new QLabel(designText, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setProperty(kTagProperty, QString::number(caption));
+  if (tooltip > 0) label->setToolTip(QString::number(tooltip));
+  return label;
+}
+
+NumBox* Box(const char* name, const QVariantMap& settings, QWidget* parent) {
+  auto* box = new NumBox(parent);
+  box->setObjectName(QLatin1String(name));
+  box->LoadSettings(settings);
+  box->setFixedWidth(84);
+  return box;
+}
+
+UpDownNumBox* SpinBox(const char* name, const QVariantMap& settings, QWidget* parent) {
+  auto* box = new UpDownNumBox(parent);
+  box->setObjectName(QLatin1String(name));
+  box->LoadSettings(settings);
+  box->setFixedWidth(84);
+  return box;
+}
+
+/// A single for a box of doubles: the double of its shortest text, so that 222.8549f shows
+/// as 222.8549 and not as the 222.854858398... that widening gives.
+double Widened(float value) {
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double result = static_cast<double>(value);
+  std::from_chars(buffer, written.ptr, result);
+  return result;
+}
+
+double NumberIn(const NumBox* box) { return controls::NumberOf(box->Value()).value_or(0.0); }
+
+/// The text the user sees for a date and time of the record.
+QString DateTimeText(double serial) {
+  const base::DateParts p = base::SplitDate(serial);
+  const QDateTime moment(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
+  return QLocale().toString(moment, QLocale::ShortFormat);
+}
+
+bool IsClimat(const QString& text) { return text.trimmed().toUpper() == QLatin1String("CLIMAT"); }
+
+/// The message of a climate file the panel could not load: the reader names the file and
+/// the place already; any other failure (the calculation) gets the file's name first.
+void ReportLoadError(const QString& path, const std::exception& error) {
+  const auto* e = dynamic_cast<const base::Error*>(&error);
+  if (e != nullptr && e->Source() == climate_file::kErrorSource) {
+    climate_file::ShowClimateFileError(error);
+    return;
+  }
+  ShowMessage(QStringLiteral("Le fichier de données climatiques « ") + path +
+                  QStringLiteral(" » n'a pu être chargé : ") + ErrorDescriptionText(error) +
+                  QStringLiteral("\r\n\r\nLe climat du projet reste celui d'avant."),
+              MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Fichier de données climatiques"));
+}
+
+}  // namespace
+
+// ---- Construction -------------------------------------------------------------------------
+
+ctlClimate::ctlClimate(QWidget* parent) : ClimatePanel(parent) {
+  setObjectName(QStringLiteral("ctlClimate"));
+  BuildForm();
+  ConnectHandlers();
+  LoadFormStrings(this);
+  controls::InstallKeypadDecimalKey(this);
+  nmbIGrecurence->setSpinnerVisible(true);
+  {
+    FlagScope filling(filling_);
+    nmbMaxHoursSteps->setValue(QVariant::fromValue<short>(maxHoursSteps_));
+  }
+  SetUserLevel();
+  Clear();
+}
+
+ctlClimate::~ctlClimate() = default;
+
+void ctlClimate::BuildForm() {
+  fraClimate = new QGroupBox(QStringLiteral("Climat"), this);
+  fraClimate->setObjectName(QStringLiteral("fraClimate"));
+  fraClimate->setProperty(kTagProperty, QStringLiteral("5000"));
+
+  lblStation = Label(QStringLiteral("Station météorologique"), 5001, 0, "lblStation", fraClimate);
+  txtStation = new QLineEdit(fraClimate);
+  txtStation->setObjectName(QStringLiteral("txtStation"));
+  // The station's name comes from its file; the box shows it and lets it be copied.
+  txtStation->setReadOnly(true);
+  lblStation->setBuddy(txtStation);
+  cmdBrowse = new QPushButton(QStringLiteral("Choisir"), fraClimate);
+  cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+  cmdBrowse->setProperty(kTagProperty, QStringLiteral("5002"));
+  cmdBrowse->setToolTip(QStringLiteral("5003"));
+  cmdBrowse->setAutoDefault(false);
+  cmdBrowse->installEventFilter(this);
+
+  const QVariantMap locked{{"Locked", true}, {"HideContentWhenDisabled", true}};
+  auto with = [](QVariantMap map, const QVariantMap& more) {
+    for (auto it = more.begin(); it != more.end(); ++it) map.insert(it.key(), it.value());
+    return map;
+  };
+  // The indices come from the climate file and are computed: their boxes only show them.
+  // Their maxima are kept as settings without being enforced, so that a station colder
+  // than the usual range still shows its own values.
+  lblIGN = Label(QStringLiteral("IGn"), 5004, 5005, "lblIGN", fraClimate);
+  nmbIGN = Box("nmbIGN", with(locked, {{"NumericDataType", 3}, {"Max", 3500}}), fraClimate);
+  nmbIGN->setToolTip(lblIGN->toolTip());
+  Label1 = Label(QStringLiteral("σ"), 5006, 5007, "Label1", fraClimate);
+  nmbIGsigma = Box("nmbIGsigma", with(locked, {{"Max", 500}}), fraClimate);
+  lblIGR = Label(QStringLiteral("IGr"), 5008, 5009, "lblIGR", fraClimate);
+  nmbIGR = Box("nmbIGR", with(locked, {{"NumericDataType", 3}}), fraClimate);
+  Label3 = Label(QStringLiteral("IG"), 5010, 0, "Label3", fraClimate);
+  nmbIG = Box("nmbIG", with(locked, {{"Max", 5000}}), fraClimate);
+  Label5 = Label(QStringLiteral("PR"), 5011, 5036, "Label5", fraClimate);
+  // Whole years and whole hours: the record keeps 16-bit integers.
+  nmbIGrecurence = SpinBox("nmbIGrecurence",
+                           {{"NumericDataType", 1}, {"Min", 2}, {"Max", 1000}, {"UseMinMaxProperties", true},
+                            {"LowIncrement", 1}, {"MediumIncrement", 1}, {"HighIncrement", 5},
+                            {"HideContentWhenDisabled", true}},
+                           fraClimate);
+  nmbIGrecurence->setToolTip(QStringLiteral("5036"));
+  lblTma = Label(QStringLiteral("Tma"), 5013, 5014, "lblTma", fraClimate);
+  nmbTma = Box("nmbTma", with(locked, {{"NumericDataType", 3}}), fraClimate);
+  lblZone = Label(QStringLiteral("Zone"), 5015, 5016, "lblZone", fraClimate);
+  cboZone = new QComboBox(fraClimate);
+  cboZone->setObjectName(QStringLiteral("cboZone"));
+  cboZone->setToolTip(QStringLiteral("5016"));
+  lblTBB[0] = Label(QStringLiteral("T"), 5017, 5019, "lblTBB_0", fraClimate);
+  lblTBB[1] = Label(QStringLiteral("BB"), 5018, 5019, "lblTBB_1", fraClimate);
+  QFont subscript = lblTBB[1]->font();
+  subscript.setPointSizeF(subscript.pointSizeF() * 0.75);
+  lblTBB[1]->setFont(subscript);
+  lblTBB[1]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  nmbTBB = Box("nmbTBB",
+               {{"NumericDataType", 3}, {"Min", 0}, {"Max", 40}, {"UseMinMaxProperties", true},
+                {"HideContentWhenDisabled", true}},
+               fraClimate);
+  Label2 = Label(QStringLiteral("Simulation"), 5012, 0, "Label2", fraClimate);
+  cboOptTa = new QComboBox(fraClimate);
+  cboOptTa->setObjectName(QStringLiteral("cboOptTa"));
+  cboOptTa->setToolTip(QStringLiteral("5020"));
+  cboOptTa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cboOptTa->setMinimumContentsLength(14);
+  nmbMaxHoursSteps = SpinBox("nmbMaxHoursSteps",
+                             {{"NumericDataType", 1}, {"Min", 1}, {"Max", 750}, {"UseMinMaxProperties", true},
+                              {"Value", 24}, {"MediumIncrement", 24}, {"HighIncrement", 168}},
+                             fraClimate);
+  nmbMaxHoursSteps->setToolTip(QStringLiteral("5037"));
+  lblIGN->setBuddy(nmbIGN);
+  lblZone->setBuddy(cboZone);
+  Label2->setBuddy(cboOptTa);
+
+  auto* tbbCaption = new QHBoxLayout;
+  tbbCaption->setSpacing(0);
+  tbbCaption->addWidget(lblTBB[0]);
+  tbbCaption->addWidget(lblTBB[1]);
+  tbbCaption->addStretch(1);
+
+  auto* grid = new QGridLayout(fraClimate);
+  grid->addWidget(lblStation, 0, 0, 1, 4);
+  grid->addWidget(txtStation, 1, 0, 1, 4);
+  grid->addWidget(cmdBrowse, 1, 4);
+  grid->addWidget(lblIGN, 2, 0);
+  grid->addWidget(nmbIGN, 2, 1);
+  grid->addWidget(Label1, 2, 2);
+  grid->addWidget(nmbIGsigma, 2, 3);
+  grid->addWidget(lblIGR, 3, 0);
+  grid->addWidget(nmbIGR, 3, 1);
+  grid->addWidget(Label3, 4, 0);
+  grid->addWidget(nmbIG, 4, 1);
+  grid->addWidget(Label5, 4, 2);
+  grid->addWidget(nmbIGrecurence, 4, 3);
+  grid->addWidget(lblTma, 5, 0);
+  grid->addWidget(nmbTma, 5, 1);
+  grid->addWidget(lblZone, 6, 0);
+  grid->addWidget(cboZone, 6, 1);
+  grid->addLayout(tbbCaption, 6, 2);
+  grid->addWidget(nmbTBB, 6, 3);
+  grid->addWidget(Label2, 7, 0);
+  grid->addWidget(cboOptTa, 7, 1, 1, 2);
+  grid->addWidget(nmbMaxHoursSteps, 7, 3);
+  grid->setColumnStretch(4, 1);
+  grid->setRowStretch(8, 1);
+
+  BuildSurfacePane();
+
+  panes = new QStackedWidget(this);
+  panes->setObjectName(QStringLiteral("panes"));
+  panes->addWidget(fraClimate);
+  panes->addWidget(fraSurface);
+
+  cmdSurface = new QPushButton(QStringLiteral("Surface"), this);
+  cmdSurface->setObjectName(QStringLiteral("cmdSurface"));
+  cmdSurface->setToolTip(Text(kTxtSurfaceOpen));
+  cmdSurface->setAutoDefault(false);
+  cmdSurface->setAutoFillBackground(true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panes);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bottom->addWidget(cmdSurface);
+  layout->addLayout(bottom);
+
+  setTabOrder(txtStation, cmdBrowse);
+  setTabOrder(cmdBrowse, nmbIGN);
+  setTabOrder(nmbIGN, nmbIGsigma);
+  setTabOrder(nmbIGsigma, nmbIGR);
+  setTabOrder(nmbIGR, nmbIG);
+  setTabOrder(nmbIG, nmbIGrecurence);
+  setTabOrder(nmbIGrecurence, nmbTma);
+  setTabOrder(nmbTma, cboZone);
+  setTabOrder(cboZone, nmbTBB);
+  setTabOrder(nmbTBB, cboOptTa);
+  setTabOrder(cboOptTa, nmbMaxHoursSteps);
+  setTabOrder(nmbMaxHoursSteps, cmdSurface);
+}
+
+void ctlClimate::BuildSurfacePane() {
+  fraSurface = new QGroupBox(QStringLiteral("Climat"), this);
+  fraSurface->setObjectName(QStringLiteral("fraSurface"));
+  fraSurface->setProperty(kTagProperty, QStringLiteral("5000"));
+  Label6 = Label(QStringLiteral("Transfert de chaleur à la surface"), 5021, 0, "Label6", fraSurface);
+  QFont bold = Label6->font();
+  bold.setBold(true);
+  Label6->setFont(bold);
+
+  optIGSGroup = new QButtonGroup(this);
+  const char* const captions[3] = {"Modélisation solaire BB (Latitude =", "IGs = n · IG + ", "Ts  = n · Ta +"};
+  const int numbers[3] = {5026, 5028, 5029};
+  for (int i = 0; i < 3; ++i) {
+    auto* option = new QRadioButton(QString::fromUtf8(captions[i]), fraSurface);
+    option->setObjectName(QStringLiteral("OptIGS_%1").arg(i));
+    option->setProperty(kTagProperty, QString::number(numbers[i]));
+    OptIGS[static_cast<std::size_t>(i)] = option;
+    optIGSGroup->addButton(option, i);
+  }
+  nmbLatitude = Box("nmbLatitude",
+                    {{"Min", -90}, {"Max", 90}, {"UseMinMaxProperties", true}, {"HideContentWhenDisabled", true}},
+                    fraSurface);
+  lblLatitudeEnd = Label(QStringLiteral("° )"), 5027, 0, "lblLatitudeEnd", fraSurface);
+  nmbDeltaIG = Box("nmbDeltaIG",
+                   {{"Min", -500}, {"Max", 500}, {"UseMinMaxProperties", true}, {"ValueFormat", "0"},
+                    {"HideContentWhenDisabled", true}},
+                   fraSurface);
+  nmbDeltaT = Box("nmbDeltaT",
+                  {{"Min", -15}, {"Max", 15}, {"UseMinMaxProperties", true}, {"ValueFormat", "0"},
+                   {"HideContentWhenDisabled", true}},
+                  fraSurface);
+
+  Frame1 = new QGroupBox(QStringLiteral("n"), fraSurface);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setProperty(kTagProperty, QStringLiteral("5022"));
+  Label7 = Label(QStringLiteral("gel"), 5023, 0, "Label7", Frame1);
+  nmbNg = Box("nmbNg", {{"Value", 0.9}}, Frame1);
+  Label8 = Label(QStringLiteral("dégel"), 5024, 0, "Label8", Frame1);
+  nmbNd = Box("nmbNd", {{"Value", 1.1}}, Frame1);
+  auto* nGrid = new QGridLayout(Frame1);
+  nGrid->addWidget(Label7, 0, 0);
+  nGrid->addWidget(nmbNg, 0, 1);
+  nGrid->addWidget(Label8, 0, 2);
+  nGrid->addWidget(nmbNd, 0, 3);
+  nGrid->setColumnStretch(4, 1);
+
+  Label10 = Label(QStringLiteral("IGs "), 5025, 0, "Label10", fraSurface);
+  nmbIGS = Box("nmbIGS",
+               {{"Max", 5000}, {"ValueFormat", "0"}, {"BackColor", controls::kSysButtonFace},
+                {"HideContentWhenDisabled", true}},
+               fraSurface);
+  Label11 = Label(QStringLiteral("n"), 5022, 0, "Label11", fraSurface);
+  nmbNeff = Box("nmbNeff", {{"Locked", true}, {"HideContentWhenDisabled", true}}, fraSurface);
+
+  auto* grid = new QGridLayout(fraSurface);
+  grid->addWidget(Label6, 0, 0, 1, 4);
+  grid->addWidget(OptIGS[0], 1, 0);
+  grid->addWidget(nmbLatitude, 1, 1);
+  grid->addWidget(lblLatitudeEnd, 1, 2);
+  grid->addWidget(OptIGS[1], 2, 0);
+  grid->addWidget(nmbDeltaIG, 2, 1);
+  grid->addWidget(OptIGS[2], 3, 0);
+  grid->addWidget(nmbDeltaT, 3, 1);
+  grid->addWidget(Frame1, 4, 0, 1, 4);
+  auto* results = new QHBoxLayout;
+  results->addWidget(Label10);
+  results->addWidget(nmbIGS);
+  results->addSpacing(12);
+  results->addWidget(Label11);
+  results->addWidget(nmbNeff);
+  results->addStretch(1);
+  grid->addLayout(results, 5, 0, 1, 4);
+  grid->setColumnStretch(3, 1);
+  grid->setRowStretch(6, 1);
+}
+
+void ctlClimate::ConnectHandlers() {
+  for (NumBox* box : {nmbIGN, nmbIGsigma, nmbIGR, nmbIG, nmbTma, nmbTBB, nmbLatitude, nmbDeltaIG, nmbDeltaT, nmbNg,
+                      nmbNd, nmbIGS, nmbNeff, static_cast<NumBox*>(nmbIGrecurence),
+                      static_cast<NumBox*>(nmbMaxHoursSteps)}) {
+    connect(box, &NumBox::Change, this, [this, box] { OnNumberEdit(box); });
+  }
+  connect(optIGSGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (checked) OnMethodChosen(id);
+  });
+  connect(cboZone, qOverload<int>(&QComboBox::activated), this, &ctlClimate::OnZoneChosen);
+  connect(cboOptTa, qOverload<int>(&QComboBox::activated), this, &ctlClimate::OnSourceChosen);
+  connect(cmdSurface, &QPushButton::clicked, this, &ctlClimate::ToggleSurfacePane);
+}
+
+// ---- Members of the project editor --------------------------------------------------------
+
+std::optional<double> ctlClimate::TBB() {
+  if (!record_) return 20.5;
+  return NumberIn(nmbTBB);
+}
+
+void ctlClimate::setDefaultPeriod(std::int16_t value) {
+  const bool changed = value != defaultPeriod_;
+  defaultPeriod_ = value;
+  if (!record_ || !changed) return;
+  record_->Default().setPeriod(value);
+  // What the project editor hands back while the section is being read is the period the
+  // file was saved with: no change of the user's.
+  if (!readingSection_) dirty_ = true;
+  Calculate();
+}
+
+void ctlClimate::ShowParameters(bool) {}
+
+void ctlClimate::SetUserLevel() {
+  const QString level = ReadSetting(QString::fromLatin1(kSecNiveauExpertise), QStringLiteral("N_n"),
+                                    QStringLiteral("1"))
+                            .trimmed();
+  // Levels compare as texts: "10" ranks below "2", and a text between the cases ("1.5",
+  // "25") changes nothing.
+  const auto compare = [&level](const char* with) { return level.compare(QLatin1String(with), Qt::CaseInsensitive); };
+  struct Shown {
+    bool surface, sun, igFactor, taFactor, latitude, deltaIG, deltaT;
+  };
+  std::optional<Shown> shown;
+  if (compare("1") <= 0) {
+    cmdSurface->hide();
+    // The pane cannot stay open without its button.
+    if (panes->currentWidget() == fraSurface) ToggleSurfacePane();
+    return;
+  }
+  if (compare("2") == 0) shown = Shown{true, false, true, false, false, true, false};
+  else if (compare("3") == 0) shown = Shown{true, false, true, true, false, true, true};
+  else if (compare("3") > 0) shown = Shown{true, true, true, true, true, true, true};
+  if (!shown) return;
+  cmdSurface->setVisible(shown->surface);
+  OptIGS[0]->setVisible(shown->sun);
+  OptIGS[1]->setVisible(shown->igFactor);
+  OptIGS[2]->setVisible(shown->taFactor);
+  nmbLatitude->setVisible(shown->latitude);
+  lblLatitudeEnd->setVisible(shown->latitude);
+  nmbDeltaIG->setVisible(shown->deltaIG);
+  nmbDeltaT->setVisible(shown->deltaT);
+}
+
+// ---- Clearing and showing -----------------------------------------------------------------
+
+void ctlClimate::Clear() {
+  climateLoaded_ = false;
+  filling_ = false;
+  record_.reset();
+  // Without a record there is no file either: the map then hands back any station.
+  fileAdress_.clear();
+  {
+    FlagScope filling(filling_);
+    cboZone->clear();
+    for (int zone = 0; zone < 3; ++zone) cboZone->addItem(Text(kTxtZoneAutre + zone), zone);
+    txtStation->clear();
+  }
+  txtStation->setToolTip(QString());
+  lblStation->setToolTip(QString());
+  EnableControls(false);
+}
+
+void ctlClimate::ShowRecord() {
+  Clivane::ClimateData& r = *record_;
+  {
+    FlagScope filling(filling_);
+    fileAdress_ = QString::fromStdString(r.FileAdress());
+    txtStation->setText(QString::fromStdString(r.NomStation()));
+    nmbIGN->setValue(r.IGN());
+
+    if (r.IGsigma() != kUnknown) {
+      nmbIGsigma->setValue(Widened(r.IGsigma()));
+      nmbIGsigma->setForeColor(kBlack);
+    } else {
+      nmbIGsigma->setValue(Widened(r.Default().IGsigma(r.IGN())));
+      nmbIGsigma->setForeColor(kRed);
+    }
+
+    if (r.Period() != -99) {
+      nmbIGrecurence->setValue(std::max<int>(2, r.Period()));
+      nmbIGrecurence->setForeColor(kBlack);
+    } else {
+      // A default beyond what the box takes (a period read from a project file) shows as
+      // the box's limit.
+      nmbIGrecurence->setValue(std::clamp<int>(r.Default().Period(), 2, 1000));
+      nmbIGrecurence->setForeColor(kRed);
+    }
+
+    nmbIGR->setValue(r.IGR());
+    nmbIG->setValue(Widened(r.IG()));
+
+    if (r.Tma() != kUnknown) {
+      nmbTma->setValue(r.Tma());
+      nmbTma->setForeColor(kBlack);
+    } else {
+      nmbTma->setValue(r.Default().Tma(r.IGN()));
+      nmbTma->setForeColor(kRed);
+    }
+
+    SelectWinter(QString::fromStdString(r.NomHiver()));
+
+    nmbDeltaIG->setValue(Widened(r.DeltaIG()));
+    nmbDeltaT->setValue(Widened(r.DeltaT()));
+    nmbNg->setValue(Widened(r.ng()));
+    nmbNd->setValue(Widened(r.nd()));
+
+    if (r.Latitude() != kUnknown) {
+      nmbLatitude->setValue(Widened(r.Latitude()));
+      nmbLatitude->setForeColor(kBlack);
+      nmbLatitude->setLocked(true);
+    } else {
+      nmbLatitude->setValue(Widened(r.Default().Latitude()));
+      nmbLatitude->setForeColor(kRed);
+      nmbLatitude->setLocked(false);
+    }
+
+    nmbIGS->setValue(Widened(r.IGS()));
+    nmbNeff->setValue(r.IG() != 0.0f ? Widened(base::CSng(static_cast<double>(r.IGS()) / r.IG())) : 0.0);
+
+    const int method = static_cast<int>(r.OptIGS());
+    if (method >= 0 && method < 3) OptIGS[static_cast<std::size_t>(method)]->setChecked(true);
+
+    const QString zone = QString::fromStdString(r.ZoneID()).trimmed().toUpper();
+    const auto zoneIs = [&zone](int number) { return zone == Text(kTxtZoneAutre + number).trimmed().toUpper(); };
+    int shownZone = 0;
+    if (zoneIs(1) && r.TBB() == 17.5f) shownZone = 1;
+    else if (zoneIs(2) && r.TBB() == 20.5f) shownZone = 2;
+    cboZone->setCurrentIndex(cboZone->findData(shownZone));
+    ApplyZone(shownZone);
+    if (shownZone == 0) nmbTBB->setValue(r.TBB());
+
+    const QString created = Text(kTxtDateCreation) + DateTimeText(r.DateCreation());
+    txtStation->setToolTip(created);
+    lblStation->setToolTip(created);
+  }
+  EnableControls(true);
+}
+
+void ctlClimate::EnableControls(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           txtStation, nmbIGN, nmbIGsigma, nmbIGR, nmbIG, nmbIGrecurence, nmbTma, cboZone, nmbTBB, cboOptTa,
+           nmbMaxHoursSteps, OptIGS[0], OptIGS[1], OptIGS[2], nmbLatitude, nmbDeltaIG, nmbDeltaT, nmbNg, nmbNd,
+           nmbIGS, nmbNeff})
+    control->setEnabled(enabled);
+  if (!enabled) return;
+  EnableMethodControls();
+  EnablePeriod();
+}
+
+void ctlClimate::EnableMethodControls() {
+  if (!record_) return;
+  const int method = static_cast<int>(record_->OptIGS());
+  if (method < 0 || method > 2) return;
+  nmbLatitude->setEnabled(method == Clivane::SunModeling);
+  nmbDeltaIG->setEnabled(method == Clivane::IGFactor);
+  nmbDeltaT->setEnabled(method == Clivane::TaFactor);
+  nmbNg->setEnabled(method != Clivane::SunModeling);
+  nmbNd->setEnabled(method != Clivane::SunModeling);
+}
+
+void ctlClimate::EnablePeriod() { nmbIGrecurence->setEnabled(record_ && IsClimat(cboOptTa->currentText())); }
+
+void ctlClimate::ApplyZone(int zone) {
+  if (zone == 0) {
+    nmbTBB->setLocked(false);
+    nmbTBB->setBackColor(kWhite);
+    return;
+  }
+  // Outside the showing of a record this is the user's choice of zone: the value set
+  // runs the box's handler, which takes the temperature when it changed.
+  nmbTBB->setValue(zone == 1 ? 17.5f : 20.5f);
+  nmbTBB->setLocked(true);
+  nmbTBB->setBackColor(controls::kSysButtonFace);
+}
+
+void ctlClimate::FillWinterList(const QStringList& winters) {
+  FlagScope filling(filling_);
+  winterList_ = winters;
+  cboOptTa->clear();
+  cboOptTa->addItems(winters);
+  if (cboOptTa->count() > 0) cboOptTa->setCurrentIndex(0);
+}
+
+void ctlClimate::SelectWinter(const QString& name) {
+  FlagScope filling(filling_);
+  for (int i = 0; i < cboOptTa->count(); ++i) {
+    if (cboOptTa->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+      cboOptTa->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+void ctlClimate::ToggleSurfacePane() {
+  QPalette palette = cmdSurface->palette();
+  if (panes->currentWidget() == fraSurface) {
+    panes->setCurrentWidget(fraClimate);
+    palette.setColor(QPalette::Button, controls::OleColorToQColor(controls::kSysButtonFace));
+    cmdSurface->setToolTip(Text(kTxtSurfaceOpen));
+  } else {
+    panes->setCurrentWidget(fraSurface);
+    palette.setColor(QPalette::Button, controls::OleColorToQColor(kHighlight));
+    cmdSurface->setToolTip(Text(kTxtSurfaceClose));
+  }
+  cmdSurface->setPalette(palette);
+}
+
+void ctlClimate::Calculate() {
+  record_->Calculate(maxHoursSteps_);
+  ShowRecord();
+}
+
+void ctlClimate::Reset() {
+  Clear();
+  dirty_ = true;
+  Q_EMIT TBBChange();
+  Q_EMIT CLMDataChange();
+}
+
+// ---- Station choice --------------------------------------------------------------------------
+
+bool ctlClimate::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != cmdBrowse) return ClimatePanel::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      // The choice is made as the button goes down; the button itself stays up, so that
+      // a file dialog opened from here does not leave it pressed.
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool alternate = mouse->button() == Qt::RightButton ||
+                             (mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+      if (alternate) BrowseClimateFile();
+      else OpenMap();
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      return true;
+    case QEvent::KeyPress: {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        OpenMap();
+        return true;
+      }
+      break;
+    }
+    case QEvent::ContextMenu:
+      // The menu key (or Shift+F10) is the keyboard's right button; the context menu
+      // event of a right click follows a press that made the choice already.
+      if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse) BrowseClimateFile();
+      return true;
+    default:
+      break;
+  }
+  return ClimatePanel::eventFilter(watched, event);
+}
+
+void ctlClimate::OpenMap() {
+  ReportErrors(QStringLiteral("La carte des stations n'a pu être ouverte."), [this] {
+    if (map_ == nullptr) map_ = new frmMap(this);
+    map_->setOwner(this);
+    map_->setFileAdress(fileAdress_);
+    map_->show();
+    map_->raise();
+    map_->activateWindow();
+  });
+}
+
+void ctlClimate::BrowseClimateFile() {
+  ReportErrors(QStringLiteral("Le fichier de données climatiques n'a pu être ouvert."), [this] {
+    QString folder = FolderOfPath(ReadSetting(kStationSection, QStringLiteral("RecenteRecherche")));
+    const QString path = BrowseForFile(QStringLiteral("Climat CLM | *.clm"), folder, QString(),
+                                       QStringLiteral("Fichier de données climatiques"), true, false);
+    if (path.isEmpty() || !FileExists(path)) return;
+    setFileAdress(path);
+    if (map_ != nullptr && fileAdress_ == path) map_->setFileAdress(path);
+    WriteSetting(kStationSection, QStringLiteral("RecenteRecherche"), path);
+  });
+}
+
+void ctlClimate::setFileAdress(const QString& path) {
+  const QString previous = fileAdress_;
+  try {
+    if (path.isEmpty() || !FileExists(path)) return;
+    // The new record is read, checked and calculated before anything of the panel
+    // changes: a file that cannot be used leaves the previous climate in place.
+    auto record = std::make_shared<Clivane::ClimateData>();
+    RouteMessages(*record);
+    climate_file::LoadClimat(path, *record);
+    if (const auto outside = OutsideShownLimits(*record))
+      throw base::Error(base::errInvalidArgument, climate_file::kErrorSource,
+                        (QStringLiteral("Le fichier de données climatiques « ") + path +
+                         QStringLiteral(" », section [Climat] : ") + *outside)
+                            .toStdString());
+    const QStringList winters = climate_file::LoadHiverHeaders(path);
+    // The first calculation already uses the project's return period and interval length.
+    record->Default().setPeriod(defaultPeriod_);
+    record->setMaxHoursInterval(maxHoursSteps_);
+    record->Calculate(maxHoursSteps_);
+
+    FillWinterList(winters);
+    Clear();
+    record_ = std::move(record);
+    ShowRecord();
+    climateLoaded_ = true;
+    dirty_ = true;
+  } catch (const std::exception& e) {
+    fileAdress_ = previous;
+    ReportLoadError(path, e);
+    return;
+  } catch (...) {
+    fileAdress_ = previous;
+    return;
+  }
+  Q_EMIT TBBChange();
+  Q_EMIT CLMDataLoad();
+}
+
+void ctlClimate::RouteMessages(Clivane::ClimateData& record) {
+  record.setNotifier([](const std::string& text, const std::string& title, int buttons) {
+    MsgIcon icon = MsgIcon::Information;
+    if ((buttons & Clivane::kMsgExclamation) == Clivane::kMsgExclamation) icon = MsgIcon::Warning;
+    else if ((buttons & Clivane::kMsgCritical) == Clivane::kMsgCritical) icon = MsgIcon::Critical;
+    ShowMessage(QString::fromStdString(text), MsgButtons::Ok, icon, QString::fromStdString(title));
+    return Clivane::kMsgAnswerOk;
+  });
+}
+
+std::optional<QString> ctlClimate::OutsideShownLimits(const Clivane::ClimateData& record) {
+  struct Limit {
+    const char* name;
+    float value;
+    float low, high;
+    bool unknownAllowed;
+  };
+  const Limit limits[] = {
+      {"TBB", record.TBB(), 0.0f, 40.0f, false},
+      {"Latitude", record.Latitude(), -90.0f, 90.0f, true},
+      {"DeltaIG", record.DeltaIG(), -500.0f, 500.0f, false},
+      {"DeltaT", record.DeltaT(), -15.0f, 15.0f, false},
+  };
+  const QLocale c = QLocale::c();
+  for (const Limit& l : limits) {
+    if (l.unknownAllowed && l.value == kUnknown) continue;
+    if (l.value >= l.low && l.value <= l.high) continue;
+    return QLatin1String(l.name) + QStringLiteral(" = ") + c.toString(static_cast<double>(l.value), 'g', 7) +
+           QStringLiteral(", hors des limites de ") + c.toString(static_cast<double>(l.low)) + QStringLiteral(" à ") +
+           c.toString(static_cast<double>(l.high)) + QStringLiteral(" que le panneau du climat accepte.");
+  }
+  return std::nullopt;
+}
+
+// ---- Edits -----------------------------------------------------------------------------------
+
+void ctlClimate::OnNumberEdit(NumBox* box) {
+  if (filling_) return;
+  if (box == nmbMaxHoursSteps) {
+    maxHoursSteps_ = static_cast<std::int16_t>(std::clamp<double>(NumberIn(box), 1, 750));
+  }
+  if (!record_) return;
+  const bool done = ReportErrors(QStringLiteral("La valeur n'a pu être appliquée au climat."), [&] {
+    Clivane::ClimateData& r = *record_;
+    const double v = NumberIn(box);
+    bool temperature = false;
+    if (box == nmbIGN) {
+      r.setIGN(base::CSng(v));
+      FlagScope filling(filling_);
+      nmbIGR->setValue(r.IGR());
+    } else if (box == nmbIGsigma) {
+      r.setIGsigma(base::CSng(v));
+    } else if (box == nmbTma) {
+      r.setTma(base::CSng(v));
+    } else if (box == nmbTBB) {
+      r.setTBB(base::CSng(v));
+      temperature = true;
+    } else if (box == nmbLatitude) {
+      r.setLatitude(base::CSng(v));
+    } else if (box == nmbIGrecurence) {
+      r.setPeriod(base::CInt(v));
+    } else if (box == nmbMaxHoursSteps) {
+      // Kept in the record too, so that the project file brings the series back alike.
+      r.setMaxHoursInterval(maxHoursSteps_);
+    } else if (box == nmbDeltaIG) {
+      r.setDeltaIG(base::CSng(v));
+    } else if (box == nmbDeltaT) {
+      r.setDeltaT(base::CSng(v));
+    } else if (box == nmbNg) {
+      r.setng(base::CSng(v));
+    } else if (box == nmbNd) {
+      r.setnd(base::CSng(v));
+    } else if (box != nmbIGS) {
+      return;  // the computed boxes: nothing to write
+    }
+    dirty_ = true;
+    Calculate();
+    if (temperature) Q_EMIT TBBChange();
+    else Q_EMIT CLMDataChange();
+  });
+  // A value the record refused: the boxes show the record again.
+  if (!done && record_) ReportErrors(QStringLiteral("Le climat n'a pu être affiché."), [this] { ShowRecord(); });
+}
+
+void ctlClimate::OnMethodChosen(int index) {
+  if (filling_ || !record_) return;
+  ReportErrors(QStringLiteral("La méthode de transfert de chaleur n'a pu être appliquée."), [&] {
+    record_->setOptIGS(static_cast<Clivane::HeatTransferMethod>(index));
+    EnableMethodControls();
+    dirty_ = true;
+    Calculate();
+    Q_EMIT CLMDataChange();
+  });
+}
+
+void ctlClimate::OnZoneChosen(int index) {
+  if (filling_ || !record_ || index < 0) return;
+  ReportErrors(QStringLiteral("La zone climatique n'a pu être appliquée."), [&] {
+    const QString zone = cboZone->itemText(index);
+    // The zone is saved with the project: a changed zone is a change to save, even when
+    // the asphalt temperature stays the same.
+    if (QString::fromStdString(record_->ZoneID()) != zone) dirty_ = true;
+    record_->setZoneID(zone.toStdString());
+    ApplyZone(cboZone->itemData(index).toInt());
+  });
+}
+
+void ctlClimate::OnSourceChosen(int index) {
+  if (filling_ || !record_ || index < 0) return;
+  const QString name = cboOptTa->itemText(index);
+  ReportErrors(QStringLiteral("La source des températures de l'air n'a pu être appliquée."), [&] {
+    if (IsClimat(name)) {
+      record_->setOptTa(Clivane::Sinus);
+      record_->setNomHiver(name.toStdString());
+      record_->setDateDebutTa(0.0);
+    } else if (!ImportChosenWinter(name)) {
+      return;
+    }
+    EnablePeriod();
+    dirty_ = true;
+    Calculate();
+    Q_EMIT CLMDataChange();
+  });
+}
+
+bool ctlClimate::ImportChosenWinter(const QString& name) {
+  if (!RelinkClimateFile()) {
+    ShowRecord();
+    return false;
+  }
+  const QString path = QString::fromStdString(record_->FileAdress());
+  try {
+    if (climate_file::WinterKindOf(name) == climate_file::WinterKind::None) {
+      ShowMessage(QStringLiteral("La section [") + name + QStringLiteral("] du fichier de données climatiques « ") + path +
+                      QStringLiteral(" » n'est pas un hiver : seules les sections HIVER ou WINTER (températures) et "
+                                     "DJG ou FDD (degrés-jours de gel) donnent une série de températures."),
+                  MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Fichier de données climatiques"));
+    } else if (climate_file::ImportWinter(*record_, name, maxHoursSteps_) == climate_file::ImportResult::Imported) {
+      return true;
+    } else {
+      const QString table = climate_file::TableNameOf(climate_file::WinterKindOf(name));
+      ShowMessage(QStringLiteral("La section [") + name + QStringLiteral("] du fichier de données climatiques « ") + path +
+                      QStringLiteral(" » n'a pas de table « ") + table +
+                      QStringLiteral(" » utilisable (une ligne « >Table: ") + table +
+                      QStringLiteral(" », une ligne de titres d'au moins deux colonnes, puis au moins une ligne de "
+                                     "valeurs)."),
+                  MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Fichier de données climatiques"));
+    }
+  } catch (const std::exception& e) {
+    climate_file::ShowClimateFileError(e);
+  }
+  // The list goes back to the record's source, which stays as it was.
+  SelectWinter(QString::fromStdString(record_->NomHiver()));
+  EnablePeriod();
+  return false;
+}
+
+bool ctlClimate::RelinkClimateFile() {
+  const QString file = QString::fromStdString(record_->FileAdress());
+  if (FileExists(file)) return true;
+  const QString name = FileNameOfPath(file);
+  const QString crlf2 = QStringLiteral("\r\n\r\n");
+  const QString found = SearchFileInTree(ProgramFolder(), name);
+  if (!found.isEmpty() && FileExists(found)) {
+    const QString question = QStringLiteral("Le fichier climatique indiqué dans le fichier de travail n'existe plus ou a "
+                                            "changé d'emplacement :") +
+                             crlf2 + fileAdress_ + QStringLiteral(" (introuvable)") + crlf2 +
+                             QStringLiteral("Un fichier du même nom a été trouvé à : ") + crlf2 + found + crlf2 +
+                             QStringLiteral("Désirez vous utiliser ce fichier de remplacement ? ");
+    if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Emplacement du fichier climatique")) ==
+        MsgResult::Yes)
+      record_->setFileAdress(found.toStdString());
+  }
+  if (FileExists(QString::fromStdString(record_->FileAdress()))) return true;
+
+  const QString question = QStringLiteral("Le fichier climatique requis n'est plus disponible:") + crlf2 + fileAdress_ +
+                           crlf2 +
+                           QStringLiteral("Désirez vous tenter de rétablir ce lien avec une fenêtre d'exploration ? ");
+  if (ShowMessage(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Fichier climatique introuvable")) !=
+      MsgResult::Yes)
+    return false;
+  QString folder = FolderOfPath(ReadSetting(kStationSection, QStringLiteral("RecenteRecherche")));
+  // A cancelled dialog gives nothing (not the proposed name, which could name a file of
+  // the current folder).
+  const QString path = BrowseForFile(QStringLiteral("Climat CLM |") + name, folder, name,
+                                     QStringLiteral("Fichier de données climatiques"), true, false);
+  if (path.isEmpty() || !FileExists(path)) return false;
+  record_->setFileAdress(path.toStdString());
+  return true;
+}

@@ -1,0 +1,321 @@
+// The climate panel's section "Climat" of the project file and its columns of the report
+// summary. The section keeps the record's values and its air-temperature series, so a
+// project reopens with the same climate even when the climate file has moved; the file's
+// path only serves later winter imports.
+
+#include <QDate>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "base/dates.h"
+#include "base/error.h"
+#include "clivane/climate_data.h"
+#include "controls/num_box.h"
+#include "controls/up_down_num_box.h"
+#include "core/database.h"
+#include "core/typed_values.h"
+#include "core/user_messages.h"
+#include "core/xml_helpers.h"
+#include "panels/climate/ctl_climate.h"
+
+namespace {
+
+const QString kSectionName = QStringLiteral("Climat");
+constexpr float kUnknown = -99.0f;
+
+/// A refusal of the section, with the French reason.
+struct SectionError {
+  QString reason;
+};
+
+QDate DateOf(double serial) {
+  const base::DateParts p = base::SplitDate(serial);
+  return QDate(p.year, p.month, p.day);
+}
+
+/// A date as the project file writes it: "yyyy-mm-dd", with "Thh:mm:ss" when it has a
+/// time of day (a winter may start at any hour; dropping it would shift the series).
+QVariant DateTimeValue(double serial) {
+  const base::DateParts p = base::SplitDate(serial);
+  if (p.hour == 0 && p.minute == 0 && p.second == 0) return DateOf(serial);
+  return QStringLiteral("%1T%2").arg(DateOf(serial).toString(QStringLiteral("yyyy-MM-dd")),
+                                     QTime(p.hour, p.minute, p.second).toString(QStringLiteral("hh:mm:ss")));
+}
+
+/// "yyyy-mm-dd" or "yyyy-mm-ddThh:mm[:ss]" as a serial date; nothing for any other text.
+std::optional<double> ParseDate(const QString& text) {
+  static const QRegularExpression form(
+      QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+  const auto m = form.match(text.trimmed());
+  if (!m.hasMatch()) return std::nullopt;
+  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  const QTime time = m.captured(4).isEmpty() ? QTime(0, 0)
+                                             : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+  if (!date.isValid() || !time.isValid()) return std::nullopt;
+  return base::DateSerial(date.year(), date.month(), date.day()) +
+         base::TimeSerial(time.hour(), time.minute(), time.second());
+}
+
+/// The reader of the section's elements, each named in the reason of a refusal.
+class SectionReader {
+ public:
+  explicit SectionReader(QDomElement root) : root_(std::move(root)) {}
+
+  QDomElement Element(const char* name) const {
+    const QDomElement e = root_.firstChildElement(QLatin1String(name));
+    if (e.isNull()) throw SectionError{QStringLiteral("l'élément « %1 » manque.").arg(QLatin1String(name))};
+    return e;
+  }
+  QString Text(const char* name) const { return Element(name).text(); }
+  double Date(const char* name) const {
+    const QString text = Text(name);
+    const auto date = ParseDate(text);
+    if (!date) throw Refused(name, text, QStringLiteral("n'est pas une date (année-mois-jour)"));
+    return *date;
+  }
+  float Single(const char* name) const { return Number(name, Text(name), "SNG").toFloat(); }
+  std::int16_t Integer(const char* name) const { return static_cast<std::int16_t>(Number(name, Text(name), "INT").toInt()); }
+
+  static QVariant Number(const char* name, const QString& text, const char* tag) {
+    QVariant value;
+    try {
+      value = TextToValue(text, QLatin1String(tag));
+    } catch (const base::Error& e) {
+      throw Refused(name, text,
+                    e.Number() == base::errOverflow ? QStringLiteral("dépasse les limites du nombre attendu")
+                                                    : QStringLiteral("n'est pas un nombre"));
+    }
+    if (IsEmpty(value)) throw Refused(name, text, QStringLiteral("n'est pas un nombre"));
+    return value;
+  }
+  static SectionError Refused(const char* name, const QString& text, const QString& why) {
+    return SectionError{QStringLiteral("la valeur « %1 » de l'élément « %2 » %3.").arg(text, QLatin1String(name), why)};
+  }
+
+ private:
+  QDomElement root_;
+};
+
+/// A single written to the report, widened as every single of the program is.
+QVariant Sng(float value) { return static_cast<double>(value); }
+
+}  // namespace
+
+std::optional<QDomDocument> ctlClimate::XMLSave() {
+  if (!climateLoaded_ || !record_) return std::nullopt;
+  Calculate();
+  const Clivane::ClimateData& r = *record_;
+
+  QDomDocument doc;
+  QDomElement root = XmlAddElement(doc, doc, kSectionName, QVariant());
+  const auto add = [&](const char* name, const QVariant& value) {
+    return XmlAddElement(doc, root, QLatin1String(name), value);
+  };
+  add("NomStation", QString::fromStdString(r.NomStation()));
+  add("FileAdress", QString::fromStdString(r.FileAdress()));
+  add("DateCreation", DateOf(r.DateCreation()));
+  add("IGN", r.IGN());
+  add("Tma", r.Tma());
+  add("DateDebutTa", DateTimeValue(r.DateDebutTa()));
+  add("DateDebutGel", DateOf(r.DateDebutGel()));
+  add("ZoneID", QString::fromStdString(r.ZoneID()));
+  add("TBB", r.TBB());
+  add("DateFinTa", DateOf(r.DateFinTa()));
+  add("DeltaIG", r.DeltaIG());
+  add("DeltaT", r.DeltaT());
+  add("Elevation", r.Elevation());
+  add("IG", r.IG());
+  add("IGS", r.IGS());
+  add("IGsigma", r.IGsigma());
+  add("Latitude", r.Latitude());
+  add("Longitude", r.Longitude());
+  add("MaxHoursInterval", QVariant::fromValue<short>(r.MaxHoursInterval()));
+  add("nd", r.nd());
+  add("ng", r.ng());
+  add("OptIGS", static_cast<int>(r.OptIGS()));
+  add("OptTa", static_cast<int>(r.OptTa()));
+  add("Period", QVariant::fromValue<short>(r.Period()));
+  add("DefaultPeriod", QVariant::fromValue<short>(defaultPeriod_));
+  add("NomHiver", QString::fromStdString(r.NomHiver()));
+  add("NbHivers", static_cast<int>(winterList_.size()));
+  QDomElement winters = add("HiverList", QVariant());
+  for (qsizetype i = 0; i < winterList_.size(); ++i) {
+    QDomElement winter = XmlAddElement(doc, winters, QStringLiteral("Hiver"), QVariant());
+    XmlAddAttribute(doc, winter, QStringLiteral("no"), static_cast<int>(i + 1));
+    XmlAddAttribute(doc, winter, QStringLiteral("NomHiver"), winterList_[i]);
+  }
+  add("NbIntervals", QVariant::fromValue<short>(r.NbIntervals()));
+  QDomElement series = add("CLM", QVariant());
+  for (int i = 1; i <= r.NbIntervals(); ++i) {
+    QDomElement interval = XmlAddElement(doc, series, QStringLiteral("Donnee"), QVariant());
+    XmlAddAttribute(doc, interval, QStringLiteral("index"), i);
+    XmlAddAttribute(doc, interval, QStringLiteral("DateTa"), DateOf(r.DateTa(i)));
+    XmlAddAttribute(doc, interval, QStringLiteral("dt"), r.dt(i));
+    XmlAddAttribute(doc, interval, QStringLiteral("Ta"), r.Ta(i));
+    XmlAddAttribute(doc, interval, QStringLiteral("Tp"), r.Tp(i));
+  }
+  dirty_ = false;
+  return doc;
+}
+
+bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
+  if (Version.compare(QLatin1String(kProjectFileVersion), Qt::CaseInsensitive) != 0) return false;
+
+  // Everything is read into a new record and local lists; the panel changes only once
+  // the whole section was read and calculated.
+  auto record = std::make_shared<Clivane::ClimateData>();
+  RouteMessages(*record);
+  std::int16_t defaultPeriod = 10;
+  std::int16_t hours = 24;
+  QStringList winters;
+  try {
+    const QDomElement root = Doc.documentElement();
+    if (root.tagName() != kSectionName)
+      throw SectionError{QStringLiteral("la section « Climat » est absente du document.")};
+    const SectionReader s(root);
+    Clivane::ClimateData& r = *record;
+    r.setNomStation(s.Text("NomStation").toStdString());
+    r.setFileAdress(s.Text("FileAdress").toStdString());
+    r.setDateCreation(s.Date("DateCreation"));
+    const float ign = s.Single("IGN");
+    if (!(ign > 0.0f))
+      throw SectionError{QStringLiteral("l'indice de gel normal IGN (%1) doit être supérieur à 0.").arg(s.Text("IGN"))};
+    r.setIGN(ign);
+    r.setTma(s.Single("Tma"));
+    r.setDateDebutTa(s.Date("DateDebutTa"));
+    r.setDateDebutGel(s.Date("DateDebutGel"));
+    r.setZoneID(s.Text("ZoneID").toStdString());
+    r.setTBB(s.Single("TBB"));
+    r.setDeltaIG(s.Single("DeltaIG"));
+    r.setDeltaT(s.Single("DeltaT"));
+    r.setElevation(s.Single("Elevation"));
+    r.setIGsigma(s.Single("IGsigma"));
+    r.setLatitude(s.Single("Latitude"));
+    r.setLongitude(s.Single("Longitude"));
+    r.setMaxHoursInterval(s.Integer("MaxHoursInterval"));
+    r.setnd(s.Single("nd"));
+    r.setng(s.Single("ng"));
+    const std::int16_t method = s.Integer("OptIGS");
+    if (method < Clivane::SunModeling || method > Clivane::TaFactor)
+      throw SectionReader::Refused("OptIGS", s.Text("OptIGS"), QStringLiteral("n'est pas une méthode (0, 1 ou 2)"));
+    r.setOptIGS(static_cast<Clivane::HeatTransferMethod>(method));
+    const std::int16_t source = s.Integer("OptTa");
+    if (source != Clivane::Sinus && source != Clivane::Table)
+      throw SectionReader::Refused("OptTa", s.Text("OptTa"), QStringLiteral("n'est pas une source (1 ou 2)"));
+    r.setOptTa(static_cast<Clivane::AirTemperatureMethod>(source));
+    r.setPeriod(s.Integer("Period"));
+    defaultPeriod = s.Integer("DefaultPeriod");
+    r.setNomHiver(s.Text("NomHiver").toStdString());
+
+    for (QDomElement w = s.Element("HiverList").firstChildElement(QStringLiteral("Hiver")); !w.isNull();
+         w = w.nextSiblingElement(QStringLiteral("Hiver"))) {
+      if (!w.hasAttribute(QStringLiteral("NomHiver")))
+        throw SectionError{QStringLiteral("un élément « Hiver » n'a pas d'attribut « NomHiver »." )};
+      winters << w.attribute(QStringLiteral("NomHiver"));
+    }
+    int index = 0;
+    for (QDomElement d = s.Element("CLM").firstChildElement(QStringLiteral("Donnee")); !d.isNull();
+         d = d.nextSiblingElement(QStringLiteral("Donnee"))) {
+      ++index;
+      const auto attribute = [&](const char* name) {
+        if (!d.hasAttribute(QLatin1String(name)))
+          throw SectionError{QStringLiteral("l'intervalle %1 de la série (« Donnee ») n'a pas d'attribut « %2 ».")
+                                 .arg(index)
+                                 .arg(QLatin1String(name))};
+        return SectionReader::Number(name, d.attribute(QLatin1String(name)), "SNG").toFloat();
+      };
+      const float dt = attribute("dt");
+      const float ta = attribute("Ta");
+      const float tp = attribute("Tp");
+      if (!(dt > 0.0f))
+        throw SectionError{QStringLiteral("l'intervalle %1 de la série dure %2 h : une durée doit être positive.")
+                               .arg(index)
+                               .arg(d.attribute(QStringLiteral("dt")))};
+      if (r.NbIntervals() >= Clivane::ClimateData::kMaxIntervals)
+        throw SectionError{QStringLiteral("la série compte plus de %1 intervalles.").arg(Clivane::ClimateData::kMaxIntervals)};
+      r.AddNewTemperature(dt, ta, tp);
+    }
+    if (const auto outside = OutsideShownLimits(r)) throw SectionError{*outside};
+
+    // The interval length of the series comes back with the record.
+    const std::int16_t saved = r.MaxHoursInterval();
+    hours = saved >= 1 && saved <= 750 ? saved : 24;
+    r.Default().setPeriod(defaultPeriod);
+    r.Calculate(hours);
+  } catch (const SectionError& e) {
+    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + e.reason +
+                    QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
+                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Lecture du projet"));
+    return false;
+  } catch (const std::exception& e) {
+    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + ErrorDescriptionText(e) +
+                    QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
+                MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Lecture du projet"));
+    return false;
+  }
+
+  // The project editor answers the signals by handing back the return period of the
+  // objectives: part of the reading, not an edit.
+  struct Reading {
+    bool& flag;
+    bool saved;
+    explicit Reading(bool& f) : flag(f), saved(f) { flag = true; }
+    ~Reading() { flag = saved; }
+  } reading(readingSection_);
+  defaultPeriod_ = defaultPeriod;
+  maxHoursSteps_ = hours;
+  {
+    Reading filling(filling_);
+    nmbMaxHoursSteps->setValue(QVariant::fromValue<short>(hours));
+  }
+  FillWinterList(winters);
+  Clear();
+  record_ = std::move(record);
+  record_->Default().setPeriod(defaultPeriod_);
+  ShowRecord();
+  climateLoaded_ = true;
+  Q_EMIT TBBChange();
+  Q_EMIT CLMDataLoad();
+  return true;
+}
+
+void ctlClimate::DBPrint(const core::Connection& Conn) {
+  core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireGeneral"));
+  if (rows.RowCount() == 0) return;
+  const auto set = [&rows](const char* column, const QVariant& value) {
+    rows.SetValue(0, QLatin1String(column), value);
+  };
+  if (record_) {
+    const Clivane::ClimateData& r = *record_;
+    set("NomStation", QString::fromStdString(r.NomStation()));
+    set("FichierCLM", QString::fromStdString(r.FileAdress()));
+    set("Latitude", Sng(r.Latitude() == kUnknown ? r.Default().Latitude() : r.Latitude()));
+    set("Longitude", Sng(r.Longitude()));
+    set("Elevation", Sng(r.Elevation()));
+    set("NomHiver", QString::fromStdString(r.NomHiver()));
+    set("Period", static_cast<int>(r.Period()));
+    set("IGN", Sng(r.IGN()));
+    set("IGsigma", Sng(r.IGsigma() == kUnknown ? r.Default().IGsigma(r.IGN()) : r.IGsigma()));
+    set("Tma", Sng(r.Tma() == kUnknown ? r.Default().Tma(r.IGN()) : r.Tma()));
+    set("IG", Sng(r.IG()));
+    set("IGS", Sng(r.IGS()));
+    set("nd", Sng(r.nd()));
+    set("ng", Sng(r.ng()));
+    set("OptIGS", static_cast<int>(r.OptIGS()));
+    set("OptTa", static_cast<int>(r.OptTa()));
+    set("TBB", Sng(r.TBB()));
+    set("ZoneID", QString::fromStdString(r.ZoneID()));
+  } else {
+    for (const char* text : {"NomStation", "FichierCLM", "NomHiver", "ZoneID"}) set(text, QString());
+    for (const char* number : {"Latitude", "Longitude", "Elevation", "Period", "IGN", "IGsigma", "Tma", "IG", "IGS",
+                               "nd", "ng", "OptIGS", "OptTa", "TBB"})
+      set(number, NullValue());
+  }
+  rows.Update(0);
+}

@@ -1,0 +1,515 @@
+// The section "Gel2005" of the project file: options, admissible heave, the parameters of
+// every layer, the results of the run (for readers of the file) and the measurements.
+
+#include <QDomElement>
+#include <QDomNodeList>
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "clivane/climate_data.h"
+#include "core/typed_values.h"
+#include "core/user_messages.h"
+#include "core/xml_helpers.h"
+#include "cryomod/ssr.h"
+#include "panels/frost/ctl_ssr_ui.h"
+#include "panels/frost/grid_keys.h"
+#include "panels/frost/ssr_rules.h"
+
+namespace {
+
+const char* const kSection = "Gel2005";
+
+// Why a section cannot be read, in French.
+struct ReadFailure {
+  QString text;
+};
+
+[[noreturn]] void Fail(const QString& text) { throw ReadFailure{text}; }
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+void Attr(QDomDocument& doc, QDomElement& e, const char* name, const QVariant& v) {
+  XmlAddAttribute(doc, e, QString::fromLatin1(name), v);
+}
+
+QVariant Sng(float v) { return QVariant(v); }
+QVariant Int16(std::int32_t v) { return QVariant::fromValue(static_cast<short>(v)); }
+
+// ---- Reading -----------------------------------------------------------------------------------
+
+// The 42 layer parameters the section gives back, in the order they are read and applied.
+struct LayerField {
+  const char* attribute;
+  bool whole;  ///< read with "INT"
+  std::function<float(const Cryomod::SSRLayer&)> get;
+  std::function<void(Cryomod::SSRLayer&, float)> set;
+};
+
+#define SSR_FIELD(attr, prop)                                                                         \
+  LayerField {                                                                                        \
+    attr, false, [](const Cryomod::SSRLayer& l) { return l.prop(); },                                 \
+        [](Cryomod::SSRLayer& l, float v) { l.set##prop(v); }                                         \
+  }
+
+const std::vector<LayerField>& LayerFields() {
+  static const std::vector<LayerField> fields = {
+      SSR_FIELD("aSP", aSP),
+      SSR_FIELD("aSPMin", ASPMin),
+      SSR_FIELD("aSPMax", ASPMax),
+      SSR_FIELD("Chi", Chi),
+      SSR_FIELD("Cms", Cms),
+      SSR_FIELD("Cvf", Cvf),
+      SSR_FIELD("Cvu", Cvu),
+      SSR_FIELD("Eta", Eta),
+      SSR_FIELD("FrEau", FrEau),
+      SSR_FIELD("FS", FS),
+      SSR_FIELD("H", H),
+      SSR_FIELD("KappaKf", KappaKf),
+      SSR_FIELD("KappaKu", KappaKu),
+      SSR_FIELD("kf", Kf),
+      SSR_FIELD("ks", ks),
+      SSR_FIELD("ksMax", ksMax),
+      SSR_FIELD("ksMin", ksMin),
+      SSR_FIELD("ku", Ku),
+      SSR_FIELD("Lfmin", Lfmin),
+      SSR_FIELD("MVsec", MVsec),
+      SSR_FIELD("MVsolides", MVsolides),
+      SSR_FIELD("MVsolidesMax", MVsolidesMax),
+      SSR_FIELD("MVsolidesMin", MVsolidesMin),
+      SSR_FIELD("n", n),
+      SSR_FIELD("nmax", nmax),
+      SSR_FIELD("nmin", nmin),
+      LayerField{"OptKf", true, [](const Cryomod::SSRLayer& l) { return static_cast<float>(l.OptKf()); },
+                 [](Cryomod::SSRLayer& l, float v) { l.setOptKf(static_cast<Cryomod::OptThermalKEnum>(v)); }},
+      LayerField{"OptKu", true, [](const Cryomod::SSRLayer& l) { return static_cast<float>(l.OptKu()); },
+                 [](Cryomod::SSRLayer& l, float v) { l.setOptKu(static_cast<Cryomod::OptThermalKEnum>(v)); }},
+      SSR_FIELD("Qu", Qu),
+      SSR_FIELD("SPo", SPo),
+      SSR_FIELD("SPoMax", SPoMax),
+      SSR_FIELD("SPoMin", SPoMin),
+      SSR_FIELD("SrCritical", SrCritical),
+      SSR_FIELD("Ss", Ss),
+      SSR_FIELD("SsMax", SsMax),
+      SSR_FIELD("SsMin", SsMin),
+      SSR_FIELD("Temperature", Temperature),
+      SSR_FIELD("Tf", Tf),
+      SSR_FIELD("Vbe", Vbe),
+      SSR_FIELD("VbeMax", VbeMax),
+      SSR_FIELD("VbeMin", VbeMin),
+      SSR_FIELD("Wu", Wu),
+  };
+  return fields;
+}
+
+#undef SSR_FIELD
+
+// A number of the section, never empty.
+float ReadSingle(const QString& text, const QString& where) {
+  if (text.trimmed().isEmpty()) Fail(QStringLiteral("%1 est vide.").arg(where));
+  try {
+    return TextToValue(text, QStringLiteral("SNG")).toFloat();
+  } catch (const std::exception&) {
+    Fail(QStringLiteral("%1 (« %2 ») n'est pas un nombre.").arg(where, text));
+  }
+}
+
+std::int16_t ReadWhole(const QString& text, const QString& where) {
+  if (text.trimmed().isEmpty()) Fail(QStringLiteral("%1 est vide.").arg(where));
+  try {
+    return static_cast<std::int16_t>(TextToValue(text, QStringLiteral("INT")).toInt());
+  } catch (const std::exception&) {
+    Fail(QStringLiteral("%1 (« %2 ») n'est pas un nombre entier.").arg(where, text));
+  }
+}
+
+bool ReadBoolean(const QString& text, const QString& where) {
+  const QString t = text.trimmed();
+  if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+  if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+  bool ok = false;
+  const double n = t.toDouble(&ok);
+  if (ok) return n != 0.0;
+  Fail(QStringLiteral("%1 (« %2 ») n'est ni vrai ni faux.").arg(where, text));
+}
+
+QString ElementLabel(const QString& name) { return QStringLiteral("L'élément « %1 »").arg(name); }
+
+QDomElement Required(const QDomElement& root, const char* name) {
+  const QDomElement e = root.firstChildElement(QString::fromLatin1(name));
+  if (e.isNull()) Fail(QStringLiteral("L'élément « %1 » est absent.").arg(QString::fromLatin1(name)));
+  return e;
+}
+
+// What the section holds, read whole before anything is applied.
+struct ParsedLayer {
+  int position = 0;  ///< the layer key the element applies to
+  std::vector<float> values;
+};
+
+struct ParsedSection {
+  float frozenTemp = 0, filterTp = 0, gradInitial = 0, flowConst = 0;
+  std::int16_t optGrad = 0;
+  bool iteration = true, heatCapacity = false, heaveInZeff = true, difusivity = false, autoGrad = true;
+  std::optional<double> hadmis;
+  std::vector<ParsedLayer> layers;
+  bool hasMeasures = false;
+  std::vector<MeasureRow> measures;
+  QStringList warnings;
+};
+
+ParsedSection ParseSection(const QDomDocument& doc, const Cryomod::SSR& ssr) {
+  ParsedSection p;
+  QDomElement root = doc.documentElement();
+  if (root.isNull() || root.tagName() != QLatin1String(kSection))
+    root = doc.documentElement().firstChildElement(QLatin1String(kSection));
+  if (root.isNull()) Fail(QStringLiteral("La section « Gel2005 » est absente."));
+  const auto text = [&](const char* name) { return Required(root, name).text(); };
+  const auto withDefault = [&](const char* name, const QString& fallback) {
+    return XmlReadValue(root, QString::fromLatin1(name), QString(), fallback);
+  };
+  const auto label = [](const char* name) { return ElementLabel(QString::fromLatin1(name)); };
+
+  p.frozenTemp = ReadSingle(text("DefaultFrozenSoilsTemp"), label("DefaultFrozenSoilsTemp"));
+  p.filterTp = ReadSingle(text("FilterTp"), label("FilterTp"));
+  p.iteration = ReadBoolean(withDefault("UseIteration", QStringLiteral("True")), label("UseIteration"));
+  p.heatCapacity = ReadBoolean(withDefault("UseHeatCapacity", QStringLiteral("False")), label("UseHeatCapacity"));
+  p.heaveInZeff = ReadBoolean(withDefault("UseHeaveInZeff", QStringLiteral("True")), label("UseHeaveInZeff"));
+  p.difusivity = ReadBoolean(withDefault("UseDifusivity", QStringLiteral("False")), label("UseDifusivity"));
+  p.optGrad = ReadWhole(text("optGradTplus"), label("optGradTplus"));
+  p.autoGrad =
+      ReadBoolean(withDefault("AutoGradTplusInitial", QStringLiteral("True")), label("AutoGradTplusInitial"));
+  // An older file names the initial gradient GradTplusOptConst.
+  const QString older = withDefault("GradTplusOptConst", QStringLiteral("3.1522"));
+  p.gradInitial = ReadSingle(withDefault("GradTplusInitial", older), label("GradTplusInitial"));
+  p.flowConst = ReadSingle(withDefault("GradTplusOptFlowConst", QStringLiteral("3")), label("GradTplusOptFlowConst"));
+  const QString hadmis = text("hadmis");
+  if (!hadmis.trimmed().isEmpty())
+    p.hadmis = ssr::AdmissibleHeaveFromSingle(ReadSingle(hadmis, label("hadmis")));
+
+  // Layers, by position.
+  const QDomElement couches = Required(root, "Couches");
+  int position = 0;
+  int extra = 0;
+  for (QDomNode n = couches.firstChild(); !n.isNull(); n = n.nextSibling()) {
+    if (!n.isElement()) Fail(QStringLiteral("L'élément « Couches » contient autre chose que des couches."));
+    ++position;
+    if (position > ssr.NbLayers()) {
+      ++extra;
+      continue;
+    }
+    const QDomElement ch = n.toElement();
+    const QString where = QStringLiteral("La couche %1 (« %2 »)").arg(position).arg(ch.tagName());
+    ParsedLayer layer;
+    layer.position = position;
+    for (const LayerField& f : LayerFields()) {
+      const QString name = QString::fromLatin1(f.attribute);
+      if (!ch.hasAttribute(name))
+        Fail(QStringLiteral("%1 n'a pas l'attribut « %2 ».").arg(where, name));
+      const QString value = ch.attribute(name);
+      const QString attrWhere = QStringLiteral("L'attribut « %1 » de la couche %2").arg(name).arg(position);
+      layer.values.push_back(f.whole ? static_cast<float>(ReadWhole(value, attrWhere)) : ReadSingle(value, attrWhere));
+    }
+    // A layer of another material than the project's: its parameters would be wrong
+    // for the layer they would land on.
+    const QString material = ch.attribute(QStringLiteral("Material"));
+    const std::string own = ssr.Layer(static_cast<std::int16_t>(position)).Material();
+    if (ch.hasAttribute(QStringLiteral("Material")) && !base::EqualsNoCase(material.toStdString(), own)) {
+      p.warnings << QStringLiteral("La couche %1 du fichier est du matériau « %2 » et non « %3 » : ses paramètres "
+                                   "de gel ne sont pas repris, ceux du matériau sont gardés.")
+                        .arg(position)
+                        .arg(material, QString::fromStdString(own));
+      continue;
+    }
+    p.layers.push_back(std::move(layer));
+  }
+  if (extra > 0) {
+    p.warnings << QStringLiteral("Le fichier décrit %1 couche(s) de plus que la structure : elles sont ignorées.")
+                      .arg(extra);
+  }
+
+  // Measurements.
+  const QDomElement mesures = Required(root, "Mesures");
+  for (QDomElement d = mesures.firstChildElement(); !d.isNull(); d = d.nextSiblingElement()) {
+    p.hasMeasures = true;
+    const int row = static_cast<int>(p.measures.size()) + 1;
+    MeasureRow m;
+    const QString date = d.attribute(QStringLiteral("Date"));
+    if (!date.isEmpty()) {
+      const std::optional<QDate> parsed = gridkeys::ReadCellDate(date);
+      if (!parsed) Fail(QStringLiteral("La date « %1 » de la mesure %2 n'est pas une date.").arg(date).arg(row));
+      m[0] = *parsed;
+    }
+    const char* numbers[2] = {"Gel", "Soulevement"};
+    for (int c = 0; c < 2; ++c) {
+      const QString t = d.attribute(QString::fromLatin1(numbers[c]));
+      if (t.isEmpty()) continue;
+      m[static_cast<std::size_t>(c) + 1] = ssr::AdmissibleHeaveFromSingle(
+          ReadSingle(t, QStringLiteral("L'attribut « %1 » de la mesure %2").arg(QString::fromLatin1(numbers[c])).arg(row)));
+    }
+    p.measures.push_back(m);
+  }
+  return p;
+}
+
+// What a load may change in the simulation, to be put back when a value is refused.
+struct Snapshot {
+  float frozenTemp, filterTp, gradInitial, flowConst;
+  Cryomod::SSROptBottomThermalGradient optGrad;
+  bool iteration, heatCapacity, heaveInZeff, difusivity, autoGrad;
+  std::vector<std::vector<float>> layers;
+};
+
+Snapshot Take(const Cryomod::SSR& s) {
+  Snapshot snap{s.DefaultFrozenSoilsTemp(), s.FilterTp(), s.GradTplusInitial(), s.GradTplusFlowConst(),
+                s.optGradTplus(), s.UseIteration(), s.UseHeatCapacity(), s.UseHeaveInZeff(), s.UseDifusivity(),
+                s.AutoGradTplusInitial(), {}};
+  for (std::int16_t k = 1; k <= s.NbLayers(); ++k) {
+    std::vector<float> values;
+    for (const LayerField& f : LayerFields()) values.push_back(f.get(s.Layer(k)));
+    snap.layers.push_back(std::move(values));
+  }
+  return snap;
+}
+
+void Restore(Cryomod::SSR& s, const Snapshot& snap) {
+  s.setDefaultFrozenSoilsTemp(snap.frozenTemp);
+  s.setFilterTp(snap.filterTp);
+  s.setUseIteration(snap.iteration);
+  s.setUseHeatCapacity(snap.heatCapacity);
+  s.setUseHeaveInZeff(snap.heaveInZeff);
+  s.setUseDifusivity(snap.difusivity);
+  s.setoptGradTplus(snap.optGrad);
+  s.setAutoGradTplusInitial(snap.autoGrad);
+  s.setGradTplusInitial(snap.gradInitial);
+  s.setGradTplusFlowConst(snap.flowConst);
+  for (std::size_t k = 0; k < snap.layers.size(); ++k) {
+    Cryomod::SSRLayer& layer = s.Layer(static_cast<std::int16_t>(k + 1));
+    for (std::size_t f = 0; f < LayerFields().size(); ++f) LayerFields()[f].set(layer, snap.layers[k][f]);
+  }
+}
+
+}  // namespace
+
+// ---- Saving --------------------------------------------------------------------------------------
+
+std::optional<QDomDocument> ctlSSRui::XMLSave() {
+  if (!ssr_) return std::nullopt;
+  Recalculate(Origin::Save);
+  QDomDocument doc = BuildSSRXml();
+  dirty_ = false;
+  return doc;
+}
+
+QDomDocument ctlSSRui::BuildSSRXml() {
+  Cryomod::SSR& s = *ssr_;
+  Cryomod::SSRData& data = s.SSRDataObject();
+  QDomDocument doc;
+  QDomElement root = doc.createElement(QLatin1String(kSection));
+  doc.appendChild(root);
+  const auto add = [&](const char* name, const QVariant& v) {
+    return XmlAddElement(doc, root, QString::fromLatin1(name), v);
+  };
+  add("DefaultFrozenSoilsTemp", Sng(s.DefaultFrozenSoilsTemp()));
+  add("FilterTp", Sng(s.FilterTp()));
+  add("optGradTplus", Int16(s.optGradTplus()));
+  add("AutoGradTplusInitial", s.AutoGradTplusInitial());
+  add("GradTplusInitial", Sng(s.GradTplusInitial()));
+  add("GradTplusOptFlowConst", Sng(s.GradTplusFlowConst()));
+  add("UseHeatCapacity", s.UseHeatCapacity());
+  add("UseHeaveInZeff", s.UseHeaveInZeff());
+  add("UseDifusivity", s.UseDifusivity());
+  add("UseIteration", s.UseIteration());
+  add("hadmis", hadmis_ ? QVariant(*hadmis_) : QVariant());
+  add("HTotale", Sng(s.HTotale()));
+  add("NbLayers", Int16(s.NbLayers()));
+
+  QDomElement couches = add("Couches", QVariant());
+  for (std::int16_t k = 1; k <= s.NbLayers(); ++k) {
+    const Cryomod::SSRLayer& l = s.Layer(k);
+    QDomElement ch = XmlAddElement(doc, couches, QStringLiteral("CH%1").arg(k), QVariant());
+    Attr(doc, ch, "Key", Int16(k));
+    Attr(doc, ch, "aSP", Sng(l.aSP()));
+    Attr(doc, ch, "aSPMin", Sng(l.ASPMin()));
+    Attr(doc, ch, "aSPMax", Sng(l.ASPMax()));
+    Attr(doc, ch, "Chi", Sng(l.Chi()));
+    Attr(doc, ch, "Cms", Sng(l.Cms()));
+    Attr(doc, ch, "Cvf", Sng(l.Cvf()));
+    Attr(doc, ch, "Cvu", Sng(l.Cvu()));
+    Attr(doc, ch, "Dr", Sng(l.Dr()));
+    Attr(doc, ch, "Eta", Sng(l.Eta()));
+    Attr(doc, ch, "FrEau", Sng(l.FrEau()));
+    Attr(doc, ch, "FS", Sng(l.FS()));
+    Attr(doc, ch, "H", Sng(l.H()));
+    Attr(doc, ch, "KappaKf", Sng(l.KappaKf()));
+    Attr(doc, ch, "KappaKu", Sng(l.KappaKu()));
+    Attr(doc, ch, "kf", Sng(l.Kf()));
+    Attr(doc, ch, "kfValid", l.KfValid());
+    Attr(doc, ch, "ks", Sng(l.ks()));
+    Attr(doc, ch, "ksMax", Sng(l.ksMax()));
+    Attr(doc, ch, "ksMin", Sng(l.ksMin()));
+    Attr(doc, ch, "ku", Sng(l.Ku()));
+    Attr(doc, ch, "kuValid", l.KuValid());
+    Attr(doc, ch, "Lf", Sng(l.Lf()));
+    Attr(doc, ch, "Lfmin", Sng(l.Lfmin()));
+    Attr(doc, ch, "Material", QString::fromStdString(l.Material()));
+    Attr(doc, ch, "MaterialCode", static_cast<int>(l.MaterialCode()));
+    Attr(doc, ch, "MVsec", Sng(l.MVsec()));
+    Attr(doc, ch, "MVsolides", Sng(l.MVsolides()));
+    Attr(doc, ch, "MVsolidesMax", Sng(l.MVsolidesMax()));
+    Attr(doc, ch, "MVsolidesMin", Sng(l.MVsolidesMin()));
+    Attr(doc, ch, "n", Sng(l.n()));
+    Attr(doc, ch, "nmax", Sng(l.nmax()));
+    Attr(doc, ch, "nmin", Sng(l.nmin()));
+    Attr(doc, ch, "OptKf", static_cast<int>(l.OptKf()));
+    Attr(doc, ch, "OptKu", static_cast<int>(l.OptKu()));
+    Attr(doc, ch, "Qu", Sng(l.Qu()));
+    Attr(doc, ch, "SPo", Sng(l.SPo()));
+    Attr(doc, ch, "SPoMax", Sng(l.SPoMax()));
+    Attr(doc, ch, "SPoMin", Sng(l.SPoMin()));
+    Attr(doc, ch, "Sr", Sng(l.Sr()));
+    Attr(doc, ch, "SrCritical", Sng(l.SrCritical()));
+    Attr(doc, ch, "SrValid", l.SrValid());
+    Attr(doc, ch, "Ss", Sng(l.Ss()));
+    Attr(doc, ch, "SsMax", Sng(l.SsMax()));
+    Attr(doc, ch, "SsMin", Sng(l.SsMin()));
+    Attr(doc, ch, "Temperature", Sng(l.Temperature()));
+    Attr(doc, ch, "Tf", Sng(l.Tf()));
+    Attr(doc, ch, "Vbe", Sng(l.Vbe()));
+    Attr(doc, ch, "VbeMax", Sng(l.VbeMax()));
+    Attr(doc, ch, "VbeMin", Sng(l.VbeMin()));
+    Attr(doc, ch, "Wu", Sng(l.Wu()));
+  }
+
+  const std::optional<float> tma = data.Tma();
+  const std::optional<float> igs = data.IGs();
+  add("Tma", tma ? Sng(*tma) : QVariant());
+  add("IGS", igs ? Sng(*igs) : QVariant());
+  add("FrostPenetration", data.FrostPenetration());
+  add("FrostHeave", data.FrostHeave());
+  add("ThawSettlement", data.ThawSettlement());
+
+  QDomElement simulation = add("Simulation", QVariant());
+  const std::int16_t layers = data.NbLayers();
+  for (std::int16_t i = 1; i <= data.NbOutputs(); ++i) {
+    QDomElement r = XmlAddElement(doc, simulation, QStringLiteral("Resultat"), QVariant());
+    Attr(doc, r, "noIn", Int16(data.InputNo(i)));
+    Attr(doc, r, "noOut", Int16(i));
+    Attr(doc, r, "CumulHrs", Sng(data.CumulatedTime(i)));
+    Attr(doc, r, "dt", Sng(data.dt(i)));
+    Attr(doc, r, "dtInertiel", Sng(data.dtFiltered(i)));
+    Attr(doc, r, "Tp", Sng(data.Tp(i)));
+    Attr(doc, r, "TpFiltered", Sng(data.TpFiltered(i)));
+    Attr(doc, r, "SGradTplus", Sng(data.SGradTplus(i)));
+    Attr(doc, r, "Z", data.Z(i));
+    Attr(doc, r, "h", data.H(i));
+    Attr(doc, r, "Couche", Int16(data.Couche(i)));
+    Attr(doc, r, "Kf", Sng(data.Kf(i)));
+    Attr(doc, r, "Sr", Sng(data.Sr(i)));
+    Attr(doc, r, "Rfz", data.Rfz(i));
+    Attr(doc, r, "Cvfz", data.Cvfz(i));
+    Attr(doc, r, "SigmaZ", Sng(data.SigmaZ(i)));
+    Attr(doc, r, "Zeff", data.Zeff(i));
+    Attr(doc, r, "GradTmoins", data.GradTmoins(i));
+    Attr(doc, r, "TauxMoyRefroidis", data.TauxMoyRefroidis(i));
+    Attr(doc, r, "qm", data.qm(i));
+    Attr(doc, r, "qp", data.qp(i));
+    Attr(doc, r, "qf", data.qf(i));
+    Attr(doc, r, "qs", data.qs(i));
+    Attr(doc, r, "qcu", data.qcu(i));
+    Attr(doc, r, "qcf", data.qcf(i));
+    Attr(doc, r, "ThBal", data.ThBal(i));
+    Attr(doc, r, "Iterations", Int16(data.Iterations(i)));
+    Attr(doc, r, "IsAccurate", data.IsAccurate(i));
+    Attr(doc, r, "dzo", data.dzo(i));
+    Attr(doc, r, "dzoUsed", data.dzoUsed(i));
+    Attr(doc, r, "dtused", Sng(data.dtUsed(i)));
+    Attr(doc, r, "dVi", data.dVi(i));
+    Attr(doc, r, "dho", data.dho(i));
+    Attr(doc, r, "SP", data.SP(i) * 1000000.0);
+    Attr(doc, r, "dhs", data.dhs(i));
+    Attr(doc, r, "Parcours", QString::fromStdString(data.Parcours(i)));
+    for (std::int16_t j = 1; j <= layers; ++j)
+      XmlAddAttribute(doc, r, QStringLiteral("H_%1").arg(j), data.Epaisseur(j, i));
+    for (std::int16_t j = 0; j <= layers - 1; ++j) {
+      XmlAddAttribute(doc, r, QStringLiteral("Zitf_%1").arg(j), data.PROFitf(j, i));
+      XmlAddAttribute(doc, r, QStringLiteral("ELVitf_%1").arg(j), data.ELVitf(j, i));
+    }
+  }
+
+  QDomElement mesures = add("Mesures", QVariant());
+  for (const MeasureRow& m : measures_) {
+    // A row the user left blank carries no measurement.
+    bool blank = true;
+    for (const QVariant& cell : m) blank = blank && (!cell.isValid() || cell.toString().isEmpty());
+    if (blank) continue;
+    QDomElement d = XmlAddElement(doc, mesures, QStringLiteral("Donnee"), QVariant());
+    const char* names[3] = {"Date", "Gel", "Soulevement"};
+    for (int c = 0; c < 3; ++c) {
+      const QVariant& cell = m[static_cast<std::size_t>(c)];
+      if (cell.isValid()) Attr(doc, d, names[c], cell);
+    }
+  }
+  return doc;
+}
+
+// ---- Loading -------------------------------------------------------------------------------------
+
+bool ctlSSRui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
+  if (Version.compare(QLatin1String(kProjectFileVersion), Qt::CaseInsensitive) != 0) {
+    ShowMessage(QStringLiteral("La section « Gel2005 » du fichier est de la version « %1 », que le programme ne "
+                               "lit pas.")
+                    .arg(Version),
+                MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+  }
+  if (!ssr_) return false;
+  if (!XMLLoadSSRData(Doc)) return false;
+  Recalculate(Origin::Load);
+  return true;
+}
+
+bool ctlSSRui::XMLLoadSSRData(const QDomDocument& Doc) {
+  if (!ssr_) return false;
+  Cryomod::SSR& s = *ssr_;
+  ParsedSection p;
+  try {
+    p = ParseSection(Doc, s);
+  } catch (const ReadFailure& failure) {
+    ShowMessage(QStringLiteral("La section « Gel2005 » du fichier ne peut être lue.\n\n%1").arg(failure.text),
+                MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+  }
+  // Every value read, the simulation takes them; one it refuses puts back what it had.
+  const Snapshot before = Take(s);
+  try {
+    s.setDefaultFrozenSoilsTemp(p.frozenTemp);
+    s.setFilterTp(p.filterTp);
+    s.setUseIteration(p.iteration);
+    s.setUseHeatCapacity(p.heatCapacity);
+    s.setUseHeaveInZeff(p.heaveInZeff);
+    s.setUseDifusivity(p.difusivity);
+    s.setoptGradTplus(static_cast<Cryomod::SSROptBottomThermalGradient>(p.optGrad));
+    s.setAutoGradTplusInitial(p.autoGrad);
+    s.setGradTplusInitial(p.gradInitial);
+    s.setGradTplusFlowConst(p.flowConst);
+    for (const ParsedLayer& layer : p.layers) {
+      Cryomod::SSRLayer& l = s.Layer(static_cast<std::int16_t>(layer.position));
+      for (std::size_t f = 0; f < LayerFields().size(); ++f) LayerFields()[f].set(l, layer.values[f]);
+    }
+  } catch (const std::exception& refused) {
+    Restore(s, before);
+    ShowMessage(QStringLiteral("La section « Gel2005 » du fichier ne peut être lue.\n\n%1")
+                    .arg(ErrorDescriptionText(refused)),
+                MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+  }
+  hadmis_ = p.hadmis;
+  if (p.hasMeasures) measures_ = std::move(p.measures);
+  if (!p.warnings.isEmpty())
+    ShowMessage(p.warnings.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
+  return true;
+}

@@ -1,0 +1,350 @@
+// The traffic window's section of the project file ("OutilECAS") and its rows of the
+// report database.
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <cfloat>
+#include <stdexcept>
+
+#include "axlon/ecas_tool.h"
+#include "base/rounding.h"
+#include "core/typed_values.h"
+#include "core/user_messages.h"
+#include "core/working_tables.h"
+#include "core/xml_helpers.h"
+#include "panels/objectives/file_reading.h"
+#include "panels/objectives/frm_ecas.h"
+#include "panels/objectives/panel_support.h"
+#include "panels/objectives/traffic_texts.h"
+#include "project/rowset_xml.h"
+
+using objectives::FileReadError;
+using objectives::SectionReader;
+
+namespace {
+
+constexpr double kMillion = 1000000.0;
+
+// The truck types of the traffic tool carried by a project file.
+const project::RowsetColumns& VehicleClassColumns() {
+  static const project::RowsetColumns columns({{QStringLiteral("TypeVL"), project::ColumnKind::Text},
+                                               {QStringLiteral("NomTypeVL"), project::ColumnKind::Text},
+                                               {QStringLiteral("TF"), project::ColumnKind::Number}});
+  return columns;
+}
+
+QVariant Single(float value) { return QVariant(value); }
+QVariant Single(const std::optional<double>& value) {
+  return value ? QVariant(static_cast<float>(*value)) : QVariant();
+}
+QVariant Integer(std::int16_t value) { return QVariant::fromValue(value); }
+
+// A single as the report database keeps it: the double it stands for.
+QVariant Wide(float value) { return QVariant(static_cast<double>(value)); }
+QVariant WideOrNull(const std::optional<double>& value, double scale = 1.0) {
+  return value ? QVariant(*value / scale) : QVariant();
+}
+QVariant YesNo(bool value) { return QVariant(value ? -1 : 0); }
+
+std::string Key(const QString& key) { return key.toStdString(); }
+
+}  // namespace
+
+// ---- Writing ------------------------------------------------------------------------------
+
+std::optional<QDomDocument> frmECAS::XMLSave() {
+  if (!m_ECASTool) return std::nullopt;
+  Calculate();
+  QDomDocument doc;
+  QDomElement root = doc.createElement(QStringLiteral("OutilECAS"));
+  doc.appendChild(root);
+  if (m_ECASTool->OptTF() == 0 && m_ECASTool->NbTruckTypes() > 0) WriteTruckTypes(doc, root);
+  WriteSelection(doc, root);
+  m_IsDirty = false;
+  return doc;
+}
+
+void frmECAS::WriteTruckTypes(QDomDocument& doc, QDomElement& root) {
+  QDomElement types = XmlAddElement(doc, root, QStringLiteral("TypesVLRS"), QVariant());
+  QStringList written;
+  for (const auto& ref : m_TruckTypes) {
+    if (m_ECASTool->TruckTypeExists(Key(ref->Key))) written << ref->Key;
+  }
+  // The count is that of the keys that follow, which is what a reader looks for.
+  XmlAddAttribute(doc, types, QStringLiteral("NbTypesVL"), Integer(static_cast<std::int16_t>(written.size())));
+  for (int i = 0; i < written.size(); ++i)
+    XmlAddAttribute(doc, types, QStringLiteral("TypeVL%1").arg(i + 1), written[i]);
+  project::XmlAddRowset(doc, types, core::SelectVehicleClassesOfTool(m_Conn, m_ProjectId, *m_ECASTool, m_TruckTypes),
+                        VehicleClassColumns());
+}
+
+void frmECAS::WriteSelection(QDomDocument& doc, QDomElement& root) {
+  const Axlon::ECASTool& t = *m_ECASTool;
+  QDomElement selection = XmlAddElement(doc, root, QStringLiteral("Selection"), QVariant());
+
+  QDomElement forecast = XmlAddElement(doc, selection, QStringLiteral("Prevision"), QVariant());
+  XmlAddElement(doc, forecast, QStringLiteral("AnneeComptage"), QVariant(t.CountingYear()));
+  XmlAddElement(doc, forecast, QStringLiteral("DJMAComptage"), QVariant(t.CountingTrafic()));
+  XmlAddElement(doc, forecast, QStringLiteral("AnneeProjet"), QVariant(t.ProjectYear()));
+  XmlAddElement(doc, forecast, QStringLiteral("DureeVie"), Single(t.LifeSpan()));
+  XmlAddElement(doc, forecast, QStringLiteral("Njrs"), Single(t.Njrs()));
+  XmlAddElement(doc, forecast, QStringLiteral("g"), Single(t.g()));
+  XmlAddElement(doc, forecast, QStringLiteral("DJMAMax"), objectives::ToVariant(m_DJMAMax));
+  XmlAddElement(doc, forecast, QStringLiteral("DJMAMin"), objectives::ToVariant(m_DJMAMin));
+
+  QDomElement factor = XmlAddElement(doc, selection, QStringLiteral("Agressivite"), QVariant());
+  XmlAddElement(doc, factor, QStringLiteral("TF"), Single(t.TF()));
+  XmlAddElement(doc, factor, QStringLiteral("FractVL"), Single(t.FractVL()));
+  XmlAddElement(doc, factor, QStringLiteral("OptTF"), Integer(t.OptTF()));
+  XmlAddElement(doc, factor, QStringLiteral("TypeRoute"), objectives::ToVariant(m_RoadType));
+  XmlAddElement(doc, factor, QStringLiteral("NomTypeRoute"), m_RoadTypeName);
+  XmlAddElement(doc, factor, QStringLiteral("TypeTrafic"), objectives::ToVariant(m_TraficType));
+  if (t.OptTF() == 0) {
+    QDomElement classification = XmlAddElement(doc, factor, QStringLiteral("Classification"), QVariant());
+    for (const auto& ref : m_TruckTypes) {
+      if (!t.TruckTypeExists(Key(ref->Key))) continue;
+      const Axlon::ECASTruckType& truck = t.TruckType(Key(ref->Key));
+      QDomElement vl = XmlAddElement(doc, classification, QStringLiteral("VL"), QVariant());
+      XmlAddAttribute(doc, vl, QStringLiteral("TypeVL"), QString::fromStdString(truck.Key()));
+      XmlAddAttribute(doc, vl, QStringLiteral("NbVL"), QVariant(truck.NbTrucks()));
+      XmlAddAttribute(doc, vl, QStringLiteral("TF"), Single(truck.TF()));
+    }
+  }
+
+  QDomElement lanes = XmlAddElement(doc, selection, QStringLiteral("Repartition"), QVariant());
+  XmlAddElement(doc, lanes, QStringLiteral("OptDir"), Integer(t.OptDir()));
+  XmlAddElement(doc, lanes, QStringLiteral("OptVoie"), Integer(t.OptLane()));
+  for (std::int16_t d = 1; d <= 2; ++d) {
+    const Axlon::ECASDirection& dir = t.Direction(d);
+    QDomElement direction = XmlAddElement(doc, lanes, QStringLiteral("Direction%1").arg(d), QVariant());
+    XmlAddAttribute(doc, direction, QStringLiteral("NbVoies"), Integer(dir.NbLanes()));
+    XmlAddAttribute(doc, direction, QStringLiteral("FractDirTrafic"), Single(dir.FractDirTrafic()));
+    for (std::int16_t j = 1; j <= dir.NbLanes(); ++j) {
+      QDomElement lane = XmlAddElement(doc, direction, QStringLiteral("Voie%1").arg(j), QVariant());
+      XmlAddAttribute(doc, lane, QStringLiteral("FS"), Single(dir.Lane(j).FS()));
+    }
+  }
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+
+bool frmECAS::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
+                      const QString& Version) {
+  try {
+    InitECASTool(NewConnection, NewProjectId);
+    if (Version.compare(QLatin1String("1.0"), Qt::CaseInsensitive) != 0) return false;
+    const QDomElement root = Doc.documentElement();
+    bool ran = false;
+
+    RefCollection<clsTruckTypeRef> refs;
+    const QDomElement types = root.firstChildElement(QStringLiteral("TypesVLRS"));
+    if (!types.isNull()) {
+      ran = true;
+      if (!ReadTruckTypes(types, refs)) return false;
+    }
+    LoadTruckTypes();
+    if (refs.Count() > 0) AddTruckTypesToTool(refs);
+
+    const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
+    if (!selection.isNull()) {
+      ran = true;
+      ReadSelection(selection);
+    }
+    if (!ran) return false;
+
+    // An empty road type is no road type, not road type 0 without heavy-traffic types:
+    // the file's method stands.
+    bool hasObjectives = false;
+    if (!m_RoadType) {
+      m_HasTraficTypes = true;
+    } else {
+      m_HasTraficTypes = HasTraficTypes(*m_RoadType);
+      if (m_HasTraficTypes) {
+        hasObjectives = m_TraficType && HasTraficObjectives(*m_RoadType, *m_TraficType);
+        if (hasObjectives) {
+          SelectDefaultTraficType();
+          LookupDefaultTF();
+        }
+      } else {
+        m_ECASTool->setOptTF(2);
+      }
+    }
+    if (!(m_HasTraficTypes && hasObjectives)) m_TraficType.reset();
+    Calculate();
+    return true;
+  } catch (const FileReadError& e) {
+    ShowMessage(QString::fromStdString(e.what()), MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+  } catch (const std::exception& e) {
+    ShowMessage(QStringLiteral("L'outil de calcul des ÉCAS n'a pu être lu.\n\n") + ErrorDescriptionText(e),
+                MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+  }
+}
+
+bool frmECAS::ReadTruckTypes(const QDomElement& section, RefCollection<clsTruckTypeRef>& refs) {
+  const SectionReader reader(section, QStringLiteral("OutilECAS/TypesVLRS"));
+  const int count = static_cast<int>(reader.AttributeNumber(section, QStringLiteral("NbTypesVL"), "INT", 0, 32767));
+  for (int i = 1; i <= count; ++i) {
+    const QString name = QStringLiteral("TypeVL%1").arg(i);
+    if (!section.hasAttribute(name)) throw FileReadError(traffic::MissingElementText(reader.Path() + "/@" + name));
+    refs.Add(clsTruckTypeRef{section.attribute(name), static_cast<std::int16_t>(i)});
+  }
+  const QDomElement rs = section.firstChildElement(QStringLiteral("RS"));
+  if (rs.isNull()) throw FileReadError(traffic::MissingElementText(reader.Path() + QStringLiteral("/RS")));
+  const core::RowSet source = project::XmlReadRowset(rs, VehicleClassColumns());
+  if (refs.Count() == 0) return true;
+  core::RowSet target = core::SelectAllVehicleClasses(m_Conn, m_ProjectId);
+  return core::MergeVehicleClasses(source, target);
+}
+
+void frmECAS::ReadSelection(const QDomElement& selection) {
+  Axlon::ECASTool& t = *m_ECASTool;
+  const QString base = QStringLiteral("OutilECAS/Selection/");
+
+  const QDomElement forecast = selection.firstChildElement(QStringLiteral("Prevision"));
+  if (!forecast.isNull()) {
+    const SectionReader r(forecast, base + QStringLiteral("Prevision"));
+    t.setCountingYear(static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", 1900, 2100)));
+    t.setCountingTrafic(r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, DBL_MAX));
+    t.setProjectYear(static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", t.CountingYear(), 2100)));
+    t.setLifeSpan(r.Optional(QStringLiteral("DureeVie"), "SNG", 1, 100));
+    t.setNjrs(base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", 0, 365)));
+    t.setg(base::CSng(r.Number(QStringLiteral("g"), "SNG", 0, 1)));
+    const auto whole = [](const std::optional<double>& v) {
+      return v ? std::optional<std::int32_t>(static_cast<std::int32_t>(*v)) : std::nullopt;
+    };
+    m_DJMAMax = whole(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
+    m_DJMAMin = whole(r.Optional(QStringLiteral("DJMAMin"), "LNG", INT32_MIN, INT32_MAX));
+  }
+
+  const QDomElement factor = selection.firstChildElement(QStringLiteral("Agressivite"));
+  if (!factor.isNull()) {
+    const SectionReader r(factor, base + QStringLiteral("Agressivite"));
+    t.setTF(r.Optional(QStringLiteral("TF"), "SNG", 0, FLT_MAX));
+    t.setFractVL(base::CSng(r.Number(QStringLiteral("FractVL"), "SNG", 0, 1)));
+    t.setOptTF(static_cast<std::int16_t>(r.Number(QStringLiteral("OptTF"), "INT", INT16_MIN, INT16_MAX)));
+    const auto whole16 = [](const std::optional<double>& v) {
+      return v ? std::optional<std::int16_t>(static_cast<std::int16_t>(*v)) : std::nullopt;
+    };
+    m_RoadType = whole16(r.Optional(QStringLiteral("TypeRoute"), "INT", INT16_MIN, INT16_MAX));
+    m_RoadTypeName = r.Text(QStringLiteral("NomTypeRoute"));
+    m_TraficType = whole16(r.Optional(QStringLiteral("TypeTrafic"), "INT", INT16_MIN, INT16_MAX));
+    const QDomElement classification = factor.firstChildElement(QStringLiteral("Classification"));
+    for (QDomElement vl = classification.firstChildElement(); !vl.isNull(); vl = vl.nextSiblingElement()) {
+      const SectionReader v(vl, r.Path() + QStringLiteral("/Classification/") + vl.tagName());
+      const QString key = vl.attribute(QStringLiteral("TypeVL"));
+      if (!t.TruckTypeExists(Key(key))) throw FileReadError(traffic::UnknownTruckTypeText(key, v.Path()));
+      Axlon::ECASTruckType& truck = t.TruckType(Key(key));
+      truck.setNbTrucks(static_cast<std::int32_t>(v.AttributeNumber(vl, QStringLiteral("NbVL"), "LNG", 0, INT32_MAX)));
+      truck.setTF(base::CSng(v.AttributeNumber(vl, QStringLiteral("TF"), "SNG", 0, FLT_MAX)));
+    }
+  }
+
+  const QDomElement lanes = selection.firstChildElement(QStringLiteral("Repartition"));
+  if (!lanes.isNull()) {
+    const SectionReader r(lanes, base + QStringLiteral("Repartition"));
+    t.setOptDir(static_cast<std::int16_t>(r.Number(QStringLiteral("OptDir"), "INT", INT16_MIN, INT16_MAX)));
+    t.setOptLane(static_cast<std::int16_t>(r.Number(QStringLiteral("OptVoie"), "INT", INT16_MIN, INT16_MAX)));
+    for (std::int16_t d = 1; d <= 2; ++d) {
+      const QString name = QStringLiteral("Direction%1").arg(d);
+      const QDomElement direction = lanes.firstChildElement(name);
+      const SectionReader dr(direction, r.Path() + QLatin1Char('/') + name);
+      Axlon::ECASDirection& dir = t.Direction(d);
+      dir.setNbLanes(static_cast<std::int16_t>(dr.AttributeNumber(direction, QStringLiteral("NbVoies"), "INT", 1, 3)));
+      dir.setFractDirTrafic(base::CSng(dr.AttributeNumber(direction, QStringLiteral("FractDirTrafic"), "SNG", 0, 1)));
+      for (std::int16_t j = 1; j <= dir.NbLanes(); ++j) {
+        const QString laneName = QStringLiteral("Voie%1").arg(j);
+        const QDomElement lane = direction.firstChildElement(laneName);
+        const SectionReader lr(lane, dr.Path() + QLatin1Char('/') + laneName);
+        // Lane 1 carries the traffic it is given; only the other lanes take a larger factor.
+        dir.Lane(j).setFS(base::CSng(lr.AttributeNumber(lane, QStringLiteral("FS"), "SNG", 1, j == 1 ? 2 : 9)));
+      }
+    }
+  }
+}
+
+// ---- Report -------------------------------------------------------------------------------
+
+void frmECAS::DBPrint(const core::Connection& Conn) {
+  if (!m_ECASTool) return;
+  Calculate();
+  const Axlon::ECASTool& t = *m_ECASTool;
+
+  {
+    core::RowSet rows = core::SelectRows(Conn, QStringLiteral("TraficLourdSynthese"));
+    const int r = rows.AddRow();
+    const QVariant ecas = WideOrNull(t.ECAS(), kMillion);
+    const QVariant life = WideOrNull(t.LifeSpan());
+    // Millions of ÉCAS per year; no yearly figure without a design life of some years.
+    const QVariant yearly =
+        ecas.isValid() && life.isValid() && life.toDouble() != 0.0 ? QVariant(ecas.toDouble() / life.toDouble())
+                                                                   : QVariant();
+    const std::pair<const char*, QVariant> values[] = {
+        {"AnneeComptage", t.CountingYear()},
+        {"AnneeProjet", t.ProjectYear()},
+        {"DJMAComptage", t.CountingTrafic()},
+        {"DJMAProjet", t.ProjectTrafic()},
+        {"Njrs", Wide(t.Njrs())},
+        {"g", Wide(base::CSng(static_cast<double>(t.g()) * 100.0))},
+        {"FracVL", Wide(base::CSng(static_cast<double>(t.FractVL()) * 100.0))},
+        {"Tf", WideOrNull(t.TF())},
+        {"MethodeTF", traffic::MethodText(t.OptTF())},
+        {"fa", WideOrNull(t.fa())},
+        {"DJMAProjete", WideOrNull(t.ProjectedTrafic())},
+        {"DJMACorrige", WideOrNull(t.CorrectedTrafic())},
+        {"DureeVie", life},
+        {"ECAS", ecas},
+        {"ECASannuel", yearly},
+        {"NbVoies", t.Direction(1).NbLanes()},
+        {"FaibleTrafic", YesNo(m_LowTraficNorm)},
+    };
+    for (const auto& [column, value] : values) rows.SetValue(r, QString::fromLatin1(column), value);
+    rows.Update(r);
+  }
+
+  {
+    core::RowSet rows = core::SelectRows(Conn, QStringLiteral("TraficLourdVoies"));
+    const std::int16_t a = t.Direction(1).NbLanes();
+    const std::int16_t b = t.Direction(2).NbLanes();
+    const auto addLane = [&](std::int16_t d, std::int16_t j, int number) {
+      const Axlon::ECASLane& lane = t.Direction(d).Lane(j);
+      const int r = rows.AddRow();
+      rows.SetValue(r, QStringLiteral("NoVoie"), number);
+      rows.SetValue(r, QStringLiteral("FracTrafic"), Wide(base::CSng(static_cast<double>(lane.FractLaneTrafic()) * 100.0)));
+      rows.SetValue(r, QStringLiteral("LaneTrafic"), lane.LaneTrafic());
+      rows.SetValue(r, QStringLiteral("FS"), Wide(lane.FS()));
+      rows.SetValue(r, QStringLiteral("ECASVoie"), WideOrNull(lane.LaneECAS(), kMillion));
+      rows.SetValue(r, QStringLiteral("Selection"), YesNo(t.OptDir() == d && t.OptLane() == j));
+      rows.Update(r);
+    };
+    // From lane 1 of direction 1 across the road to lane 1 of direction 2.
+    for (std::int16_t j = 1; j <= a; ++j) addLane(1, j, j);
+    for (std::int16_t j = b; j >= 1; --j) addLane(2, j, a + b - j + 1);
+  }
+
+  {
+    core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SelectionSections"));
+    if (rows.RowCount() > 0) {
+      rows.SetValue(0, QStringLiteral("ClassificationVL"), YesNo(t.OptTF() == 0));
+      rows.Update(0);
+    }
+  }
+
+  if (t.OptTF() == 0) {
+    core::RowSet rows = core::SelectRows(Conn, QStringLiteral("TraficLourdClassification"));
+    for (const auto& ref : m_TruckTypes) {
+      if (!t.TruckTypeExists(Key(ref->Key))) continue;
+      const Axlon::ECASTruckType& truck = t.TruckType(Key(ref->Key));
+      const core::RowSet vehicle = core::SelectVehicleClass(m_Conn, m_ProjectId, ref->Key);
+      const int r = rows.AddRow();
+      rows.SetValue(r, QStringLiteral("TypeVL"),
+                    vehicle.IsEmpty() ? QVariant(ref->Key) : vehicle.Value(0, QStringLiteral("NomTypeVL")));
+      rows.SetValue(r, QStringLiteral("NbVL"), truck.NbTrucks());
+      rows.SetValue(r, QStringLiteral("Tf"), Wide(truck.TF()));
+      rows.SetValue(r, QStringLiteral("TFTotal"), Wide(truck.TFTotal()));
+      rows.Update(r);
+    }
+  }
+}

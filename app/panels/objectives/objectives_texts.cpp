@@ -1,0 +1,85 @@
+#include "panels/objectives/objectives_texts.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include "core/strings.h"
+
+namespace objtexts {
+
+namespace {
+
+std::optional<qlonglong> Bound(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return std::nullopt;
+  bool ok = false;
+  const qlonglong n = value.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return n;
+}
+
+QString Number(float value) { return QLocale().toString(static_cast<double>(value), 'g', 7); }
+
+}  // namespace
+
+std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& djmaMin, const QVariant& djmaMax) {
+  const QString kind = code.trimmed();
+  const std::optional<qlonglong> low = Bound(djmaMin);
+  const std::optional<qlonglong> high = Bound(djmaMax);
+  const QString blank = QStringLiteral(" ");
+  if (kind.compare(QLatin1String("lt"), Qt::CaseInsensitive) == 0 && high) {
+    return ClassItem{kind + QString::number(*high), LoadResString(kBelow) + blank + QString::number(*high)};
+  }
+  if (kind.compare(QLatin1String("gt"), Qt::CaseInsensitive) == 0 && low) {
+    return ClassItem{kind + QString::number(*low), LoadResString(kAbove) + blank + QString::number(*low)};
+  }
+  if (kind.compare(QLatin1String("eq"), Qt::CaseInsensitive) == 0 && low && high) {
+    return ClassItem{kind + QString::number(*low) + QStringLiteral("to") + QString::number(*high),
+                     LoadResString(kBetween) + blank + QString::number(*low) + blank + LoadResString(kAnd) + blank +
+                         QString::number(*high)};
+  }
+  return std::nullopt;
+}
+
+QString RefusedObjectivesReason(std::optional<float> R, std::optional<float> PSIi, std::optional<float> PSIf,
+                                std::optional<float> lifeSpan, std::optional<float> So, std::optional<float> FR) {
+  QStringList reasons;
+  if (R && !(*R >= 0.5f && *R < 1.0f))
+    reasons << QStringLiteral("la fiabilité R (%1) doit être d'au moins 0,5 et inférieure à 1").arg(Number(*R));
+  if (PSIi && PSIf && !(*PSIi > *PSIf))
+    reasons << QStringLiteral("l'indice de viabilité initial PSIi (%1) doit dépasser l'indice final PSIf (%2)")
+                   .arg(Number(*PSIi), Number(*PSIf));
+  if (lifeSpan && !(*lifeSpan > 0.0f))
+    reasons << QStringLiteral("la durée de vie (%1 ans) doit être positive").arg(Number(*lifeSpan));
+  if (So && !(*So >= 0.0f)) reasons << QStringLiteral("l'écart type So (%1) ne peut être négatif").arg(Number(*So));
+  if (FR && !(*FR >= 0.0f)) reasons << QStringLiteral("le facteur FR (%1) ne peut être négatif").arg(Number(*FR));
+  return reasons.join(QStringLiteral(" ; "));
+}
+
+QString ClassRowMissingReason() {
+  return QStringLiteral("cette classe n'est plus dans la table des objectifs de la base de données");
+}
+
+QString ClassRefusedText(const QString& className, const QString& roadTypeName, const QString& reason) {
+  return QStringLiteral(
+             "La classe de trafic « %1 » du type de route « %2 » ne peut être retenue : %3.\n\n"
+             "Le projet n'a plus de classe de trafic : choisissez-en une autre.")
+      .arg(className, roadTypeName, reason);
+}
+
+QString RoadTypeMissingText(const QString& roadTypeName) {
+  return QStringLiteral(
+             "Le type de route « %1 » n'existe pas dans la base de données.\n\n"
+             "Le projet n'a plus de type de route : choisissez-en un autre.")
+      .arg(roadTypeName);
+}
+
+QString ChoiceFailedText() { return QStringLiteral("Le choix n'a pu être appliqué aux objectifs du projet."); }
+QString EntryFailedText() { return QStringLiteral("La valeur saisie n'a pu être retenue."); }
+QString ToolFailedText() { return QStringLiteral("L'outil de calcul des ÉCAS n'a pu être mis en service."); }
+
+QString ToolSectionOutsideToolText() {
+  return QStringLiteral(
+      "L'élément « Objectifs/OutilECAS » ne peut être lu : le fichier n'utilise pas l'outil de calcul des ÉCAS.");
+}
+
+}  // namespace objtexts

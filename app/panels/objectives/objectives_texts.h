@@ -1,0 +1,62 @@
+#pragma once
+// The string-table numbers of the objectives panel, the traffic-class keys and texts,
+// and the messages the panel composes itself.
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace objtexts {
+
+inline constexpr int kFrame = 4100;
+inline constexpr int kRoadType = 4105;
+inline constexpr int kTraficClass = 4110;
+inline constexpr int kYears = 4115;
+inline constexpr int kYearsTip = 4116;
+inline constexpr int kECAS = 4120;
+inline constexpr int kECASTip = 4121;
+inline constexpr int kToolButton = 4125;
+inline constexpr int kToolButtonTip = 4126;
+inline constexpr int kDeferred = 4130;
+inline constexpr int kDeferredTip = 4131;
+inline constexpr int kMillimetres = 4135;
+inline constexpr int kLifeSpanToolTip = 4140;
+inline constexpr int kLifeSpanTip = 4141;
+inline constexpr int kBelow = 4150;
+inline constexpr int kAbove = 4151;
+inline constexpr int kBetween = 4152;
+inline constexpr int kAnd = 4153;
+
+/// A traffic class of the list: its key (class code and bounds) and its text.
+struct ClassItem {
+  QString key;
+  QString text;
+};
+
+/// The key and text of a row of ObjectifsRoute<n>: "lt" and DJMAMax ("inférieur à"),
+/// "gt" and DJMAMin ("supérieur à"), "eq", DJMAMin, "to", DJMAMax ("entre … et …"); the
+/// code trimmed and compared without case, the bounds in plain digits. Nothing for
+/// another code or a bound that the code needs and the row lacks.
+std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& djmaMin, const QVariant& djmaMax);
+
+/// Why the design methods would refuse these objectives (reliability from 0.5 to below
+/// 1, PSIi above PSIf, a positive design life, So and FR not negative); empty when they
+/// would take them. Empty values are not checked.
+QString RefusedObjectivesReason(std::optional<float> R, std::optional<float> PSIi, std::optional<float> PSIf,
+                                std::optional<float> lifeSpan, std::optional<float> So, std::optional<float> FR);
+/// The reason of a class whose row is no longer in the objectives table.
+QString ClassRowMissingReason();
+/// The message of a class taken as no class.
+QString ClassRefusedText(const QString& className, const QString& roadTypeName, const QString& reason);
+/// The message of a road type that neither the database nor the file offers.
+QString RoadTypeMissingText(const QString& roadTypeName);
+
+/// What could not be done, for the messages of the handlers.
+QString ChoiceFailedText();
+QString EntryFailedText();
+QString ToolFailedText();
+/// The message of a file whose traffic section lies outside tool mode.
+QString ToolSectionOutsideToolText();
+
+}  // namespace objtexts

@@ -1,0 +1,63 @@
+#pragma once
+// Helpers shared by the objectives panel and the traffic window: the "updating" guard,
+// the numeric boxes as the two windows build them, and the empty values of the record
+// and the traffic object as the QVariants that the record's setters and the file take.
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <optional>
+
+class NumBox;
+class QWidget;
+
+namespace objectives {
+
+/// Sets a flag for the time of a scope and gives it back its former value, so that
+/// nested program writes keep the outer one's guard.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = previous_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool previous_;
+};
+
+/// How a numeric box is built.
+struct BoxDesign {
+  int type = 0;                ///< controls::NumericType
+  const char* format = "";     ///< display pattern
+  std::optional<double> min;   ///< limits, enforced when either is given
+  std::optional<double> max;   ///< (a missing one is the type's own bound)
+  bool locked = false;         ///< display only, on the button-face background
+  bool hideWhenDisabled = true;
+};
+
+/// A NumBox (or, with `spinner`, an UpDownNumBox) named `name` in `parent`, holding 0.
+NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, bool spinner = false);
+
+/// The program writes `value` into `box`. A value outside the box's limits is shown as
+/// it is instead of being refused: a program write never fails, and the box then tells
+/// the truth about the value in force. Raises Change like any write of a new value, except
+/// for such a value.
+void ShowNumber(NumBox* box, double value);
+
+/// The empty QVariant for an empty optional, else the value.
+template <class T>
+QVariant ToVariant(const std::optional<T>& value) {
+  return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+/// The number a QVariant holds, nothing when it is empty or null.
+std::optional<double> NumberOrEmpty(const QVariant& value);
+
+/// The button face and white, as the panels colour their boxes.
+inline constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(0x8000000Fu);
+inline constexpr std::int32_t kWhite = 0xFFFFFF;
+
+}  // namespace objectives

@@ -1,0 +1,80 @@
+#include "panels/objectives/traffic_texts.h"
+
+#include <QLocale>
+
+#include "base/error.h"
+#include "core/user_messages.h"
+
+namespace traffic {
+
+namespace {
+
+QString Number(double value) { return QLocale().toString(value, 'g', 15); }
+
+// The traffic library describes its refusals in English; the user reads them in French.
+QString LibraryReason(const base::Error& e) {
+  if (e.Code() >= 0 && e.Code() < 0x10000) {
+    switch (e.Code()) {
+      case 768: return QStringLiteral("un nombre de véhicules ne peut être négatif");
+      case 769: return QStringLiteral("un coefficient d'agressivité ne peut être négatif");
+      case 1024: return QStringLiteral("la durée de vie ne peut être négative");
+      case 1025: return QStringLiteral("le coefficient d'agressivité moyen ne peut être négatif");
+      case 1026: return QStringLiteral("le DJMA du comptage ne peut être négatif");
+      case 1027: return QStringLiteral("le taux d'accroissement doit être compris entre 0 et 100 %");
+      case 1280: return QStringLiteral("la fraction du trafic d'une voie doit être comprise entre 0 et 100 %");
+      case 1281: return QStringLiteral("le facteur de sécurité d'une voie doit être supérieur à 0");
+      case 1536: return QStringLiteral("une direction compte de 1 à 3 voies");
+      case 1537: return QStringLiteral("la fraction du trafic d'une direction doit être comprise entre 0 et 100 %");
+      default: break;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+QString MethodText(int optTF) {
+  switch (optTF) {
+    case 0: return QStringLiteral("(Comptage avec classification)");
+    case 1: return QStringLiteral("(Valeur par défaut)");
+    case 2: return QStringLiteral("(Saisie directe)");
+    default: return QStringLiteral("( ? )");
+  }
+}
+
+QString NoDefaultFactorText(double percent) {
+  return QStringLiteral(
+             "Aucun coefficient d'agressivité par défaut n'est donné pour %1 % de véhicules lourds avec ce type de "
+             "trafic lourd.\n\nLe coefficient reste vide : choisissez une autre proportion de véhicules lourds ou "
+             "une autre méthode.")
+      .arg(QLocale().toString(percent, 'f', 1));
+}
+
+QString RefusedValueText(const QString& what, const std::exception& error) {
+  QString reason;
+  if (const auto* e = dynamic_cast<const base::Error*>(&error)) reason = LibraryReason(*e);
+  if (reason.isEmpty()) reason = ErrorDescriptionText(error);
+  return QStringLiteral("La valeur de « %1 » n'a pu être retenue : %2.\n\nLa valeur précédente est rétablie.")
+      .arg(what, reason);
+}
+
+QString OutOfLimitsText(const QString& element, double value, double low, double high) {
+  return QStringLiteral("Le fichier donne à l'élément « %1 » la valeur %2, hors des limites permises (%3 à %4).")
+      .arg(element, Number(value), Number(low), Number(high));
+}
+
+QString UnreadableText(const QString& element, const QString& text) {
+  return QStringLiteral("La valeur « %1 » de l'élément « %2 » du fichier ne peut être lue.").arg(text, element);
+}
+
+QString MissingElementText(const QString& element) {
+  return QStringLiteral("L'élément « %1 » manque au fichier.").arg(element);
+}
+
+QString UnknownTruckTypeText(const QString& key, const QString& element) {
+  return QStringLiteral("Le type de véhicule lourd « %1 » de l'élément « %2 » n'est pas dans la liste des types du "
+                        "fichier.")
+      .arg(key, element);
+}
+
+}  // namespace traffic

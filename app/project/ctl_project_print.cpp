@@ -1,0 +1,124 @@
+// The project editor's part of the report: the identification, the activated modules and
+// one summary row per layer, then each panel's own tables.
+#include "project/ctl_project.h"
+
+#include <QLineEdit>
+
+#include "base/error.h"
+#include "core/project.h"
+#include "core/startup.h"
+#include "core/utilities.h"
+#include "core/working_tables.h"
+
+namespace {
+
+const char* const kSource = "ctlProject";
+
+/// A text box's text for the report: an empty box gives the empty text, never Null.
+QString Text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+/// A single of the layer objects as the report database stores it: the same value,
+/// unrounded.
+QVariant Single(float value) { return QVariant(static_cast<double>(value)); }
+
+QVariant NullValue() { return QVariant(); }
+
+}  // namespace
+
+void ctlProject::DBPrint(const core::Connection& Conn) {
+  // The layer costs written below must be those the table shows now.
+  RefreshTotals();
+  core::DeleteAllRows(Conn, QStringLiteral("SommaireModules"));
+  core::DeleteAllRows(Conn, QStringLiteral("SommaireCouches"));
+  DBPrintIdentification(Conn);
+  DBPrintModules(Conn);
+  DBPrintLayers(Conn);
+  ctlClimate1->DBPrint(Conn);
+  ctlObjectives1->DBPrint(Conn);
+  ctlAASHTOui1->DBPrint(Conn);
+  ctlGelVRXui1->DBPrint(Conn);
+  ctlSSRui1->DBPrint(Conn);
+}
+
+void ctlProject::DBPrintIdentification(const core::Connection& Conn) {
+  // The print command seeded the single row; it is completed in place.
+  core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireIdProjet"));
+  if (rows.IsEmpty()) return;
+  rows.SetValue(0, QStringLiteral("ProgramVersion"), QString::fromUtf8(CST_PROGRAM_VERSION));
+  rows.SetValue(0, QStringLiteral("NoDossier"), Text(txtProjectId->text()));
+  rows.SetValue(0, QStringLiteral("IdRoute"), Text(txtRoadId->text()));
+  rows.SetValue(0, QStringLiteral("Responsable"), Text(txtUserId->text()));
+  rows.SetValue(0, QStringLiteral("IdInfo"), Text(InfoText()));
+  rows.Update(0);
+}
+
+void ctlProject::DBPrintModules(const core::Connection& Conn) {
+  core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireModules"));
+  // The report lists them in this order, not in the order of the tabs.
+  const struct {
+    ModulePanel* panel;
+    const char* name;
+  } modules[] = {{ctlAASHTOui1, "AASHTO"},
+                 {ctlGelVRXui1, "Gel (protection partielle 1994)"},
+                 {ctlSSRui1, "Gel (profondeur et soulèvements)"}};
+  for (const auto& m : modules) {
+    if (!m.panel->Activated()) continue;
+    const int row = rows.AddRow();
+    rows.SetValue(row, QStringLiteral("Modules"), QString::fromUtf8(m.name));
+    rows.Update(row);
+  }
+}
+
+void ctlProject::DBPrintLayers(const core::Connection& Conn) {
+  core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireCouches"));
+  bool notices = false;
+  const std::int16_t count = project_ ? project_->NbLayers() : std::int16_t{0};
+  for (std::int16_t i = 1; i <= count; ++i) {
+    const ProjectLayer& layer = project_->Layer(i);
+    const core::RowSet material = core::SelectMaterial(conn_, n_, layer.Material(), false);
+    if (material.IsEmpty())
+      throw base::Error(core::kDbErrStatement, kSource,
+                        QStringLiteral("Le matériau « %1 » de la couche %2 est absent de la table Materiaux%3.")
+                            .arg(layer.Material())
+                            .arg(i)
+                            .arg(n_)
+                            .toStdString());
+    const auto value = [&material](const char* column) { return material.Value(0, QLatin1String(column)); };
+
+    // A material without a model, or a model the table does not name, has no model name.
+    QVariant modelName = QStringLiteral("");
+    const QVariant model = value("Modele");
+    if (model.isValid() && !model.isNull()) {
+      const core::RowSet models = core::SelectRows(conn_, QStringLiteral("TrdModeleMR"), QStringLiteral("Modele"), model);
+      if (!models.IsEmpty()) modelName = models.Value(0, QStringLiteral("NomModele"));
+    }
+
+    const bool subgrade = i == count;
+    const std::optional<std::int16_t> tableRow = layerMap_[static_cast<std::size_t>(i)];
+    const int r = rows.AddRow();
+    const auto set = [&](const char* column, const QVariant& v) { rows.SetValue(r, QLatin1String(column), v); };
+    set("NoCouche", tableRow ? QVariant(static_cast<int>(*tableRow)) : QVariant(QMetaType::fromType<int>()));
+    set("Materiau", value("Materiau"));
+    set("H", subgrade ? NullValue() : Single(layer.H()));
+    set("Modele", model);
+    set("ModeleNom", modelName);
+    for (const char* k : {"K1", "K2", "K3", "K4"}) set(k, value(k));
+    set("Poisson", Single(layer.Poisson()));
+    set("K0", value("K0"));
+    set("MVsec", Single(layer.MVsec()));
+    set("FrEau", Single(layer.FrEau()));
+    set("CoutUnitaire", value("CoutUnitaire"));
+    set("Unites", value("UnitesCout"));
+    set("Cout", subgrade ? NullValue() : Single(layer.CostFactor() * layer.LayerCost()));
+    const QVariant notice = value("Avertissement");
+    set("Avertissement", notice);
+    rows.Update(r);
+
+    if (notice.isValid() && !notice.isNull() && !TrimSpaces(notice.toString()).isEmpty()) notices = true;
+  }
+
+  core::RowSet sections = core::SelectRows(Conn, QStringLiteral("SelectionSections"));
+  if (sections.IsEmpty()) return;
+  sections.SetValue(0, QStringLiteral("Avertissements"), notices);
+  sections.Update(0);
+}

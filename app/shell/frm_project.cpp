@@ -1,0 +1,468 @@
+#include "shell/frm_project.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDateTime>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+#include "base/dates.h"
+#include "base/error.h"
+#include "controls/form_scroll_area.h"
+#include "controls/keypad_decimal.h"
+#include "core/file_names.h"
+#include "core/globals.h"
+#include "core/recent_files.h"
+#include "core/settings.h"
+#include "core/strings.h"
+#include "core/typed_values.h"
+#include "core/user_messages.h"
+#include "core/xml_helpers.h"
+#include "core/xml_ordered.h"
+#include "project/ctl_project.h"
+#include "shell/frm_about.h"
+#include "shell/report_database.h"
+#include "shell/report_renderer.h"
+
+namespace {
+
+const char* const kSource = "frmProject";
+
+/// The file cannot be read (the platform's path or file access error).
+constexpr std::int32_t kErrFileAccess = 75;
+/// The file is not a project file (as a damaged document).
+constexpr std::int32_t kErrBadFile = static_cast<std::int32_t>(0x80004005u);
+
+[[noreturn]] void Raise(std::int32_t number, const QString& description) {
+  throw base::Error(number, kSource, description.toStdString());
+}
+
+QString Options() { return QString::fromLatin1(kSecOptions); }
+
+QString RouFilter(std::int32_t text) { return LoadResString(text) + QStringLiteral(" (*.rou)|*.rou"); }
+
+/// A path recorded in a file or in the settings, perhaps on Windows, as this system names
+/// the same file.
+QString LocalFilePath(const QString& path) { return ResolvePathCase(LocalPath(path.trimmed())); }
+
+/// The serial date of now.
+double Now() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  return base::DateSerial(d.year(), d.month(), d.day()) + base::TimeSerial(t.hour(), t.minute(), t.second());
+}
+
+/// A date of the file, "yyyy-mm-dd" (a time after it is taken too); nothing when the text
+/// is no date.
+std::optional<double> ParseFileDate(const QString& text) {
+  const QString t = text.trimmed();
+  QDate date = QDate::fromString(t, Qt::ISODate);
+  QTime time(0, 0);
+  if (!date.isValid()) {
+    const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid()) return std::nullopt;
+    date = dt.date();
+    time = dt.time();
+  }
+  return base::DateSerial(date.year(), date.month(), date.day()) +
+         base::TimeSerial(time.hour(), time.minute(), time.second());
+}
+
+/// A reference database fit for a project: an SQLite file that opens and has a materials
+/// table. A path read from a file is outside input: it may name anything.
+core::Connection TryOpenReferenceDatabase(const QString& path) {
+  core::Connection conn = core::TryOpenDatabase(path);
+  if (!conn) return conn;
+  try {
+    if (!core::FindTable(conn, QStringLiteral("Materiaux")).isEmpty()) return conn;
+  } catch (...) {
+    // Not a database the program can use.
+  }
+  core::CloseDatabase(conn);
+  return conn;
+}
+
+QString ErrorReport(const base::Error& e) {
+  return QString::fromStdString(e.Source()) + QLatin1Char('\n') + QString::number(e.Number()) +
+         QStringLiteral(" - ") + QString::fromStdString(e.Description()).trimmed();
+}
+
+}  // namespace
+
+QString frmProject::SiteAddress() { return frmAbout::kWebAddress; }
+
+frmProject::frmProject(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmProject"));
+  setWindowTitle(QStringLiteral("2000"));
+  creationDate_ = Now();
+
+  ctlProject1 = new ctlProject;
+  ctlProject1->setObjectName(QStringLiteral("ctlProject1"));
+  FormScroll = new controls::FormScrollArea(this);
+  FormScroll->setFrameShape(QFrame::NoFrame);
+  FormScroll->setForm(ctlProject1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FormScroll);
+
+  controls::InstallKeypadDecimalKey(this);
+  LoadFormStrings(this);
+  baseCaption_ = windowTitle();
+}
+
+frmProject::~frmProject() { Unload(); }
+
+// ---- New project and database ---------------------------------------------------------------
+
+bool frmProject::NewProject() {
+  QString path = ReadSetting(Options(), QStringLiteral("CurrentDBPath"), QString());
+  if (path.isEmpty()) path = ReadSetting(Options(), QStringLiteral("DefaultDBPath"));
+  dbPath_ = LocalFilePath(path);
+
+  const QString caption = baseCaption_ + QString::number(projectId_);
+  setWindowTitle(caption);
+  ctlProject1->setOwnerProjectName(caption);
+  // A database chosen with SelectNewDB serves one new project only.
+  WriteSetting(Options(), QStringLiteral("CurrentDBPath"), QString());
+
+  if (!OpenDatabaseWithRetry() || !ctlProject1->ProjectNew(conn_, projectId_)) {
+    discard_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool frmProject::OpenDatabaseWithRetry(bool tryFirst) {
+  if (tryFirst) conn_ = core::TryOpenDatabase(dbPath_);
+  while (!conn_) {
+    const QString text = LoadResString(50142) + QStringLiteral("\n\n") + dbPath_ + QStringLiteral("\n\n") +
+                         LoadResString(50143) + QLatin1Char('\n') + LoadResString(50144) + QLatin1Char('\n') +
+                         LoadResString(50145) + QStringLiteral("\n\n") + LoadResString(50146);
+    if (ShowMessage(text, MsgButtons::YesNo, MsgIcon::Question, QString(), MsgResult::No) != MsgResult::Yes)
+      return false;
+    dbPath_ = AskDatabaseFile();
+    conn_ = core::TryOpenDatabase(dbPath_);
+  }
+  return true;
+}
+
+QString frmProject::AskDatabaseFile() {
+  OpenFileRequest request;
+  request.title = LoadResString(50100);
+  request.filter = LoadResString(50101) + QStringLiteral(" (*.db)|*.db");
+  const qsizetype slash = std::max(dbPath_.lastIndexOf(QLatin1Char('/')), dbPath_.lastIndexOf(QLatin1Char('\\')));
+  request.initialFolder = slash >= 0 ? dbPath_.left(slash + 1) : QString();
+  if (request.initialFolder.isEmpty()) request.initialFolder = DefaultDialogFolder();
+  return SharedFileDialog()->ShowOpen(request).value_or(QString());
+}
+
+bool frmProject::SelectNewDB() {
+  const QString path = AskDatabaseFile();
+  if (path.isEmpty()) return false;
+  const QString text = LoadResString(50109) + QStringLiteral("\n\n") + LoadResString(50110);
+  if (ShowMessage(text, MsgButtons::OkCancel, MsgIcon::Warning, QString(), MsgResult::Cancel) != MsgResult::Ok)
+    return false;
+  WriteSetting(Options(), QStringLiteral("CurrentDBPath"), path);
+  return true;
+}
+
+// ---- Opening ---------------------------------------------------------------------------------
+
+QString frmProject::DefaultDialogFolder() const {
+  const QString folder = ReadSetting(Options(), QStringLiteral("DefaultFilePath"), QString());
+  return folder.isEmpty() ? ReadSetting(Options(), QStringLiteral("LastFilePath")) : folder;
+}
+
+void frmProject::AcceptProjectPath(const QString& path) {
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  if (!FileExists(path) || dot < 0 || path.mid(dot + 1).toLower() != QLatin1String("rou")) return;
+  fileName_ = path;
+  fileTitle_ = FileNameOfPath(path);
+}
+
+bool frmProject::AskProjectFileToOpen() {
+  OpenFileRequest request;
+  request.title = LoadResString(50102);
+  request.filter = RouFilter(50103);
+  request.initialFolder = dialogFolder_.isEmpty() ? DefaultDialogFolder() : dialogFolder_;
+  const std::optional<QString> chosen = SharedFileDialog()->ShowOpen(request);
+  if (!chosen || chosen->isEmpty()) return false;
+  fileName_ = *chosen;
+  fileTitle_ = FileNameOfPath(fileName_);
+  dialogFolder_ = FolderOfPath(fileName_);
+  WriteSetting(Options(), QStringLiteral("LastFilePath"), FolderOfPath(fileName_));
+  return true;
+}
+
+void frmProject::TitleFromFile() {
+  // "a.b.rou" is titled a; a name without "." is the title whole.
+  const qsizetype dot = fileTitle_.indexOf(QLatin1Char('.'));
+  QString caption = dot < 0 ? fileTitle_ : fileTitle_.left(dot);
+  if (caption.isEmpty()) caption = fileTitle_;
+  setWindowTitle(caption);
+  ctlProject1->setOwnerProjectName(caption);
+}
+
+bool frmProject::FileLoad(const QString& FileName) {
+  if (!FileName.isEmpty()) AcceptProjectPath(FileName);
+  else AskProjectFileToOpen();
+  if (fileName_.isEmpty()) {
+    discard_ = true;
+    return false;
+  }
+  TitleFromFile();
+  const bool result = ProjectLoadXML(fileName_);
+  RecentFiles().AddNewItem(fileName_);
+  // A window whose file could not be read holds nothing to save: closing it asks nothing
+  // and never writes over the file.
+  if (!result) discard_ = true;
+  return result;
+}
+
+QString frmProject::ReadProjectDocument(const QString& path, QDomDocument& doc) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString()));
+
+  QString parseError;
+  if (!XmlParse(bytes, &doc, &parseError)) Raise(kErrBadFile, parseError);
+  const QDomElement root = doc.documentElement();
+  if (root.isNull() || root.tagName() != QLatin1String("Document"))
+    Raise(kErrBadFile, QStringLiteral("Le fichier n'est pas un projet Roulière : l'élément Document est absent."));
+  for (const char* name : {"FichierVersion", "AccesBD", "DateCreation"}) {
+    if (!root.hasAttribute(QLatin1String(name)))
+      Raise(kErrBadFile, QStringLiteral("L'attribut %1 de l'élément Document est absent.").arg(QLatin1String(name)));
+  }
+  const QString dateText = root.attribute(QStringLiteral("DateCreation"));
+  const std::optional<double> created = ParseFileDate(dateText);
+  if (!created)
+    Raise(base::errTypeMismatch,
+          QStringLiteral("La date de création « %1 » n'est pas une date (aaaa-mm-jj).").arg(dateText));
+
+  dbPath_ = LocalFilePath(root.attribute(QStringLiteral("AccesBD")));
+  creationDate_ = *created;
+  return root.attribute(QStringLiteral("FichierVersion"));
+}
+
+void frmProject::ShowReadError(const base::Error& error) {
+  ShowMessage(ErrorReport(error) + QStringLiteral("\n\n") + LoadResString(50148));
+}
+
+bool frmProject::ProjectLoadXML(const QString& path) {
+  QDomDocument doc;
+  QString version;
+  try {
+    version = ReadProjectDocument(path, doc);
+  } catch (const base::Error& e) {
+    ShowReadError(e);
+    return false;
+  }
+
+  // The recorded database is used only when it is a reference database; otherwise the
+  // default one (LoadProjectDB) or the question.
+  conn_ = TryOpenReferenceDatabase(dbPath_);
+  if (!conn_) {
+    if (IsYes(ReadSetting(Options(), QStringLiteral("LoadProjectDB"), QStringLiteral("OUI")))) {
+      dbPath_ = LocalFilePath(ReadSetting(Options(), QStringLiteral("DefaultDBPath")));
+      if (!OpenDatabaseWithRetry()) return false;
+    } else if (!OpenDatabaseWithRetry(false)) {
+      return false;
+    }
+  }
+
+  if (!ctlProject1->XMLLoad(conn_, projectId_, doc, version)) {
+    if (const std::optional<base::Error> why = ctlProject1->LoadError()) ShowReadError(*why);
+    else ShowMessage(LoadResString(50148));
+    return false;
+  }
+  return true;
+}
+
+// ---- Saving ----------------------------------------------------------------------------------
+
+bool frmProject::FileSave() {
+  if (fileName_.isEmpty()) return FileSaveAs();
+  const bool saved = ProjectSaveXML(fileName_, QLatin1String(kProjectFileVersion), dbPath_);
+  RecentFiles().AddNewItem(fileName_);
+  return saved;
+}
+
+bool frmProject::FileSaveAs() {
+  // Cancelling writes nothing, not even to the file the project already has.
+  if (!AskProjectFileToSave(windowTitle())) return false;
+  WriteSetting(Options(), QStringLiteral("LastFilePath"), FolderOfPath(fileName_));
+  if (!ProjectSaveXML(fileName_, QLatin1String(kProjectFileVersion), dbPath_)) return false;
+  TitleFromFile();
+  RecentFiles().AddNewItem(fileName_);
+  return true;
+}
+
+bool frmProject::AskProjectFileToSave(const QString& suggestedName) {
+  SaveFileRequest request;
+  request.title = LoadResString(50104);
+  request.filter = RouFilter(50105);
+  request.defaultSuffix = QStringLiteral("rou");
+  if (!fileName_.isEmpty()) {
+    request.fileName = fileName_;
+    request.initialFolder = FolderOfPath(fileName_);
+  } else {
+    request.initialFolder = DefaultDialogFolder();
+    if (!suggestedName.isEmpty()) request.fileName = request.initialFolder + QLatin1Char('/') + suggestedName;
+  }
+  const std::optional<QString> chosen = SharedFileDialog()->ShowSave(request);
+  if (!chosen || chosen->trimmed().isEmpty()) return false;
+  QString path = *chosen;
+  // A name typed without an extension gets the project files' own, so that the file is
+  // offered again by the open dialog and accepted when named on the command line.
+  if (!FileNameOfPath(path).contains(QLatin1Char('.'))) path += QStringLiteral(".rou");
+  fileName_ = path;
+  fileTitle_ = FileNameOfPath(path);
+  dialogFolder_ = FolderOfPath(path);
+  return true;
+}
+
+bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion, const QString& databasePath) {
+  bool hadChanges = unsavedChanges_;
+  QString failure;
+  try {
+    hadChanges = ctlProject1->IsDirty() || hadChanges;
+    QDomDocument doc = ctlProject1->XMLSave();
+    QDomElement root = doc.documentElement();
+    if (root.isNull()) Raise(kErrBadFile, QStringLiteral("Le projet n'a fourni aucun document à enregistrer."));
+    const base::DateParts created = base::SplitDate(creationDate_);
+    XmlAddAttribute(doc, root, QStringLiteral("Application"), QStringLiteral("ROULIERE"));
+    XmlAddAttribute(doc, root, QStringLiteral("Version"), QStringLiteral("2"));
+    XmlAddAttribute(doc, root, QStringLiteral("Site"), SiteAddress());
+    XmlAddAttribute(doc, root, QStringLiteral("FichierVersion"), fileVersion);
+    XmlAddAttribute(doc, root, QStringLiteral("AccesBD"), databasePath);
+    XmlAddAttribute(doc, root, QStringLiteral("DateCreation"), QDate(created.year, created.month, created.day));
+    const QByteArray bytes = XmlSerialize(doc);
+
+    // The old file is replaced only by a whole new one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+      Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+      Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, file.errorString()));
+    unsavedChanges_ = false;
+    return true;
+  } catch (const base::Error& e) {
+    failure = ErrorReport(e);
+  } catch (const std::exception& e) {
+    failure = QString::fromLatin1(kSource) + QLatin1Char('\n') + ErrorDescriptionText(e);
+  }
+  // The project handed its document over and counts itself saved: the window remembers
+  // that its changes are still not in a file.
+  unsavedChanges_ = hadChanges;
+  ShowMessage(failure + QStringLiteral("\n\n") + LoadResString(50147) + QLatin1Char('\n') + LoadResString(50150));
+  return false;
+}
+
+// ---- Report ----------------------------------------------------------------------------------
+
+bool frmProject::FilePrint() {
+  const report::ReportHeader header{dbPath_, fileName_, creationDate_};
+  return report::FillReportDatabase(header, [this](const core::Connection& conn) { ctlProject1->DBPrint(conn); });
+}
+
+report::PrintOutcome frmProject::PrintReport() {
+  if (!FilePrint()) return report::PrintOutcome::Failed;
+  const std::optional<report::ReportContent> content = report::LoadReport(windowTitle());
+  if (!content) return report::PrintOutcome::Failed;
+  return report::PrintReport(*content, this);
+}
+
+// ---- Modules ---------------------------------------------------------------------------------
+
+bool frmProject::GetModuleActivation(std::int16_t index) const { return ctlProject1->GetModuleActivation(index); }
+
+void frmProject::SetModuleActivation(std::int16_t index, bool Activate) {
+  ctlProject1->SetModuleActivation(index, Activate);
+}
+
+std::int16_t frmProject::GetNbModules() const { return ctlProject1->GetNbModules(); }
+
+void frmProject::SetUserLevel() { ctlProject1->SetUserLevel(); }
+
+// ---- Activation and closing ------------------------------------------------------------------
+
+void frmProject::ActiveChanged(bool active) {
+  if (active == active_ || unloaded_) return;
+  active_ = active;
+  // The frost simulation calculates only while its project is the one in front.
+  ReportErrors(QStringLiteral("Le module de simulation du gel n'a pu suivre l'activation de la fenêtre."), [&] {
+    if (active) ctlProject1->ModuleFocusGive(kModuleSSR);
+    else ctlProject1->ModuleFocusRemove(kModuleSSR);
+  });
+}
+
+void frmProject::WatchSubWindow() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (sub == watchedSubWindow_) return;
+  if (watchedSubWindow_) disconnect(watchedSubWindow_, nullptr, this, nullptr);
+  watchedSubWindow_ = sub;
+  if (!sub) return;
+  connect(sub, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates, Qt::WindowStates now) { ActiveChanged(now.testFlag(Qt::WindowActive)); });
+  connect(sub, &QObject::destroyed, this, [this] { watchedSubWindow_ = nullptr; });
+}
+
+bool frmProject::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) WatchSubWindow();
+  return QWidget::event(event);
+}
+
+void frmProject::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Inside the document area the child window's own activation counts, not the frame's.
+  if (event->type() == QEvent::ActivationChange && !watchedSubWindow_ && isWindow()) ActiveChanged(isActiveWindow());
+}
+
+void frmProject::closeEvent(QCloseEvent* event) {
+  if (discard_ || unloaded_) {
+    Unload();
+    event->accept();
+    return;
+  }
+  bool close = true;
+  const bool handled = ReportErrors(QStringLiteral("La fermeture du projet n'a pu se faire."), [&] {
+    if (!ctlProject1->IsDirty() && !unsavedChanges_) return;
+    const QString text = LoadResString(50111) + QStringLiteral(" '") + windowTitle() + QStringLiteral("' ?");
+    switch (ShowMessage(text, MsgButtons::YesNoCancel, MsgIcon::Question, QString(), MsgResult::No)) {
+      case MsgResult::Yes:
+        // Closed only once the project is in a file: a cancelled or failed save keeps it.
+        close = FileSave();
+        break;
+      case MsgResult::No: break;
+      default: close = false; break;
+    }
+  });
+  if (!handled || !close) {
+    event->ignore();
+    return;
+  }
+  Unload();
+  event->accept();
+}
+
+void frmProject::Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  try {
+    ctlProject1->ProjectClose();
+  } catch (...) {
+    // The window goes whatever happens to its working tables.
+  }
+  core::CloseDatabase(conn_);
+}

@@ -1,0 +1,525 @@
+// The station map dialog driven as a user would: a click on a station of the delivered
+// map, OK and its owner, activation, the calibration, the display options, the framing,
+// the placement and the provider link, on a settings file of its own.
+
+#include "panels/climate/frm_map.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+
+#include "app/shell/settings_fixture.h"
+#include "clivane/climate_data.h"
+#include "controls/image_map.h"
+#include "controls/scroll_map.h"
+#include "core/globals.h"
+#include "core/profile_file.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/user_messages.h"
+#include "core/web_links.h"
+#include "support/screens.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QString kStations = QStringLiteral(ROULIERE_BINARY_DIR "/data/Stations");
+const QString kSection = QString::fromLatin1(kSecInterfaceStationMeteo);
+
+class TestOwner : public MapOwner {
+ public:
+  QString FileAdress() const override { return file; }
+  void setFileAdress(const QString& path) override {
+    received << path;
+    file = path;
+  }
+  QString file;
+  QStringList received;
+};
+
+class ScriptedFiles : public FileDialogService {
+ public:
+  std::optional<QString> ShowOpen(const OpenFileRequest& request) override {
+    asked.push_back(request);
+    if (answers.empty()) return std::nullopt;
+    const auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::deque<std::optional<QString>> answers;
+  std::vector<OpenFileRequest> asked;
+};
+
+class MapDialog : public SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    savedProgramFolder_ = ProgramFolder();
+    setProgramFolder(LocateProgramData(QStringLiteral(ROULIERE_BINARY_DIR "/bin")));
+    previousHandler_ = setMessageHandler([this](const MessageRequest& r) {
+      messages_.push_back(r);
+      return MsgResult::Ok;
+    });
+    setSharedFileDialog(&files_);
+    previousOpener_ = setHyperlinkOpener([this](const QString& target) {
+      opened_ << target;
+      return true;
+    });
+  }
+  void TearDown() override {
+    // The dialog writes its settings when it goes: into this test's file.
+    dlg_.reset();
+    setHyperlinkOpener(previousOpener_);
+    setSharedFileDialog(nullptr);
+    setMessageHandler(previousHandler_);
+    setProgramFolder(savedProgramFolder_);
+    QLocale::setDefault(QLocale::c());
+    SettingsFixture::TearDown();
+  }
+
+  frmMap& Open() {
+    dlg_ = std::make_unique<frmMap>();
+    dlg_->setOwner(&owner_);
+    dlg_->show();
+    return *dlg_;
+  }
+  static void Activate(frmMap& dlg) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&dlg, &activate);
+  }
+  /// A user's click on the centre of the station's area.
+  static void ClickStation(frmMap& dlg, const QString& id) {
+    for (const controls::MapArea& area : dlg.ScrollMap1->imageMap()->Hotspots()) {
+      if (area.id != id) continue;
+      QTest::mouseClick(dlg.ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(static_cast<int>(area.coords[0]), static_cast<int>(area.coords[1])));
+      return;
+    }
+    ADD_FAILURE() << "no area " << id.toStdString();
+  }
+  /// A click on a check box's indicator (its centre may lie beyond its caption).
+  static void Tick(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+  }
+  static QString Station(const char* name) { return kStations + QLatin1Char('/') + QString::fromUtf8(name); }
+  QString Setting(const char* key) const { return ReadIniString(ini_, kSection, QString::fromLatin1(key), "<none>"); }
+  /// The position the map reads at a picture pixel, as its tooltip shows it.
+  static QString PositionAt(frmMap& dlg, float x, float y) {
+    return dlg.ScrollMap1->MapToolTipMessage(QString(), x, y, QStringLiteral("1"));
+  }
+
+  std::unique_ptr<frmMap> dlg_;
+  TestOwner owner_;
+  ScriptedFiles files_;
+  std::vector<MessageRequest> messages_;
+  QStringList opened_;
+  QString savedProgramFolder_;
+  MessageHandler previousHandler_;
+  HyperlinkOpener previousOpener_;
+};
+
+TEST_F(MapDialog, QuebecClickedOnTheMapShowsItsValuesAndOkHandsItsFileToTheOwner) {
+  struct Case {
+    QLocale locale;
+    QString zone, position;
+  };
+  const Case cases[] = {
+      {QLocale::c(), "Sud (20.5°C)", "46.8°N, 71.4°O"},
+      {QLocale(QLocale::French, QLocale::Canada), "Sud (20,5°C)", "46,8°N, 71,4°O"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    QLocale::setDefault(c.locale);
+    owner_ = TestOwner();
+    frmMap& dlg = Open();
+    ClickStation(dlg, QStringLiteral("Québec"));
+    EXPECT_EQ(dlg.txtStation->text(), "Québec");
+    EXPECT_EQ(dlg.lblIGN->text(), "IGn");  // the file gives no standard deviation
+    EXPECT_EQ(dlg.txtIGN->text(), "1153 °C·jrs ");
+    EXPECT_EQ(dlg.txtTMA->text(), "4 °C");
+    EXPECT_EQ(dlg.txtZone->text(), c.zone);
+    EXPECT_EQ(dlg.lblLocalisation->text(), c.position);
+    ASSERT_EQ(dlg.Combo1->count(), 2);
+    EXPECT_EQ(dlg.Combo1->itemText(0), "Climat");
+    EXPECT_EQ(dlg.Combo1->itemText(1), "DJG Normales 1971-2000");
+    EXPECT_EQ(dlg.Combo1->currentIndex(), 0);
+
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(owner_.received, QStringList{Station("Québec.clm")});
+    EXPECT_FALSE(dlg.isVisible());
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MapDialog, AStationWithAStandardDeviationAndUnknownPositionShowsThemAsGiven) {
+  const QString folder = dir_.path();
+  QFile::copy(kStations + QStringLiteral("/Carte stations météo.png"), folder + QStringLiteral("/carte.png"));
+  {
+    QFile f(folder + QStringLiteral("/carte.htm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<map><area shape=\"rect\" coords=\"0,0,50,50\" id=\"Nulle part\"></map>");
+    QFile s(folder + QStringLiteral("/Nulle part.clm"));
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("[Climat]\nIGn=1234.5\nIG_sigma=210.5\nLongitude=72\nTma=-99\nZoneBB=Nord\nTBB=17.5\n");
+  }
+  WriteIni(("[INTERFACE STATION METEO]\nCarteFichierImage=" + folder + "/carte.png\n").toUtf8());
+  frmMap& dlg = Open();
+  QTest::mouseClick(dlg.ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_EQ(dlg.txtStation->text(), "Nulle part");
+  EXPECT_EQ(dlg.lblIGN->text(), "IGn         (écart type)");
+  // Halves go to the even neighbour: 1234.5 gives 1234, 210.5 gives 210.
+  EXPECT_EQ(dlg.txtIGN->text(), "1234 °C·jrs   (210)");
+  EXPECT_EQ(dlg.txtTMA->text(), "");
+  EXPECT_EQ(dlg.txtZone->text(), "Nord (17.5°C)");
+  EXPECT_EQ(dlg.lblLocalisation->text(), "??, 72°O");
+}
+
+TEST_F(MapDialog, OkHandsOnlyAPickedStationThatIsNotTheOwnersOwn) {
+  const QString quebec = Station("Québec.clm");
+  const QString montreal = Station("Montréal.clm");
+  struct Case {
+    const char* what;
+    QString ownerFile;
+    const char* click;  // station clicked, or none
+    bool reactivate;    // the user visits another window and comes back before OK
+    QStringList handed;
+  };
+  const Case cases[] = {
+      {"nothing shown, nothing picked", "", nullptr, false, {}},
+      {"the owner's station shown again", quebec, nullptr, false, {}},
+      {"the owner's station clicked", quebec, "Québec", false, {}},
+      {"another station", quebec, "Montréal", false, {montreal}},
+      {"a pick survives a reactivation", quebec, "Montréal", true, {montreal}},
+      {"a first station for an owner without one", "", "Québec", false, {quebec}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner_ = TestOwner();
+    owner_.file = c.ownerFile;
+    dlg_ = std::make_unique<frmMap>();
+    dlg_->setOwner(&owner_);
+    dlg_->setFileAdress(owner_.FileAdress());
+    dlg_->show();
+    Activate(*dlg_);
+    if (!c.ownerFile.isEmpty()) {
+      EXPECT_EQ(dlg_->txtStation->text(), QFileInfo(c.ownerFile).completeBaseName());
+    }
+    if (c.click) ClickStation(*dlg_, QString::fromUtf8(c.click));
+    if (c.reactivate) {
+      Activate(*dlg_);
+      EXPECT_EQ(dlg_->txtStation->text(), QString::fromUtf8(c.click));
+    }
+    QTest::mouseClick(dlg_->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(owner_.received, c.handed);
+    EXPECT_FALSE(dlg_->isVisible());
+  }
+}
+
+TEST_F(MapDialog, CancelAndEscapeOnlyHide) {
+  frmMap& dlg = Open();
+  ClickStation(dlg, QStringLiteral("Montréal"));
+  QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+  EXPECT_FALSE(dlg.isVisible());
+  dlg.show();
+  EXPECT_TRUE(dlg.IsLoaded());
+  QTest::keyClick(&dlg, Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_TRUE(owner_.received.isEmpty());
+  // Hiding is no unload: nothing was written.
+  EXPECT_EQ(Setting("WindowLeft"), "<none>");
+}
+
+TEST_F(MapDialog, ClicksOffAStationOrOnAStationWithoutAFileChangeNothing) {
+  const QString folder = dir_.path() + QStringLiteral("/carte");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile::copy(kStations + QStringLiteral("/Carte stations météo.png"), folder + QStringLiteral("/carte.png"));
+  {
+    QFile f(folder + QStringLiteral("/carte.htm"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // An identifier that climbs out of the picture's folder names no station.
+    f.write("<map><area shape=\"rect\" coords=\"0,0,50,50\" id=\"../Ailleurs\">"
+            "<area shape=\"rect\" coords=\"100,0,150,50\" id=\"Sans fichier\"></map>");
+    QFile s(dir_.path() + QStringLiteral("/Ailleurs.clm"));
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write("[Climat]\nIGn=900\n");
+  }
+  WriteIni(("[INTERFACE STATION METEO]\nCarteFichierImage=" + folder + "/carte.png\n").toUtf8());
+  frmMap& dlg = Open();
+  for (const QPoint& at : {QPoint(20, 20), QPoint(120, 20), QPoint(300, 300)}) {
+    QTest::mouseClick(dlg.ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(dlg.Station(), nullptr);
+    EXPECT_EQ(dlg.txtStation->text(), "");
+  }
+  QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+  EXPECT_TRUE(owner_.received.isEmpty());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MapDialog, AMalformedStationFileIsReportedOnceAndLeavesTheStationShown) {
+  const QString bad = dir_.path() + QStringLiteral("/Sans indice.clm");
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Climat]\nTma=3\n");
+  }
+  frmMap& dlg = Open();
+  ClickStation(dlg, QStringLiteral("Québec"));
+  dlg.setFileAdress(bad);
+  Activate(dlg);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains("Sans indice.clm")) << messages_[0].text.toStdString();
+  EXPECT_TRUE(messages_[0].text.contains("IGn")) << messages_[0].text.toStdString();
+  EXPECT_EQ(dlg.txtStation->text(), "Québec");
+  // The message took the activation away; coming back does not read the file again.
+  Activate(dlg);
+  EXPECT_EQ(messages_.size(), 1u);
+  QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+  EXPECT_EQ(owner_.received, QStringList{Station("Québec.clm")});
+}
+
+TEST_F(MapDialog, PicturePixelsReadTheirPositionThroughTheCalibration) {
+  struct Case {
+    const char* what;
+    QByteArray calibration;
+    QPointF pixel;
+    QString position;
+  };
+  const QByteArray away = "Lat1=50\nLon1=70\nx1=100\ny1=200\nLat2=45\nLon2=60\nx2=600\ny2=900\n";
+  const Case cases[] = {
+      {"default, the centre pixel", "", {688, 854}, "( 53.62°N, 67.62°O )"},
+      {"default, the first calibration pixel", "", {0, 0}, "( 62.7°N, 79.91°O )"},
+      {"default, the second calibration pixel", "", {1376, 1708}, "( 44.54°N, 55.33°O )"},
+      {"points away from the origin, the first", away, {100, 200}, "( 50°N, 70°O )"},
+      {"points away from the origin, the second", away, {600, 900}, "( 45°N, 60°O )"},
+      {"calibration with a comma", "Lat1=50,5\nx1=0\n", {0, 0}, "( 50.5°N, 79.91°O )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteIni("[INTERFACE STATION METEO]\n" + c.calibration);
+    frmMap& dlg = Open();
+    EXPECT_EQ(PositionAt(dlg, static_cast<float>(c.pixel.x()), static_cast<float>(c.pixel.y())), c.position);
+    dlg_.reset();
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MapDialog, ACalibrationWithoutScaleFallsBackToTheDefaultsWithAWarning) {
+  for (const QByteArray& keys : {QByteArray("x1=500\nx2=500\n"), QByteArray("y1=7\ny2=7\n")}) {
+    SCOPED_TRACE(keys.toStdString());
+    messages_.clear();
+    WriteIni("[INTERFACE STATION METEO]\nLat1=10\n" + keys);
+    frmMap& dlg = Open();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(messages_[0].text.contains("calage par défaut")) << messages_[0].text.toStdString();
+    EXPECT_EQ(PositionAt(dlg, 688, 854), "( 53.62°N, 67.62°O )");
+    dlg_.reset();
+  }
+}
+
+TEST_F(MapDialog, DisplayOptionsEditTheTooltipCodeThatTheUnloadWrites) {
+  frmMap& dlg = Open();
+  EXPECT_EQ(dlg.ScrollMap1->ToolTipCode(), "0123567");
+  QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
+  ASSERT_TRUE(dlg.fraInfoBulle->isVisible());
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(dlg.Check1[i]->isChecked(), i != 4 && i != 8) << i;
+
+  for (QCheckBox* box : dlg.Check1) {
+    if (box->isChecked()) Tick(box);
+  }
+  Tick(dlg.Check1[8]);
+  Tick(dlg.Check1[5]);
+  QTest::mouseClick(dlg.Command3, Qt::LeftButton);
+  EXPECT_FALSE(dlg.fraInfoBulle->isVisible());
+  EXPECT_EQ(dlg.ScrollMap1->ToolTipCode(), "58");
+
+  // Unticking all gives the empty code; the toggle button closes the pane too.
+  QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
+  Tick(dlg.Check1[5]);
+  Tick(dlg.Check1[8]);
+  QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
+  EXPECT_EQ(dlg.ScrollMap1->ToolTipCode(), "");
+
+  EXPECT_EQ(Setting("CarteInfoBulle"), "<none>");
+  dlg.close();
+  EXPECT_FALSE(dlg.IsLoaded());
+  // Written empty (an empty value reads as the default when the dialog is next loaded).
+  EXPECT_EQ(ProfileSectionLines(ini_, kSecInterfaceStationMeteo).filter("CarteInfoBulle"),
+            QStringList{"CarteInfoBulle="});
+  EXPECT_EQ(Setting("CarteFichierImage"), kStations + QStringLiteral("/Carte stations météo.png"));
+}
+
+TEST_F(MapDialog, TheMapPicturePathIsShortenedUnlessItHasTheFocus) {
+  const QString deep = dir_.path() + QStringLiteral("/un dossier aux noms longs/encore un sous-dossier/et un "
+                                                    "troisième niveau de dossiers/Cartes");
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString picture = deep + QStringLiteral("/Carte stations météo.png");
+  ASSERT_TRUE(QFile::copy(kStations + QStringLiteral("/Carte stations météo.png"), picture));
+  ASSERT_TRUE(QFile::copy(kStations + QStringLiteral("/Carte stations météo.htm"),
+                          deep + QStringLiteral("/Carte stations météo.htm")));
+  ASSERT_GT(picture.size(), frmMap::kShortPathLength);
+  WriteIni(("[INTERFACE STATION METEO]\nCarteFichierImage=" + picture + "\n").toUtf8());
+  frmMap& dlg = Open();
+  QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
+  EXPECT_LE(dlg.Text1->text().size(), frmMap::kShortPathLength);
+  EXPECT_TRUE(dlg.Text1->text().contains("...")) << dlg.Text1->text().toStdString();
+  EXPECT_TRUE(dlg.Text1->text().endsWith("/Carte stations météo.png"));
+  dlg.activateWindow();
+  dlg.Text1->setFocus();
+  QApplication::processEvents();
+  if (dlg.Text1->hasFocus()) {
+    EXPECT_EQ(dlg.Text1->text(), picture);
+  }
+}
+
+TEST_F(MapDialog, ANewPictureIsStoredAndUsedAtTheNextLoad) {
+  const QString other = dir_.path() + QStringLiteral("/autre.png");
+  ASSERT_TRUE(QFile::copy(kStations + QStringLiteral("/Carte stations météo.png"), other));
+  ASSERT_TRUE(QFile::copy(kStations + QStringLiteral("/Carte stations météo.htm"), dir_.path() + "/autre.htm"));
+  frmMap& dlg = Open();
+  const QString before = dlg.ScrollMap1->PictureFile();
+  QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
+  files_.answers = {std::nullopt, other};
+  QTest::mouseClick(dlg.Command2, Qt::LeftButton);  // cancelled: nothing changes
+  EXPECT_EQ(Setting("CarteFichierImage"), "<none>");
+  QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+  ASSERT_EQ(files_.asked.size(), 2u);
+  EXPECT_EQ(files_.asked[1].title, "Fichier d'image de la carte");
+  EXPECT_EQ(files_.asked[1].fileName, "Carte stations météo.png");
+  EXPECT_EQ(files_.asked[1].initialFolder, kStations);
+  EXPECT_TRUE(files_.asked[1].filter.contains("*.png"));
+  EXPECT_EQ(Setting("CarteFichierImage"), other);
+  EXPECT_EQ(dlg.Text1->text(), other);
+  EXPECT_EQ(dlg.ScrollMap1->PictureFile(), before);
+
+  dlg.close();
+  dlg.show();
+  EXPECT_EQ(dlg.ScrollMap1->PictureFile(), other);
+  EXPECT_EQ(dlg.ScrollMap1->CoordsFile(), dir_.path() + "/autre.htm");
+}
+
+TEST_F(MapDialog, AClimateFileOpenedThroughParcourirIsShownAndRemembered) {
+  frmMap& dlg = Open();
+  files_.answers = {dir_.path() + QStringLiteral("/absent.clm"), Station("Sept-Îles.clm")};
+  QTest::mouseClick(dlg.cmdBrowseCLM, Qt::LeftButton);
+  EXPECT_EQ(dlg.Station(), nullptr);
+  EXPECT_EQ(Setting("RecenteRecherche"), "<none>");
+  QTest::mouseClick(dlg.cmdBrowseCLM, Qt::LeftButton);
+  ASSERT_EQ(files_.asked.size(), 2u);
+  EXPECT_EQ(files_.asked[0].title, "Fichier de données climatiques");
+  EXPECT_EQ(files_.asked[0].filter, "Climat CLM | *.clm");
+  EXPECT_EQ(files_.asked[0].initialFolder, kStations);
+  EXPECT_EQ(dlg.txtStation->text(), "Sept-Îles");
+  EXPECT_EQ(Setting("RecenteRecherche"), Station("Sept-Îles.clm"));
+  // The next dialog opens in the folder of that file.
+  files_.answers = {std::nullopt};
+  QTest::mouseClick(dlg.cmdBrowseCLM, Qt::LeftButton);
+  EXPECT_EQ(files_.asked[2].initialFolder, kStations);
+  QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+  EXPECT_EQ(owner_.received, QStringList{Station("Sept-Îles.clm")});
+}
+
+TEST_F(MapDialog, TheFramingIsSavedOnRequestAndReadAtTheNextLoad) {
+  WriteIni("[INTERFACE STATION METEO]\nWindowWidth=9000\nWindowHeight=7500\n");
+  frmMap& dlg = Open();
+  EXPECT_EQ(dlg.size(), QSize(600, 500));
+  dlg.ScrollMap1->MoveFrame(3000, 4500);
+  const std::int32_t h = dlg.ScrollMap1->HScrollValue();
+  const std::int32_t v = dlg.ScrollMap1->VScrollValue();
+  EXPECT_GT(h, 0);
+  EXPECT_GT(v, 0);
+  dlg.resize(640, 520);
+  QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
+  QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+  EXPECT_EQ(Setting("WindowWidth"), "9600");
+  EXPECT_EQ(Setting("WindowHeight"), "7800");
+  EXPECT_EQ(Setting("CadrageHorizontal"), QString::number(h));
+  EXPECT_EQ(Setting("CadrageVertical"), QString::number(v));
+
+  dlg.close();
+  dlg.show();
+  EXPECT_EQ(dlg.size(), QSize(640, 520));
+  EXPECT_EQ(dlg.ScrollMap1->HScrollValue(), h);
+  EXPECT_EQ(dlg.ScrollMap1->VScrollValue(), v);
+}
+
+TEST_F(MapDialog, APlacementOffEveryScreenFallsBackAndTheUnloadWritesThePosition) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  WriteIni("[INTERFACE STATION METEO]\nWindowLeft=-3000000\nWindowTop=9000000\n");
+  frmMap& dlg = Open();
+  EXPECT_EQ(dlg.pos(), screen.topLeft());
+  dlg.move(screen.topLeft() + QPoint(30, 40));
+  dlg.close();
+  EXPECT_EQ(Setting("WindowLeft"), QString::number((screen.left() + 30) * 15));
+  EXPECT_EQ(Setting("WindowTop"), QString::number((screen.top() + 40) * 15));
+}
+
+TEST_F(MapDialog, AMissingMapPictureIsReportedAndTheDialogStillOpensAFile) {
+  WriteIni(("[INTERFACE STATION METEO]\nCarteFichierImage=" + dir_.path() + "/absente.png\n").toUtf8());
+  frmMap& dlg = Open();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains("absente.png")) << messages_[0].text.toStdString();
+  EXPECT_TRUE(dlg.isVisible());
+  files_.answers = {Station("Halifax.clm")};
+  QTest::mouseClick(dlg.cmdBrowseCLM, Qt::LeftButton);
+  EXPECT_EQ(dlg.txtStation->text(), "Halifax");
+}
+
+TEST_F(MapDialog, TheProviderLinkOpensOnlyWebAddresses) {
+  struct Case {
+    QString address;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"", true},  // the default: the published climate normals
+      {"http://exemple.ca/normales", true},
+      {"HTTPS://exemple.ca", true},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address.toStdString());
+    opened_.clear();
+    messages_.clear();
+    WriteIni(c.address.isEmpty() ? QByteArray()
+                                 : ("[INTERFACE STATION METEO]\nSourceDonneesMeteo=" + c.address + "\n").toUtf8());
+    frmMap& dlg = Open();
+    if (c.address.isEmpty()) {
+      EXPECT_TRUE(dlg.lblWebLink->text().startsWith("https://"));
+    }
+    QTest::mouseClick(dlg.lblWebLink, Qt::LeftButton);
+    EXPECT_EQ(opened_.size(), c.opened ? 1 : 0);
+    EXPECT_EQ(messages_.size(), c.opened ? 0u : 1u);
+    dlg_.reset();
+  }
+}
+
+TEST_F(MapDialog, Picture) {
+  frmMap& dlg = Open();
+  // Québec (476, 1495 pixels) in view.
+  dlg.ScrollMap1->MoveFrame(300 * 15, 1200 * 15);
+  ClickStation(dlg, QStringLiteral("Québec"));
+  test_support::SaveScreen(&dlg, QStringLiteral("carte-stations"));
+  QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
+  test_support::SaveScreen(&dlg, QStringLiteral("carte-stations-options"));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#pragma once
+// Project windows on a reference database of the test's own, with recording panels,
+// scripted file dialogs and scripted answers to the questions.
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/core/db_fixture.h"
+#include "app/project/recording_panels.h"
+#include "core/globals.h"
+#include "core/recent_files.h"
+#include "core/user_messages.h"
+#include "settings_fixture.h"
+#include "shell/frm_project.h"
+#include "support/qt_print.h"
+
+namespace test_project {
+
+/// File dialogs that answer from a script and remember what they were asked.
+class ScriptedDialogs : public FileDialogService {
+ public:
+  /// The answers, in order: a path, or nothing for a cancelled dialog.
+  std::deque<std::optional<QString>> opens;
+  std::deque<std::optional<QString>> saves;
+  std::vector<OpenFileRequest> openRequests;
+  std::vector<SaveFileRequest> saveRequests;
+
+  std::optional<QString> ShowOpen(const OpenFileRequest& request) override {
+    openRequests.push_back(request);
+    if (opens.empty()) {
+      ADD_FAILURE() << "unexpected open dialog: " << request.title.toStdString();
+      return std::nullopt;
+    }
+    std::optional<QString> answer = opens.front();
+    opens.pop_front();
+    return answer;
+  }
+  std::optional<QString> ShowSave(const SaveFileRequest& request) override {
+    saveRequests.push_back(request);
+    if (saves.empty()) {
+      ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
+      return std::nullopt;
+    }
+    std::optional<QString> answer = saves.front();
+    saves.pop_front();
+    return answer;
+  }
+};
+
+/// Materials of the test's reference database, with their thickness limits.
+inline const QString kMaterials = QStringLiteral(
+    "INSERT INTO Materiaux (Cle, Materiau, Description, HMin, HInitial, HMax, Hincrement, Poisson, MVsecInitial, "
+    "FrEauInitial, CoutUnitaire, UnitesCout, Modele) VALUES "
+    "('ESG-10', 'Enrobé ESG-10', 'Enrobé semi-grenu', 30, 50, 80, 5, 0.35, 2.38, 0.003, 95, '$/tonne', 10);"
+    "INSERT INTO Materiaux (Cle, Materiau, Description, HMin, HInitial, HMax, Hincrement, Poisson, MVsecInitial, "
+    "FrEauInitial, CoutUnitaire, UnitesCout, Modele) VALUES "
+    "('MG-20', 'Granulat MG-20', 'Fondation', 150, 250, 450, 10, 0.35, 2.2, 0.05, 22, '$/tonne', 30);"
+    "INSERT INTO Materiaux (Cle, Materiau, Description, HMin, HInitial, HMax, Hincrement, Poisson, MVsecInitial, "
+    "FrEauInitial, CoutUnitaire, UnitesCout, Modele) VALUES "
+    "('SOL-SM', 'Sable silteux', 'Sol de support', 300, 1000, 10000, 100, 0.4, 1.8, 0.15, 15, '$/m3', 20);"
+    "INSERT INTO TrdModeleMR (Modele, NomModele) VALUES (10, 'Béton bitumineux');"
+    "INSERT INTO TrdModeleMR (Modele, NomModele) VALUES (20, 'Élastique linéaire');"
+    "INSERT INTO TrdModeleMR (Modele, NomModele) VALUES (30, 'k-thêta')");
+
+/// A user folder of its own (the default reference database ROULIERE2.db and the report
+/// database live there), the delivered report template, recording panels, scripted
+/// dialogs and questions.
+class ProjectWindow : public SettingsFixture {
+ protected:
+  void SetUp() override {
+    SettingsFixture::SetUp();
+    user_ = dir_.path() + QStringLiteral("/user");
+    QDir().mkpath(user_);
+    setUserDataFolder(user_);
+    setProgramFolder(QStringLiteral(ROULIERE_SOURCE_DIR "/data"));
+    defaultDb_ = dbtest::MakeDatabase(dir_, kMaterials, QStringLiteral("user/ROULIERE2.db"));
+    previousFactory_ = setPanelFactory(panels_.Factory());
+    setSharedFileDialog(&dialogs_);
+    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
+      messages_.push_back(m);
+      if (m.buttons == MsgButtons::Ok) return MsgResult::Ok;
+      if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << m.text.toStdString();
+        return m.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+      }
+      const MsgResult answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    });
+    RecentFiles().sAppName = ini_;
+  }
+
+  void TearDown() override {
+    windows_.clear();
+    EXPECT_TRUE(answers_.empty()) << "questions expected but not asked";
+    EXPECT_TRUE(dialogs_.opens.empty() && dialogs_.saves.empty()) << "dialogs expected but not shown";
+    setMessageHandler(previousHandler_);
+    setSharedFileDialog(nullptr);
+    setPanelFactory(previousFactory_);
+    setUserDataFolder(QString());
+    setProgramFolder(QString());
+    QLocale::setDefault(QLocale::c());
+    SettingsFixture::TearDown();
+  }
+
+  /// A new window numbered `id`, shown, its project not started.
+  frmProject* Window(std::int32_t id) {
+    auto w = std::make_unique<frmProject>();
+    w->setProjectId(id);
+    w->resize(900, 600);
+    w->show();
+    windows_.push_back(std::move(w));
+    return windows_.back().get();
+  }
+  /// A new window with a new project.
+  frmProject* NewWindow(std::int32_t id = 1) {
+    frmProject* w = Window(id);
+    EXPECT_TRUE(w->NewProject());
+    return w;
+  }
+  /// Closes `w` as its close box does; true when it closed.
+  static bool Close(frmProject* w) { return w->close(); }
+
+  QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  /// Texts of the messages shown so far, and forgets them.
+  std::vector<MessageRequest> TakeMessages() { return std::exchange(messages_, {}); }
+
+  QString user_;
+  QString defaultDb_;
+  fakes::Panels panels_;
+  ScriptedDialogs dialogs_;
+  std::deque<MsgResult> answers_;
+  std::vector<MessageRequest> messages_;
+  std::vector<std::unique_ptr<frmProject>> windows_;
+
+ private:
+  PanelFactory previousFactory_;
+  MessageHandler previousHandler_;
+};
+
+}  // namespace test_project
