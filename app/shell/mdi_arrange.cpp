@@ -56,6 +56,44 @@ void ArrangeMinimizedSubWindows(QMdiArea* area) {
   for (qsizetype i = 0; i < icons.size(); ++i) icons[i]->move(layout.corners[static_cast<size_t>(i)]);
 }
 
+namespace {
+
+/// The area left to the windows above the strip of the minimised ones.
+QRect FreeArea(const QMdiArea* area) {
+  QRect r = area->viewport()->rect();
+  const int strip = LayOutIcons(Windows(area, true), r).stripHeight;
+  if (r.height() - strip > 0) r.setHeight(r.height() - strip);
+  return r;
+}
+
+}  // namespace
+
+void CascadeSubWindows(QMdiArea* area) {
+  if (!area) return;
+  ArrangeMinimizedSubWindows(area);
+  QList<QMdiSubWindow*> windows = Windows(area, false);
+  if (windows.isEmpty()) return;
+  for (QMdiSubWindow* sub : windows) {
+    if (sub->isMaximized()) sub->showNormal();
+  }
+  QMdiSubWindow* active = area->currentSubWindow();
+  if (windows.removeOne(active)) windows.append(active);
+
+  const QRect r = FreeArea(area);
+  // One title bar with its frame: the part of a window that stays in view.
+  const int step = std::max(windows.front()->contentsRect().top(), 1);
+  const int n = static_cast<int>(windows.size());
+  const QSize size(std::max(r.width() - step * (n - 1), r.width() / 2),
+                   std::max(r.height() - step * (n - 1), r.height() / 2));
+  const int perRound = std::max(1, std::min((r.width() - size.width()) / step, (r.height() - size.height()) / step) + 1);
+  for (int i = 0; i < n; ++i) {
+    const int k = i % perRound;
+    windows[i]->setGeometry(QRect(r.topLeft() + QPoint(k * step, k * step), size));
+    windows[i]->raise();
+  }
+  if (active) area->setActiveSubWindow(active);
+}
+
 void TileSubWindows(QMdiArea* area, Qt::Orientation orientation) {
   if (!area) return;
   ArrangeMinimizedSubWindows(area);
@@ -65,9 +103,7 @@ void TileSubWindows(QMdiArea* area, Qt::Orientation orientation) {
     if (sub->isMaximized()) sub->showNormal();
   }
 
-  QRect r = area->viewport()->rect();
-  const int strip = LayOutIcons(Windows(area, true), r).stripHeight;
-  if (r.height() - strip > 0) r.setHeight(r.height() - strip);
+  const QRect r = FreeArea(area);
 
   // Lines are columns of windows stacked one above the other (horizontal tiling) or rows
   // of windows side by side (vertical tiling).

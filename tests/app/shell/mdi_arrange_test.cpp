@@ -84,6 +84,40 @@ TEST_F(Arrange, TilesCoverTheAreaInRowsOrColumns) {
   }
 }
 
+TEST_F(Arrange, CascadeShowsEveryTitleWithTheActiveWindowInFront) {
+  std::vector<QMdiSubWindow*> subs = Open(3);
+  subs[0]->showMaximized();
+  area_->setActiveSubWindow(subs[1]);
+  shell::CascadeSubWindows(area_);
+  const int step = subs[2]->contentsRect().top();
+  ASSERT_GT(step, 0);
+  const QRect r = Viewport();
+  const QSize size(r.width() - 2 * step, r.height() - 2 * step);
+  // The active window last, in front.
+  EXPECT_EQ(subs[0]->geometry(), QRect(QPoint(0, 0), size));
+  EXPECT_EQ(subs[2]->geometry(), QRect(QPoint(step, step), size));
+  EXPECT_EQ(subs[1]->geometry(), QRect(QPoint(2 * step, 2 * step), size));
+  EXPECT_FALSE(subs[0]->isMaximized());
+  EXPECT_EQ(area_->currentSubWindow(), subs[1]);
+  EXPECT_EQ(area_->subWindowList(QMdiArea::StackingOrder).last(), subs[1]);
+}
+
+TEST_F(Arrange, ALongCascadeStartsAgainAtTheTop) {
+  main_->resize(500, 400);
+  QApplication::processEvents();
+  std::vector<QMdiSubWindow*> subs = Open(12);
+  shell::CascadeSubWindows(area_);
+  const QRect r = Viewport();
+  int restarts = 0;
+  for (size_t i = 0; i < subs.size(); ++i) {
+    EXPECT_TRUE(r.contains(subs[i]->geometry())) << i;
+    EXPECT_EQ(subs[i]->size(), subs[0]->size()) << i;
+    EXPECT_GE(subs[i]->width(), r.width() / 2);
+    if (i > 0 && subs[i]->pos() == QPoint(0, 0)) ++restarts;
+  }
+  EXPECT_GE(restarts, 1);
+}
+
 TEST_F(Arrange, MinimisedWindowsLineUpAtTheBottomAndAreLeftOutOfTheTiles) {
   std::vector<QMdiSubWindow*> subs = Open(4);
   subs[1]->showMinimized();
