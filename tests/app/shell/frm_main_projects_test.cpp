@@ -25,11 +25,15 @@
 #include <gtest/gtest.h>
 
 #include "controls/num_box.h"
+#include "controls/up_down_num_box.h"
+#include "core/database.h"
 #include "core/file_names.h"
 #include "core/profile_file.h"
 #include "core/recent_files.h"
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
+#include "project/material_list.h"
+#include "project/module_panels.h"
 #include "shell/frm_options.h"
 #include "shell/frm_project.h"
 #include "shell/frm_rapport.h"
@@ -244,6 +248,48 @@ TEST_F(Frame, AFailedNewOrOpenClosesOnlyTheWindowJustMadeWithoutAQuestion) {
   EXPECT_TRUE(messages_[1].text.endsWith(QStringLiteral("La lecture a échoué."))) << messages_[1].text.toStdString();
   for (const MessageRequest& m : messages_) EXPECT_FALSE(m.text.startsWith(QStringLiteral("Souhaitez-vous")));
   EXPECT_EQ(main_->WindowCounter(), 3);
+}
+
+TEST_F(Frame, DeliveredTypicalSectionsOpenWithTheirLayers) {
+  // The program's own panels over a copy of the delivered database; the database the
+  // sections recorded is not on this machine, so the default one serves.
+  const PanelFactory fakes = setPanelFactory(PanelFactory{});
+  const QString delivered = Path(QStringLiteral("livree/ROULIERE2.db"));
+  QDir().mkpath(Path(QStringLiteral("livree")));
+  ASSERT_TRUE(core::InstallUserDatabase(core::DeliveredDatabasePath(), delivered));
+  WriteIni(QStringLiteral("[OPTIONS]\nDefaultDBPath=%1\n").arg(delivered).toUtf8());
+  struct Case {
+    const char* file;
+    const char* top;
+    float h1;
+    const char* subgrade;
+  };
+  const Case cases[] = {
+      {"Autoroute", "Enrobé SMA-10", 50.0f, "Sable silteux (SM)"},
+      {"Route régionale", "Enrobé ESG-14", 60.0f, "Silt (ML)"},
+      {"Route locale sur argile", "Enrobé EC-10", 50.0f, "Argile peu plastique (CL)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString file = ProgramFolder() + QStringLiteral("/CoupesTypes/%1.rou").arg(QString::fromUtf8(c.file));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    dialogs_.opens = {file};
+    main_->mnuFileNewOpenCoupeType->trigger();
+    frmProject* w = main_->ActiveProject();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.file));
+    EXPECT_EQ(w->DatabasePath(), delivered);
+    ctlProject* editor = w->ctlProject1;
+    EXPECT_EQ(editor->cboMaterial[1]->currentText(), QString::fromUtf8(c.top));
+    EXPECT_EQ(editor->udnH[1]->Value().toFloat(), c.h1);
+    EXPECT_EQ(editor->cboMaterial[8]->currentText(), QString::fromUtf8(c.subgrade));
+    EXPECT_TRUE(w->GetModuleActivation(kModuleAASHTO));
+    EXPECT_TRUE(w->GetModuleActivation(kModuleGelVRX));
+    EXPECT_GT(editor->nmbTotalCost->Value().toFloat(), 0.0f);
+  }
+  EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+  delete main_.data();
+  setPanelFactory(fakes);
 }
 
 // ---- Menu and button states -------------------------------------------------------------
