@@ -6,9 +6,10 @@
 //   make_typical_sections <delivered ROULIERE2.db> <output folder>
 //
 // Nothing of the user's is read or written: the settings file and the working database
-// are in a folder of the tool's own, removed at the end. The database path recorded in
-// each file (AccesBD) is that folder's; a user's program opens the sections on its own
-// default database instead (the setting LoadProjectDB, yes by default).
+// are in a folder of the tool's own, removed at the end. The database path the save
+// records (AccesBD) is that folder's, which no user has: it is replaced by the bare name of
+// the delivered database, so a user's program opens the sections on its own default
+// database (the setting LoadProjectDB, yes by default) or asks for "ROULIERE2.db".
 
 #include <QApplication>
 #include <QDate>
@@ -146,6 +147,16 @@ int main(int argc, char** argv) {
     window.SetModuleActivation(kModuleAASHTO, true);
     window.SetModuleActivation(kModuleGelVRX, true);
     if (!window.FileSave()) Fail(QStringLiteral("enregistrement impossible : ") + path);
+    window.close();
+    QFile saved(path);
+    if (!saved.open(QIODevice::ReadOnly)) Fail(QStringLiteral("lecture impossible : ") + path);
+    QByteArray bytes = saved.readAll();
+    saved.close();
+    const QByteArray recorded = "AccesBD=\"" + Escaped(core::UserDatabasePath()).toUtf8() + "\"";
+    if (!bytes.contains(recorded)) Fail(QStringLiteral("AccesBD absent : ") + path);
+    bytes.replace(recorded, "AccesBD=\"ROULIERE2.db\"");
+    if (!saved.open(QIODevice::WriteOnly | QIODevice::Truncate) || saved.write(bytes) != bytes.size())
+      Fail(QStringLiteral("écriture impossible : ") + path);
     std::printf("%s\n", path.toLocal8Bit().constData());
   }
   work.removeRecursively();
