@@ -307,6 +307,23 @@ void ctlProject::SetModuleActivation(std::int16_t TabIndex, bool Activate) {
   SetTab(TabIndex);
 }
 
+void ctlProject::UserSetsModuleActivation(std::int16_t TabIndex, bool Activate) {
+  if (!Module(TabIndex)) return;
+  const std::int16_t previous = tab_;
+  SetModuleActivation(TabIndex, Activate);
+  ReportErrors(QStringLiteral("Le changement de module de calcul n'a pu se faire complètement."), [&] {
+    if (!Activate) {
+      ModuleFocusRemove(TabIndex);
+      return;
+    }
+    RunAll({[&] { ModuleFocusGive(tab_); },
+            [&] {
+              if (previous != tab_) ModuleFocusRemove(previous);
+            },
+            [&] { ShowSearchButtons(tab_); }});
+  });
+}
+
 void ctlProject::SetUserLevel() {
   ctlClimate1->SetUserLevel();
   ctlSSRui1->SetUserLevel();

@@ -346,6 +346,34 @@ TEST_F(Frame, ModuleEntriesFollowTheActiveProject) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(Frame, AModuleSwitchedOnFromTheMenuCalculatesAtOnce) {
+  ClickButton("New");
+  frmProject* w = main_->ActiveProject();
+  ASSERT_NE(w, nullptr);
+  for (std::int16_t i = 0; i < w->GetNbModules(); ++i) {
+    OpenMenu(main_->mnuModules);
+    if (main_->mnuModulesCalcul[i]->isChecked()) main_->mnuModulesCalcul[i]->trigger();
+  }
+  ASSERT_FALSE(panels_.gelvrx->Focused());
+
+  // The frost protection alone: its tab is the only one, so no click could focus it.
+  OpenMenu(main_->mnuModules);
+  main_->mnuModulesCalcul[kModuleGelVRX]->trigger();
+  EXPECT_TRUE(w->GetModuleActivation(kModuleGelVRX));
+  EXPECT_TRUE(panels_.gelvrx->Focused());
+
+  // A second module takes the focus from it; switched off, it gives it up.
+  OpenMenu(main_->mnuModules);
+  main_->mnuModulesCalcul[kModuleAASHTO]->trigger();
+  EXPECT_TRUE(panels_.aashto->Focused());
+  EXPECT_FALSE(panels_.gelvrx->Focused());
+  OpenMenu(main_->mnuModules);
+  main_->mnuModulesCalcul[kModuleAASHTO]->trigger();
+  EXPECT_FALSE(w->GetModuleActivation(kModuleAASHTO));
+  EXPECT_FALSE(panels_.aashto->Focused());
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(Frame, WindowMenuListsTheChildrenAndArrangesThem) {
   for (int i = 0; i < 3; ++i) ClickButton("New");
   OpenMenu(main_->mnuWindow);
