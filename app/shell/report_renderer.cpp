@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <base/error.h>
@@ -193,6 +194,7 @@ struct Node {
   std::vector<Segment> segments;  // Text
   Ref ref;                        // If: the value; Rows: the table and the filter column
   bool negate = false;            // If
+  std::optional<QString> equals;  // If: the value compared with this one instead of tested
   std::vector<Node> children;     // If, Rows
 };
 
@@ -311,7 +313,12 @@ Node ParseTemplate(const QString& source) {
         n.negate = true;
         rest.pop_front();
       }
-      if (rest.size() != 1) TemplateError(QStringLiteral("#if attend une référence"), text, offset);
+      if (rest.size() == 3 && rest[1] == QLatin1String("=")) {
+        n.equals = rest[2];
+        rest = rest.mid(0, 1);
+      }
+      if (rest.size() != 1)
+        TemplateError(QStringLiteral("#if attend une référence, éventuellement suivie de « = valeur »"), text, offset);
       n.ref = ParseRef(rest.front(), loops, text, offset);
       stack.back().node->children.push_back(std::move(n));
       stack.push_back({&stack.back().node->children.back(), offset});
@@ -370,7 +377,7 @@ class Renderer {
         for (const Segment& s : node.segments) out += s.isField ? Field(s) : s.literal;
         return;
       case Node::Kind::If:
-        if (!node.ref.column.isEmpty() && IsTrue(Value(node.ref)) == node.negate) return;
+        if (!node.ref.column.isEmpty() && Holds(node) == node.negate) return;
         for (const Node& child : node.children) Render(child, out);
         return;
       case Node::Kind::Rows: {
@@ -394,6 +401,18 @@ class Renderer {
   };
 
   static QString Key(const QString& table) { return table.toLower(); }
+
+  // The condition of an #if: the value is set and not 0, or it equals the given one (as
+  // numbers when both are, else as texts without regard to case; Null equals nothing).
+  bool Holds(const Node& node) {
+    const QVariant v = Value(node.ref);
+    if (!node.equals) return IsTrue(v);
+    if (IsNull(v)) return false;
+    bool ok = false;
+    const double wanted = node.equals->toDouble(&ok);
+    if (ok && IsNumber(v)) return v.toDouble() == wanted;
+    return v.toString().trimmed().compare(*node.equals, Qt::CaseInsensitive) == 0;
+  }
 
   const core::RowSet& Table(const QString& name) {
     const QString key = Key(name);
