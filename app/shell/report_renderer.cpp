@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -494,6 +496,32 @@ QString AttachPictures(const QString& html, const QString& folder, ReportContent
 
 // ---- Pages -------------------------------------------------------------------------------
 
+// A heading left alone at the foot of a page, what it announces beginning on the next,
+// starts that page instead. The headings are taken one at a time from the top, on a
+// layout made whole again after each move: laid out again only from the moved heading
+// on, a long document can lose the lines of blocks further down.
+void KeepHeadingsWithNext(QTextDocument& doc) {
+  const qreal pageHeight = doc.pageSize().height();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  doc.pageCount();  // the whole document laid out
+  const auto pageOf = [&](const QTextBlock& block) {
+    return static_cast<int>(std::floor(layout->blockBoundingRect(block).top() / pageHeight));
+  };
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (format.headingLevel() == 0 || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) continue;
+    const QTextBlock next = block.next();
+    if (!next.isValid() || pageOf(next) == pageOf(block)) continue;
+    // Already at the top of its page: what follows is too tall to be helped.
+    const QRectF heading = layout->blockBoundingRect(block);
+    if (heading.top() - pageOf(block) * pageHeight < heading.height()) continue;
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
+    doc.markContentsDirty(0, doc.characterCount());
+    doc.pageCount();
+  }
+}
+
 QFont ReportFont(qreal points) {
   QFont font = QGuiApplication::font();
   font.setPointSizeF(points);
@@ -614,6 +642,7 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
   doc->setHtml(content.html);
   const PageHeader header = HeaderOf(device);
   doc->setPageSize(QSizeF(device->width(), std::max<qreal>(1.0, device->height() - header.height)));
+  KeepHeadingsWithNext(*doc);
   return doc;
 }
 

@@ -370,6 +370,43 @@ TEST_F(ReportPdf, OnlyTheSectionsWhoseFlagIsSet) {
   EXPECT_EQ(test_report::Run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts).size(), 2);
 }
 
+// A heading is never left alone at the foot of a page: wherever the text before it ends,
+// the heading is on the page where its table begins, and every heading is printed once.
+TEST_F(ReportPdf, AHeadingStaysWithWhatFollowsIt) {
+  const auto table = [](const char* column) {
+    return QStringLiteral("<table border=\"1\"><thead><tr><th>%1</th></tr></thead><tr><td>rang</td></tr></table>")
+        .arg(column);
+  };
+  int moved = 0;
+  for (int lines = 40; lines <= 75; ++lines) {
+    report::ReportContent content;
+    content.title = "Projet";
+    content.html = "<html><body>" + QString("<p>ligne</p>").repeated(lines) + "<h3>Titre A</h3>" + table("Colonne A") +
+                   "<h2 style=\"page-break-before: always;\">Section</h2><p>texte</p>" + table("Colonne X") +
+                   "<h3>Titre B</h3>" + table("Colonne B") + "</body></html>";
+    const QString pdf = dir_.path() + "/titres.pdf";
+    ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
+    const QStringList pages = test_report::Run("pdftotext", {"-layout", pdf, "-"}).split('\f');
+    int a = -1, b = -1;
+    for (int p = 0; p < pages.size(); ++p) {
+      if (pages[p].contains("Titre A")) {
+        EXPECT_EQ(a, -1) << lines;
+        a = p;
+        EXPECT_TRUE(pages[p].contains("Colonne A")) << lines << " lines: heading A without its table";
+      }
+      if (pages[p].contains("Titre B")) {
+        EXPECT_EQ(b, -1) << lines;
+        b = p;
+        EXPECT_TRUE(pages[p].contains("Colonne B")) << lines << " lines: heading B without its table";
+      }
+    }
+    EXPECT_GE(a, 0) << lines;
+    EXPECT_GE(b, 0) << lines;
+    if (a == 1 && pages[0].contains("ligne")) ++moved;
+  }
+  EXPECT_GT(moved, 0) << "the cases reach the foot of the first page";
+}
+
 TEST_F(ReportPdf, LetterAndA4) {
   struct Case {
     QPageSize::PageSizeId size;
