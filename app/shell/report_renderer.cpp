@@ -570,7 +570,10 @@ void PaintPage(QPainter& painter, QTextDocument& doc, const PageHeader& header, 
   const QRectF view(0, top, body.width(), body.height());
   painter.setClipRect(view);
   QAbstractTextDocumentLayout::PaintContext context;
-  context.clip = view;
+  // A block that begins exactly where this page ends (a heading that starts a page) is
+  // the next page's: drawn here it would be clipped from sight but still be in the
+  // file's text, found twice by a search or a copy.
+  context.clip = view.adjusted(0, 0, 0, -1.0);
   context.palette.setColor(QPalette::Text, Qt::black);
   doc.documentLayout()->draw(&painter, context);
   painter.restore();

@@ -44,23 +44,36 @@ TEST(WorkedProjectReport, EverySectionWithTheFiguresOfThePanels) {
     const auto climate = worked.Editor()->ctlClimate1->CLMData();
     ASSERT_TRUE(climate && objectives.ECAS());
     const QLocale fr;
-    for (const QString& shown : {
-             QStringLiteral("Rapport de conception de la chaussée"), QStringLiteral("Fichier du projet : Projet-type.rou"),
-             QStringLiteral("AASHTO"), QStringLiteral("Type de route : Route nationale"),
-             QStringLiteral("Trafic de conception : ") + fr.toString(*objectives.ECAS() / 1e6, 'f', 3) +
-                 QStringLiteral(" millions d'ÉCAS"),
-             QStringLiteral("Station météorologique : Québec"),
-             QStringLiteral("Indice de gel de conception (IG) : ") +
-                 report::FormatReportValue(static_cast<double>(climate->IG()), QStringLiteral("0")) +
-                 QStringLiteral(" °C·jours"),
-             QStringLiteral("Période de retour : 12 ans"), QStringLiteral("Structure de la chaussée"),
-             QStringLiteral("Sable silteux"), QStringLiteral("Analyse du trafic lourd"),
-             QStringLiteral("Répartition par voie"), QStringLiteral("Nombre structural (méthode AASHTO 1993)"),
-             QStringLiteral("Modules réversibles"), QStringLiteral("Paramètres des matériaux"),
-             QStringLiteral("Protection partielle contre le gel (critère 1994)"),
-             QStringLiteral("Simulation du gel (modèle SSR)"), QStringLiteral("Couches : gel et conductivité"),
-             QStringLiteral("Couches : eau et matériau"), QStringLiteral("Couches : paramètres thermiques")})
+    for (const QString& shown :
+         {QStringLiteral("Rapport de conception de la chaussée"),
+          QStringLiteral("Fichier du projet : Projet-type.rou"),
+          QStringLiteral("AASHTO"),
+          QStringLiteral("Type de route : Route nationale"),
+          QStringLiteral("Trafic de conception : ") + fr.toString(*objectives.ECAS() / 1e6, 'f', 3) +
+              QStringLiteral(" millions d'ÉCAS"),
+          QStringLiteral("Station météorologique : Québec"),
+          QStringLiteral("Indice de gel de conception (IG) : ") +
+              report::FormatReportValue(static_cast<double>(climate->IG()), QStringLiteral("0")) +
+              QStringLiteral(" °C·jours"),
+          QStringLiteral("Période de retour : 12 ans"),
+          QStringLiteral("Structure de la chaussée"),
+          QStringLiteral("Sable silteux"),
+          QStringLiteral("Analyse du trafic lourd"),
+          QStringLiteral("Répartition par voie"),
+          QStringLiteral("Nombre structural (méthode AASHTO 1993)"),
+          QStringLiteral("Modules réversibles"),
+          QStringLiteral("Paramètres des matériaux"),
+          QStringLiteral("Protection partielle contre le gel (critère 1994)"),
+          QStringLiteral("Simulation du gel (modèle SSR)"),
+          QStringLiteral("Couches : gel et conductivité"),
+          QStringLiteral("Couches : eau et matériau"),
+          QStringLiteral("Couches : paramètres thermiques")})
       EXPECT_TRUE(flat.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+    // Each section once: none is left, out of sight, in the text of the page before.
+    for (const char* section : {"Analyse du trafic lourd", "Nombre structural (méthode AASHTO 1993)",
+                                "Protection partielle contre le gel (critère 1994)", "Simulation du gel (modèle SSR)",
+                                "Couches : gel et conductivité"})
+      EXPECT_EQ(flat.count(QString::fromUtf8(section)), 1) << section;
     EXPECT_FALSE(flat.contains(QStringLiteral("-99"))) << text.toStdString();
     EXPECT_FALSE(flat.contains(QStringLiteral("Aucun"))) << "modules on, a station chosen";
 
