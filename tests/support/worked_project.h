@@ -219,7 +219,9 @@ class WorkedProject {
       if (area.id == QStringLiteral("Québec")) quebec = &area;
     ASSERT_NE(quebec, nullptr) << "no station Québec on the map";
     const QPoint centre(static_cast<int>(quebec->coords[0]), static_cast<int>(quebec->coords[1]));
-    const auto twips = [](int pixels) { return static_cast<std::int32_t>(std::max(0, pixels - 150) * controls::kTwipsPerPixel); };
+    const auto twips = [](int pixels) {
+      return static_cast<std::int32_t>(std::max(0, pixels - 150) * controls::kTwipsPerPixel);
+    };
     map->ScrollMap1->MoveFrame(twips(centre.x()), twips(centre.y()));
     QTest::mouseClick(map->ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseClick(map->cmdOK, Qt::LeftButton);

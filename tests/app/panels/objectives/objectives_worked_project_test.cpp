@@ -41,8 +41,10 @@ TEST_F(WorkedObjectives, BothVariantsComeBackFromTheirFileAsTheyWereSaved) {
     worked.ChooseObjectives();
     ctlObjectives* panel = worked.ObjectivesCtl();
     ASSERT_NE(panel, nullptr);
-    if (v.tool) worked.CountTraffic();
-    else Type(panel->nmbECAS, QStringLiteral("2,5"));
+    if (v.tool)
+      worked.CountTraffic();
+    else
+      Type(panel->nmbECAS, QStringLiteral("2,5"));
     Type(panel->nmbBB_differed, QStringLiteral("40"));
     ASSERT_TRUE(worked.Editor()->IsDirty());
 
@@ -50,8 +52,10 @@ TEST_F(WorkedObjectives, BothVariantsComeBackFromTheirFileAsTheyWereSaved) {
     const auto shown = State(*panel);
     const std::optional<double> ecas = panel->ECAS();
     ASSERT_TRUE(ecas);
-    if (!v.tool) EXPECT_EQ(*ecas, 2500000.0);
-    else EXPECT_EQ(ecas, panel->TrafficWindow()->GetECAS());
+    if (!v.tool)
+      EXPECT_EQ(*ecas, 2500000.0);
+    else
+      EXPECT_EQ(ecas, panel->TrafficWindow()->GetECAS());
     EXPECT_EQ(AASHTO(worked)->ECAS(), ecas) << "the host hands the design traffic to AASHTO";
     std::map<QString, QString> window;
     if (v.tool) window = State(*panel->TrafficWindow());
@@ -109,14 +113,18 @@ TEST_F(WorkedObjectives, ThePrintShowsTheObjectivesAndTheToolsTraffic) {
     if (tool) worked.CountTraffic();
     ctlObjectives* panel = worked.ObjectivesCtl();
     ASSERT_NE(panel, nullptr);
-    const QString pdf = worked.PrintPdf(tool ? QStringLiteral("rapport-objectifs") : QStringLiteral("rapport-objectifs-sans-outil"));
-    const QString text = test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+    const QString pdf =
+        worked.PrintPdf(tool ? QStringLiteral("rapport-objectifs") : QStringLiteral("rapport-objectifs-sans-outil"));
+    const QString text =
+        test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .simplified();
     const QLocale fr;
     const double millions = panel->ECAS().value_or(-1.0) / 1e6;
     for (const QString& shown :
-         {QStringLiteral("Type de route : Route nationale"), QStringLiteral("Classe de trafic (DJMA) : entre 2000 et 5000"),
-          QStringLiteral("Durée de vie : 25 ans"),
-          QStringLiteral("Trafic de conception : ") + fr.toString(millions, 'f', 3) + QStringLiteral(" millions d'ÉCAS")})
+         {QStringLiteral("Type de route : Route nationale"),
+          QStringLiteral("Classe de trafic (DJMA) : entre 2000 et 5000"), QStringLiteral("Durée de vie : 25 ans"),
+          QStringLiteral("Trafic de conception : ") + fr.toString(millions, 'f', 3) +
+              QStringLiteral(" millions d'ÉCAS")})
       EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
     EXPECT_EQ(text.contains(QStringLiteral("Analyse du trafic lourd")), tool);
     EXPECT_TRUE(text.contains(QStringLiteral("Modules de calcul activés Aucun module de calcul n'est activé.")));
@@ -125,10 +133,13 @@ TEST_F(WorkedObjectives, ThePrintShowsTheObjectivesAndTheToolsTraffic) {
     const Axlon::ECASTool& t = *panel->TrafficWindow()->Tool();
     // As pdftotext gives them: the locale's group separator as a plain blank.
     const auto number = [](double x) {
-      return report::FormatReportValue(x, QStringLiteral("#,0")).replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+      return report::FormatReportValue(x, QStringLiteral("#,0"))
+          .replace(QChar(0x00A0), QLatin1Char(' '))
+          .replace(QChar(0x202F), QLatin1Char(' '));
     };
     for (const QString& shown :
-         {QStringLiteral("Année du comptage : 2024"), QStringLiteral("DJMA compté : ") + number(3500) + QStringLiteral(" véh./jour"),
+         {QStringLiteral("Année du comptage : 2024"),
+          QStringLiteral("DJMA compté : ") + number(3500) + QStringLiteral(" véh./jour"),
           QStringLiteral("Année de mise en service : 2026"),
           QStringLiteral("DJMA à la mise en service : ") + number(t.ProjectTrafic()) + QStringLiteral(" véh./jour"),
           QStringLiteral("Taux de croissance annuel : 2,00 %"), QStringLiteral("Véhicules lourds : 12,0 %"),
