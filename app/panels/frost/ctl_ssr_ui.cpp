@@ -1,3 +1,4 @@
+#include "core/handler_tools.h"
 #include "panels/frost/ctl_ssr_ui.h"
 
 #include <QCheckBox>
@@ -41,19 +42,6 @@ using namespace ssr::panel;
 namespace {
 
 const char* const kSource = "Rouliere2.ctlSSRui";
-
-// Sets a flag for the time of a scope, whatever leaves it.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = previous_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
 
 QString CalculationFailed() { return QStringLiteral("La simulation du gel n'a pu être mise à jour."); }
 
