@@ -38,7 +38,8 @@ CREATE TABLE SommaireGeneral (
   Longitude         REAL,
   Elevation         REAL,
   NomHiver          TEXT,
-  Period            INTEGER,
+  Period            INTEGER,   -- -99 when the project gives none: DefaultPeriod applies
+  DefaultPeriod     INTEGER,   -- the return period the climate's defaults use
   IGN               REAL,
   IGsigma           REAL,
   Tma               REAL,

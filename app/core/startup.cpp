@@ -136,8 +136,11 @@ void Startup::OnNewConnection() {
       QStringList files;
       in >> files;
       if (!in.commitTransaction()) return;  // wait for the rest
-      if (windows_.openFiles) windows_.openFiles(files);
       socket->disconnectFromServer();
+      // Opening a file runs event loops of its own (its dialogs and questions), during
+      // which the socket goes: the files are handed over once its handler has returned.
+      QMetaObject::invokeMethod(
+          this, [this, files] { if (windows_.openFiles) windows_.openFiles(files); }, Qt::QueuedConnection);
     };
     connect(socket, &QLocalSocket::readyRead, this, read);
     if (socket->bytesAvailable() > 0) read();

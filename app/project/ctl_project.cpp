@@ -21,6 +21,7 @@
 
 #include "base/error.h"
 #include "clivane/climate_data.h"
+#include "core/handler_tools.h"
 #include "core/objectives.h"
 #include "core/project.h"
 #include "core/settings.h"
@@ -37,33 +38,6 @@ namespace {
 const char* const kSource = "ctlProject";
 
 QString RelayFailed() { return QStringLiteral("La modification n'a pu être transmise aux modules de calcul."); }
-
-// Sets a flag for the time of a scope, whatever leaves it.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = previous_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
-
-// Runs every step, even after one has failed, so that one panel's error does not keep
-// the values from the others; the first error then goes to the caller.
-void RunAll(std::initializer_list<std::function<void()>> steps) {
-  std::exception_ptr first;
-  for (const auto& step : steps) {
-    try {
-      step();
-    } catch (...) {
-      if (!first) first = std::current_exception();
-    }
-  }
-  if (first) std::rethrow_exception(first);
-}
 
 std::optional<float> IGNOf(const std::shared_ptr<const Clivane::ClimateData>& clm) {
   if (!clm) return std::nullopt;
@@ -305,6 +279,23 @@ void ctlProject::SetModuleActivation(std::int16_t TabIndex, bool Activate) {
   if (!Activate) return;
   SynchroniseModule(TabIndex);
   SetTab(TabIndex);
+}
+
+void ctlProject::UserSetsModuleActivation(std::int16_t TabIndex, bool Activate) {
+  if (!Module(TabIndex)) return;
+  const std::int16_t previous = tab_;
+  SetModuleActivation(TabIndex, Activate);
+  ReportErrors(QStringLiteral("Le changement de module de calcul n'a pu se faire complètement."), [&] {
+    if (!Activate) {
+      ModuleFocusRemove(TabIndex);
+      return;
+    }
+    RunAll({[&] { ModuleFocusGive(tab_); },
+            [&] {
+              if (previous != tab_) ModuleFocusRemove(previous);
+            },
+            [&] { ShowSearchButtons(tab_); }});
+  });
 }
 
 void ctlProject::SetUserLevel() {

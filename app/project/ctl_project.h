@@ -69,6 +69,10 @@ class ctlProject : public QWidget {
   /// tab becomes current. A module switched off leaves the current tab as it was. Other
   /// indices do nothing. The focus does not move.
   void SetModuleActivation(std::int16_t TabIndex, bool Activate);
+  /// The user switches module TabIndex on or off (the Modules menu): as SetModuleActivation,
+  /// then a module switched on takes the focus from the module that had it, as if its tab
+  /// had been picked, so its results show at once; one switched off loses the focus.
+  void UserSetsModuleActivation(std::int16_t TabIndex, bool Activate);
   /// The number of modules (tabs).
   std::int16_t GetNbModules() const { return kModuleCount; }
   /// The climate panel, then the frost simulation re-read the user level.

@@ -40,6 +40,7 @@
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
+#include "core/handler_tools.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "core/strings.h"
@@ -71,34 +72,6 @@ constexpr std::int16_t kSubgradeRow = 8;
 /// The enlarged and normal widths of the additional information, in twips.
 constexpr double kInfoEnlargedTwips = 6680;
 constexpr double kInfoCornerTwips = 25;
-
-// Sets the update guard for the time of a scope, whatever leaves it: a refused value
-// must not leave the table deaf to the user's next change.
-class GuardScope {
- public:
-  explicit GuardScope(bool& guard) : guard_(guard), previous_(guard) { guard_ = true; }
-  ~GuardScope() { guard_ = previous_; }
-  GuardScope(const GuardScope&) = delete;
-  GuardScope& operator=(const GuardScope&) = delete;
-
- private:
-  bool& guard_;
-  bool previous_;
-};
-
-// Runs every step, even after one has failed, so that one module's error does not keep
-// the others from the change; the first error then goes to the caller.
-void RunAll(std::initializer_list<std::function<void()>> steps) {
-  std::exception_ptr first;
-  for (const auto& step : steps) {
-    try {
-      step();
-    } catch (...) {
-      if (!first) first = std::current_exception();
-    }
-  }
-  if (first) std::rethrow_exception(first);
-}
 
 // An event filter given as a function: the editor watches a few children's events without
 // taking over its own eventFilter.
@@ -660,7 +633,7 @@ void ctlProject::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
   // A value the layer refuses is found before the row is touched: the old layer stays.
   Project().LayerInsert(1, key, unitCost, units, h0, hmax, hmin, poisson, mvsec, frEau);
 
-  GuardScope guard(updating_);
+  FlagScope guard(updating_);
   // The structure and the maps change together, before the row's boxes show the layer.
   RemoveRowLayer(row);
   InsertRowKey(row);
@@ -799,7 +772,7 @@ void ctlProject::BringThicknessesWithinLimits() {
 }
 
 void ctlProject::RefreshRows() {
-  GuardScope guard(updating_);
+  FlagScope guard(updating_);
   for (std::int16_t key = 1; key <= project_->NbLayers(); ++key) {
     const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
     if (!row) base::RaisePlatform(base::errSubscript, kSource);
@@ -842,7 +815,7 @@ void ctlProject::OnThicknessChange(std::int16_t row) {
       layer.setH(h);
     } catch (const base::Error&) {
       // The box shows the thickness the structure kept.
-      GuardScope guard(updating_);
+      FlagScope guard(updating_);
       udnH[static_cast<std::size_t>(row)]->setValue(QVariant::fromValue(layer.H()));
       throw;
     }

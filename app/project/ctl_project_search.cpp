@@ -15,6 +15,7 @@
 #include "base/rounding.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
+#include "core/handler_tools.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "core/user_messages.h"
@@ -39,18 +40,6 @@ QString TransitionNotice() {
          QStringLiteral(
              "Un examen plus approfondi des conditions du site devrait être fait pour "
              "déterminer si cette situation inhabituelle corresponds aux besoins réels.");
-}
-
-void RunAll(std::initializer_list<std::function<void()>> steps) {
-  std::exception_ptr first;
-  for (const auto& step : steps) {
-    try {
-      step();
-    } catch (...) {
-      if (!first) first = std::current_exception();
-    }
-  }
-  if (first) std::rethrow_exception(first);
 }
 
 float BoxNumber(const QVariant& value) { return static_cast<float>(controls::NumberOf(value).value_or(0.0)); }

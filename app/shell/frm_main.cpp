@@ -1,20 +1,44 @@
 #include "shell/frm_main.h"
 
-#include <cmath>
-#include <optional>
-
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QScreen>
+#include <QToolBar>
 
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <new>
+#include <optional>
+
+#include "base/error.h"
+#include "controls/form_scroll_area.h"
+#include "controls/selected_text.h"
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/file_names.h"
+#include "core/globals.h"
+#include "core/recent_files.h"
 #include "core/settings.h"
 #include "core/strings.h"
+#include "core/user_messages.h"
+#include "core/working_tables.h"
 #include "shell/frm_about.h"
+#include "shell/frm_edit_data_db.h"
+#include "shell/frm_options.h"
+#include "shell/frm_project.h"
+#include "shell/frm_rapport.h"
+#include "shell/mdi_arrange.h"
+#include "shell/report_renderer.h"
+#include "shell/toolbar_icons.h"
 
 namespace {
 
@@ -22,6 +46,13 @@ const char* const kMainLeft = "MainLeft";
 const char* const kMainTop = "MainTop";
 const char* const kMainWidth = "MainWidth";
 const char* const kMainHeight = "MainHeight";
+
+/// The number of window numbers whose working tables the exit sweep removes.
+constexpr std::int32_t kSweptWindows = 50;
+/// The platform's "out of memory" error.
+constexpr std::int32_t kErrOutOfMemory = 7;
+
+QString Options() { return QString::fromLatin1(kSecOptions); }
 
 // Placements are kept in twips (1/1440 inch), as the settings file always had them.
 double TwipsPerPixelX(const QWidget* w) { return 1440.0 / w->logicalDpiX(); }
@@ -44,36 +75,213 @@ int PlacementPixels(const char* key, double defaultTwips, double twipsPerPixel) 
   return pixels(stored).value_or(*pixels(defaultTwips));
 }
 
+/// Runs a command that creates project windows. Running out of memory is told as too
+/// many open windows; any other error is told with `what`. Returns false on an error.
+bool RunWindowCommand(const QString& what, const std::function<void()>& body) {
+  QString outOfMemory;
+  try {
+    body();
+    return true;
+  } catch (const std::bad_alloc&) {
+    outOfMemory = QStringLiteral("Mémoire insuffisante");
+  } catch (const base::Error& e) {
+    if (e.Number() != kErrOutOfMemory) return ReportErrors(what, [&] { throw; });
+    outOfMemory = QString::fromStdString(e.Description()).trimmed();
+  } catch (...) {
+    return ReportErrors(what, [&] { throw; });
+  }
+  ShowMessage(outOfMemory + QStringLiteral("\nTrop de feuilles ouvertes"), MsgButtons::Ok, MsgIcon::None);
+  return false;
+}
+
+// The program's number boxes hold their text in a line box of their own; Cut, Copy and
+// Paste act on the box as a whole, through its SelText and Locked.
+bool IsNumberBox(const QWidget* w) { return w->inherits("NumBox"); }
+
+QString SelText(const QWidget* control) {
+  return IsNumberBox(control) ? control->property("SelText").toString() : controls::SelectedText(control);
+}
+
 }  // namespace
+
+// ---- Construction ----------------------------------------------------------------------
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Roulière"));
   setAttribute(Qt::WA_DeleteOnClose);
+  // The toolbar is shown and hidden by the View menu only.
+  setContextMenuPolicy(Qt::NoContextMenu);
 
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(QStringLiteral("MDIArea"));
   setCentralWidget(mdiArea_);
 
-  // Captions are string-table numbers, replaced below.
-  mnuFile = menuBar()->addMenu(QStringLiteral("1000"));
-  mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  mnuFileExit = mnuFile->addAction(QStringLiteral("1011"));
-  mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
-  connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
-
-  mnuHelp = menuBar()->addMenu(QStringLiteral("1080"));
-  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-  mnuHelpAbout = mnuHelp->addAction(QStringLiteral("1084"));
-  mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
-  connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::ShowAbout);
+  BuildMenus();
+  BuildToolbar();
 
   setWindowState(Qt::WindowNoState);
   LoadFormStrings(this);
   RestorePlacement();
+  mnuModules->menuAction()->setVisible(ReadSettingYes(Options(), QStringLiteral("MenuModules")));
+
+  connect(this, &frmMain::openFilesRequested, this, &frmMain::OpenFiles);
+  // A child window that comes or goes changes what the project commands can act on.
+  connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] { MenuOpening(); });
 }
 
-void frmMain::OpenCommandLineFiles(const QStringList& files) { Q_EMIT openFilesRequested(files); }
+frmMain::~frmMain() {
+  // The children go after this part of the window: none may call back into it.
+  mdiArea_->disconnect(this);
+  if (frmRapport* preview = Preview()) preview->disconnect(this);
+}
+
+QAction* frmMain::AddEntry(QMenu* menu, const char* name, const char* captionId) {
+  QAction* a = menu->addAction(QString::fromLatin1(captionId));
+  a->setObjectName(QString::fromLatin1(name));
+  return a;
+}
+
+void frmMain::BuildMenus() {
+  // Captions are string-table numbers, replaced when the window loads.
+  const auto topMenu = [this](const char* name, const char* captionId) {
+    QMenu* m = menuBar()->addMenu(QString::fromLatin1(captionId));
+    m->setObjectName(QString::fromLatin1(name));
+    connect(m, &QMenu::aboutToShow, this, &frmMain::MenuOpening);
+    return m;
+  };
+  const auto run = [this](QAction* a, void (frmMain::*command)()) {
+    connect(a, &QAction::triggered, this, command);
+  };
+
+  mnuFile = topMenu("mnuFile", "1000");
+  mnuFileNew = AddEntry(mnuFile, "mnuFileNew", "1001");
+  mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuFileNewOpenCoupeType = AddEntry(mnuFile, "mnuFileNewOpenCoupeType", "1012");
+  mnuFileNewOpenCoupeType->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  mnuFileOpen = AddEntry(mnuFile, "mnuFileOpen", "1002");
+  mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuFileClose = AddEntry(mnuFile, "mnuFileClose", "1003");
+  mnuFileClose->setEnabled(false);
+  mnuFile->addSeparator();
+  mnuFileSave = AddEntry(mnuFile, "mnuFileSave", "1004");
+  mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  mnuFileSave->setEnabled(false);
+  mnuFileSaveAs = AddEntry(mnuFile, "mnuFileSaveAs", "1005");
+  mnuFileSaveAs->setEnabled(false);
+  mnuFile->addSeparator();
+  mnuFilePrintPreview = AddEntry(mnuFile, "mnuFilePrintPreview", "1007");
+  mnuFilePrintPreview->setEnabled(false);
+  mnuFilePrint = AddEntry(mnuFile, "mnuFilePrint", "1008");
+  mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  mnuFilePrint->setEnabled(false);
+  mnuFile->addSeparator();
+  mnuFileSelectDB = AddEntry(mnuFile, "mnuFileSelectDB", "1010");
+  mnuFileSelectDB->setEnabled(false);
+  mnuFile->addSeparator();
+  mnuFileExit = AddEntry(mnuFile, "mnuFileExit", "1011");
+  run(mnuFileNew, &frmMain::FileNew);
+  run(mnuFileNewOpenCoupeType, &frmMain::FileNewOpenCoupeType);
+  run(mnuFileOpen, &frmMain::FileOpen);
+  run(mnuFileClose, &frmMain::FileClose);
+  run(mnuFileSave, &frmMain::FileSave);
+  run(mnuFileSaveAs, &frmMain::FileSaveAs);
+  run(mnuFilePrintPreview, &frmMain::FilePrintPreview);
+  run(mnuFilePrint, &frmMain::FilePrint);
+  run(mnuFileSelectDB, &frmMain::FileSelectDB);
+  connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+  // Cut, Copy and Paste carry their keys in their captions only: the focused box handles
+  // the keys itself.
+  mnuEdit = topMenu("mnuEdit", "1020");
+  mnuEdit->menuAction()->setEnabled(false);
+  mnuEditCut = AddEntry(mnuEdit, "mnuEditCut", "1021");
+  mnuEditCopy = AddEntry(mnuEdit, "mnuEditCopy", "1022");
+  mnuEditPaste = AddEntry(mnuEdit, "mnuEditPaste", "1023");
+  mnuEdit->addSeparator();
+  mnuEditUnitCosts = AddEntry(mnuEdit, "mnuEditUnitCosts", "1024");
+  run(mnuEditCut, &frmMain::EditCut);
+  run(mnuEditCopy, &frmMain::EditCopy);
+  run(mnuEditPaste, &frmMain::EditPaste);
+  run(mnuEditUnitCosts, &frmMain::EditUnitCosts);
+
+  mnuView = topMenu("mnuView", "1040");
+  mnuViewToolbar = AddEntry(mnuView, "mnuViewToolbar", "1041");
+  mnuViewToolbar->setCheckable(true);
+  mnuViewToolbar->setChecked(true);
+  run(mnuViewToolbar, &frmMain::ViewToolbar);
+
+  mnuModules = topMenu("mnuModules", "1200");
+  mnuModules->menuAction()->setEnabled(false);
+  connect(mnuModules, &QMenu::aboutToShow, this, &frmMain::ModulesMenuOpening);
+  const char* const moduleCaptions[] = {"1201", "1202", "1203"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = AddEntry(mnuModules, "mnuModulesCalcul", moduleCaptions[i]);
+    a->setCheckable(true);
+    a->setData(i);
+    connect(a, &QAction::triggered, this, [this, i] { ModuleEntryChosen(i); });
+    mnuModulesCalcul[static_cast<size_t>(i)] = a;
+  }
+
+  mnuTools = topMenu("mnuTools", "1070");
+  mnuToolsOptions = AddEntry(mnuTools, "mnuToolsOptions", "1071");
+  run(mnuToolsOptions, &frmMain::ToolsOptions);
+
+  mnuWindow = topMenu("mnuWindow", "1060");
+  mnuWindow->menuAction()->setEnabled(false);
+  connect(mnuWindow, &QMenu::aboutToShow, this, &frmMain::WindowMenuOpening);
+  mnuWindowCascade = AddEntry(mnuWindow, "mnuWindowCascade", "1061");
+  mnuWindowTileHorizontal = AddEntry(mnuWindow, "mnuWindowTileHorizontal", "1062");
+  mnuWindowTileVertical = AddEntry(mnuWindow, "mnuWindowTileVertical", "1063");
+  mnuWindowArrangeIcons = AddEntry(mnuWindow, "mnuWindowArrangeIcons", "1064");
+  run(mnuWindowCascade, &frmMain::WindowCascade);
+  run(mnuWindowTileHorizontal, &frmMain::WindowTileHorizontal);
+  run(mnuWindowTileVertical, &frmMain::WindowTileVertical);
+  run(mnuWindowArrangeIcons, &frmMain::WindowArrangeIcons);
+
+  mnuHelp = topMenu("mnuHelp", "1080");
+  mnuHelpUserManual = AddEntry(mnuHelp, "mnuHelpUserManual", "1081");
+  mnuHelpUserManual->setShortcut(QKeySequence(Qt::Key_F1));
+  mnuHelp->addSeparator();
+  mnuHelpAbout = AddEntry(mnuHelp, "mnuHelpAbout", "1084");
+  run(mnuHelpUserManual, &frmMain::HelpUserManual);
+  run(mnuHelpAbout, &frmMain::HelpAbout);
+}
+
+void frmMain::BuildToolbar() {
+  tbToolBar = new QToolBar(this);
+  tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+  tbToolBar->setMovable(false);
+  tbToolBar->setFloatable(false);
+  tbToolBar->setIconSize(QSize(24, 24));
+  addToolBar(Qt::TopToolBarArea, tbToolBar);
+
+  struct Button {
+    const char* key;
+    const char* tooltipId;
+  };
+  // An empty key is a separator.
+  const Button buttons[] = {{"New", "1121"},  {"NewOpenCoupeType", "1129"}, {"Open", "1122"}, {"", ""},
+                            {"Save", "1123"}, {"", ""},                     {"Print", "1124"}, {"Preview", "1128"},
+                            {"", ""},         {"Cut", "1125"},              {"Copy", "1126"},  {"Paste", "1127"},
+                            {"", ""},         {"Help", "1081"}};
+  for (const Button& b : buttons) {
+    if (*b.key == '\0') {
+      tbToolBar->addSeparator();
+      continue;
+    }
+    const QString key = QString::fromLatin1(b.key);
+    // The caption shows where the toolbar has no room and lists the rest in a menu.
+    QAction* a = tbToolBar->addAction(ToolbarIcon(key), QString::fromLatin1(b.tooltipId));
+    a->setToolTip(QString::fromLatin1(b.tooltipId));
+    a->setData(key);
+    a->setObjectName(QStringLiteral("tbToolBar_") + key);
+    connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+  }
+  EnableProjectButtons(false);
+}
+
+// ---- Placement -------------------------------------------------------------------------
 
 void frmMain::RestorePlacement() {
   const double tx = TwipsPerPixelX(this);
@@ -106,21 +314,481 @@ void frmMain::SavePlacement() {
   WriteSettingNumber(s, QString::fromLatin1(kMainHeight), std::nearbyint(height() * ty));
 }
 
-void frmMain::closeEvent(QCloseEvent* event) {
-  // Every child asks its own question first; one that refuses keeps the frame open.
-  mdiArea_->closeAllSubWindows();
-  if (!mdiArea_->subWindowList().isEmpty()) {
-    event->ignore();
-    return;
-  }
-  SavePlacement();
-  event->accept();
+// ---- Child windows ---------------------------------------------------------------------
+
+QMdiSubWindow* frmMain::ActiveChild() const {
+  // The current child stays known while another application or a dialog is in front.
+  return mdiArea_->currentSubWindow();
 }
 
-void frmMain::ShowAbout() {
+QList<frmProject*> frmMain::ProjectWindows() const {
+  QList<frmProject*> result;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+    if (auto* project = qobject_cast<frmProject*>(sub->widget())) result.append(project);
+  }
+  return result;
+}
+
+frmProject* frmMain::ActiveProject() const {
+  QMdiSubWindow* sub = ActiveChild();
+  return sub ? qobject_cast<frmProject*>(sub->widget()) : nullptr;
+}
+
+frmRapport* frmMain::Preview() const { return frmRapport::Find(mdiArea_); }
+
+frmProject* frmMain::CreateProjectWindow() {
+  // The first project window brings the project commands; a preview keeps them as they
+  // are until it closes.
+  if (ProjectWindows().isEmpty() && !previewing_) {
+    EnableProjectMenus(true);
+    EnableProjectButtons(true);
+  }
+  ++windowCounter_;
+  auto* window = new frmProject;
+  window->setProjectId(windowCounter_);
+  QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+  window->show();
+  FitNewChild(sub, window->FormScroll->widget() ? window->FormScroll->widget()->size() : QSize());
+  return window;
+}
+
+void frmMain::FitNewChild(QMdiSubWindow* sub, const QSize& contents) {
+  // The whole editor when the frame has room for it, else as much of it as fits from
+  // where the area placed the window.
+  if (!sub || contents.isEmpty()) return;
+  const QSize frame = sub->size() - sub->contentsRect().size();
+  const QSize area = mdiArea_->viewport()->size();
+  QSize room = area - QSize(sub->x(), sub->y());
+  if (room.width() < area.width() / 2 || room.height() < area.height() / 2) {
+    sub->move(0, 0);
+    room = area;
+  }
+  sub->resize((contents + frame).boundedTo(room));
+}
+
+void frmMain::Discard(frmProject* window) {
+  // The window just created, whichever child is active by now. It holds no project, so
+  // there is nothing to ask about; it goes at once.
+  if (!window) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+    delete sub;
+  } else {
+    delete window;
+  }
+}
+
+void frmMain::OpenFiles(const QStringList& files) {
+  if (files.isEmpty()) {
+    FileNew();
+    return;
+  }
+  // A path that does not exist has no long form: its window asks for a file.
+  for (const QString& file : files) {
+    RunWindowCommand(QStringLiteral("Le projet n'a pu être ouvert."),
+                     [&] { OpenProjectFile(LongPathName(file), QStringLiteral("LastFilePath")); });
+  }
+}
+
+void frmMain::OpenProjectFile(const QString& path, const QString& key) {
+  QPointer<frmProject> window = CreateProjectWindow();
+  try {
+    QCoreApplication::processEvents();
+    if (!window) return;
+    if (!window->FileLoad(path)) {
+      Discard(window);
+      return;
+    }
+  } catch (...) {
+    Discard(window);
+    throw;
+  }
+  if (!key.isEmpty() && FileExists(path)) WriteSetting(Options(), key, FolderOfPath(path));
+  RecentFiles().AddNewItem(path);
+}
+
+void frmMain::OpenWithDialog(const QString& title, const QString& key) {
+  QString folder = ReadSetting(Options(), key);
+  const QString path = BrowseForFile(LoadResString(50103) + QStringLiteral(" (*.rou)|*.rou"), folder, QString(),
+                                     title, false, false);
+  if (path.isEmpty() || !FileExists(path)) return;
+  RunWindowCommand(QStringLiteral("Le projet n'a pu être ouvert."), [&] { OpenProjectFile(path, key); });
+  CheckForWin98();
+}
+
+void frmMain::CheckForWin98() {
+  // The number of open windows was limited on one old platform only; this one has no
+  // such limit.
+}
+
+// ---- File menu -------------------------------------------------------------------------
+
+void frmMain::FileNew() {
+  RunWindowCommand(QStringLiteral("Le nouveau projet n'a pu être créé."), [this] {
+    QPointer<frmProject> window = CreateProjectWindow();
+    try {
+      QCoreApplication::processEvents();
+      if (window && !window->NewProject()) Discard(window);
+    } catch (...) {
+      Discard(window);
+      throw;
+    }
+  });
+  CheckForWin98();
+}
+
+void frmMain::FileOpen() { OpenWithDialog(LoadResString(50102), QStringLiteral("LastFilePath")); }
+
+void frmMain::FileNewOpenCoupeType() {
+  OpenWithDialog(LoadResString(50102) + QStringLiteral(" (Coupe type d'intervention)"),
+                 QStringLiteral("CoupesTypesPath"));
+}
+
+void frmMain::FileClose() {
+  ReportErrors(QStringLiteral("La fenêtre n'a pu être fermée."), [this] {
+    if (previewing_) {
+      // The preview goes with its report: a window left on a report let go would show
+      // nothing and print nothing.
+      if (frmRapport* preview = Preview()) preview->close();
+    } else if (QMdiSubWindow* sub = ActiveChild()) {
+      sub->close();  // a modified project asks first
+    }
+  });
+  CheckForWin98();
+}
+
+void frmMain::FileSave() {
+  ReportErrors(QStringLiteral("Le projet n'a pu être enregistré."), [this] {
+    if (frmProject* project = ActiveProject()) project->FileSave();
+  });
+}
+
+void frmMain::FileSaveAs() {
+  ReportErrors(QStringLiteral("Le projet n'a pu être enregistré."), [this] {
+    if (frmProject* project = ActiveProject()) project->FileSaveAs();
+  });
+}
+
+void frmMain::FilePrint() {
+  ReportErrors(QStringLiteral("Le rapport n'a pu être imprimé."), [this] {
+    if (previewing_) {
+      // The report shown is printed as it is: the report database is not filled again.
+      if (frmRapport* preview = Preview()) preview->PrintReport();
+      return;
+    }
+    if (frmProject* project = ActiveProject()) project->PrintReport();
+  });
+}
+
+void frmMain::FilePrintPreview() {
+  ReportErrors(QStringLiteral("L'aperçu du rapport n'a pu être affiché."), [this] {
+    frmProject* project = ActiveProject();
+    if (!project || previewing_) return;
+    // A report that cannot be filled or laid out has been reported: no preview of
+    // whatever the report database held before.
+    if (!project->FilePrint()) return;
+    const std::optional<report::ReportContent> content = report::LoadReport(project->windowTitle());
+    if (!content) return;
+    frmRapport* preview = frmRapport::Open(mdiArea_);
+    preview->ShowReport(*content);
+    connect(preview, &frmRapport::FormClose, this, &frmMain::PreviewClosed, Qt::UniqueConnection);
+    previewedProject_ = project;
+    tbToolBar->hide();
+    SetReportPreviewMode(true);
+  });
+}
+
+void frmMain::PreviewClosed() {
+  previewedProject_ = nullptr;
+  SetReportPreviewMode(false);
+  if (mnuViewToolbar->isChecked()) tbToolBar->show();
+  // The project commands follow the windows left open.
+  MenuOpening();
+}
+
+void frmMain::FileSelectDB() {
+  bool chosen = false;
+  ReportErrors(QStringLiteral("La base de données n'a pu être changée."), [&] {
+    frmProject* project = ActiveProject();
+    if (!project || !project->SelectNewDB()) return;
+    chosen = true;
+    // The project on the old database goes (a modified one asks first); the next new
+    // project opens the database chosen.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(project->parentWidget())) sub->close();
+  });
+  if (chosen) FileNew();
+}
+
+// ---- Edit menu -------------------------------------------------------------------------
+
+QWidget* frmMain::ActiveControl() const {
+  QMdiSubWindow* sub = ActiveChild();
+  if (!sub || !sub->widget()) return nullptr;
+  QWidget* focus = sub->widget()->focusWidget();
+  for (QWidget* w = focus; w && w != sub; w = w->parentWidget()) {
+    if (IsNumberBox(w)) return w;
+  }
+  return focus;
+}
+
+namespace {
+
+bool IsTextControl(QWidget* control) {
+  if (!control) return false;
+  if (IsNumberBox(control)) return true;
+  if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->isEditable();
+  // Whatever the shared selection helpers can read from.
+  return control->inherits("QLineEdit") || control->inherits("QTextEdit") || control->inherits("QPlainTextEdit") ||
+         control->inherits("QAbstractSpinBox");
+}
+
+bool Locked(const QWidget* control) {
+  if (IsNumberBox(control)) return control->property("Locked").toBool();
+  return control->property("readOnly").toBool();
+}
+
+}  // namespace
+
+void frmMain::EditCut() {
+  ReportErrors(QStringLiteral("Le texte n'a pu être coupé."), [this] {
+    QWidget* control = ActiveControl();
+    if (!IsTextControl(control)) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(SelText(control));
+    if (Locked(control)) return;
+    if (IsNumberBox(control)) {
+      control->setProperty("SelText", QString());
+    } else {
+      controls::ReplaceSelectedText(control, QString());
+    }
+  });
+}
+
+void frmMain::EditCopy() {
+  ReportErrors(QStringLiteral("Le texte n'a pu être copié."), [this] {
+    QWidget* control = ActiveControl();
+    if (!IsTextControl(control)) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(SelText(control));
+  });
+}
+
+void frmMain::EditPaste() {
+  ReportErrors(QStringLiteral("Le texte n'a pu être collé."), [this] {
+    QWidget* control = ActiveControl();
+    if (!IsTextControl(control) || Locked(control)) return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (IsNumberBox(control)) {
+      control->setProperty("SelText", text);
+    } else {
+      controls::ReplaceSelectedText(control, text);
+    }
+  });
+}
+
+void frmMain::EditUnitCosts() {
+  ReportErrors(QStringLiteral("La grille des coûts unitaires n'a pu être ouverte."), [this] {
+    if (frmEditDataDB* grid = frmEditDataDB::Open(this)) grid->show();
+  });
+}
+
+// ---- View, Modules, Tools --------------------------------------------------------------
+
+void frmMain::ViewToolbar() { tbToolBar->setVisible(mnuViewToolbar->isChecked()); }
+
+void frmMain::ModuleEntryChosen(int index) {
+  // The entry has its new check mark already.
+  const bool on = mnuModulesCalcul[static_cast<size_t>(index)]->isChecked();
+  ReportErrors(QStringLiteral("Le module n'a pu être activé ou désactivé."), [&] {
+    if (frmProject* project = ActiveProject()) project->SetModuleActivation(static_cast<std::int16_t>(index), on);
+  });
+}
+
+void frmMain::ToolsOptions() {
+  ReportErrors(QStringLiteral("Les options n'ont pu être affichées."), [this] {
+    // The level is re-read whatever the answer: the settings file may have been edited.
+    frmOptions::Run(this, [this] {
+      ReportErrors(QStringLiteral("Le niveau d'expertise n'a pu être appliqué au projet."), [this] {
+        if (frmProject* project = ActiveProject()) project->SetUserLevel();
+      });
+    });
+  });
+}
+
+// ---- Window menu -----------------------------------------------------------------------
+
+void frmMain::WindowCascade() { shell::CascadeSubWindows(mdiArea_); }
+
+void frmMain::WindowTileHorizontal() { shell::TileSubWindows(mdiArea_, Qt::Horizontal); }
+
+void frmMain::WindowTileVertical() { shell::TileSubWindows(mdiArea_, Qt::Vertical); }
+
+void frmMain::WindowArrangeIcons() { shell::ArrangeMinimizedSubWindows(mdiArea_); }
+
+void frmMain::WindowMenuOpening() {
+  for (QAction* a : windowListEntries_) {
+    mnuWindow->removeAction(a);
+    a->deleteLater();
+  }
+  windowListEntries_.clear();
+  const QList<QMdiSubWindow*> children = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+  if (children.isEmpty()) return;
+  windowListEntries_.append(mnuWindow->addSeparator());
+  QMdiSubWindow* current = ActiveChild();
+  int number = 0;
+  for (QMdiSubWindow* sub : children) {
+    ++number;
+    QString caption = sub->windowTitle();
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* a = mnuWindow->addAction(number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
+                                                  : QStringLiteral("%1 %2").arg(number).arg(caption));
+    a->setCheckable(true);
+    a->setChecked(sub == current);
+    QPointer<QMdiSubWindow> target = sub;
+    connect(a, &QAction::triggered, this, [this, target] {
+      if (!target) return;
+      if (target->isMinimized()) target->showNormal();
+      mdiArea_->setActiveSubWindow(target);
+    });
+    windowListEntries_.append(a);
+  }
+}
+
+// ---- Help ------------------------------------------------------------------------------
+
+void frmMain::HelpUserManual() {
+  ReportErrors(QStringLiteral("Le guide de l'utilisateur n'a pu être ouvert."), [] {
+    OpenPdfDocument(ProgramFolder() + QLatin1Char('/') +
+                    ReadSetting(QString::fromLatin1(kSecManuel), QStringLiteral("Manuel")));
+  });
+}
+
+void frmMain::HelpAbout() {
   frmAbout about(this);
   about.exec();
 }
+
+// ---- Toolbar ---------------------------------------------------------------------------
+
+QAction* frmMain::ToolbarButton(int position) const {
+  const QList<QAction*> actions = tbToolBar->actions();
+  return position >= 1 && position <= actions.size() ? actions[position - 1] : nullptr;
+}
+
+QAction* frmMain::ToolbarButton(const QString& key) const {
+  for (QAction* a : tbToolBar->actions()) {
+    if (!a->isSeparator() && a->data().toString().compare(key, Qt::CaseInsensitive) == 0) return a;
+  }
+  return nullptr;
+}
+
+void frmMain::tbToolBar_ButtonClick(const QString& key) {
+  const QString k = key.toLower();
+  const bool projects = !ProjectWindows().isEmpty();
+  if (k == QLatin1String("new")) {
+    FileNew();
+  } else if (k == QLatin1String("newopencoupetype")) {
+    FileNewOpenCoupeType();
+  } else if (k == QLatin1String("open")) {
+    FileOpen();
+  } else if (k == QLatin1String("help")) {
+    HelpUserManual();
+  } else if (projects) {
+    // These act on a project window only.
+    if (k == QLatin1String("save")) FileSave();
+    else if (k == QLatin1String("print")) FilePrint();
+    else if (k == QLatin1String("preview")) FilePrintPreview();
+    else if (k == QLatin1String("cut")) EditCut();
+    else if (k == QLatin1String("copy")) EditCopy();
+    else if (k == QLatin1String("paste")) EditPaste();
+  }
+  if (ProjectWindows().isEmpty() && !previewing_) {
+    EnableProjectMenus(false);
+    EnableProjectButtons(false);
+  }
+}
+
+// ---- Menu and button states ------------------------------------------------------------
+
+void frmMain::MenuOpening() {
+  if (previewing_) return;
+  const bool projects = !ProjectWindows().isEmpty();
+  EnableProjectMenus(projects);
+  EnableProjectButtons(projects);
+}
+
+void frmMain::ModulesMenuOpening() {
+  if (previewing_) return;
+  ReportErrors(QStringLiteral("Les modules du projet n'ont pu être lus."), [this] {
+    frmProject* project = ActiveProject();
+    if (!project) return;
+    const int count = std::min<int>(project->GetNbModules(), static_cast<int>(mnuModulesCalcul.size()));
+    for (int i = 0; i < count; ++i)
+      mnuModulesCalcul[static_cast<size_t>(i)]->setChecked(project->GetModuleActivation(static_cast<std::int16_t>(i)));
+  });
+}
+
+void frmMain::EnableProjectMenus(bool b) {
+  for (QAction* a : {mnuFileClose, mnuFileSave, mnuFileSaveAs, mnuFilePrintPreview, mnuFilePrint, mnuFileSelectDB})
+    a->setEnabled(b);
+  for (QMenu* m : {mnuEdit, mnuModules, mnuWindow}) m->menuAction()->setEnabled(b);
+  for (QMenu* m : {mnuView, mnuTools}) m->menuAction()->setEnabled(true);
+}
+
+void frmMain::EnableProjectButtons(bool b) {
+  for (int position : {5, 7, 8, 10, 11, 12}) ToolbarButton(position)->setEnabled(b);
+}
+
+void frmMain::SetReportPreviewMode(bool b) {
+  previewing_ = b;
+  mnuFileClose->setEnabled(b);
+  mnuFilePrint->setEnabled(b);
+  for (QAction* a : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs, mnuFilePrintPreview, mnuFileSelectDB})
+    a->setEnabled(!b);
+  for (QMenu* m : {mnuEdit, mnuView, mnuModules, mnuTools, mnuWindow}) m->menuAction()->setEnabled(!b);
+}
+
+// ---- Closing ---------------------------------------------------------------------------
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  // The preview first, then every window in turn; each project asks about its unsaved
+  // changes, and a Cancel keeps it, the windows not asked yet and the frame open.
+  if (frmRapport* preview = Preview()) preview->close();
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
+    if (!sub->close()) {
+      event->ignore();
+      return;
+    }
+  }
+  // The program's other windows (the unit-cost grids) keep their placements.
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isWindow() && w->isVisible()) w->close();
+  }
+  SavePlacement();
+  DropProjectTempTables();
+  event->accept();
+}
+
+void frmMain::DropProjectTempTables() {
+  // A project's working tables live only on its own connection; these are leftovers a
+  // file may hold from elsewhere. Whatever cannot be opened or dropped is skipped.
+  try {
+    QString path = ReadSetting(Options(), QStringLiteral("CurrentDBPath"), QString());
+    if (path.isEmpty()) path = ReadSetting(Options(), QStringLiteral("DefaultDBPath"));
+    const core::Connection catalog = core::OpenCatalog(ResolvePathCase(LocalPath(path.trimmed())));
+    for (std::int32_t i = 1; i <= kSweptWindows; ++i) {
+      for (const char* master : {"Materiaux", "ObjectifsRoute", "ObjectifsTrafic", "ClassesVL"})
+        core::DeleteTable(catalog, core::WorkingTableName(QString::fromLatin1(master), i));
+    }
+  } catch (...) {
+    // No database to clean.
+  }
+}
+
+// ---- Start-up --------------------------------------------------------------------------
+
+void frmMain::OpenCommandLineFiles(const QStringList& files) { Q_EMIT openFilesRequested(files); }
 
 StartupWindows MainWindowStartupHooks() {
   // The frame deletes itself when closed; the guard tells the hooks it is gone.

@@ -388,7 +388,7 @@ report::PrintOutcome frmProject::PrintReport() {
 bool frmProject::GetModuleActivation(std::int16_t index) const { return ctlProject1->GetModuleActivation(index); }
 
 void frmProject::SetModuleActivation(std::int16_t index, bool Activate) {
-  ctlProject1->SetModuleActivation(index, Activate);
+  ctlProject1->UserSetsModuleActivation(index, Activate);
 }
 
 std::int16_t frmProject::GetNbModules() const { return ctlProject1->GetNbModules(); }

@@ -84,6 +84,8 @@ class frmProject : public QWidget {
   report::PrintOutcome PrintReport();
 
   bool GetModuleActivation(std::int16_t index) const;
+  /// The user's choice in the Modules menu: a module switched on comes into view with
+  /// the focus, so it shows its results at once.
   void SetModuleActivation(std::int16_t index, bool Activate);
   std::int16_t GetNbModules() const;
   /// The panels re-read the user level (after the options dialog).

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -92,6 +93,32 @@ void MakeReportDatabase(const QString& path) {
   if (!failure.isEmpty()) Raise(core::kDbErrStatement, failure);
 }
 
+// A report database that an earlier version of the program made lacks the tables and
+// columns added to the script since: the writers and the template would fail on it. They
+// are added; nothing else changes (every print rewrites the rows anyway).
+void AddMissingTablesAndColumns(const core::Connection& conn) {
+  static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)$"),
+                                         QRegularExpression::DotMatchesEverythingOption |
+                                             QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  for (const QString& statement : SchemaStatements()) {
+    const QRegularExpressionMatch m = create.match(statement);
+    if (!m.hasMatch()) continue;
+    const QString table = m.captured(1);
+    if (core::FindTable(conn, table).isEmpty()) {
+      core::Execute(conn, statement);
+      continue;
+    }
+    const QStringList present = core::TableColumns(conn, table);
+    for (const QString& definition : m.captured(2).split(QLatin1Char(','))) {
+      const QStringList words = definition.trimmed().split(blanks, Qt::SkipEmptyParts);
+      if (words.isEmpty() || present.contains(words.front(), Qt::CaseInsensitive)) continue;
+      core::Execute(conn, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                              .arg(core::QuoteName(table), words.join(QLatin1Char(' '))));
+    }
+  }
+}
+
 QString FillFailureText(const QString& description) {
   return QStringLiteral("L'impression a échoué.\n") + description;
 }
@@ -127,8 +154,18 @@ void SaveReportPicture(const QString& name, const QImage& picture) {
 }
 
 core::Connection OpenReportDatabase(const QString& path) {
-  if (!QFileInfo::exists(path)) MakeReportDatabase(path);
-  return core::OpenDatabase(path);
+  if (!QFileInfo::exists(path)) {
+    MakeReportDatabase(path);
+    return core::OpenDatabase(path);
+  }
+  core::Connection conn = core::OpenDatabase(path);
+  try {
+    AddMissingTablesAndColumns(conn);
+  } catch (...) {
+    core::CloseDatabase(conn);
+    throw;
+  }
+  return conn;
 }
 
 void ReportWriteHeader(const core::Connection& conn, const ReportHeader& header) {

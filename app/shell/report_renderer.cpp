@@ -14,12 +14,15 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <base/error.h>
@@ -193,6 +196,7 @@ struct Node {
   std::vector<Segment> segments;  // Text
   Ref ref;                        // If: the value; Rows: the table and the filter column
   bool negate = false;            // If
+  std::optional<QString> equals;  // If: the value compared with this one instead of tested
   std::vector<Node> children;     // If, Rows
 };
 
@@ -311,7 +315,12 @@ Node ParseTemplate(const QString& source) {
         n.negate = true;
         rest.pop_front();
       }
-      if (rest.size() != 1) TemplateError(QStringLiteral("#if attend une référence"), text, offset);
+      if (rest.size() == 3 && rest[1] == QLatin1String("=")) {
+        n.equals = rest[2];
+        rest = rest.mid(0, 1);
+      }
+      if (rest.size() != 1)
+        TemplateError(QStringLiteral("#if attend une référence, éventuellement suivie de « = valeur »"), text, offset);
       n.ref = ParseRef(rest.front(), loops, text, offset);
       stack.back().node->children.push_back(std::move(n));
       stack.push_back({&stack.back().node->children.back(), offset});
@@ -370,7 +379,7 @@ class Renderer {
         for (const Segment& s : node.segments) out += s.isField ? Field(s) : s.literal;
         return;
       case Node::Kind::If:
-        if (!node.ref.column.isEmpty() && IsTrue(Value(node.ref)) == node.negate) return;
+        if (!node.ref.column.isEmpty() && Holds(node) == node.negate) return;
         for (const Node& child : node.children) Render(child, out);
         return;
       case Node::Kind::Rows: {
@@ -394,6 +403,18 @@ class Renderer {
   };
 
   static QString Key(const QString& table) { return table.toLower(); }
+
+  // The condition of an #if: the value is set and not 0, or it equals the given one (as
+  // numbers when both are, else as texts without regard to case; Null equals nothing).
+  bool Holds(const Node& node) {
+    const QVariant v = Value(node.ref);
+    if (!node.equals) return IsTrue(v);
+    if (IsNull(v)) return false;
+    bool ok = false;
+    const double wanted = node.equals->toDouble(&ok);
+    if (ok && IsNumber(v)) return v.toDouble() == wanted;
+    return v.toString().trimmed().compare(*node.equals, Qt::CaseInsensitive) == 0;
+  }
 
   const core::RowSet& Table(const QString& name) {
     const QString key = Key(name);
@@ -475,6 +496,32 @@ QString AttachPictures(const QString& html, const QString& folder, ReportContent
 
 // ---- Pages -------------------------------------------------------------------------------
 
+// A heading left alone at the foot of a page, what it announces beginning on the next,
+// starts that page instead. The headings are taken one at a time from the top, on a
+// layout made whole again after each move: laid out again only from the moved heading
+// on, a long document can lose the lines of blocks further down.
+void KeepHeadingsWithNext(QTextDocument& doc) {
+  const qreal pageHeight = doc.pageSize().height();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  doc.pageCount();  // the whole document laid out
+  const auto pageOf = [&](const QTextBlock& block) {
+    return static_cast<int>(std::floor(layout->blockBoundingRect(block).top() / pageHeight));
+  };
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (format.headingLevel() == 0 || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) continue;
+    const QTextBlock next = block.next();
+    if (!next.isValid() || pageOf(next) == pageOf(block)) continue;
+    // Already at the top of its page: what follows is too tall to be helped.
+    const QRectF heading = layout->blockBoundingRect(block);
+    if (heading.top() - pageOf(block) * pageHeight < heading.height()) continue;
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
+    doc.markContentsDirty(0, doc.characterCount());
+    doc.pageCount();
+  }
+}
+
 QFont ReportFont(qreal points) {
   QFont font = QGuiApplication::font();
   font.setPointSizeF(points);
@@ -523,7 +570,10 @@ void PaintPage(QPainter& painter, QTextDocument& doc, const PageHeader& header, 
   const QRectF view(0, top, body.width(), body.height());
   painter.setClipRect(view);
   QAbstractTextDocumentLayout::PaintContext context;
-  context.clip = view;
+  // A block that begins exactly where this page ends (a heading that starts a page) is
+  // the next page's: drawn here it would be clipped from sight but still be in the
+  // file's text, found twice by a search or a copy.
+  context.clip = view.adjusted(0, 0, 0, -1.0);
   context.palette.setColor(QPalette::Text, Qt::black);
   doc.documentLayout()->draw(&painter, context);
   painter.restore();
@@ -595,6 +645,7 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
   doc->setHtml(content.html);
   const PageHeader header = HeaderOf(device);
   doc->setPageSize(QSizeF(device->width(), std::max<qreal>(1.0, device->height() - header.height)));
+  KeepHeadingsWithNext(*doc);
   return doc;
 }
 

@@ -11,6 +11,10 @@
 //   <!--#if Table.Column--> ... <!--#endif-->
 //                             shown when the value is set and not 0 (a section flag);
 //                             <!--#if not Table.Column--> the reverse.
+//   <!--#if Table.Column = VALUE--> ... <!--#endif-->
+//                             shown when the value equals VALUE (one word: numbers
+//                             compared as numbers, texts without regard to case; Null
+//                             equals nothing); with "not", the reverse.
 //   <!--#rows Table--> ... <!--#endrows-->
 //                             repeated for each row, in the order the rows were written;
 //                             <!--#rows Table where Column--> only the rows whose column

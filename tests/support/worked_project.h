@@ -28,6 +28,8 @@
 //                       the map, OK;
 //   LoadQuebec()        the same climate file handed straight to the panel, as OK does:
 //                       faster, where the map is not what the test is about.
+// SaveCloseAndReopen() then saves the project, closes its window and opens the file in a
+// new window, as a user checks that a project comes back as it was.
 // Québec's climate file holds no measured winter of its own; its normals table
 // "DJG Normales 1971-2000" is what the tests use as Québec's real winter.
 //
@@ -42,7 +44,8 @@
 //   worked.CountTraffic();      // the tool-mode variant
 //   worked.PickQuebecOnMap();   // or LoadQuebec()
 //   ctlProject* editor = worked.Editor();
-//   ... drive editor->ctlAASHTOui1, print with worked.Window()->FilePrint() ...
+//   ... drive editor->ctlAASHTOui1 ...
+//   const QString pdf = worked.PrintPdf("rapport-exemple");   // build/screens/rapport-exemple.pdf
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -63,6 +66,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "core/database.h"
 #include "core/globals.h"
@@ -78,6 +82,8 @@
 #include "panels/objectives/frm_ecas.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
+#include "shell/report_renderer.h"
+#include "support/screens.h"
 
 namespace test_support {
 
@@ -106,16 +112,7 @@ class WorkedProject {
 
     const QString file = dir_.filePath(QStringLiteral("Projet-type.rou"));
     WriteProjectFile(file);
-    window_ = std::make_unique<frmProject>();
-    window_->setProjectId(1);
-    window_->resize(1200, 800);
-    window_->show();
-    const bool opened = window_->FileLoad(file);
-    EXPECT_TRUE(opened) << "the worked project does not open"
-                        << (window_->ctlProject1->LoadError()
-                                ? ": " + window_->ctlProject1->LoadError()->Description()
-                                : std::string());
-    if (!opened) return;
+    if (!Open(file)) return;
     for (const std::int16_t module : modules) window_->SetModuleActivation(module, true);
   }
 
@@ -130,11 +127,47 @@ class WorkedProject {
   WorkedProject& operator=(const WorkedProject&) = delete;
 
   frmProject* Window() const { return window_.get(); }
+  /// Closes the project window as the user closes it in the main window, whose document
+  /// area then destroys it (the panels' own windows go with it). False, the window kept,
+  /// when the window refused to close. Window() and Editor() are gone afterwards.
+  bool CloseWindow() {
+    if (!window_ || !window_->close()) return false;
+    window_.reset();
+    return true;
+  }
   ctlProject* Editor() const { return window_->ctlProject1; }
   /// The project's connection to its reference database (the user's working copy).
   const core::Connection& Connection() const { return window_->Connection(); }
   /// The fixture's folder (settings, databases, the project file).
   QString Folder() const { return dir_.path(); }
+
+  /// Saves the project to its file, closes its window as the close box does and opens the
+  /// file in a new window (the next window number), which Window() gives from then on.
+  /// Fails the test when the project is not saved, is still modified once saved, or does
+  /// not open again.
+  void SaveCloseAndReopen() {
+    ASSERT_TRUE(window_->FileSave()) << "the worked project was not saved";
+    ASSERT_FALSE(window_->ctlProject1->IsDirty()) << "saved, the project is still modified";
+    const QString file = window_->FileName();
+    ASSERT_TRUE(window_->close()) << "the saved project's window did not close";
+    window_.reset();
+    Open(file);
+  }
+
+  /// The project printed as the print command prints it: the report database filled by
+  /// the project window, then the delivered template laid over it, exported as
+  /// build/screens/NAME.pdf. Returns the file's path; fails the test when nothing was
+  /// printed.
+  QString PrintPdf(const QString& name) const {
+    const QString pdf = ScreensFolder() + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    EXPECT_TRUE(window_->FilePrint()) << "the report database was not filled";
+    const std::optional<report::ReportContent> content = report::LoadReport(window_->windowTitle());
+    EXPECT_TRUE(content) << "the report was not laid over the report database";
+    if (content) {
+      EXPECT_GE(report::ExportReportPdf(*content, pdf), 1) << pdf.toStdString();
+    }
+    return pdf;
+  }
 
   /// The program's own panels (nothing, with a failure, when the test installed others).
   ctlObjectives* ObjectivesCtl() const {
@@ -194,7 +227,9 @@ class WorkedProject {
       if (area.id == QStringLiteral("Québec")) quebec = &area;
     ASSERT_NE(quebec, nullptr) << "no station Québec on the map";
     const QPoint centre(static_cast<int>(quebec->coords[0]), static_cast<int>(quebec->coords[1]));
-    const auto twips = [](int pixels) { return static_cast<std::int32_t>(std::max(0, pixels - 150) * controls::kTwipsPerPixel); };
+    const auto twips = [](int pixels) {
+      return static_cast<std::int32_t>(std::max(0, pixels - 150) * controls::kTwipsPerPixel);
+    };
     map->ScrollMap1->MoveFrame(twips(centre.x()), twips(centre.y()));
     QTest::mouseClick(map->ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseClick(map->cmdOK, Qt::LeftButton);
@@ -210,6 +245,19 @@ class WorkedProject {
   }
 
  private:
+  bool Open(const QString& file) {
+    window_ = std::make_unique<frmProject>();
+    window_->setProjectId(++windowNumber_);
+    window_->resize(1200, 800);
+    window_->show();
+    const bool opened = window_->FileLoad(file);
+    EXPECT_TRUE(opened) << "the worked project does not open"
+                        << (window_->ctlProject1->LoadError()
+                                ? ": " + window_->ctlProject1->LoadError()->Description()
+                                : std::string());
+    return opened;
+  }
+
   static void ExpectQuebec(const ctlClimate& panel) {
     EXPECT_EQ(panel.FileAdress(), QuebecClimateFile());
     EXPECT_TRUE(panel.ClimateLoaded()) << "Québec's climate did not load";
@@ -292,6 +340,7 @@ class WorkedProject {
   QTemporaryDir dir_;
   QString previousSettings_;
   std::unique_ptr<frmProject> window_;
+  std::int32_t windowNumber_ = 0;
 };
 
 }  // namespace test_support

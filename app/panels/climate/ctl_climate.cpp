@@ -1,3 +1,4 @@
+#include "core/handler_tools.h"
 #include "panels/climate/ctl_climate.h"
 
 #include <QButtonGroup>
@@ -51,19 +52,6 @@ constexpr int kTxtZoneAutre = 5030;
 constexpr int kTxtSurfaceOpen = 5033;
 constexpr int kTxtSurfaceClose = 5034;
 constexpr int kTxtDateCreation = 5035;
-
-/// Sets a flag for the life of the scope and restores what it held before.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = saved_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
 
 QString Text(int number) { return LoadResString(number); }
 

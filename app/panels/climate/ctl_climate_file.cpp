@@ -300,6 +300,8 @@ void ctlClimate::DBPrint(const core::Connection& Conn) {
     set("Elevation", Sng(r.Elevation()));
     set("NomHiver", QString::fromStdString(r.NomHiver()));
     set("Period", static_cast<int>(r.Period()));
+    // The period the calculation used when the project gives none (Period -99).
+    set("DefaultPeriod", static_cast<int>(r.Default().Period()));
     set("IGN", Sng(r.IGN()));
     set("IGsigma", Sng(r.IGsigma() == kUnknown ? r.Default().IGsigma(r.IGN()) : r.IGsigma()));
     set("Tma", Sng(r.Tma() == kUnknown ? r.Default().Tma(r.IGN()) : r.Tma()));
@@ -313,8 +315,8 @@ void ctlClimate::DBPrint(const core::Connection& Conn) {
     set("ZoneID", QString::fromStdString(r.ZoneID()));
   } else {
     for (const char* text : {"NomStation", "FichierCLM", "NomHiver", "ZoneID"}) set(text, QString());
-    for (const char* number : {"Latitude", "Longitude", "Elevation", "Period", "IGN", "IGsigma", "Tma", "IG", "IGS",
-                               "nd", "ng", "OptIGS", "OptTa", "TBB"})
+    for (const char* number : {"Latitude", "Longitude", "Elevation", "Period", "DefaultPeriod", "IGN", "IGsigma",
+                               "Tma", "IG", "IGS", "nd", "ng", "OptIGS", "OptTa", "TBB"})
       set(number, NullValue());
   }
   rows.Update(0);

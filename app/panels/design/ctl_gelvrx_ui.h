@@ -26,6 +26,7 @@
 
 #include "controls/graph.h"
 #include "core/database.h"
+#include "core/handler_tools.h"
 #include "project/module_panels.h"
 #include "project/row_key_map.h"
 
@@ -171,18 +172,7 @@ class ctlGelVRXui final : public GelVRXPanel {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  /// Sets the updating flag for a scope, whatever leaves it.
-  class UpdatingScope {
-   public:
-    explicit UpdatingScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~UpdatingScope() { flag_ = previous_; }
-    UpdatingScope(const UpdatingScope&) = delete;
-    UpdatingScope& operator=(const UpdatingScope&) = delete;
-
-   private:
-    bool& flag_;
-    bool previous_;
-  };
+  using UpdatingScope = FlagScope;
 
   void BuildForm();
   void ApplyActivation();

@@ -1,7 +1,7 @@
 #pragma once
 // The chart formulas the frost-protection panel draws with: the base protection curve and
-// the transition-depth table. The calculation object has the same formulas; the panel
-// needs them at every point of its chart, not only at the project's freezing index.
+// the transition-depth table, the calculation library's own, which the panel needs at
+// every point of its chart, not only at the project's freezing index.
 
 #include <cstdint>
 #include <optional>

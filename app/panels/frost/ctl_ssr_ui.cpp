@@ -1,3 +1,4 @@
+#include "core/handler_tools.h"
 #include "panels/frost/ctl_ssr_ui.h"
 
 #include <QCheckBox>
@@ -42,20 +43,14 @@ namespace {
 
 const char* const kSource = "Rouliere2.ctlSSRui";
 
-// Sets a flag for the time of a scope, whatever leaves it.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = previous_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
-
 QString CalculationFailed() { return QStringLiteral("La simulation du gel n'a pu être mise à jour."); }
+
+// An option's spinner as wide as its longest value and its arrows: a text box of the
+// default width would crowd the captions beside it off a panel of ordinary width.
+void FitOptionSpinner(UpDownNumBox* box) {
+  box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-000,00")) +
+                     box->Spinner()->sizeHint().width() + 16);
+}
 
 }  // namespace
 
@@ -363,7 +358,7 @@ void ctlSSRui::BuildParameters() {
                             {"Max", 1.0f}, {"LowIncrement", 0.05f}, {"MediumIncrement", 0.1f},
                             {"HighIncrement", 0.1f}, {"ValueFormat", QStringLiteral("0.0#")},
                             {"HideContentWhenDisabled", true}});
-  for (UpDownNumBox* b : {udnFrozenTemp, nmbFilterTp}) b->setFixedWidth(b->sizeHint().width() + 20);
+  for (UpDownNumBox* b : {udnFrozenTemp, nmbFilterTp}) FitOptionSpinner(b);
   top->addWidget(NewLabel(fraCLtop, "lblFrozenTemp", QStringLiteral("Température moy du sol gelé (°C) :")), 0, 0);
   top->addWidget(udnFrozenTemp, 0, 1);
   top->addWidget(NewLabel(fraCLtop, "lblFilterTp", QStringLiteral("Filtre de déphasage")), 1, 0);
@@ -399,7 +394,7 @@ void ctlSSRui::BuildParameters() {
                                     {"MediumIncrement", 0.1}, {"HighIncrement", 1.0},
                                     {"ValueFormat", QStringLiteral("0.0#")}, {"HideContentWhenDisabled", false}});
   udnGradTplusInitial->setToolTip(QStringLiteral("Gradient géothermique initial (°C/m)"));
-  for (UpDownNumBox* b : {udnFlowConst, udnGradTplusInitial}) b->setFixedWidth(b->sizeHint().width() + 20);
+  for (UpDownNumBox* b : {udnFlowConst, udnGradTplusInitial}) FitOptionSpinner(b);
   bottom->addWidget(udnFlowConst, 4, 1);
   chkAutoGradTpInit = new QCheckBox(QStringLiteral("Auto"), fraCLbottom);
   chkAutoGradTpInit->setObjectName(QStringLiteral("chkAutoGradTpInit"));
@@ -412,9 +407,9 @@ void ctlSSRui::BuildParameters() {
   initial->addWidget(lblGrad);
   initial->addWidget(udnGradTplusInitial);
   initial->addWidget(chkAutoGradTpInit);
-  initial->addWidget(chkGradTplusOnGraph);
   initial->addStretch(1);
   bottom->addLayout(initial, 5, 0, 1, 3);
+  bottom->addWidget(chkGradTplusOnGraph, 6, 0, 1, 3);
   bottom->setColumnStretch(2, 1);
   connect(udnFlowConst, &NumBox::Change, this, [this] { OnFlowConstChange(); });
   connect(udnGradTplusInitial, &NumBox::Change, this, [this] { OnGradTplusInitialChange(); });

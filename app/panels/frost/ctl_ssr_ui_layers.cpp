@@ -10,6 +10,7 @@
 #include "controls/ole_color.h"
 #include "controls/up_down_num_box.h"
 #include "core/database.h"
+#include "core/handler_tools.h"
 #include "core/typed_values.h"
 #include "core/user_messages.h"
 #include "cryomod/ssr.h"
@@ -22,18 +23,6 @@
 using namespace ssr::panel;
 
 namespace {
-
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = previous_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
 
 double Num(const NumBox* box) { return box->Value().toDouble(); }
 

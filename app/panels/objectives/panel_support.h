@@ -9,24 +9,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/handler_tools.h"
+
 class NumBox;
 class QWidget;
 
 namespace objectives {
 
-/// Sets a flag for the time of a scope and gives it back its former value, so that
-/// nested program writes keep the outer one's guard.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = previous_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
-};
+/// The updating guard of both windows.
+using ::FlagScope;
 
 /// How a numeric box is built.
 struct BoxDesign {

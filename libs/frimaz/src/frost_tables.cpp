@@ -5,14 +5,31 @@
 
 namespace Frimaz::detail {
 
+
+float ReferenceFreezingIndex(float ign) {
+  return base::CSng(1.143 * static_cast<double>(ign) + 220.0);
+}
+
+
+float RequiredThickness(float ign, float fr, float fs, float fp, bool chkFP,
+                        bool solHomogene) {
+  if (solHomogene) {
+    double h = static_cast<double>(fs) *
+               (static_cast<double>(BaseThickness(ign)) * static_cast<double>(fr));
+    if (chkFP) h *= static_cast<double>(fp);
+    return base::CSng(h);
+  }
+  return base::CSng(static_cast<double>(TransitionDepth(base::CInt(ign), fr, 0)) * 1000.0);
+}
+
+}  // namespace Frimaz::detail
+
+namespace Frimaz {
+
 float BaseThickness(float ig) {
   if (ig <= 0.0f) return 0.0f;
   const float t = base::CSng(169.59 * base::Log(ig) - 313.84);
   return t > 0.0f ? t : 0.0f;
-}
-
-float ReferenceFreezingIndex(float ign) {
-  return base::CSng(1.143 * static_cast<double>(ign) + 220.0);
 }
 
 float TransitionDepth(std::int16_t ig, float fr, std::int16_t roadClass) {
@@ -35,15 +52,4 @@ float TransitionDepth(std::int16_t ig, float fr, std::int16_t roadClass) {
   return kDepth[cls - 1][band];
 }
 
-float RequiredThickness(float ign, float fr, float fs, float fp, bool chkFP,
-                        bool solHomogene) {
-  if (solHomogene) {
-    double h = static_cast<double>(fs) *
-               (static_cast<double>(BaseThickness(ign)) * static_cast<double>(fr));
-    if (chkFP) h *= static_cast<double>(fp);
-    return base::CSng(h);
-  }
-  return base::CSng(static_cast<double>(TransitionDepth(base::CInt(ign), fr, 0)) * 1000.0);
-}
-
-}  // namespace Frimaz::detail
+}  // namespace Frimaz

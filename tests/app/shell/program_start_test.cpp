@@ -19,10 +19,22 @@
 #include "core/globals.h"
 #include "core/profile_file.h"
 #include "core/startup.h"
+#include "core/user_messages.h"
 #include "shell/frm_about.h"
 #include "shell/frm_main.h"
+#include "shell/frm_project.h"
 
 namespace {
+
+/// Open dialogs that are cancelled, counted.
+class CancelledDialogs : public FileDialogService {
+ public:
+  std::optional<QString> ShowOpen(const OpenFileRequest&) override {
+    ++shown;
+    return std::nullopt;
+  }
+  int shown = 0;
+};
 
 class ProgramStart : public ::testing::Test {
  protected:
@@ -33,6 +45,12 @@ class ProgramStart : public ::testing::Test {
     qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (dir_.path() + "/data").toUtf8());
     ini_ = dir_.path() + "/config/rouliere2/ROULIERE2.ini";
+    // The main window starts a project: a message would wait for an answer forever.
+    previousHandler_ = setMessageHandler([](const MessageRequest& m) {
+      ADD_FAILURE() << "unexpected message: " << m.text.toStdString();
+      return MsgResult::Cancel;
+    });
+    setSharedFileDialog(&dialogs_);
   }
   void TearDown() override {
     // Closing a main window takes other top-level windows with it: hold guarded pointers
@@ -42,6 +60,8 @@ class ProgramStart : public ::testing::Test {
       if (qobject_cast<frmMain*>(w)) mains.append(w);
     }
     for (const QPointer<QWidget>& w : mains) delete w.data();
+    setSharedFileDialog(nullptr);
+    setMessageHandler(previousHandler_);
     qputenv("XDG_CONFIG_HOME", oldConfig_);
     qputenv("XDG_DATA_HOME", oldData_);
     QDir::setCurrent(oldCwd_);
@@ -82,6 +102,8 @@ class ProgramStart : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString ini_;
+  CancelledDialogs dialogs_;
+  MessageHandler previousHandler_;
   QByteArray oldConfig_, oldData_;
   QString oldCwd_;
 };
@@ -103,6 +125,8 @@ TEST_F(ProgramStart, AboutBoxPerSettingThenMainWindow) {
     frmMain* w = MainWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Roulière"));
+    ASSERT_EQ(w->ProjectWindows().size(), 1) << "a start without files opens a new project";
+    EXPECT_EQ(w->ProjectWindows()[0]->windowTitle(), QStringLiteral("Projet1"));
     delete w;
   }
 }
@@ -190,6 +214,9 @@ TEST_F(ProgramStart, SecondStartOfTheProgramForwardsItsFilesAndEnds) {
 
   QTRY_COMPARE_WITH_TIMEOUT(files.count(), 1, 5000);
   EXPECT_EQ(files[0][0].toStringList(), QStringList({dir_.path() + "/projet un.rou", "/abs/deux.rou"}));
+  // Neither file exists: each window asked for a file, and went when none was chosen.
+  EXPECT_EQ(dialogs_.shown, 2);
+  EXPECT_EQ(w->ProjectWindows().size(), 1);
 }
 
 }  // namespace

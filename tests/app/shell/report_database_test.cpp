@@ -79,6 +79,27 @@ TEST_F(ReportDatabase, ExistingFileIsOpenedAsItIs) {
   EXPECT_EQ(report::ReportDatabasePath(), dir_.path() + "/Rpt/Rapports.db");
 }
 
+// A report database of an earlier version: a table without a column added since, another
+// table missing. Opening it adds them, and the rows it held stay.
+TEST_F(ReportDatabase, AnEarlierFileGetsTheTablesAndColumnsAddedSince) {
+  const QString path = report::ReportDatabasePath();
+  {
+    core::Connection conn = Open();
+    core::Execute(conn, "DROP TABLE SSRSynthese");
+    core::Execute(conn, "ALTER TABLE SommaireGeneral DROP COLUMN DefaultPeriod");
+    test_report::Insert(conn, "SommaireModules", {{"Modules", "AASHTO"}});
+    ASSERT_FALSE(core::TableColumns(conn, "SommaireGeneral").contains("DefaultPeriod"));
+  }
+  core::Connection upgraded = report::OpenReportDatabase(path);
+  core::Connection delivered = core::OpenDatabase(QStringLiteral(ROULIERE_BINARY_DIR "/data/Rpt/Rapports.db"));
+  EXPECT_TRUE(core::TableColumns(upgraded, "SommaireGeneral").contains("DefaultPeriod"));
+  EXPECT_EQ(core::TableColumns(upgraded, "SSRSynthese"), core::TableColumns(delivered, "SSRSynthese"));
+  EXPECT_EQ(Count(upgraded, "SommaireModules"), 1);
+  report::ReportWriteHeader(upgraded, Header());
+  core::Execute(upgraded, "UPDATE SommaireGeneral SET DefaultPeriod = 12");
+  EXPECT_EQ(Single(upgraded, "SommaireGeneral", "DefaultPeriod").toInt(), 12);
+}
+
 TEST_F(ReportDatabase, HeaderSeedsOneRowPerTableWithOnlySommaireSet) {
   int calls = 0;
   const auto writer = [&](const core::Connection& conn) {

@@ -109,6 +109,44 @@ TEST_F(ReportTemplate, SectionsLoopsAndSums) {
             "total 32,18; first 8; file '' date ''");
 }
 
+TEST_F(ReportTemplate, AnIfComparesTheValueWithTheOneGiven) {
+  struct Case {
+    const char* column;  // Period holds whole numbers, ZoneID texts
+    QVariant value;
+    const char* condition;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"Period", -99, "= -99", true},
+      {"Period", -99, "= -99.0", true},         // compared as numbers
+      {"Period", 10, "= -99", false},
+      {"Period", 10, "not = -99", true},
+      {"Period", 0, "= 0", true},               // 0 equals 0, though a plain #if would hide it
+      {"Period", QVariant(), "= -99", false},   // Null equals nothing ...
+      {"Period", QVariant(), "not = -99", true},  // ... so its reverse holds
+      {"ZoneID", "Nord", "= nord", true},       // texts without regard to case
+      {"ZoneID", "Nord", "= Sud", false},
+      {"ZoneID", "Nord", "= 0", false},
+  };
+  for (const Case& c : cases) {
+    {
+      core::Connection conn = Open();
+      report::ReportWriteHeader(conn, {"/p/ROULIERE2.db", "", 0});
+      core::Execute(conn, QStringLiteral("UPDATE SommaireGeneral SET %1 = ?").arg(c.column), {c.value});
+    }
+    QString condition = QString::fromLatin1(c.condition);
+    const bool negate = condition.startsWith("not ");
+    if (negate) condition = condition.mid(4);
+    const QString text = QStringLiteral("<!--#if %1SommaireGeneral.%2 %3-->oui<!--#endif-->")
+                             .arg(negate ? "not " : "", c.column, condition);
+    EXPECT_EQ(Render(text), c.shown ? "oui" : "") << c.column << " " << c.value.toString().toStdString() << " "
+                                                 << c.condition;
+  }
+  QString description;
+  EXPECT_NE(Refused("<!--#if SommaireGeneral.ZoneID = -->x<!--#endif-->", &description), 0);
+  EXPECT_TRUE(description.contains("#if")) << description.toStdString();
+}
+
 TEST_F(ReportTemplate, EmptyTablesAndFlagsGiveBlanks) {
   // Nothing seeded: no row at all in any table.
   EXPECT_EQ(Render("a{{SommaireGeneral.BD}}b<!--#rows SommaireModules-->x<!--#endrows-->"
@@ -260,9 +298,38 @@ TEST_F(ReportPdf, EverySectionOnWithLayersTotalsNumbersAndPictures) {
   for (int i = 2; i < 4; ++i) EXPECT_TRUE(lines[i].contains(QRegularExpression("\\b384\\s+269\\b"))) << lines[i].toStdString();
 
   // The first page as a person sees it.
-  const QString png = test_support::ScreensFolder() + "/rapport-page1";
+  const QString png = test_support::ScreensFolder() + "/rapport-exemple-page1";
   test_report::Run("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf_, png});
   EXPECT_TRUE(QFileInfo::exists(png + ".png"));
+}
+
+// A return period of -99 is "not given": the report prints the period the calculation
+// used, the climate's default; a period given is printed as it is. Without a station the
+// climate section says so instead of showing units without numbers.
+TEST_F(ReportPdf, TheReturnPeriodIsTheOneTheCalculationUsed) {
+  struct Case {
+    QVariant period, defaultPeriod;
+    const char* station;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {-99, 12, "Québec", "Période de retour : 12 ans"},
+      {25, 12, "Québec", "Période de retour : 25 ans"},
+      {QVariant(), QVariant(), "", "Aucune station météorologique n'a été choisie."},
+  };
+  for (const Case& c : cases) {
+    {
+      core::Connection conn = Open();
+      core::Execute(conn, "UPDATE SommaireGeneral SET Period = ?, DefaultPeriod = ?, NomStation = ?",
+                    {c.period, c.defaultPeriod, QString::fromUtf8(c.station)});
+    }
+    const QString text = Export().simplified();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.shown))) << c.shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("-99")) << c.shown;
+    const qsizetype from = text.indexOf("l'orniérage requis");
+    const QString climate = text.mid(from, text.indexOf("Structure de la chaussée") - from);
+    EXPECT_EQ(climate.contains("Période de retour"), *c.station != '\0') << climate.toStdString();
+  }
 }
 
 TEST_F(ReportPdf, OnlyTheSectionsWhoseFlagIsSet) {
@@ -301,6 +368,43 @@ TEST_F(ReportPdf, OnlyTheSectionsWhoseFlagIsSet) {
   }
   Export();
   EXPECT_EQ(test_report::Run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts).size(), 2);
+}
+
+// A heading is never left alone at the foot of a page: wherever the text before it ends,
+// the heading is on the page where its table begins, and every heading is printed once.
+TEST_F(ReportPdf, AHeadingStaysWithWhatFollowsIt) {
+  const auto table = [](const char* column) {
+    return QStringLiteral("<table border=\"1\"><thead><tr><th>%1</th></tr></thead><tr><td>rang</td></tr></table>")
+        .arg(column);
+  };
+  int moved = 0;
+  for (int lines = 40; lines <= 75; ++lines) {
+    report::ReportContent content;
+    content.title = "Projet";
+    content.html = "<html><body>" + QString("<p>ligne</p>").repeated(lines) + "<h3>Titre A</h3>" + table("Colonne A") +
+                   "<h2 style=\"page-break-before: always;\">Section</h2><p>texte</p>" + table("Colonne X") +
+                   "<h3>Titre B</h3>" + table("Colonne B") + "</body></html>";
+    const QString pdf = dir_.path() + "/titres.pdf";
+    ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
+    const QStringList pages = test_report::Run("pdftotext", {"-layout", pdf, "-"}).split('\f');
+    int a = -1, b = -1;
+    for (int p = 0; p < pages.size(); ++p) {
+      if (pages[p].contains("Titre A")) {
+        EXPECT_EQ(a, -1) << lines;
+        a = p;
+        EXPECT_TRUE(pages[p].contains("Colonne A")) << lines << " lines: heading A without its table";
+      }
+      if (pages[p].contains("Titre B")) {
+        EXPECT_EQ(b, -1) << lines;
+        b = p;
+        EXPECT_TRUE(pages[p].contains("Colonne B")) << lines << " lines: heading B without its table";
+      }
+    }
+    EXPECT_GE(a, 0) << lines;
+    EXPECT_GE(b, 0) << lines;
+    if (a == 1 && pages[0].contains("ligne")) ++moved;
+  }
+  EXPECT_GT(moved, 0) << "the cases reach the foot of the first page";
 }
 
 TEST_F(ReportPdf, LetterAndA4) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -34,6 +36,29 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace climate_test {
 
 inline const QString kStations = QStringLiteral(ROULIERE_BINARY_DIR "/data/Stations");
+
+/// Everything the panel shows, as one list of texts.
+inline QStringList Shown(const ctlClimate& panel) {
+  QStringList shown;
+  auto boxes = panel.findChildren<NumBox*>();
+  std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->objectName() < b->objectName(); });
+  for (const NumBox* box : boxes) {
+    shown << QStringLiteral("%1=%2 colour %3%4%5")
+                 .arg(box->objectName(), box->TextBox()->text())
+                 .arg(box->ForeColor())
+                 .arg(box->Locked() ? QStringLiteral(" locked") : QString())
+                 .arg(box->isEnabled() ? QString() : QStringLiteral(" disabled"));
+  }
+  for (const QComboBox* list : {panel.cboZone, panel.cboOptTa}) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    shown << list->objectName() + "=" + list->currentText() + " of " + items.join('|') +
+                 (list->isEnabled() ? "" : " disabled");
+  }
+  shown << "txtStation=" + panel.txtStation->text();
+  shown << QStringLiteral("OptIGS=%1").arg(panel.optIGSGroup->checkedId());
+  return shown;
+}
 
 class ScriptedFiles : public FileDialogService {
  public:

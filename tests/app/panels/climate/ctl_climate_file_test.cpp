@@ -1,6 +1,6 @@
 // The climate panel's section of the project file (its layout, round trips of a sine
 // record and of a table record, refused sections that leave the panel as it was) and
-// its columns of the report summary, printed to build/screens/rapport-climat.pdf.
+// its columns of the report summary, printed to build/screens/rapport-climat-panneau.pdf.
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -25,30 +25,8 @@
 namespace {
 
 using climate_test::ClimatePanelTest;
+using climate_test::Shown;
 using Events = std::vector<std::string>;
-
-/// Everything the panel shows, as one list of texts.
-QStringList Shown(const ctlClimate& panel) {
-  QStringList shown;
-  auto boxes = panel.findChildren<NumBox*>();
-  std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->objectName() < b->objectName(); });
-  for (const NumBox* box : boxes) {
-    shown << QStringLiteral("%1=%2 colour %3%4%5")
-                 .arg(box->objectName(), box->TextBox()->text())
-                 .arg(box->ForeColor())
-                 .arg(box->Locked() ? QStringLiteral(" locked") : QString())
-                 .arg(box->isEnabled() ? QString() : QStringLiteral(" disabled"));
-  }
-  for (const QComboBox* list : {panel.cboZone, panel.cboOptTa}) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-    shown << list->objectName() + "=" + list->currentText() + " of " + items.join('|') +
-                 (list->isEnabled() ? "" : " disabled");
-  }
-  shown << "txtStation=" + panel.txtStation->text();
-  shown << QStringLiteral("OptIGS=%1").arg(panel.optIGSGroup->checkedId());
-  return shown;
-}
 
 /// The section as the project file holds it: written to bytes and read back.
 QDomDocument ThroughFile(const QDomDocument& section) {
@@ -376,6 +354,7 @@ TEST_F(ClimateReport, TheDefaultsReplaceUnknownValuesExceptThePeriod) {
   EXPECT_EQ(Column("Elevation").toDouble(), 50.0);
   EXPECT_EQ(Column("NomHiver"), "Climat");
   EXPECT_EQ(Column("Period").toInt(), -99);
+  EXPECT_EQ(Column("DefaultPeriod").toInt(), 10) << "the period the calculation used";
   EXPECT_EQ(Column("IGN").toDouble(), 1000.0);
   EXPECT_EQ(Column("IGsigma").toDouble(), 214.5);
   EXPECT_EQ(static_cast<float>(Column("Tma").toDouble()), 4.7853f);
@@ -399,8 +378,8 @@ TEST_F(ClimateReport, WithoutAClimateTheColumnsAreEmpty) {
     EXPECT_EQ(Column(text).toString(), "") << text;
     EXPECT_FALSE(IsNull(Column(text))) << text;
   }
-  for (const char* number : {"Latitude", "Longitude", "Elevation", "Period", "IGN", "IGsigma", "Tma", "IG", "IGS",
-                             "nd", "ng", "OptIGS", "OptTa", "TBB"})
+  for (const char* number : {"Latitude", "Longitude", "Elevation", "Period", "DefaultPeriod", "IGN", "IGsigma", "Tma",
+                             "IG", "IGS", "nd", "ng", "OptIGS", "OptTa", "TBB"})
     EXPECT_TRUE(Column(number).isNull()) << number;
 }
 
@@ -410,7 +389,7 @@ TEST_F(ClimateReport, PrintedReport) {
   panel.setFileAdress(Station("Québec.clm"));
   panel.DBPrint(conn_);
   core::CloseDatabase(conn_);
-  const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/rapport-climat.pdf");
+  const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/rapport-climat-panneau.pdf");
   QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/screens"));
   const report::ReportContent content =
       report::RenderReportFile(QStringLiteral(ROULIERE_SOURCE_DIR "/data/Rpt/RapportRouliere.html"),

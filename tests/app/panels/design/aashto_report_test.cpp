@@ -149,7 +149,7 @@ TEST_F(AASHTOReport, PrintedSection) {
                                          [this](const core::Connection& conn) { panel_->DBPrint(conn); }));
   const report::ReportContent content = report::RenderReportFile(
       report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Projet AASHTO");
-  const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/rapport-aashto.pdf");
+  const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/rapport-aashto-panneau.pdf");
   QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/screens"));
   ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
   const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});

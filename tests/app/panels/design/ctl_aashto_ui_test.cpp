@@ -600,7 +600,7 @@ TEST_F(AASHTOPanel, Pictures) {
   panel_->LayerAdd(3, Granular("MG-112"), Thickness(450));
   panel_->setECAS(2e6);
   QApplication::processEvents();  // the layout of the note shown with the results
-  test_support::SaveScreen(panel_.get(), "aashto");
+  test_support::SaveScreen(panel_.get(), "aashto-panneau");
 
   panel_->ShowParameters(true);
   QApplication::processEvents();

@@ -470,7 +470,7 @@ TEST_F(GelPanel, CaptionsTooltipsAndPicture) {
   panel_->setFR(0.95f);
   EXPECT_EQ(Shown(panel_->nmbFR), "0,95");
   panel_->setFR(1.0f);
-  test_support::SaveScreen(panel_.get(), "gel1994");
+  test_support::SaveScreen(panel_.get(), "gel1994-panneau");
 }
 
 }  // namespace

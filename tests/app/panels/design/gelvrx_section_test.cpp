@@ -420,7 +420,7 @@ TEST_F(GelSection, ReportAsPdf) {
   ASSERT_TRUE(messages_.empty());
   const report::ReportContent content = report::RenderReportFile(
       report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Gel1994");
-  const QString pdf = test_support::ScreensFolder() + "/rapport-gel1994.pdf";
+  const QString pdf = test_support::ScreensFolder() + "/rapport-gel1994-panneau.pdf";
   ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
 
   const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});

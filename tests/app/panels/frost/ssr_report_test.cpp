@@ -190,7 +190,7 @@ TEST_F(ReportTest, TheReportShowsTheSectionItsTablesAndTheChart) {
   bool chart = false;
   for (const auto& [name, image] : content.pictures) chart = chart || (name == "GelSSR.bmp" && !image.isNull());
   EXPECT_TRUE(chart);
-  const QString pdf = test_support::ScreensFolder() + "/rapport-gel2005.pdf";
+  const QString pdf = test_support::ScreensFolder() + "/rapport-gel2005-panneau.pdf";
   ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
   const QString text = test_report::Run("pdftotext", {"-layout", pdf, "-"});
   EXPECT_TRUE(text.contains("Simulation du gel (modèle SSR)"));

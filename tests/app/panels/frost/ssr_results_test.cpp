@@ -308,7 +308,7 @@ TEST_F(ResultsTest, TheWorkedProjectsTypedMeasurementsComeBackWithTheFile) {
   QTest::mouseMove(w.lblDrag, QPoint(10, -140));
   QTest::mouseRelease(w.lblDrag, Qt::LeftButton, {}, QPoint(10, -140));
   g->scrollToTop();
-  test_support::SaveScreen(&w, "gel-resultats");
+  test_support::SaveScreen(&w, "gel-resultats-panneau");
 
   const QByteArray file = XmlSerialize(*p.XMLSave());
   const controls::GraphTable chart = p.ChartData();

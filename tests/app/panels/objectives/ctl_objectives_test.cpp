@@ -37,6 +37,7 @@ namespace {
 
 using objectives_test::Choose;
 using objectives_test::Click;
+using objectives_test::Fields;
 using objectives_test::Reparsed;
 using objectives_test::Shown;
 using objectives_test::SignalLog;
@@ -47,32 +48,6 @@ using objectives_test::ValueOf;
 constexpr std::int32_t kWindow = 7;
 const QString kNational = QStringLiteral("Route nationale");
 const QString kClass2000 = QStringLiteral("entre 2000 et 5000");
-
-/// The record's values, to compare records field by field.
-std::map<std::string, QString> Fields(const Objectives& o) {
-  const auto f = [](const auto& v) -> QString {
-    if (!v) return QStringLiteral("Empty");
-    return QVariant::fromValue(*v).toString();
-  };
-  return {{"RoadType", f(o.RoadType())},
-          {"RoadTypeName", o.RoadTypeName()},
-          {"TraficClass", f(o.TraficClass())},
-          {"TraficClassName", o.TraficClassName()},
-          {"DJMAMax", f(o.DJMAMax())},
-          {"DJMAMin", f(o.DJMAMin())},
-          {"LifeSpan", f(o.LifeSpan())},
-          {"PSIi", f(o.PSIi())},
-          {"PSIf", f(o.PSIf())},
-          {"So", f(o.So())},
-          {"R", f(o.R())},
-          {"FR", f(o.FR())},
-          {"hadmis", f(o.hadmis())},
-          {"Vitesse", f(o.Vitesse())},
-          {"ECAS", f(o.ECAS())},
-          {"HRO", o.HRO() ? "True" : "False"},
-          {"UseECASTool", o.UseECASTool() ? "True" : "False"},
-          {"ParachevementHBB", QString::number(o.ParachevementHBB())}};
-}
 
 class ObjectivesPanelTest : public objectives_test::Fixture {
  protected:
@@ -813,7 +788,7 @@ TEST_F(ObjectivesReport, ClassAndToolGiveTheSummaryAndTheTrafficTables) {
   const report::ReportContent content =
       report::RenderReportFile(QStringLiteral(ROULIERE_SOURCE_DIR "/data/Rpt/RapportRouliere.html"),
                                report::ReportDatabasePath(), report::ReportFolder(), QStringLiteral("objectifs"));
-  const QString pdf = test_support::ScreensFolder() + QStringLiteral("/rapport-objectifs.pdf");
+  const QString pdf = test_support::ScreensFolder() + QStringLiteral("/rapport-objectifs-panneau.pdf");
   EXPECT_GE(report::ExportReportPdf(content, pdf), 1);
   const QString text = test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   EXPECT_TRUE(text.contains(kNational));

@@ -24,6 +24,7 @@
 #include "app/shell/settings_fixture.h"
 #include "controls/num_box.h"
 #include "core/database.h"
+#include "core/objectives.h"
 #include "core/documents.h"
 #include "core/user_messages.h"
 #include "core/xml_ordered.h"
@@ -152,6 +153,32 @@ inline QDomDocument Reparsed(const QDomDocument& doc) {
   QDomDocument copy;
   EXPECT_TRUE(XmlParse(XmlSerialize(doc), &copy, nullptr));
   return copy;
+}
+
+/// The record's values, to compare records field by field.
+inline std::map<std::string, QString> Fields(const Objectives& o) {
+  const auto f = [](const auto& v) -> QString {
+    if (!v) return QStringLiteral("Empty");
+    return QVariant::fromValue(*v).toString();
+  };
+  return {{"RoadType", f(o.RoadType())},
+          {"RoadTypeName", o.RoadTypeName()},
+          {"TraficClass", f(o.TraficClass())},
+          {"TraficClassName", o.TraficClassName()},
+          {"DJMAMax", f(o.DJMAMax())},
+          {"DJMAMin", f(o.DJMAMin())},
+          {"LifeSpan", f(o.LifeSpan())},
+          {"PSIi", f(o.PSIi())},
+          {"PSIf", f(o.PSIf())},
+          {"So", f(o.So())},
+          {"R", f(o.R())},
+          {"FR", f(o.FR())},
+          {"hadmis", f(o.hadmis())},
+          {"Vitesse", f(o.Vitesse())},
+          {"ECAS", f(o.ECAS())},
+          {"HRO", o.HRO() ? "True" : "False"},
+          {"UseECASTool", o.UseECASTool() ? "True" : "False"},
+          {"ParachevementHBB", QString::number(o.ParachevementHBB())}};
 }
 
 /// The number a box holds.

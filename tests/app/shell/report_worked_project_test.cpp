@@ -1,0 +1,103 @@
+// The whole report of the full worked project, printed as the print command prints it:
+// every module on, the traffic tool's count, Québec picked on the map. Every section is
+// there with the figures the panels computed, and the pages are kept as pictures
+// (build/screens/rapport-complet.pdf, rapport-page1.png) for a person to read.
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "clivane/climate_data.h"
+#include "core/objectives.h"
+#include "core/user_messages.h"
+#include "report_fixture.h"
+#include "shell/report_renderer.h"
+#include "support/screens.h"
+#include "support/worked_project.h"
+
+namespace {
+
+using test_support::WorkedProject;
+
+TEST(WorkedProjectReport, EverySectionWithTheFiguresOfThePanels) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+  std::vector<MessageRequest> messages;
+  const MessageHandler previous = setMessageHandler([&](const MessageRequest& m) {
+    messages.push_back(m);
+    return MsgResult::Ok;
+  });
+  {
+    WorkedProject worked(WorkedProject::kEveryModule);
+    worked.ChooseObjectives();
+    worked.CountTraffic();
+    worked.PickQuebecOnMap();
+    const QString pdf = worked.PrintPdf(QStringLiteral("rapport-complet"));
+    const QString text =
+        test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString flat = text.simplified();
+
+    const Objectives& objectives = *worked.Editor()->ctlObjectives1->ObjectivesData();
+    const auto climate = worked.Editor()->ctlClimate1->CLMData();
+    ASSERT_TRUE(climate && objectives.ECAS());
+    const QLocale fr;
+    for (const QString& shown :
+         {QStringLiteral("Rapport de conception de la chaussée"),
+          QStringLiteral("Fichier du projet : Projet-type.rou"),
+          QStringLiteral("AASHTO"),
+          QStringLiteral("Type de route : Route nationale"),
+          QStringLiteral("Trafic de conception : ") + fr.toString(*objectives.ECAS() / 1e6, 'f', 3) +
+              QStringLiteral(" millions d'ÉCAS"),
+          QStringLiteral("Station météorologique : Québec"),
+          QStringLiteral("Indice de gel de conception (IG) : ") +
+              report::FormatReportValue(static_cast<double>(climate->IG()), QStringLiteral("0")) +
+              QStringLiteral(" °C·jours"),
+          QStringLiteral("Période de retour : 12 ans"),
+          QStringLiteral("Structure de la chaussée"),
+          QStringLiteral("Sable silteux"),
+          QStringLiteral("Analyse du trafic lourd"),
+          QStringLiteral("Répartition par voie"),
+          QStringLiteral("Nombre structural (méthode AASHTO 1993)"),
+          QStringLiteral("Modules réversibles"),
+          QStringLiteral("Paramètres des matériaux"),
+          QStringLiteral("Protection partielle contre le gel (critère 1994)"),
+          QStringLiteral("Simulation du gel (modèle SSR)"),
+          QStringLiteral("Couches : gel et conductivité"),
+          QStringLiteral("Couches : eau et matériau"),
+          QStringLiteral("Couches : paramètres thermiques")})
+      EXPECT_TRUE(flat.contains(shown)) << shown.toStdString() << "\n" << text.toStdString();
+    // Each section once: none is left, out of sight, in the text of the page before.
+    for (const char* section : {"Analyse du trafic lourd", "Nombre structural (méthode AASHTO 1993)",
+                                "Protection partielle contre le gel (critère 1994)", "Simulation du gel (modèle SSR)",
+                                "Couches : gel et conductivité"})
+      EXPECT_EQ(flat.count(QString::fromUtf8(section)), 1) << section;
+    EXPECT_FALSE(flat.contains(QStringLiteral("-99"))) << text.toStdString();
+    EXPECT_FALSE(flat.contains(QStringLiteral("Aucun"))) << "modules on, a station chosen";
+
+    // Every page under its header, and the two charts, each once.
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("page 1 / (\\d+)")).match(flat);
+    ASSERT_TRUE(pages.hasMatch());
+    const int n = pages.captured(1).toInt();
+    EXPECT_GE(n, 5);
+    for (int page = 1; page <= n; ++page)
+      EXPECT_TRUE(flat.contains(QStringLiteral("Projet-type page %1 / %2").arg(page).arg(n))) << page;
+    const QStringList images = test_report::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(images.size(), 2 + 2) << images.join('\n').toStdString();
+
+    // The pages as a person sees them.
+    const QString picture = test_support::ScreensFolder() + QStringLiteral("/rapport-page1");
+    test_report::Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                  QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                  QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, picture});
+    EXPECT_TRUE(QFileInfo::exists(picture + QStringLiteral(".png")));
+  }
+  EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+  setMessageHandler(previous);
+  QLocale::setDefault(QLocale::c());
+}
+
+}  // namespace
