@@ -181,6 +181,21 @@ void XmlAddAttribute(QDomDocument& /*doc*/, QDomNode& node, const QString& name,
   XmlRecordAttributeOrder(element, name);
 }
 
+void XmlAddAttributes(QDomElement& element, const std::vector<std::pair<QString, QVariant>>& attributes) {
+  if (element.isNull()) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttributes");
+  QStringList names;
+  QStringList texts;
+  names.reserve(static_cast<qsizetype>(attributes.size()));
+  texts.reserve(static_cast<qsizetype>(attributes.size()));
+  for (const auto& [name, value] : attributes) {
+    if (name == QLatin1String(kXmlAttributeOrder)) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttributes");
+    names << name;
+    texts << ValueToText(value);
+  }
+  for (qsizetype i = 0; i < names.size(); ++i) element.setAttribute(names[i], texts[i]);
+  XmlRecordAttributeOrder(element, names);
+}
+
 QDomElement XmlAddElement(QDomDocument& doc, QDomNode& parent, const QString& name, const QVariant& value) {
   // The text first: a value that cannot be written leaves the document as it was.
   const QString text = ValueToText(value);

@@ -325,6 +325,19 @@ void XmlRecordAttributeOrder(QDomElement& element, const QString& name) {
   element.setAttribute(kOrderName, order.join(QLatin1Char(' ')));
 }
 
+void XmlRecordAttributeOrder(QDomElement& element, const QStringList& names) {
+  if (element.isNull()) return;
+  QStringList order = RecordedOrder(element);
+  NameSet recorded(order);
+  bool added = false;
+  for (const QString& name : names) {
+    if (name == kOrderName || !recorded.Insert(name)) continue;
+    order << name;
+    added = true;
+  }
+  if (added) element.setAttribute(kOrderName, order.join(QLatin1Char(' ')));
+}
+
 QStringList XmlAttributeNames(const QDomElement& element) {
   QStringList names;
   for (const NamedValue& attribute : OrderedAttributes(element)) names << attribute.name;

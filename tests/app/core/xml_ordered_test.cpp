@@ -1,6 +1,7 @@
 // Project-file bytes: attribute order, exact text, the declaration, and what the reader
 // refuses.
 
+#include "core/typed_values.h"
 #include "core/xml_helpers.h"
 #include "core/xml_ordered.h"
 
@@ -306,3 +307,33 @@ TEST(XmlRead, RefusesWithAFrenchMessageAndLeavesTheDocumentAlone) {
 }
 
 }  // namespace
+
+// Attributes set together are the same, in the same order, as set one by one: a name given
+// twice keeps its first place and its last value, one set directly before is recorded in
+// its turn. A value that cannot be written leaves the element as it was.
+TEST(XmlOrder, AttributesSetTogetherAreWrittenAsSetOneByOne) {
+  const std::vector<std::pair<QString, QVariant>> attributes = {
+      {"z", 1}, {"m", QVariant::fromValue(0.1f)}, {"b", 2.5}, {"z", 3}, {"H_1", QVariant()}, {"Parcours", "A B"}};
+  const auto prepared = [](QDomDocument& doc) {
+    QDomElement e = AddElement(doc, doc, "e");
+    e.setAttribute("b", "set directly");
+    e.setAttribute("a", "set directly");
+    QDomNode n = e;
+    XmlAddAttribute(doc, n, "q", 0);
+    return e;
+  };
+  QDomDocument oneByOne;
+  QDomElement e1 = prepared(oneByOne);
+  QDomNode n1 = e1;
+  for (const auto& [name, value] : attributes) XmlAddAttribute(oneByOne, n1, name, value);
+  QDomDocument together;
+  QDomElement e2 = prepared(together);
+  XmlAddAttributes(e2, attributes);
+  EXPECT_EQ(XmlAttributeNames(e2), QStringList({"q", "z", "m", "b", "H_1", "Parcours", "a"}));
+  EXPECT_EQ(XmlSerialize(together), XmlSerialize(oneByOne));
+
+  const QByteArray before = XmlSerialize(together);
+  EXPECT_THROW(XmlAddAttributes(e2, {{"y", 1}, {"x", NullValue()}}), base::Error);
+  EXPECT_EQ(testsupport::RaisedNumber([&] { XmlAddAttributes(e2, {{"y", 1}, {kXmlAttributeOrder, 1}}); }), 5);
+  EXPECT_EQ(XmlSerialize(together), before);
+}
