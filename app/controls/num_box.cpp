@@ -506,9 +506,11 @@ namespace {
 /// The property of that name, without regard to case; the box's own before QWidget's
 /// ("Enabled" is the box's own state, "enabled" Qt's effective one).
 QMetaProperty FindProperty(const QMetaObject* meta, const QString& key) {
+  // Compared in place: a form loads the settings of dozens of boxes, each asking for some
+  // thirty properties among the hundred a widget has.
   for (int i = meta->propertyCount() - 1; i >= 0; --i) {
     const QMetaProperty p = meta->property(i);
-    if (QString::fromLatin1(p.name()).compare(key, Qt::CaseInsensitive) == 0) return p;
+    if (key.compare(QLatin1String(p.name()), Qt::CaseInsensitive) == 0) return p;
   }
   return {};
 }
@@ -525,37 +527,48 @@ std::vector<QString> NumBox::TypedNumberNames() const {
 }
 
 void NumBox::LoadSettings(const QVariantMap& settings) {
-  QHash<QString, QVariant> given;
-  for (auto it = settings.cbegin(); it != settings.cend(); ++it) given.insert(it.key().toLower(), it.value());
-  {
-    QStringList known;
-    for (const SettingKey& k : SettingKeys()) known << QString::fromLatin1(k.name).toLower();
-    for (auto it = given.cbegin(); it != given.cend(); ++it) {
-      if (!known.contains(it.key())) {
-        qWarning().noquote() << metaObject()->className() << objectName() << ": unknown setting" << it.key();
-      }
-    }
+  // A form loads the settings of dozens of boxes: the names are lowered once each and the
+  // few given settings searched in a list.
+  struct Given {
+    QString name;  // lower case
+    QVariant value;
+  };
+  std::vector<Given> given;
+  const auto find = [&given](const QString& lower) {
+    return std::find_if(given.begin(), given.end(), [&lower](const Given& g) { return g.name == lower; });
+  };
+  for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
+    QString lower = it.key().toLower();
+    if (const auto g = find(lower); g != given.end()) g->value = it.value();
+    else given.push_back({std::move(lower), it.value()});
   }
-  const auto value = [&](const char* key) { return given.value(QString::fromLatin1(key).toLower()); };
-  const auto has = [&](const char* key) { return given.contains(QString::fromLatin1(key).toLower()); };
-
-  storeNumericDataType(has("NumericDataType") ? value("NumericDataType").toInt() : 0);
   const std::vector<SettingKey> keys = SettingKeys();  // the number defaults follow the type
+  for (const Given& g : given) {
+    const bool known = std::any_of(keys.begin(), keys.end(), [&g](const SettingKey& k) {
+      return g.name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
+    });
+    if (!known) qWarning().noquote() << metaObject()->className() << objectName() << ": unknown setting" << g.name;
+  }
+  const auto lowerOf = [](const char* key) { return QString::fromLatin1(key).toLower(); };
+  const QString dataType = lowerOf("NumericDataType");
+  if (const auto g = find(dataType); g != given.end()) storeNumericDataType(g->value.toInt());
+  else storeNumericDataType(0);
+  const std::vector<SettingKey> typedKeys = SettingKeys();  // again: the defaults of the type now set
   const std::vector<QString> typedNames = TypedNumberNames();
 
   for (const char* key : ReadOrder()) {
-    const QString lower = QString::fromLatin1(key).toLower();
-    if (lower == QLatin1String("numericdatatype")) continue;
+    const QString lower = lowerOf(key);
+    if (lower == dataType) continue;
     const bool typed = std::find(typedNames.begin(), typedNames.end(), lower) != typedNames.end();
     if (typed && !IsConvertingType(type_)) continue;
     QVariant v;
-    if (has(key)) {
-      v = value(key);
+    if (const auto g = find(lower); g != given.end()) {
+      v = g->value;
     } else {
-      const auto k = std::find_if(keys.begin(), keys.end(), [&](const SettingKey& s) {
-        return QString::fromLatin1(s.name).compare(lower, Qt::CaseInsensitive) == 0;
+      const auto k = std::find_if(typedKeys.begin(), typedKeys.end(), [&](const SettingKey& s) {
+        return lower.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0;
       });
-      if (k == keys.end() || !k->defaultValue.isValid()) continue;  // the widget's own font
+      if (k == typedKeys.end() || !k->defaultValue.isValid()) continue;  // the widget's own font
       v = k->defaultValue;
     }
     // The selection goes to the text box as it is: loading it is no typing.
@@ -572,7 +585,8 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
     }
   }
   // A saved font name is read back from the font itself.
-  if (has("FontName") && !has("Font")) setFontName(value("FontName").toString());
+  const auto fontName = find(lowerOf("FontName"));
+  if (fontName != given.end() && find(lowerOf("Font")) == given.end()) setFontName(fontName->value.toString());
 }
 
 QVariantMap NumBox::Settings() const {

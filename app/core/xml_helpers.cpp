@@ -168,23 +168,32 @@ QList<QDomNode> ApplyStep(const QList<QDomNode>& context, const Step& step) {
 
 }  // namespace
 
-void XmlAddAttribute(QDomDocument& doc, QDomNode& node, const QString& name, const QVariant& value) {
+void XmlAddAttribute(QDomDocument& /*doc*/, QDomNode& node, const QString& name, const QVariant& value) {
   const QString text = ValueToText(value);
   QDomElement element = node.toElement();
   if (element.isNull() || name == QLatin1String(kXmlAttributeOrder))
     base::RaisePlatform(base::errInvalidArgument, "XmlAddAttribute");
-  if (element.hasAttribute(name)) {
-    // A second attribute node of the same name would be written twice: set the value of
-    // the one already there.
-    element.setAttribute(name, text);
-  } else {
-    QDomAttr attribute = doc.createAttribute(name);
-    if (attribute.isNull()) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttribute");
-    attribute.setValue(text);
-    element.setAttributeNode(attribute);
-  }
+  // Sets the value of the attribute already there, if any (a second node of the same name
+  // would be written twice), else adds one: a single look-up in the element's attributes,
+  // which matters to sections of thousands of them.
+  element.setAttribute(name, text);
   // The document model forgets the order; the file's layout needs it (xml_ordered.h).
   XmlRecordAttributeOrder(element, name);
+}
+
+void XmlAddAttributes(QDomElement& element, const std::vector<std::pair<QString, QVariant>>& attributes) {
+  if (element.isNull()) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttributes");
+  QStringList names;
+  QStringList texts;
+  names.reserve(static_cast<qsizetype>(attributes.size()));
+  texts.reserve(static_cast<qsizetype>(attributes.size()));
+  for (const auto& [name, value] : attributes) {
+    if (name == QLatin1String(kXmlAttributeOrder)) base::RaisePlatform(base::errInvalidArgument, "XmlAddAttributes");
+    names << name;
+    texts << ValueToText(value);
+  }
+  for (qsizetype i = 0; i < names.size(); ++i) element.setAttribute(names[i], texts[i]);
+  XmlRecordAttributeOrder(element, names);
 }
 
 QDomElement XmlAddElement(QDomDocument& doc, QDomNode& parent, const QString& name, const QVariant& value) {

@@ -7,11 +7,21 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 /// Sets attribute `name` of `node` (an element) to ValueToText(value), replacing one of
 /// the same name; an empty value gives an attribute with the empty text. A new attribute
 /// goes after the ones added before it when XmlSerialize writes the element (a replaced
 /// one keeps its place).
 void XmlAddAttribute(QDomDocument& doc, QDomNode& node, const QString& name, const QVariant& value);
+
+/// The attributes of `attributes` set on `element` in their order, as the same calls of
+/// XmlAddAttribute one after the other would set them (a name given twice keeps its first
+/// place and takes its last value), with their order recorded once: for elements that
+/// take dozens of attributes at a time. A value that cannot be written raises before the
+/// element changes.
+void XmlAddAttributes(QDomElement& element, const std::vector<std::pair<QString, QVariant>>& attributes);
 
 /// Appends a new element `name` as the last child of `parent`; its text is
 /// ValueToText(value) unless the value is empty (container elements). Returns it.

@@ -11,6 +11,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -20,6 +21,62 @@ constexpr const char* kSource = "XmlSerialize";
 
 QStringList RecordedOrder(const QDomElement& element) {
   return element.attribute(kOrderName).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A set of names kept sorted. Texts are slow to hash here, and an element holds a few
+// dozen attributes at most: a few comparisons cost less.
+class NameSet {
+ public:
+  NameSet() = default;
+  explicit NameSet(const QStringList& names) : names_(names.begin(), names.end()) {
+    std::sort(names_.begin(), names_.end());
+    names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+  }
+  /// Adds `name`; false when it was there already.
+  bool Insert(const QString& name) {
+    const auto at = std::lower_bound(names_.begin(), names_.end(), name);
+    if (at != names_.end() && *at == name) return false;
+    names_.insert(at, name);
+    return true;
+  }
+  bool Contains(const QString& name) const { return std::binary_search(names_.begin(), names_.end(), name); }
+
+ private:
+  std::vector<QString> names_;
+};
+
+struct NamedValue {
+  QString name;
+  QString value;
+};
+
+// The element's attributes as XmlAttributeNames orders them, with their values: each
+// attribute is looked up once.
+std::vector<NamedValue> OrderedAttributes(const QDomElement& constElement) {
+  std::vector<NamedValue> out;
+  if (constElement.isNull()) return out;
+  QDomElement element = constElement;  // a handle: the look-ups of nodes are not const
+  const QDomAttr order = element.attributeNode(kOrderName);
+  NameSet seen;
+  if (!order.isNull()) {
+    for (const QString& name : order.value().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (!seen.Insert(name)) continue;
+      const QDomAttr attribute = element.attributeNode(name);
+      if (!attribute.isNull()) out.push_back({name, attribute.value()});
+    }
+  }
+  // Every attribute recorded (the usual case): no other to look for. The map's items are
+  // reached by walking it from the start, each of them.
+  const QDomNamedNodeMap attributes = element.attributes();
+  if (static_cast<std::size_t>(attributes.count()) == out.size() + (order.isNull() ? 0 : 1)) return out;
+  std::vector<NamedValue> others;
+  for (int i = 0; i < attributes.count(); ++i) {
+    const QString name = attributes.item(i).nodeName();
+    if (name != kOrderName && !seen.Contains(name)) others.push_back({name, element.attribute(name)});
+  }
+  std::sort(others.begin(), others.end(), [](const NamedValue& a, const NamedValue& b) { return a.name < b.name; });
+  out.insert(out.end(), others.begin(), others.end());
+  return out;
 }
 
 // ---- Characters XML can carry ----------------------------------------------------------
@@ -42,21 +99,20 @@ bool IsNameChar(char32_t c) {
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-// The code points of a text; an unpaired surrogate comes out as itself, which no test
-// below accepts.
-std::vector<char32_t> CodePoints(const QString& text) {
-  std::vector<char32_t> out;
-  out.reserve(static_cast<size_t>(text.size()));
+// Calls `f` with each code point of a text, until it returns false; an unpaired
+// surrogate comes out as itself, which no test below accepts. False when `f` stopped.
+template <class F>
+bool EachCodePoint(const QString& text, F f) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
+    char32_t code = c.unicode();
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      out.push_back(QChar::surrogateToUcs4(c, text[i + 1]));
+      code = QChar::surrogateToUcs4(c, text[i + 1]);
       ++i;
-    } else {
-      out.push_back(c.unicode());
     }
+    if (!f(code)) return false;
   }
-  return out;
+  return true;
 }
 
 QString CodeText(char32_t c) { return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper(); }
@@ -65,19 +121,34 @@ QString CodeText(char32_t c) { return QStringLiteral("U+%1").arg(static_cast<uin
   throw base::Error(base::errInvalidArgument, kSource, description.toStdString());
 }
 
+// The first code point of `text` that XML cannot carry, or nothing.
+std::optional<char32_t> FirstNonXmlChar(const QString& text) {
+  std::optional<char32_t> bad;
+  EachCodePoint(text, [&bad](char32_t c) {
+    if (IsXmlChar(c)) return true;
+    bad = c;
+    return false;
+  });
+  return bad;
+}
+
+[[noreturn]] void RefuseText(char32_t c, const QString& where) {
+  Refuse(QStringLiteral("Le texte de %1 contient un caractère qui ne peut pas être enregistré dans un "
+                        "fichier XML (%2).")
+             .arg(where, CodeText(c)));
+}
+
 void CheckText(const QString& text, const QString& where) {
-  for (const char32_t c : CodePoints(text))
-    if (!IsXmlChar(c))
-      Refuse(QStringLiteral("Le texte de %1 contient un caractère qui ne peut pas être enregistré dans un "
-                            "fichier XML (%2).")
-                 .arg(where, CodeText(c)));
+  if (const std::optional<char32_t> c = FirstNonXmlChar(text)) RefuseText(*c, where);
 }
 
 bool IsXmlName(const QString& name) {
-  const std::vector<char32_t> cps = CodePoints(name);
-  bool ok = !cps.empty() && IsNameStartChar(cps.front());
-  for (size_t i = 1; ok && i < cps.size(); ++i) ok = IsNameChar(cps[i]);
-  return ok;
+  bool first = true;
+  return !name.isEmpty() && EachCodePoint(name, [&first](char32_t c) {
+    const bool ok = first ? IsNameStartChar(c) : IsNameChar(c);
+    first = false;
+    return ok;
+  });
 }
 
 void CheckName(const QString& name, const QString& where) {
@@ -147,10 +218,11 @@ class Writer {
     const QString where = QStringLiteral("l'élément « %1 »").arg(name);
     CheckName(name, QStringLiteral("un élément"));
     w_.writeStartElement(name);
-    for (const QString& attribute : XmlAttributeNames(e)) {
+    for (const auto& [attribute, value] : OrderedAttributes(e)) {
       CheckName(attribute, where);
-      const QString value = e.attribute(attribute);
-      CheckText(value, QStringLiteral("l'attribut « %1 » de %2").arg(attribute, where));
+      // The description only for a refusal: a section holds thousands of attributes.
+      if (const std::optional<char32_t> c = FirstNonXmlChar(value))
+        RefuseText(*c, QStringLiteral("l'attribut « %1 » de %2").arg(attribute, where));
       w_.writeAttribute(attribute, value);
     }
 
@@ -215,29 +287,61 @@ void DropLayoutText(QDomElement& e) {
   }
 }
 
+// The words of the bookkeeping text last read or written, kept so that a section adding
+// its attributes one by one (a winter's results: thousands of them) does not take the
+// whole list apart at each one. Valid only for exactly that text.
+struct RecordedWords {
+  QString text;
+  NameSet words;
+};
+
+// The words of `recorded`, from the cache when it holds that very text. False when the
+// text is not its words joined by single blanks (then only the general path writes it as
+// it always has).
+bool WordsOf(const QString& recorded, RecordedWords& cache) {
+  if (recorded == cache.text) return true;
+  const QStringList words = recorded.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.join(QLatin1Char(' ')) != recorded) return false;
+  cache.text = recorded;
+  cache.words = NameSet(words);
+  return true;
+}
+
 }  // namespace
 
 void XmlRecordAttributeOrder(QDomElement& element, const QString& name) {
   if (element.isNull() || name == kOrderName) return;
+  thread_local RecordedWords cache;
+  const QString recorded = element.attribute(kOrderName);
+  if (!name.isEmpty() && !name.contains(QLatin1Char(' ')) && WordsOf(recorded, cache)) {
+    if (!cache.words.Insert(name)) return;  // recorded already: keeps its place
+    cache.text = recorded.isEmpty() ? name : recorded + QLatin1Char(' ') + name;
+    element.setAttribute(kOrderName, cache.text);
+    return;
+  }
   QStringList order = RecordedOrder(element);
   if (order.contains(name)) return;
   order << name;
   element.setAttribute(kOrderName, order.join(QLatin1Char(' ')));
 }
 
+void XmlRecordAttributeOrder(QDomElement& element, const QStringList& names) {
+  if (element.isNull()) return;
+  QStringList order = RecordedOrder(element);
+  NameSet recorded(order);
+  bool added = false;
+  for (const QString& name : names) {
+    if (name == kOrderName || !recorded.Insert(name)) continue;
+    order << name;
+    added = true;
+  }
+  if (added) element.setAttribute(kOrderName, order.join(QLatin1Char(' ')));
+}
+
 QStringList XmlAttributeNames(const QDomElement& element) {
   QStringList names;
-  if (element.isNull()) return names;
-  for (const QString& name : RecordedOrder(element))
-    if (element.hasAttribute(name) && !names.contains(name)) names << name;
-  QStringList others;
-  const QDomNamedNodeMap attributes = element.attributes();
-  for (int i = 0; i < attributes.count(); ++i) {
-    const QString name = attributes.item(i).nodeName();
-    if (name != kOrderName && !names.contains(name)) others << name;
-  }
-  others.sort();
-  return names + others;
+  for (const NamedValue& attribute : OrderedAttributes(element)) names << attribute.name;
+  return names;
 }
 
 QByteArray XmlSerialize(const QDomDocument& doc) {

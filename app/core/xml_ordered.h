@@ -36,6 +36,9 @@ inline constexpr int kXmlMaxDepth = 256;
 /// recorded order unless it is recorded already, in which case it keeps its place.
 void XmlRecordAttributeOrder(QDomElement& element, const QString& name);
 
+/// The same for each of `names` in turn, the bookkeeping attribute written once.
+void XmlRecordAttributeOrder(QDomElement& element, const QStringList& names);
+
 /// The names of `element`'s attributes in the order XmlSerialize writes them: the
 /// recorded ones that are still present, in their recorded order, then any attribute
 /// set otherwise, by name. Never the bookkeeping attribute.

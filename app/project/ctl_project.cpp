@@ -397,9 +397,17 @@ void ctlProject::PushLayers(ModulePanel* panel) {
     const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
     if (!row) continue;
     const ProjectLayer& layer = project_->Layer(key);
-    const core::RowSet rs = core::SelectMaterial(conn_, n_, layer.Material(), false);
+    const core::RowSet rs = MaterialRow(layer.Material());
     panel->LayerAdd(*row, rs, LayerValues{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()});
   }
+}
+
+core::RowSet ctlProject::MaterialRow(const QString& key) {
+  if (!materialRows_) return core::SelectMaterial(conn_, n_, key, false);
+  if (const auto found = materialRows_->find(key); found != materialRows_->end()) return found->second;
+  core::RowSet rs = core::SelectMaterial(conn_, n_, key, false);
+  materialRows_->emplace(key, rs);
+  return rs;
 }
 
 // ---- Tabs and focus ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -198,6 +199,9 @@ class ctlProject : public QWidget {
   void SynchroniseModule(std::int16_t index);
   /// LayerAdd of every layer of the structure, in key order, on `panel`.
   void PushLayers(ModulePanel* panel);
+  /// The working table's row of material `key`: read again each time, except while a
+  /// project file is being read (see materialRows_).
+  core::RowSet MaterialRow(const QString& key);
   /// Makes `index` the current tab without moving the focus.
   void SetTab(std::int16_t index);
   void SetTabVisible(std::int16_t index, bool visible);
@@ -368,4 +372,8 @@ class ctlProject : public QWidget {
   bool settingTabs_ = false;
   bool shown_ = false;
   std::optional<base::Error> loadError_;
+  /// While a project file is read, once its materials are in the working table: each
+  /// material's row as first read. Nothing writes the table until the reading ends, and
+  /// every layer is asked for by the table, the structure and each module in turn.
+  std::optional<std::map<QString, core::RowSet>> materialRows_;
 };

@@ -46,11 +46,13 @@ QDomDocument SectionDocument(const QDomElement& section) {
   return doc;
 }
 
-/// Appends the section element of `section` to `root`.
-void AppendSection(QDomDocument& doc, QDomElement& root, const std::optional<QDomDocument>& section) {
+/// Moves the section element of `section` to the end of `root`. The section documents are
+/// the writers' own, made for this file: their elements are taken over as they are rather
+/// than copied (a winter's results run to thousands of attributes).
+void AppendSection(QDomElement& root, const std::optional<QDomDocument>& section) {
   if (!section) return;
   const QDomElement element = section->documentElement();
-  if (!element.isNull()) root.appendChild(doc.importNode(element, true));
+  if (!element.isNull()) root.appendChild(element);
 }
 
 /// A single as the user reads it in a message.
@@ -79,13 +81,13 @@ QDomDocument ctlProject::XMLSave() {
 
   QDomDocument doc;
   QDomElement root = XmlAddElement(doc, doc, QStringLiteral("Document"), QVariant());
-  if (const std::optional<QDomDocument> materials = XMLSaveMateriaux()) AppendSection(doc, root, materials);
-  AppendSection(doc, root, XMLSaveProjet(*project_));
-  AppendSection(doc, root, ctlClimate1->XMLSave());
-  AppendSection(doc, root, ctlObjectives1->XMLSave());
-  AppendSection(doc, root, ctlAASHTOui1->XMLSave());
-  AppendSection(doc, root, ctlGelVRXui1->XMLSave());
-  AppendSection(doc, root, ctlSSRui1->XMLSave());
+  if (const std::optional<QDomDocument> materials = XMLSaveMateriaux()) AppendSection(root, materials);
+  AppendSection(root, XMLSaveProjet(*project_));
+  AppendSection(root, ctlClimate1->XMLSave());
+  AppendSection(root, ctlObjectives1->XMLSave());
+  AppendSection(root, ctlAASHTOui1->XMLSave());
+  AppendSection(root, ctlGelVRXui1->XMLSave());
+  AppendSection(root, ctlSSRui1->XMLSave());
 
   dirty_ = false;
   return doc;
@@ -145,6 +147,11 @@ QDomDocument ctlProject::XMLSaveProjet(const Project& project) {
 bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
                          const QString& Version) {
   loadError_.reset();
+  // The materials' rows kept while reading are for the reading only.
+  struct ForgetRows {
+    std::optional<std::map<QString, core::RowSet>>& rows;
+    ~ForgetRows() { rows.reset(); }
+  } forget{materialRows_};
   try {
     LoadDocument(NewConnection, NewProjectId, Doc, Version);
     return true;
@@ -252,8 +259,10 @@ void ctlProject::XMLLoadMateriaux(const QDomDocument& Doc, const QString& Versio
   if (!core::MergeMaterials(stored, working))
     Fail(QStringLiteral("Les matériaux du fichier n'ont pu être ajoutés à la table de travail Materiaux%1.").arg(n_));
 
+  // From here to the end of the reading nothing writes the working table.
+  materialRows_.emplace();
   for (const clsLayerLoadRef& ref : layers) {
-    if (core::SelectMaterial(conn_, n_, ref.Material, false).IsEmpty())
+    if (MaterialRow(ref.Material).IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » de la couche %2 ne se trouve ni dans le fichier ni dans la base de "
                           "données.")
                .arg(ref.Material, ref.Key));
@@ -348,7 +357,7 @@ void ctlProject::XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLay
 
     // The thickness spinner holds a thickness within its material's limits; one outside
     // them would be changed behind the user's back as soon as the row is shown.
-    const core::RowSet row = core::SelectMaterial(conn_, n_, layer.Material(), false);
+    const core::RowSet row = MaterialRow(layer.Material());
     if (row.IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » de la couche %2 est absent de la base de données.")
                .arg(layer.Material())

@@ -970,7 +970,7 @@ void ctlProject::LoadLayerRows(const std::vector<clsLayerLoadRef>& layers) {
                           .toStdString());
   }
   const auto apply = [this](std::int16_t row, const clsLayerLoadRef& layer) {
-    const core::RowSet rs = core::SelectMaterial(conn_, n_, layer.Material, false);
+    const core::RowSet rs = MaterialRow(layer.Material);
     RequireOneMaterial(rs, layer.Material);
     ApplyLayerRow(row, rs);
   };

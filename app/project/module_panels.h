@@ -76,7 +76,8 @@ class ProjectPanel : public QWidget {
 
   /// The project file's section of the panel: a new document whose only child is the
   /// section's element, or nothing when the panel has nothing to save (see each panel).
-  /// Clears the panel's dirty flag.
+  /// The editor moves that element into the file's document: a document the panel keeps
+  /// must not be handed out itself, only a copy. Clears the panel's dirty flag.
   virtual std::optional<QDomDocument> XMLSave() = 0;
 
   /// Writes the panel's rows of the report database `Conn` (its own tables emptied first,

@@ -14,6 +14,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace project {
 
@@ -461,12 +463,16 @@ QDomElement RowsetToXml(QDomDocument& doc, const core::RowSet& rows, const Rowse
   Add(doc, extends, QStringLiteral("type"), QStringLiteral("rs:rowbase"));
 
   QDomElement data = Child(doc, root, QStringLiteral("rs:data"));
+  // A row's values are set together: a materials table has dozens of columns.
+  std::vector<std::pair<QString, QVariant>> values;
   for (int r = 0; r < rows.RowCount(); ++r) {
     QDomElement row = Child(doc, data, QStringLiteral("z:row"));
+    values.clear();
     for (int c = 0; c < names.size(); ++c) {
       const QVariant v = rows.Value(r, c);
-      if (!IsNullValue(v)) Add(doc, row, dataNames[c], ValueText(v, types[static_cast<size_t>(c)]));
+      if (!IsNullValue(v)) values.emplace_back(dataNames[c], ValueText(v, types[static_cast<size_t>(c)]));
     }
+    XmlAddAttributes(row, values);
   }
   return root;
 }

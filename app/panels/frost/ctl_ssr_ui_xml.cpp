@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -394,50 +395,57 @@ QDomDocument ctlSSRui::BuildSSRXml() {
 
   QDomElement simulation = add("Simulation", QVariant());
   const std::int16_t layers = data.NbLayers();
+  std::vector<std::pair<QString, QVariant>> result;
   for (std::int16_t i = 1; i <= data.NbOutputs(); ++i) {
     QDomElement r = XmlAddElement(doc, simulation, QStringLiteral("Resultat"), QVariant());
-    Attr(doc, r, "noIn", Int16(data.InputNo(i)));
-    Attr(doc, r, "noOut", Int16(i));
-    Attr(doc, r, "CumulHrs", Sng(data.CumulatedTime(i)));
-    Attr(doc, r, "dt", Sng(data.dt(i)));
-    Attr(doc, r, "dtInertiel", Sng(data.dtFiltered(i)));
-    Attr(doc, r, "Tp", Sng(data.Tp(i)));
-    Attr(doc, r, "TpFiltered", Sng(data.TpFiltered(i)));
-    Attr(doc, r, "SGradTplus", Sng(data.SGradTplus(i)));
-    Attr(doc, r, "Z", data.Z(i));
-    Attr(doc, r, "h", data.H(i));
-    Attr(doc, r, "Couche", Int16(data.Couche(i)));
-    Attr(doc, r, "Kf", Sng(data.Kf(i)));
-    Attr(doc, r, "Sr", Sng(data.Sr(i)));
-    Attr(doc, r, "Rfz", data.Rfz(i));
-    Attr(doc, r, "Cvfz", data.Cvfz(i));
-    Attr(doc, r, "SigmaZ", Sng(data.SigmaZ(i)));
-    Attr(doc, r, "Zeff", data.Zeff(i));
-    Attr(doc, r, "GradTmoins", data.GradTmoins(i));
-    Attr(doc, r, "TauxMoyRefroidis", data.TauxMoyRefroidis(i));
-    Attr(doc, r, "qm", data.qm(i));
-    Attr(doc, r, "qp", data.qp(i));
-    Attr(doc, r, "qf", data.qf(i));
-    Attr(doc, r, "qs", data.qs(i));
-    Attr(doc, r, "qcu", data.qcu(i));
-    Attr(doc, r, "qcf", data.qcf(i));
-    Attr(doc, r, "ThBal", data.ThBal(i));
-    Attr(doc, r, "Iterations", Int16(data.Iterations(i)));
-    Attr(doc, r, "IsAccurate", data.IsAccurate(i));
-    Attr(doc, r, "dzo", data.dzo(i));
-    Attr(doc, r, "dzoUsed", data.dzoUsed(i));
-    Attr(doc, r, "dtused", Sng(data.dtUsed(i)));
-    Attr(doc, r, "dVi", data.dVi(i));
-    Attr(doc, r, "dho", data.dho(i));
-    Attr(doc, r, "SP", data.SP(i) * 1000000.0);
-    Attr(doc, r, "dhs", data.dhs(i));
-    Attr(doc, r, "Parcours", QString::fromStdString(data.Parcours(i)));
+    // A winter has hundreds of outputs of some fifty attributes each: they are set together.
+    result.clear();
+    const auto put = [&result](const char* name, QVariant v) {
+      result.emplace_back(QString::fromLatin1(name), std::move(v));
+    };
+    put("noIn", Int16(data.InputNo(i)));
+    put("noOut", Int16(i));
+    put("CumulHrs", Sng(data.CumulatedTime(i)));
+    put("dt", Sng(data.dt(i)));
+    put("dtInertiel", Sng(data.dtFiltered(i)));
+    put("Tp", Sng(data.Tp(i)));
+    put("TpFiltered", Sng(data.TpFiltered(i)));
+    put("SGradTplus", Sng(data.SGradTplus(i)));
+    put("Z", data.Z(i));
+    put("h", data.H(i));
+    put("Couche", Int16(data.Couche(i)));
+    put("Kf", Sng(data.Kf(i)));
+    put("Sr", Sng(data.Sr(i)));
+    put("Rfz", data.Rfz(i));
+    put("Cvfz", data.Cvfz(i));
+    put("SigmaZ", Sng(data.SigmaZ(i)));
+    put("Zeff", data.Zeff(i));
+    put("GradTmoins", data.GradTmoins(i));
+    put("TauxMoyRefroidis", data.TauxMoyRefroidis(i));
+    put("qm", data.qm(i));
+    put("qp", data.qp(i));
+    put("qf", data.qf(i));
+    put("qs", data.qs(i));
+    put("qcu", data.qcu(i));
+    put("qcf", data.qcf(i));
+    put("ThBal", data.ThBal(i));
+    put("Iterations", Int16(data.Iterations(i)));
+    put("IsAccurate", data.IsAccurate(i));
+    put("dzo", data.dzo(i));
+    put("dzoUsed", data.dzoUsed(i));
+    put("dtused", Sng(data.dtUsed(i)));
+    put("dVi", data.dVi(i));
+    put("dho", data.dho(i));
+    put("SP", data.SP(i) * 1000000.0);
+    put("dhs", data.dhs(i));
+    put("Parcours", QString::fromStdString(data.Parcours(i)));
     for (std::int16_t j = 1; j <= layers; ++j)
-      XmlAddAttribute(doc, r, QStringLiteral("H_%1").arg(j), data.Epaisseur(j, i));
+      result.emplace_back(QStringLiteral("H_%1").arg(j), data.Epaisseur(j, i));
     for (std::int16_t j = 0; j <= layers - 1; ++j) {
-      XmlAddAttribute(doc, r, QStringLiteral("Zitf_%1").arg(j), data.PROFitf(j, i));
-      XmlAddAttribute(doc, r, QStringLiteral("ELVitf_%1").arg(j), data.ELVitf(j, i));
+      result.emplace_back(QStringLiteral("Zitf_%1").arg(j), data.PROFitf(j, i));
+      result.emplace_back(QStringLiteral("ELVitf_%1").arg(j), data.ELVitf(j, i));
     }
+    XmlAddAttributes(r, result);
   }
 
   QDomElement mesures = add("Mesures", QVariant());

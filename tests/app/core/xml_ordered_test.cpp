@@ -1,6 +1,7 @@
 // Project-file bytes: attribute order, exact text, the declaration, and what the reader
 // refuses.
 
+#include "core/typed_values.h"
 #include "core/xml_helpers.h"
 #include "core/xml_ordered.h"
 
@@ -107,6 +108,39 @@ TEST(XmlOrder, OtherAttributesFollowByNameAndAReplacedOneKeepsItsPlace) {
   EXPECT_EQ(testsupport::RaisedNumber([&] { XmlAddAttribute(doc, n, kXmlAttributeOrder, 1); }), 5);
   EXPECT_EQ(XmlReadValue(doc, QStringLiteral("e/@") + kXmlAttributeOrder, "", "absent"), QStringLiteral("absent"));
   EXPECT_EQ(XmlReadValue(doc, "e/@*", "", "absent"), QStringLiteral("3"));
+}
+
+TEST(XmlOrder, ElementsFilledInTurnEachKeepTheirOwnOrder) {
+  // Writers fill several elements at once (a row and its parent, two rows in turn), and
+  // two elements may have recorded the very same names: each keeps its own order.
+  QDomDocument doc;
+  QDomElement root = AddElement(doc, doc, "r");
+  QDomNode a = AddElement(doc, root, "a");
+  QDomNode b = AddElement(doc, root, "b");
+  QDomNode c = AddElement(doc, root, "c");
+  for (const char* name : {"k", "H", "h", "H_1"}) {
+    XmlAddAttribute(doc, a, name, 1);
+    XmlAddAttribute(doc, b, name, 2);
+  }
+  XmlAddAttribute(doc, a, "x", 1);
+  XmlAddAttribute(doc, a, "H", 3);  // already recorded: stays second
+  XmlAddAttribute(doc, b, "y", 2);
+  XmlAddAttribute(doc, c, "h", 3);  // a name that is part of others
+  XmlAddAttribute(doc, c, "H_", 3);
+  EXPECT_EQ(XmlAttributeNames(a.toElement()), QStringList({"k", "H", "h", "H_1", "x"}));
+  EXPECT_EQ(XmlAttributeNames(b.toElement()), QStringList({"k", "H", "h", "H_1", "y"}));
+  EXPECT_EQ(XmlAttributeNames(c.toElement()), QStringList({"h", "H_"}));
+
+  // A removed attribute added again takes its former place.
+  a.toElement().removeAttribute("h");
+  EXPECT_EQ(XmlAttributeNames(a.toElement()), QStringList({"k", "H", "H_1", "x"}));
+  XmlAddAttribute(doc, b, "z", 2);
+  XmlAddAttribute(doc, a, "h", 4);
+  EXPECT_EQ(XmlAttributeNames(a.toElement()), QStringList({"k", "H", "h", "H_1", "x"}));
+  EXPECT_EQ(XmlSerialize(doc), QByteArray("<?xml version=\"1.0\"?>\n<r>\n"
+                                          "  <a k=\"1\" H=\"3\" h=\"4\" H_1=\"1\" x=\"1\"/>\n"
+                                          "  <b k=\"2\" H=\"2\" h=\"2\" H_1=\"2\" y=\"2\" z=\"2\"/>\n"
+                                          "  <c h=\"3\" H_=\"3\"/>\n</r>\n"));
 }
 
 TEST(XmlBytes, LayoutDeclarationAndEncoding) {
@@ -273,3 +307,33 @@ TEST(XmlRead, RefusesWithAFrenchMessageAndLeavesTheDocumentAlone) {
 }
 
 }  // namespace
+
+// Attributes set together are the same, in the same order, as set one by one: a name given
+// twice keeps its first place and its last value, one set directly before is recorded in
+// its turn. A value that cannot be written leaves the element as it was.
+TEST(XmlOrder, AttributesSetTogetherAreWrittenAsSetOneByOne) {
+  const std::vector<std::pair<QString, QVariant>> attributes = {
+      {"z", 1}, {"m", QVariant::fromValue(0.1f)}, {"b", 2.5}, {"z", 3}, {"H_1", QVariant()}, {"Parcours", "A B"}};
+  const auto prepared = [](QDomDocument& doc) {
+    QDomElement e = AddElement(doc, doc, "e");
+    e.setAttribute("b", "set directly");
+    e.setAttribute("a", "set directly");
+    QDomNode n = e;
+    XmlAddAttribute(doc, n, "q", 0);
+    return e;
+  };
+  QDomDocument oneByOne;
+  QDomElement e1 = prepared(oneByOne);
+  QDomNode n1 = e1;
+  for (const auto& [name, value] : attributes) XmlAddAttribute(oneByOne, n1, name, value);
+  QDomDocument together;
+  QDomElement e2 = prepared(together);
+  XmlAddAttributes(e2, attributes);
+  EXPECT_EQ(XmlAttributeNames(e2), QStringList({"q", "z", "m", "b", "H_1", "Parcours", "a"}));
+  EXPECT_EQ(XmlSerialize(together), XmlSerialize(oneByOne));
+
+  const QByteArray before = XmlSerialize(together);
+  EXPECT_THROW(XmlAddAttributes(e2, {{"y", 1}, {"x", NullValue()}}), base::Error);
+  EXPECT_EQ(testsupport::RaisedNumber([&] { XmlAddAttributes(e2, {{"y", 1}, {kXmlAttributeOrder, 1}}); }), 5);
+  EXPECT_EQ(XmlSerialize(together), before);
+}

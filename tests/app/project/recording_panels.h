@@ -57,6 +57,13 @@ std::string Opt(const std::optional<T>& v) {
 }
 inline std::string Bool(bool v) { return v ? "True" : "False"; }
 
+/// A copy of a kept section: XMLSave hands out a document of its own, which the editor
+/// takes the element of.
+inline std::optional<QDomDocument> Copy(const std::optional<QDomDocument>& section) {
+  if (!section) return std::nullopt;
+  return section->cloneNode(true).toDocument();
+}
+
 class Objectives final : public ObjectivesPanel {
  public:
   Objectives(QWidget* parent, CallLog& log) : ObjectivesPanel(parent), log_(log) { setMinimumSize(360, 160); }
@@ -79,7 +86,7 @@ class Objectives final : public ObjectivesPanel {
   void setSelText(const QString& value) override { log_.Add("Objectives.SelText=" + value.toStdString()); }
   std::optional<QDomDocument> XMLSave() override {
     dirty = false;
-    return section;
+    return Copy(section);
   }
   void DBPrint(const core::Connection&) override { log_.Add("Objectives.DBPrint"); }
   bool ProjectNew(const core::Connection& conn, std::int32_t id) override {
@@ -115,7 +122,7 @@ class Climate final : public ClimatePanel {
   }
   std::optional<QDomDocument> XMLSave() override {
     dirty = false;
-    return section;
+    return Copy(section);
   }
   void DBPrint(const core::Connection&) override { log_.Add("Climate.DBPrint"); }
   std::shared_ptr<const Clivane::ClimateData> CLMData() override { return record; }
@@ -150,7 +157,7 @@ class Module : public Base {
   }
   std::optional<QDomDocument> XMLSave() override {
     dirty = false;
-    return section;
+    return Copy(section);
   }
   void DBPrint(const core::Connection&) override { Log("DBPrint"); }
   bool Activated() override { return activated_; }

@@ -1,0 +1,381 @@
+// The whole program on the worked project (five layers on a silty-sand subgrade, every
+// module switched on, station Québec), as a user feels it: an edit in the structure editor
+// until the panel in view shows its new results and has painted, a material parameter
+// typed in the parameter editor, opening and saving the project, the report filled and
+// laid out to PDF, and the editor's thickness search on the subbase.
+//
+// Each measure stops once the events the action posted (repaints included) have been
+// processed; what a benchmark needs to start again (the thickness put back, a window
+// closed) is not counted. Run offscreen, best of the repetitions ("_min"):
+//   cmake --build build --target bench_program
+//   build/bin/bench_program
+// Add --benchmark_filter=Edit (or Open, Save, Report, Search) to run some of them.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/num_box.h"
+#include "controls/up_down_num_box.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/user_messages.h"
+#include "panels/design/ctl_aashto_ui.h"
+#include "project/ctl_project.h"
+#include "shell/frm_edit_data.h"
+#include "shell/frm_project.h"
+#include "shell/materials_grid.h"
+#include "shell/report_renderer.h"
+#include "support/worked_project.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The subbase (MG-112) of the worked project: the row the edits and the search use.
+constexpr std::int16_t kSubbaseRow = 4;
+
+/// Counts the paint events of the whole application, to tell that a measure includes the
+/// repaint it caused.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  PaintCounter(const PaintCounter&) = delete;
+  PaintCounter& operator=(const PaintCounter&) = delete;
+  long long count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+/// Processes what the action posted: layouts, update requests and so the repaints.
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+/// The worked project with every module, messages recorded and answered, the beeps kept
+/// quiet. A message the benchmark did not expect ends it with the message's text.
+class Bench {
+ public:
+  explicit Bench(benchmark::State& state)
+      : state_(state),
+        previousHandler_(setMessageHandler([this](const MessageRequest& m) {
+          messages_.push_back(m.text.toStdString());
+          return MsgResult::Ok;
+        })),
+        previousBeep_(setBeepHandler([] {})),
+        worked_(std::make_unique<test_support::WorkedProject>(test_support::WorkedProject::kEveryModule)) {
+    if (!worked_->Window()->FileName().isEmpty()) {
+      worked_->ChooseObjectives();
+      worked_->CountTraffic();
+      worked_->LoadQuebec();
+    }
+    worked_->Window()->activateWindow();
+    Settle();
+  }
+  ~Bench() {
+    worked_.reset();
+    Settle();
+    setMessageHandler(previousHandler_);
+    setBeepHandler(previousBeep_);
+  }
+  Bench(const Bench&) = delete;
+  Bench& operator=(const Bench&) = delete;
+
+  frmProject* Window() const { return worked_->Window(); }
+  ctlProject* Editor() const { return worked_->Editor(); }
+  QString Folder() const { return worked_->Folder(); }
+
+  /// False (the benchmark skipped with the reason) when the worked project or an earlier
+  /// step failed or showed a message.
+  bool Ok() {
+    if (!Window() || Window()->FileName().isEmpty()) {
+      state_.SkipWithError("the worked project did not open");
+      return false;
+    }
+    if (!messages_.empty()) {
+      state_.SkipWithError(("unexpected message: " + messages_.front()).c_str());
+      return false;
+    }
+    return true;
+  }
+  void ForgetMessages() { messages_.clear(); }
+
+  /// Makes module `tab` the one in view, as a click on its tab does.
+  void ClickTab(std::int16_t tab) {
+    QTabBar* bar = Editor()->stbModules->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    Settle();
+  }
+
+  /// Types `text` into the row's thickness box and presses Enter.
+  void TypeThickness(std::int16_t row, const QString& text) {
+    QLineEdit* box = Editor()->udnH[static_cast<std::size_t>(row)]->TextBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+
+  float Thickness(std::int16_t row) const {
+    return Editor()->udnH[static_cast<std::size_t>(row)]->Value().toFloat();
+  }
+
+ private:
+  benchmark::State& state_;
+  std::vector<std::string> messages_;
+  MessageHandler previousHandler_;
+  BeepHandler previousBeep_;
+  std::unique_ptr<test_support::WorkedProject> worked_;
+};
+
+void AddCounters(benchmark::State& state, long long paints) {
+  state.counters["paints"] = benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
+}
+
+// ---- Edits in the structure editor -----------------------------------------------------------
+
+/// One thickness of the subbase typed in the layer table (450 and 460 mm in turn) with
+/// module `tab` in view.
+void BM_EditThickness(benchmark::State& state, std::int16_t tab) {
+  Bench b(state);
+  if (!b.Ok()) return;
+  b.ClickTab(tab);
+  PaintCounter paints;
+  bool high = false;
+  for (auto _ : state) {
+    high = !high;
+    const Clock::time_point start = Clock::now();
+    b.TypeThickness(kSubbaseRow, high ? QStringLiteral("460") : QStringLiteral("450"));
+    Settle();
+    state.SetIterationTime(Seconds(start));
+  }
+  if (b.Thickness(kSubbaseRow) != (high ? 460.0f : 450.0f)) state.SkipWithError("the thickness was not taken");
+  b.Ok();
+  AddCounters(state, paints.count);
+}
+
+/// The resilient-modulus coefficient K1 of the subbase's material typed in the parameter
+/// editor that a double click on the AASHTO panel's modulus opens.
+void BM_EditParameter(benchmark::State& state) {
+  Bench b(state);
+  if (!b.Ok()) return;
+  b.ClickTab(kModuleAASHTO);
+  WriteIniString(SettingsFilePath(), QStringLiteral("NIVEAU EXPERTISE"), QStringLiteral("N_MR"), QStringLiteral("3"));
+  auto* aashto = qobject_cast<ctlAASHTOui*>(b.Editor()->ctlAASHTOui1);
+  if (!aashto) {
+    state.SkipWithError("not the program's AASHTO panel");
+    return;
+  }
+  QTest::mouseDClick(aashto->nmbMR[kSubbaseRow]->TextBox(), Qt::LeftButton);
+  Settle();
+  frmEditData* editor = b.Editor()->MaterialEditor();
+  if (!editor) {
+    state.SkipWithError("the parameter editor did not open");
+    return;
+  }
+  shell::MaterialsGridModel* model = editor->Model();
+  const int column = model->ColumnOf(QStringLiteral("K1"));
+  int row = -1;
+  for (int r = 0; r < model->rowCount(); ++r) {
+    if (model->index(r, model->ColumnOf(QStringLiteral("Cle"))).data(shell::MaterialsGridModel::StoredValueRole) ==
+        QStringLiteral("MG-112"))
+      row = r;
+  }
+  if (column < 0 || row < 0) {
+    state.SkipWithError("no K1 cell for MG-112");
+    return;
+  }
+  const QString original = QLocale().toString(model->index(row, column).data(shell::MaterialsGridModel::StoredValueRole).toDouble());
+  const QString other = QLocale().toString(model->index(row, column).data(shell::MaterialsGridModel::StoredValueRole).toDouble() * 1.1);
+  QTableView* grid = editor->dtgrdMaterials;
+  PaintCounter paints;
+  bool changed = false;
+  for (auto _ : state) {
+    changed = !changed;
+    const Clock::time_point start = Clock::now();
+    const QModelIndex index = model->index(row, column);
+    grid->setFocus();
+    grid->setCurrentIndex(index);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!cell) {
+      state.SkipWithError("the cell did not open");
+      break;
+    }
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, changed ? other : original);
+    QTest::keyClick(cell, Qt::Key_Return);
+    Settle();
+    state.SetIterationTime(Seconds(start));
+  }
+  b.Ok();
+  AddCounters(state, paints.count);
+}
+
+// ---- The project file ------------------------------------------------------------------------
+
+/// The saved worked project opened in a new project window, until it is shown with its
+/// results.
+void BM_OpenProject(benchmark::State& state) {
+  Bench b(state);
+  if (!b.Ok()) return;
+  if (!b.Window()->FileSave()) {
+    state.SkipWithError("the worked project was not saved");
+    return;
+  }
+  const QString path = b.Folder() + QStringLiteral("/Projet-ouvert.rou");
+  QFile::remove(path);
+  QFile::copy(b.Window()->FileName(), path);
+  std::int32_t id = 100;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    auto window = std::make_unique<frmProject>();
+    window->setProjectId(++id);
+    window->resize(1200, 800);
+    window->show();
+    const bool opened = window->FileLoad(path);
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    if (!opened) {
+      state.SkipWithError("the saved project did not open");
+      break;
+    }
+    window.reset();
+    Settle();
+  }
+  b.Ok();
+}
+
+/// The worked project saved to its file.
+void BM_SaveProject(benchmark::State& state) {
+  Bench b(state);
+  if (!b.Ok()) return;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const bool saved = b.Window()->FileSave();
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    if (!saved) {
+      state.SkipWithError("the project was not saved");
+      break;
+    }
+  }
+  b.Ok();
+}
+
+// ---- The report ------------------------------------------------------------------------------
+
+/// The report database filled from the project, the report laid over it and every page
+/// written to a PDF file.
+void BM_Report(benchmark::State& state) {
+  Bench b(state);
+  if (!b.Ok()) return;
+  const QString pdf = b.Folder() + QStringLiteral("/rapport.pdf");
+  int pages = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    if (!b.Window()->FilePrint()) {
+      state.SkipWithError("the report database was not filled");
+      break;
+    }
+    const std::optional<report::ReportContent> content = report::LoadReport(b.Window()->windowTitle());
+    if (!content) {
+      state.SkipWithError("the report did not render");
+      break;
+    }
+    pages = report::ExportReportPdf(*content, pdf);
+    Settle();
+    state.SetIterationTime(Seconds(start));
+  }
+  b.Ok();
+  state.counters["pages"] = pages;
+}
+
+// ---- The thickness search --------------------------------------------------------------------
+
+/// The editor's search on the subbase with module `tab` in view: on a frost tab
+/// every active module's criterion, on the AASHTO tab its own. The thickness is put back
+/// to 450 mm between searches.
+void BM_SearchSubbase(benchmark::State& state, std::int16_t tab) {
+  Bench b(state);
+  if (!b.Ok()) return;
+  b.ClickTab(tab);
+  QPushButton* search = b.Editor()->cmdAdjustThickness[kSubbaseRow];
+  float found = 0.0f;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    QTest::mouseClick(search, Qt::LeftButton);
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    found = b.Thickness(kSubbaseRow);
+    b.TypeThickness(kSubbaseRow, QStringLiteral("450"));
+    Settle();
+  }
+  // The frost protection may note that the structure passes its transition depth.
+  b.ForgetMessages();
+  state.counters["H"] = found;
+}
+
+void Configure(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+BENCHMARK_CAPTURE(BM_EditThickness, AASHTO, kModuleAASHTO)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_EditThickness, Gel1994, kModuleGelVRX)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_EditThickness, SimulationGel, kModuleSSR)->Apply(Configure);
+BENCHMARK(BM_EditParameter)->Apply(Configure);
+BENCHMARK(BM_OpenProject)->Apply(Configure);
+BENCHMARK(BM_SaveProject)->Apply(Configure);
+BENCHMARK(BM_Report)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_SearchSubbase, AASHTO, kModuleAASHTO)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_SearchSubbase, Gel1994, kModuleGelVRX)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_SearchSubbase, SimulationGel, kModuleSSR)->Apply(Configure);
+
+QtMessageHandler previousQtHandler = nullptr;
+
+// The offscreen platform says, for every window, what it cannot do (raise a window, pass
+// size hints on): nothing the measures depend on.
+void QuietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+  previousQtHandler(type, context, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  previousQtHandler = qInstallMessageHandler(QuietPlatform);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
