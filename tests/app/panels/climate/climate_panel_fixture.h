@@ -29,6 +29,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/user_messages.h"
+#include "support/scripted_files.h"
 #include "panels/climate/ctl_climate.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -60,18 +61,7 @@ inline QStringList Shown(const ctlClimate& panel) {
   return shown;
 }
 
-class ScriptedFiles : public FileDialogService {
- public:
-  std::optional<QString> ShowOpen(const OpenFileRequest& request) override {
-    asked.push_back(request);
-    if (answers.empty()) return std::nullopt;
-    const auto answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::deque<std::optional<QString>> answers;
-  std::vector<OpenFileRequest> asked;
-};
+using test_support::ScriptedFiles;
 
 class ClimatePanelTest : public SettingsFixture {
  protected:

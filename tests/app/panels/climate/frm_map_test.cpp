@@ -32,6 +32,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/user_messages.h"
+#include "support/scripted_files.h"
 #include "core/web_links.h"
 #include "support/screens.h"
 
@@ -53,18 +54,7 @@ class TestOwner : public MapOwner {
   QStringList received;
 };
 
-class ScriptedFiles : public FileDialogService {
- public:
-  std::optional<QString> ShowOpen(const OpenFileRequest& request) override {
-    asked.push_back(request);
-    if (answers.empty()) return std::nullopt;
-    const auto answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::deque<std::optional<QString>> answers;
-  std::vector<OpenFileRequest> asked;
-};
+using test_support::ScriptedFiles;
 
 class MapDialog : public SettingsFixture {
  protected:
