@@ -14,8 +14,7 @@
 
 #include <memory>
 
-#include "app/project/recording_panels.h"
-#include "app/shell/settings_fixture.h"
+#include "app/project/module_host_fixture.h"
 #include "controls/ole_color.h"
 #include "core/database.h"
 #include "core/objectives.h"
@@ -31,52 +30,22 @@ namespace {
 
 constexpr std::int32_t kWindow = 4;
 
-class AASHTOInTheEditor : public SettingsFixture {
+class AASHTOInTheEditor : public ModuleInTheEditor {
  protected:
   void SetUp() override {
     SettingsFixture::SetUp();
     locale_ = QLocale();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
-    PanelFactory factory = panels_.Factory();
-    factory.aashto = nullptr;  // the program's own panel
-    previousFactory_ = setPanelFactory(factory);
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_.push_back(m);
-      return MsgResult::Ok;
-    });
     previousBeep_ = setBeepHandler([this] { ++beeps_; });
-    const QString copy = dir_.path() + "/ROULIERE2.db";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ROULIERE_BINARY_DIR "/data/ROULIERE2.db"), copy));
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    conn_ = core::OpenDatabase(copy);
-    editor_ = std::make_unique<ctlProject>();
-    editor_->resize(1200, 700);
-    editor_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
-    QApplication::setActiveWindow(editor_.get());
-    ASSERT_TRUE(editor_->ProjectNew(conn_, kWindow));
+    ASSERT_NO_FATAL_FAILURE(OpenEditor([](PanelFactory& f) { f.aashto = nullptr; }, QSize(1200, 700), true, kWindow));
     panel_ = qobject_cast<ctlAASHTOui*>(editor_->ctlAASHTOui1);
     ASSERT_NE(panel_, nullptr) << "the program's AASHTO panel";
   }
 
   void TearDown() override {
-    editor_.reset();
-    core::CloseDatabase(conn_);
+    ModuleInTheEditor::TearDown();
     setBeepHandler(previousBeep_);
-    setMessageHandler(previousHandler_);
-    setPanelFactory(previousFactory_);
     QLocale::setDefault(locale_);
-    SettingsFixture::TearDown();
-  }
-
-  /// Picks the material named `name` in the list of `row`, as a user does.
-  void Choose(int row, const QString& name) {
-    MaterialList* list = editor_->cboMaterial[static_cast<std::size_t>(row)];
-    QTest::mouseClick(list, Qt::LeftButton);
-    const int line = list->findText(name, Qt::MatchExactly);
-    ASSERT_GE(line, 0) << name.toStdString();
-    list->view()->setCurrentIndex(list->model()->index(line, 0));
-    QTest::keyClick(list->view(), Qt::Key_Return);
   }
 
   /// Objectives of a main road given to the editor, with their traffic.
@@ -104,18 +73,11 @@ class AASHTOInTheEditor : public SettingsFixture {
 
   const Flexura::AASHTO& Design() const { return *panel_->Design(); }
 
-  fakes::Panels panels_;
-  QTemporaryDir dbDir_;
-  core::Connection conn_;
-  std::unique_ptr<ctlProject> editor_;
   ctlAASHTOui* panel_ = nullptr;
-  std::vector<MessageRequest> messages_;
   int beeps_ = 0;
 
  private:
   QLocale locale_;
-  PanelFactory previousFactory_;
-  MessageHandler previousHandler_;
   BeepHandler previousBeep_;
 };
 

@@ -12,8 +12,7 @@
 
 #include <memory>
 
-#include "app/project/recording_panels.h"
-#include "app/shell/settings_fixture.h"
+#include "app/project/module_host_fixture.h"
 #include "clivane/climate_data.h"
 #include "core/database.h"
 #include "core/objectives.h"
@@ -24,47 +23,16 @@
 
 namespace {
 
-class GelInTheEditor : public SettingsFixture {
+class GelInTheEditor : public ModuleInTheEditor {
  protected:
   void SetUp() override {
     SettingsFixture::SetUp();
     WriteIni("[OPTIONS]\nGel1994=OUI\n");
-    PanelFactory factory = panels_.Factory();
-    factory.gelvrx = nullptr;  // the program's own panel
-    previousFactory_ = setPanelFactory(factory);
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_.push_back(m);
-      return MsgResult::Ok;
-    });
-    const QString copy = dir_.path() + "/ROULIERE2.db";
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ROULIERE_BINARY_DIR "/data/ROULIERE2.db"), copy));
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    conn_ = core::OpenDatabase(copy);
-    editor_ = std::make_unique<ctlProject>();
-    editor_->resize(1200, 800);
-    editor_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
-    ASSERT_TRUE(editor_->ProjectNew(conn_, 4));
+    ASSERT_NO_FATAL_FAILURE(OpenEditor([](PanelFactory& f) { f.gelvrx = nullptr; }, QSize(1200, 800)));
     gel_ = qobject_cast<ctlGelVRXui*>(editor_->ctlGelVRXui1);
   }
 
-  void TearDown() override {
-    editor_.reset();
-    core::CloseDatabase(conn_);
-    setMessageHandler(previousHandler_);
-    setPanelFactory(previousFactory_);
-    SettingsFixture::TearDown();
-  }
-
-  fakes::Panels panels_;
-  core::Connection conn_;
-  std::unique_ptr<ctlProject> editor_;
   ctlGelVRXui* gel_ = nullptr;
-  std::vector<MessageRequest> messages_;
-
- private:
-  PanelFactory previousFactory_;
-  MessageHandler previousHandler_;
 };
 
 TEST_F(GelInTheEditor, RelaysReachThePanelWithoutMarkingTheProject) {

@@ -14,8 +14,7 @@
 
 #include <memory>
 
-#include "app/project/recording_panels.h"
-#include "app/shell/settings_fixture.h"
+#include "app/project/module_host_fixture.h"
 #include "controls/ole_color.h"
 #include "controls/up_down_num_box.h"
 #include "core/objectives.h"
@@ -30,46 +29,14 @@
 
 namespace {
 
-class FrostInTheEditor : public SettingsFixture {
+class FrostInTheEditor : public ModuleInTheEditor {
  protected:
   void SetUp() override {
     SettingsFixture::SetUp();
-    PanelFactory factory = panels_.Factory();
-    factory.ssr = nullptr;  // the program's own panel
-    previousFactory_ = setPanelFactory(factory);
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_.push_back(m);
-      return MsgResult::Ok;
-    });
-    const QString copy = dir_.path() + "/ROULIERE2.db";
-    ASSERT_TRUE(QFile::copy(ssrtest::kDelivered, copy));
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    conn_ = core::OpenDatabase(copy);
-    editor_ = std::make_unique<ctlProject>();
-    editor_->resize(1400, 800);
-    editor_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
-    ASSERT_TRUE(editor_->ProjectNew(conn_, 4));
+    ASSERT_NO_FATAL_FAILURE(OpenEditor([](PanelFactory& f) { f.ssr = nullptr; }, QSize(1400, 800)));
     ssr_ = qobject_cast<ctlSSRui*>(editor_->ctlSSRui1);
   }
 
-  void TearDown() override {
-    editor_.reset();
-    core::CloseDatabase(conn_);
-    setMessageHandler(previousHandler_);
-    setPanelFactory(previousFactory_);
-    SettingsFixture::TearDown();
-  }
-
-  void Choose(int row, const QString& name) {
-    MaterialList* list = editor_->cboMaterial[static_cast<std::size_t>(row)];
-    ASSERT_TRUE(list->isVisible()) << "row " << row;
-    QTest::mouseClick(list, Qt::LeftButton);
-    const int line = list->findText(name, Qt::MatchExactly);
-    ASSERT_GE(line, 0) << name.toStdString();
-    list->view()->setCurrentIndex(list->model()->index(line, 0));
-    QTest::keyClick(list->view(), Qt::Key_Return);
-  }
   void Type(int row, const QString& text) {
     QLineEdit* box = editor_->udnH[static_cast<std::size_t>(row)]->TextBox();
     box->selectAll();
@@ -103,16 +70,8 @@ class FrostInTheEditor : public SettingsFixture {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
 
-  fakes::Panels panels_;
-  core::Connection conn_;
-  std::unique_ptr<ctlProject> editor_;
   ctlSSRui* ssr_ = nullptr;
   std::shared_ptr<Objectives> objectives_;
-  std::vector<MessageRequest> messages_;
-
- private:
-  PanelFactory previousFactory_;
-  MessageHandler previousHandler_;
 };
 
 TEST_F(FrostInTheEditor, TheWorkedProjectShowsTheEnginesFrostDepthAndHeave) {
