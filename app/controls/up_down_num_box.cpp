@@ -68,13 +68,8 @@ void SpinButtons::paintEvent(QPaintEvent*) {
 }
 
 void SpinButtons::mousePressEvent(QMouseEvent* event) {
-  int button = 0;
-  switch (event->button()) {
-    case Qt::LeftButton: button = 1; break;
-    case Qt::RightButton: button = 2; break;
-    case Qt::MiddleButton: button = 4; break;
-    default: return;
-  }
+  const int button = MouseButtonCode(event->button());
+  if (button == 0) return;  // another button: no step
   const int y = static_cast<int>(event->position().y());
   Q_EMIT Pressed(button, ShiftCode(event->modifiers()), y);
   if (button == 2) return;  // the right button steps through the press alone
