@@ -157,15 +157,7 @@ void NumBox::CommitText() {
     }
     return;
   }
-  if (IsConvertingType(type_)) {
-    try {
-      value_ = controls::ToNumericType(*number, type_);
-    } catch (const base::Error&) {
-      Beep();  // too large for the type: the number stays as it was
-    }
-  } else {
-    value_ = QVariant(*number);
-  }
+  HoldNumber(*number);
   if (useMinMax_) {
     ApplyLimits();
     if (limitHit_ != 0) {
@@ -180,6 +172,18 @@ void NumBox::CommitText() {
   }
   textEdited_ = false;
   AnnounceChange();
+}
+
+void NumBox::HoldNumber(double number) {
+  if (!IsConvertingType(type_)) {
+    value_ = QVariant(number);
+    return;
+  }
+  try {
+    value_ = controls::ToNumericType(number, type_);
+  } catch (const base::Error&) {
+    Beep();  // too large for the type: the number stays as it was
+  }
 }
 
 void NumBox::ApplyLimits() {

@@ -21,7 +21,6 @@
 #include "controls/input_codes.h"
 #include "controls/tagged_number.h"
 
-using controls::IsConvertingType;
 using controls::NumberOf;
 
 namespace {
@@ -311,16 +310,7 @@ void UpDownNumBox::StepAtOnce(const QVariant& increment, int direction) {
 }
 
 void UpDownNumBox::ApplyStep() {
-  const double sum = Num(value_) + Num(currentStep_);
-  if (IsConvertingType(type_)) {
-    try {
-      value_ = controls::ToNumericType(sum, type_);
-    } catch (const base::Error&) {
-      Beep();  // beyond the type: the number stays as it was
-    }
-  } else {
-    value_ = QVariant(sum);
-  }
+  HoldNumber(Num(value_) + Num(currentStep_));
   if (useMinMax_) {
     ApplyLimits();
     if (limitHit_ != 0) {
