@@ -462,10 +462,6 @@ void Graph::paintEvent(QPaintEvent*) {
   if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
 }
 
-namespace {
-float Twips(double pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
-}  // namespace
-
 void Graph::keyPressEvent(QKeyEvent* event) {
   GuardHandler([&] {
     Q_EMIT KeyDown(KeyCode(*event), ShiftCode(event->modifiers()));

@@ -260,10 +260,6 @@ std::optional<MapArea> AreaOf(const Tag& tag) {
   return area;
 }
 
-// ---------------------------------------------------------------------------------------
-
-float Twips(double pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
-
 }  // namespace
 
 bool MapArea::Contains(double x, double y) const {

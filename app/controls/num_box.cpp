@@ -157,15 +157,7 @@ void NumBox::CommitText() {
     }
     return;
   }
-  if (IsConvertingType(type_)) {
-    try {
-      value_ = controls::ToNumericType(*number, type_);
-    } catch (const base::Error&) {
-      Beep();  // too large for the type: the number stays as it was
-    }
-  } else {
-    value_ = QVariant(*number);
-  }
+  HoldNumber(*number);
   if (useMinMax_) {
     ApplyLimits();
     if (limitHit_ != 0) {
@@ -180,6 +172,18 @@ void NumBox::CommitText() {
   }
   textEdited_ = false;
   AnnounceChange();
+}
+
+void NumBox::HoldNumber(double number) {
+  if (!IsConvertingType(type_)) {
+    value_ = QVariant(number);
+    return;
+  }
+  try {
+    value_ = controls::ToNumericType(number, type_);
+  } catch (const base::Error&) {
+    Beep();  // too large for the type: the number stays as it was
+  }
 }
 
 void NumBox::ApplyLimits() {
@@ -733,8 +737,8 @@ void NumBox::HandleFocusOut(QFocusEvent* event) {
 void NumBox::EmitMouse(QMouseEvent* event, int kind) {
   const int button = kind == kMouseMove ? controls::MouseButtonCode(event->buttons()) : controls::MouseButtonCode(event->button());
   const int shift = controls::ShiftCode(event->modifiers());
-  const float x = static_cast<float>(event->position().x() * controls::kTwipsPerPixel);
-  const float y = static_cast<float>(event->position().y() * controls::kTwipsPerPixel);
+  const float x = controls::Twips(event->position().x());
+  const float y = controls::Twips(event->position().y());
   if (kind == kMouseDown) Q_EMIT MouseDown(button, shift, x, y);
   if (kind == kMouseUp) Q_EMIT MouseUp(button, shift, x, y);
   if (kind == kMouseMove) Q_EMIT MouseMove(button, shift, x, y);

@@ -276,6 +276,9 @@ class NumBox : public QWidget {
   QVariant TypedDefault(double number) const;
 
   void CommitText();
+  /// Holds `number` as a tagged number of the box's type; a number beyond the type beeps
+  /// and the held number stays as it was. Limits are not applied.
+  void HoldNumber(double number);
   void ApplyLimits();
   void AnnounceChange();
   void SelectAllText();

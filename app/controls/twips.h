@@ -10,4 +10,7 @@ namespace controls {
 
 inline constexpr double kTwipsPerPixel = 15.0;
 
+/// A position in pixels as the twips the controls' mouse events hand to hosts.
+inline float Twips(double pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
+
 }  // namespace controls

@@ -21,7 +21,6 @@
 #include "controls/input_codes.h"
 #include "controls/tagged_number.h"
 
-using controls::IsConvertingType;
 using controls::NumberOf;
 
 namespace {
@@ -68,13 +67,8 @@ void SpinButtons::paintEvent(QPaintEvent*) {
 }
 
 void SpinButtons::mousePressEvent(QMouseEvent* event) {
-  int button = 0;
-  switch (event->button()) {
-    case Qt::LeftButton: button = 1; break;
-    case Qt::RightButton: button = 2; break;
-    case Qt::MiddleButton: button = 4; break;
-    default: return;
-  }
+  const int button = MouseButtonCode(event->button());
+  if (button == 0) return;  // another button: no step
   const int y = static_cast<int>(event->position().y());
   Q_EMIT Pressed(button, ShiftCode(event->modifiers()), y);
   if (button == 2) return;  // the right button steps through the press alone
@@ -316,16 +310,7 @@ void UpDownNumBox::StepAtOnce(const QVariant& increment, int direction) {
 }
 
 void UpDownNumBox::ApplyStep() {
-  const double sum = Num(value_) + Num(currentStep_);
-  if (IsConvertingType(type_)) {
-    try {
-      value_ = controls::ToNumericType(sum, type_);
-    } catch (const base::Error&) {
-      Beep();  // beyond the type: the number stays as it was
-    }
-  } else {
-    value_ = QVariant(sum);
-  }
+  HoldNumber(Num(value_) + Num(currentStep_));
   if (useMinMax_) {
     ApplyLimits();
     if (limitHit_ != 0) {

@@ -15,7 +15,8 @@
 //   Many window managers take Alt+click for themselves; the Alt keys always work.
 //
 // Every step ends as a commit does: limits (a step that passes one stops there with a
-// beep and LimitReach carrying the number the step aimed at), display, `Change`.
+// beep and LimitReach carrying the limit plus the step: 95 stepped by 10 against a
+// maximum of 100 stops at 100 and reports 110), display, `Change`.
 //
 // Saved settings added to NumBox's: LowIncrement (1), MediumIncrement (10),
 // HighIncrement (100), StepsToswitch (15), SpinnerVisible (true), AutoResizeNumBox
