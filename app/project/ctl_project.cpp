@@ -44,6 +44,20 @@ std::optional<float> IGNOf(const std::shared_ptr<const Clivane::ClimateData>& cl
   return clm->IGN();
 }
 
+// The objectives' design parameters into the AASHTO module; all of them empty without
+// objectives.
+void PassDesignParameters(AASHTOPanel* panel, const Objectives* obj) {
+  if (obj) {
+    panel->SetParameters(obj->LifeSpan(), obj->PSIi(), obj->PSIf(), obj->So(), obj->R(), obj->Vitesse(),
+                         obj->ParachevementHBB());
+  } else {
+    panel->SetParameters(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0f);
+  }
+}
+
+// The admissible frost heave of the objectives: 0.04 m without objectives.
+std::optional<double> Hadmis(const Objectives* obj) { return obj ? obj->hadmis() : std::optional<double>(0.04); }
+
 // A label that clicks: the parameter view's header.
 bool IsClick(QEvent* event, QWidget* widget) {
   if (event->type() != QEvent::MouseButtonRelease) return false;
@@ -363,20 +377,14 @@ void ctlProject::SynchroniseModule(std::int16_t index) {
   const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
   switch (index) {
     case kModuleAASHTO:
-      if (obj) {
-        ctlAASHTOui1->SetParameters(obj->LifeSpan(), obj->PSIi(), obj->PSIf(), obj->So(), obj->R(), obj->Vitesse(),
-                                    obj->ParachevementHBB());
-      } else {
-        ctlAASHTOui1->SetParameters(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                    std::nullopt, 0.0f);
-      }
+      PassDesignParameters(ctlAASHTOui1, obj.get());
       ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
       ctlAASHTOui1->setTBB(ctlClimate1->TBB());
       PushLayers(ctlAASHTOui1);
       break;
     case kModuleSSR:
       ctlSSRui1->SetCLMData(ctlClimate1->CLMData());
-      ctlSSRui1->sethadmis(obj ? obj->hadmis() : std::optional<double>(0.04));
+      ctlSSRui1->sethadmis(Hadmis(obj.get()));
       PushLayers(ctlSSRui1);
       break;
     case kModuleGelVRX:
@@ -520,17 +528,8 @@ void ctlProject::OnObjectivesChange() {
     const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
     const std::optional<float> fr = obj ? obj->FR() : std::nullopt;
     RunAll({[&] { ShowHROAlert(obj && obj->HRO()); },
-            [&] {
-              if (obj) {
-                ctlAASHTOui1->SetParameters(obj->LifeSpan(), obj->PSIi(), obj->PSIf(), obj->So(), obj->R(),
-                                            obj->Vitesse(), obj->ParachevementHBB());
-              } else {
-                ctlAASHTOui1->SetParameters(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                            std::nullopt, 0.0f);
-              }
-            },
-            [&] { ctlGelVRXui1->setFR(fr); }, [&] { SetDefaultPeriod(obj.get()); },
-            [&] { ctlSSRui1->sethadmis(obj ? obj->hadmis() : std::optional<double>(0.04)); },
+            [&] { PassDesignParameters(ctlAASHTOui1, obj.get()); }, [&] { ctlGelVRXui1->setFR(fr); },
+            [&] { SetDefaultPeriod(obj.get()); }, [&] { ctlSSRui1->sethadmis(Hadmis(obj.get())); },
             [&] { ctlSSRui1->setFR(fr); }});
   });
 }
