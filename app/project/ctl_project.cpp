@@ -58,6 +58,11 @@ void PassDesignParameters(AASHTOPanel* panel, const Objectives* obj) {
 // The admissible frost heave of the objectives: 0.04 m without objectives.
 std::optional<double> Hadmis(const Objectives* obj) { return obj ? obj->hadmis() : std::optional<double>(0.04); }
 
+// The option that offers the frost-protection module (off unless the settings say yes).
+bool FrostProtectionOption() {
+  return IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("Gel1994"), QStringLiteral("NON")));
+}
+
 // A label that clicks: the parameter view's header.
 bool IsClick(QEvent* event, QWidget* widget) {
   if (event->type() != QEvent::MouseButtonRelease) return false;
@@ -363,8 +368,7 @@ void ctlProject::ProjectInit(const core::Connection& NewConnection, std::int32_t
   rowMap_.fill(std::nullopt);
   layerMap_.fill(std::nullopt);
 
-  const bool gel1994 = IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("Gel1994"), QStringLiteral("NON")));
-  SetModuleActivation(kModuleGelVRX, gel1994);
+  SetModuleActivation(kModuleGelVRX, FrostProtectionOption());
   SetModuleActivation(kModuleSSR, true);
   SetModuleActivation(kModuleAASHTO, true);
 
@@ -451,8 +455,7 @@ void ctlProject::showEvent(QShowEvent* event) {
   if (shown_ || event->spontaneous()) return;
   shown_ = true;
   ReportErrors(QStringLiteral("Le module de protection contre le gel n'a pu être désactivé."), [this] {
-    if (!IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("Gel1994"), QStringLiteral("NON"))))
-      SetModuleActivation(kModuleGelVRX, false);
+    if (!FrostProtectionOption()) SetModuleActivation(kModuleGelVRX, false);
   });
 }
 
