@@ -44,6 +44,25 @@ std::optional<float> IGNOf(const std::shared_ptr<const Clivane::ClimateData>& cl
   return clm->IGN();
 }
 
+// The objectives' design parameters into the AASHTO module; all of them empty without
+// objectives.
+void PassDesignParameters(AASHTOPanel* panel, const Objectives* obj) {
+  if (obj) {
+    panel->SetParameters(obj->LifeSpan(), obj->PSIi(), obj->PSIf(), obj->So(), obj->R(), obj->Vitesse(),
+                         obj->ParachevementHBB());
+  } else {
+    panel->SetParameters(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0f);
+  }
+}
+
+// The admissible frost heave of the objectives: 0.04 m without objectives.
+std::optional<double> Hadmis(const Objectives* obj) { return obj ? obj->hadmis() : std::optional<double>(0.04); }
+
+// The option that offers the frost-protection module (off unless the settings say yes).
+bool FrostProtectionOption() {
+  return IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("Gel1994"), QStringLiteral("NON")));
+}
+
 // A label that clicks: the parameter view's header.
 bool IsClick(QEvent* event, QWidget* widget) {
   if (event->type() != QEvent::MouseButtonRelease) return false;
@@ -349,8 +368,7 @@ void ctlProject::ProjectInit(const core::Connection& NewConnection, std::int32_t
   rowMap_.fill(std::nullopt);
   layerMap_.fill(std::nullopt);
 
-  const bool gel1994 = IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("Gel1994"), QStringLiteral("NON")));
-  SetModuleActivation(kModuleGelVRX, gel1994);
+  SetModuleActivation(kModuleGelVRX, FrostProtectionOption());
   SetModuleActivation(kModuleSSR, true);
   SetModuleActivation(kModuleAASHTO, true);
 
@@ -363,20 +381,14 @@ void ctlProject::SynchroniseModule(std::int16_t index) {
   const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
   switch (index) {
     case kModuleAASHTO:
-      if (obj) {
-        ctlAASHTOui1->SetParameters(obj->LifeSpan(), obj->PSIi(), obj->PSIf(), obj->So(), obj->R(), obj->Vitesse(),
-                                    obj->ParachevementHBB());
-      } else {
-        ctlAASHTOui1->SetParameters(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                    std::nullopt, 0.0f);
-      }
+      PassDesignParameters(ctlAASHTOui1, obj.get());
       ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
       ctlAASHTOui1->setTBB(ctlClimate1->TBB());
       PushLayers(ctlAASHTOui1);
       break;
     case kModuleSSR:
       ctlSSRui1->SetCLMData(ctlClimate1->CLMData());
-      ctlSSRui1->sethadmis(obj ? obj->hadmis() : std::optional<double>(0.04));
+      ctlSSRui1->sethadmis(Hadmis(obj.get()));
       PushLayers(ctlSSRui1);
       break;
     case kModuleGelVRX:
@@ -443,8 +455,7 @@ void ctlProject::showEvent(QShowEvent* event) {
   if (shown_ || event->spontaneous()) return;
   shown_ = true;
   ReportErrors(QStringLiteral("Le module de protection contre le gel n'a pu être désactivé."), [this] {
-    if (!IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("Gel1994"), QStringLiteral("NON"))))
-      SetModuleActivation(kModuleGelVRX, false);
+    if (!FrostProtectionOption()) SetModuleActivation(kModuleGelVRX, false);
   });
 }
 
@@ -520,17 +531,8 @@ void ctlProject::OnObjectivesChange() {
     const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
     const std::optional<float> fr = obj ? obj->FR() : std::nullopt;
     RunAll({[&] { ShowHROAlert(obj && obj->HRO()); },
-            [&] {
-              if (obj) {
-                ctlAASHTOui1->SetParameters(obj->LifeSpan(), obj->PSIi(), obj->PSIf(), obj->So(), obj->R(),
-                                            obj->Vitesse(), obj->ParachevementHBB());
-              } else {
-                ctlAASHTOui1->SetParameters(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                            std::nullopt, 0.0f);
-              }
-            },
-            [&] { ctlGelVRXui1->setFR(fr); }, [&] { SetDefaultPeriod(obj.get()); },
-            [&] { ctlSSRui1->sethadmis(obj ? obj->hadmis() : std::optional<double>(0.04)); },
+            [&] { PassDesignParameters(ctlAASHTOui1, obj.get()); }, [&] { ctlGelVRXui1->setFR(fr); },
+            [&] { SetDefaultPeriod(obj.get()); }, [&] { ctlSSRui1->sethadmis(Hadmis(obj.get())); },
             [&] { ctlSSRui1->setFR(fr); }});
   });
 }

@@ -92,29 +92,27 @@ bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull() || IsNul
 
 QString MaterialName(const core::RowSet& rs) { return rs.Value(0, QStringLiteral("Materiau")).toString(); }
 
-// A number column of a material that a layer needs. A material without it cannot be put
-// on a row: the user is told which value is missing.
+// A material without a value that a layer needs cannot be put on a row: the user is told
+// which value is missing.
+[[noreturn]] void RaiseMissingValue(const core::RowSet& rs, const char* column) {
+  throw base::Error(94, kSource,
+                    QStringLiteral("Le matériau « %1 » n'a pas de valeur pour %2 : il ne peut être mis sur une couche.")
+                        .arg(MaterialName(rs), QString::fromLatin1(column))
+                        .toStdString());
+}
+
+// A number column of a material that a layer needs.
 float MaterialNumber(const core::RowSet& rs, const char* column) {
   const QVariant v = rs.Value(0, QString::fromLatin1(column));
   bool ok = false;
   const double x = IsNullValue(v) ? 0.0 : v.toDouble(&ok);
-  if (!ok) {
-    throw base::Error(94, kSource,
-                      QStringLiteral("Le matériau « %1 » n'a pas de valeur pour %2 : il ne peut être mis sur une couche.")
-                          .arg(MaterialName(rs), QString::fromLatin1(column))
-                          .toStdString());
-  }
+  if (!ok) RaiseMissingValue(rs, column);
   return base::CSng(x);
 }
 
 QString MaterialText(const core::RowSet& rs, const char* column) {
   const QVariant v = rs.Value(0, QString::fromLatin1(column));
-  if (IsNullValue(v)) {
-    throw base::Error(94, kSource,
-                      QStringLiteral("Le matériau « %1 » n'a pas de valeur pour %2 : il ne peut être mis sur une couche.")
-                          .arg(MaterialName(rs), QString::fromLatin1(column))
-                          .toStdString());
-  }
+  if (IsNullValue(v)) RaiseMissingValue(rs, column);
   return v.toString();
 }
 
