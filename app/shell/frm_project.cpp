@@ -28,6 +28,7 @@
 #include "core/xml_ordered.h"
 #include "project/ctl_project.h"
 #include "shell/frm_about.h"
+#include "shell/frm_avertissement.h"
 #include "shell/report_database.h"
 #include "shell/report_renderer.h"
 
@@ -51,14 +52,6 @@ QString RouFilter(std::int32_t text) { return LoadResString(text) + QStringLiter
 /// A path recorded in a file or in the settings, perhaps on Windows, as this system names
 /// the same file.
 QString LocalFilePath(const QString& path) { return ResolvePathCase(LocalPath(path.trimmed())); }
-
-/// The serial date of now.
-double Now() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
-  return base::DateSerial(d.year(), d.month(), d.day()) + base::TimeSerial(t.hour(), t.minute(), t.second());
-}
 
 /// A date of the file, "yyyy-mm-dd" (a time after it is taken too); nothing when the text
 /// is no date.
@@ -102,7 +95,7 @@ QString frmProject::SiteAddress() { return frmAbout::kWebAddress; }
 frmProject::frmProject(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmProject"));
   setWindowTitle(QStringLiteral("2000"));
-  creationDate_ = Now();
+  creationDate_ = SerialOf(QDateTime::currentDateTime());
 
   ctlProject1 = new ctlProject;
   ctlProject1->setObjectName(QStringLiteral("ctlProject1"));

@@ -1,6 +1,5 @@
 #include "shell/materials_grid.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSqlDatabase>
@@ -213,7 +212,7 @@ void MaterialCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     return QVariant();
   };
   if (!MaterialValueAccepted(column, text, rowValue)) {
-    QApplication::beep();
+    Beep();
     Q_EMIT refused(index, text);
     return;
   }

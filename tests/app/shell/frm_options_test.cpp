@@ -27,10 +27,8 @@
 #include "core/user_messages.h"
 #include "core/utilities.h"
 #include "settings_fixture.h"
+#include "support/qt_print.h"
 #include "support/screens.h"
-
-/// Readable QString values in assertion messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
