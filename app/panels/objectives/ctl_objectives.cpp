@@ -17,6 +17,7 @@
 #include "base/error.h"
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
+#include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "core/strings.h"
 #include "core/user_messages.h"
@@ -26,7 +27,6 @@
 #include "panels/objectives/panel_support.h"
 
 using objectives::FlagScope;
-using objectives::kButtonFace;
 using objectives::kWhite;
 using objectives::MakeNumBox;
 using objectives::ShowNumber;
@@ -375,7 +375,7 @@ void ctlObjectives::SetToolMode(bool loading) {
   FlagScope updating(m_Updating);
   if (m_Objectives->UseECASTool()) {
     for (NumBox* box : {nmbECAS, nmbLifeSpan}) {
-      box->setBackColor(kButtonFace);
+      box->setBackColor(controls::kSysButtonFace);
       box->setLocked(true);
     }
     nmbLifeSpan->setToolTip(LoadResString(objtexts::kLifeSpanToolTip));

@@ -8,7 +8,9 @@
 #include <limits>
 
 #include "base/error.h"
+#include "controls/control_support.h"
 #include "controls/num_box.h"
+#include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
 
@@ -25,8 +27,6 @@ double TypeMax(int type) {
     default: return DBL_MAX;
   }
 }
-
-constexpr std::int32_t kInvalidPropertyValue = 380;
 
 // The widest number a pattern shows in these windows, so that a box is never narrower.
 QString Widest(const QString& format) {
@@ -55,7 +55,7 @@ NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, b
   }
   if (design.locked) {
     settings.insert(QStringLiteral("Locked"), true);
-    settings.insert(QStringLiteral("BackColor"), kButtonFace);
+    settings.insert(QStringLiteral("BackColor"), controls::kSysButtonFace);
   }
   if (spinner) {
     // The years step by one; Shift and the page keys by ten.
@@ -73,7 +73,7 @@ void ShowNumber(NumBox* box, double value) {
   try {
     box->setValue(value);
   } catch (const base::Error& e) {
-    if (e.Number() != kInvalidPropertyValue) throw;
+    if (e.Number() != controls::errInvalidPropertyValue) throw;
     // The box held its limit instead: it shows the value in force after all.
     box->setProperty("Value", controls::ToNumericType(value, box->NumericDataType()));
   }

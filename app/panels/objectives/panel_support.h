@@ -47,8 +47,8 @@ QVariant ToVariant(const std::optional<T>& value) {
 /// The number a QVariant holds, nothing when it is empty or null.
 std::optional<double> NumberOrEmpty(const QVariant& value);
 
-/// The button face and white, as the panels colour their boxes.
-inline constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(0x8000000Fu);
+/// White, the background of the boxes the user types in (a locked box takes the button
+/// face, controls::kSysButtonFace).
 inline constexpr std::int32_t kWhite = 0xFFFFFF;
 
 }  // namespace objectives
