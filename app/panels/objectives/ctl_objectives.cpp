@@ -28,6 +28,7 @@
 
 using objectives::FlagScope;
 using objectives::kWhite;
+using objectives::Label;
 using objectives::MakeNumBox;
 using objectives::ShowNumber;
 using objectives::ToVariant;
@@ -35,14 +36,6 @@ using objectives::ToVariant;
 namespace {
 
 constexpr double kMillion = 1000000.0;
-
-QLabel* Label(QWidget* parent, const char* name, int caption, int tooltip = 0) {
-  auto* label = new QLabel(QString::number(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setProperty(kTagProperty, QString::number(caption));
-  if (tooltip) label->setToolTip(QString::number(tooltip));
-  return label;
-}
 
 // A box about as wide as `twips` and never narrower than its widest number.
 void SetBoxWidth(NumBox* box, int twips, const QString& widest) {

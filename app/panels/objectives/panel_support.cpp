@@ -1,5 +1,6 @@
 #include "panels/objectives/panel_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QVariantMap>
 
@@ -13,6 +14,7 @@
 #include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
+#include "core/strings.h"
 
 namespace objectives {
 
@@ -39,6 +41,14 @@ QString Widest(const QString& format) {
 }
 
 }  // namespace
+
+QLabel* Label(QWidget* parent, const char* name, int caption, int tooltip) {
+  auto* label = new QLabel(QString::number(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setProperty(kTagProperty, QString::number(caption));
+  if (tooltip) label->setToolTip(QString::number(tooltip));
+  return label;
+}
 
 NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, bool spinner) {
   NumBox* box = spinner ? new UpDownNumBox(parent) : new NumBox(parent);
