@@ -19,6 +19,7 @@
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
 #include "core/database.h"
+#include "core/handler_tools.h"
 #include "core/typed_values.h"
 #include "core/user_messages.h"
 #include "core/xml_helpers.h"
@@ -262,16 +263,11 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
 
   // The project editor answers the signals by handing back the return period of the
   // objectives: part of the reading, not an edit.
-  struct Reading {
-    bool& flag;
-    bool saved;
-    explicit Reading(bool& f) : flag(f), saved(f) { flag = true; }
-    ~Reading() { flag = saved; }
-  } reading(readingSection_);
+  FlagScope reading(readingSection_);
   defaultPeriod_ = defaultPeriod;
   maxHoursSteps_ = hours;
   {
-    Reading filling(filling_);
+    FlagScope filling(filling_);
     nmbMaxHoursSteps->setValue(QVariant::fromValue<short>(hours));
   }
   FillWinterList(winters);

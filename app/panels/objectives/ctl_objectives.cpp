@@ -17,6 +17,7 @@
 #include "base/error.h"
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
+#include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "core/strings.h"
 #include "core/user_messages.h"
@@ -26,8 +27,8 @@
 #include "panels/objectives/panel_support.h"
 
 using objectives::FlagScope;
-using objectives::kButtonFace;
 using objectives::kWhite;
+using objectives::Label;
 using objectives::MakeNumBox;
 using objectives::ShowNumber;
 using objectives::ToVariant;
@@ -35,14 +36,6 @@ using objectives::ToVariant;
 namespace {
 
 constexpr double kMillion = 1000000.0;
-
-QLabel* Label(QWidget* parent, const char* name, int caption, int tooltip = 0) {
-  auto* label = new QLabel(QString::number(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setProperty(kTagProperty, QString::number(caption));
-  if (tooltip) label->setToolTip(QString::number(tooltip));
-  return label;
-}
 
 // A box about as wide as `twips` and never narrower than its widest number.
 void SetBoxWidth(NumBox* box, int twips, const QString& widest) {
@@ -375,7 +368,7 @@ void ctlObjectives::SetToolMode(bool loading) {
   FlagScope updating(m_Updating);
   if (m_Objectives->UseECASTool()) {
     for (NumBox* box : {nmbECAS, nmbLifeSpan}) {
-      box->setBackColor(kButtonFace);
+      box->setBackColor(controls::kSysButtonFace);
       box->setLocked(true);
     }
     nmbLifeSpan->setToolTip(LoadResString(objtexts::kLifeSpanToolTip));

@@ -35,6 +35,7 @@
 
 using objectives::BoxDesign;
 using objectives::FlagScope;
+using objectives::Label;
 using objectives::MakeNumBox;
 using objectives::ShowNumber;
 
@@ -42,16 +43,6 @@ namespace {
 
 constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2100;
-
-// A label whose caption (and tooltip) are string-table numbers, replaced when the window
-// loads its captions.
-QLabel* Label(QWidget* parent, const char* name, int caption, int tooltip = 0) {
-  auto* label = new QLabel(QString::number(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setProperty(kTagProperty, QString::number(caption));
-  if (tooltip) label->setToolTip(QString::number(tooltip));
-  return label;
-}
 
 // A label of two lines of the string table.
 QLabel* Label2(QWidget* parent, const char* name, int line1, int line2, int tooltip = 0) {

@@ -18,7 +18,6 @@
 #include "panels/objectives/panel_support.h"
 
 using objectives::FlagScope;
-using objectives::kButtonFace;
 using objectives::kWhite;
 using objectives::ShowNumber;
 
@@ -150,7 +149,7 @@ void frmECAS::AlertTick(Alert& alert) {
 }
 
 void frmECAS::PaintAlert(const Alert& alert, bool highlighted) {
-  const QColor background = controls::OleColorToQColor(highlighted ? kSysHighlight : kButtonFace);
+  const QColor background = controls::OleColorToQColor(highlighted ? kSysHighlight : controls::kSysButtonFace);
   const QColor text = controls::OleColorToQColor(highlighted ? kSysHighlightText : kSysHighlight);
   for (QWidget* w : {alert.back, static_cast<QWidget*>(alert.text)}) {
     QPalette p = w->palette();
@@ -185,21 +184,21 @@ void frmECAS::ShowTFMethod() {
       cboTraficType->setEnabled(true);
       SetComboBackground(cboTraficType, kWhite);
       nmbTF->setLocked(true);
-      nmbTF->setBackColor(kButtonFace);
+      nmbTF->setBackColor(controls::kSysButtonFace);
       break;
     case 2:
       txtRoadType->setEnabled(false);
       cboTraficType->setEnabled(false);
-      SetComboBackground(cboTraficType, kButtonFace);
+      SetComboBackground(cboTraficType, controls::kSysButtonFace);
       nmbTF->setLocked(false);
       nmbTF->setBackColor(kWhite);
       break;
     default:
       txtRoadType->setEnabled(false);
       cboTraficType->setEnabled(false);
-      SetComboBackground(cboTraficType, kButtonFace);
+      SetComboBackground(cboTraficType, controls::kSysButtonFace);
       nmbTF->setLocked(true);
-      nmbTF->setBackColor(kButtonFace);
+      nmbTF->setBackColor(controls::kSysButtonFace);
       break;
   }
   optTF[1]->setEnabled(m_HasTraficTypes);
@@ -259,7 +258,7 @@ void frmECAS::ShowLanes() {
       share->setEnabled(exists);
       traffic->setEnabled(exists && withTraffic);
       fs->setEnabled(exists);
-      fs->setBackColor(i == 1 || !exists ? kButtonFace : kWhite);
+      fs->setBackColor(i == 1 || !exists ? controls::kSysButtonFace : kWhite);
       optLaneOf[di][li]->setEnabled(exists);
     }
   }

@@ -1,5 +1,6 @@
 #include "panels/objectives/panel_support.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QVariantMap>
 
@@ -8,9 +9,12 @@
 #include <limits>
 
 #include "base/error.h"
+#include "controls/control_support.h"
 #include "controls/num_box.h"
+#include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
+#include "core/strings.h"
 
 namespace objectives {
 
@@ -26,8 +30,6 @@ double TypeMax(int type) {
   }
 }
 
-constexpr std::int32_t kInvalidPropertyValue = 380;
-
 // The widest number a pattern shows in these windows, so that a box is never narrower.
 QString Widest(const QString& format) {
   if (format == QLatin1String("#,0")) return QStringLiteral("9 999 999");
@@ -39,6 +41,14 @@ QString Widest(const QString& format) {
 }
 
 }  // namespace
+
+QLabel* Label(QWidget* parent, const char* name, int caption, int tooltip) {
+  auto* label = new QLabel(QString::number(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setProperty(kTagProperty, QString::number(caption));
+  if (tooltip) label->setToolTip(QString::number(tooltip));
+  return label;
+}
 
 NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, bool spinner) {
   NumBox* box = spinner ? new UpDownNumBox(parent) : new NumBox(parent);
@@ -55,7 +65,7 @@ NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, b
   }
   if (design.locked) {
     settings.insert(QStringLiteral("Locked"), true);
-    settings.insert(QStringLiteral("BackColor"), kButtonFace);
+    settings.insert(QStringLiteral("BackColor"), controls::kSysButtonFace);
   }
   if (spinner) {
     // The years step by one; Shift and the page keys by ten.
@@ -73,7 +83,7 @@ void ShowNumber(NumBox* box, double value) {
   try {
     box->setValue(value);
   } catch (const base::Error& e) {
-    if (e.Number() != kInvalidPropertyValue) throw;
+    if (e.Number() != controls::errInvalidPropertyValue) throw;
     // The box held its limit instead: it shows the value in force after all.
     box->setProperty("Value", controls::ToNumericType(value, box->NumericDataType()));
   }

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers shared by the objectives panel and the traffic window: the "updating" guard,
-// the numeric boxes as the two windows build them, and the empty values of the record
-// and the traffic object as the QVariants that the record's setters and the file take.
+// the labels and numeric boxes as the two windows build them, and the empty values of
+// the record and the traffic object as the QVariants that the record's setters and the
+// file take.
 
 #include <QString>
 #include <QVariant>
@@ -12,12 +13,17 @@
 #include "core/handler_tools.h"
 
 class NumBox;
+class QLabel;
 class QWidget;
 
 namespace objectives {
 
 /// The updating guard of both windows.
 using ::FlagScope;
+
+/// A label `name` in `parent` whose caption (and tooltip, when given) are string-table
+/// numbers, replaced when the window loads its captions.
+QLabel* Label(QWidget* parent, const char* name, int caption, int tooltip = 0);
 
 /// How a numeric box is built.
 struct BoxDesign {
@@ -47,8 +53,8 @@ QVariant ToVariant(const std::optional<T>& value) {
 /// The number a QVariant holds, nothing when it is empty or null.
 std::optional<double> NumberOrEmpty(const QVariant& value);
 
-/// The button face and white, as the panels colour their boxes.
-inline constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(0x8000000Fu);
+/// White, the background of the boxes the user types in (a locked box takes the button
+/// face, controls::kSysButtonFace).
 inline constexpr std::int32_t kWhite = 0xFFFFFF;
 
 }  // namespace objectives

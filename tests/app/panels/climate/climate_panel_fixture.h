@@ -29,10 +29,9 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/user_messages.h"
+#include "support/qt_print.h"
 #include "support/scripted_files.h"
 #include "panels/climate/ctl_climate.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace climate_test {
 

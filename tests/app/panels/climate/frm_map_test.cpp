@@ -32,11 +32,10 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/user_messages.h"
+#include "support/qt_print.h"
 #include "support/scripted_files.h"
 #include "core/web_links.h"
 #include "support/screens.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
