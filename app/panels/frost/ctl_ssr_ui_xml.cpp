@@ -145,16 +145,41 @@ QDomElement Required(const QDomElement& root, const char* name) {
   return e;
 }
 
-// What the section holds, read whole before anything is applied.
+// The simulation's options that the section gives back.
+struct Options {
+  float frozenTemp = 0, filterTp = 0, gradInitial = 0, flowConst = 0;
+  Cryomod::SSROptBottomThermalGradient optGrad{};
+  bool iteration = true, heatCapacity = false, heaveInZeff = true, difusivity = false, autoGrad = true;
+};
+
+// The parameters of one layer, in the order of LayerFields.
 struct ParsedLayer {
   int position = 0;  ///< the layer key the element applies to
   std::vector<float> values;
 };
 
+// Gives the simulation the options, then the parameters of the layers: what a load
+// applies, and what puts back the simulation that a refused load found.
+void Apply(Cryomod::SSR& s, const Options& o, const std::vector<ParsedLayer>& layers) {
+  s.setDefaultFrozenSoilsTemp(o.frozenTemp);
+  s.setFilterTp(o.filterTp);
+  s.setUseIteration(o.iteration);
+  s.setUseHeatCapacity(o.heatCapacity);
+  s.setUseHeaveInZeff(o.heaveInZeff);
+  s.setUseDifusivity(o.difusivity);
+  s.setoptGradTplus(o.optGrad);
+  s.setAutoGradTplusInitial(o.autoGrad);
+  s.setGradTplusInitial(o.gradInitial);
+  s.setGradTplusFlowConst(o.flowConst);
+  for (const ParsedLayer& layer : layers) {
+    Cryomod::SSRLayer& l = s.Layer(static_cast<std::int16_t>(layer.position));
+    for (std::size_t f = 0; f < LayerFields().size(); ++f) LayerFields()[f].set(l, layer.values[f]);
+  }
+}
+
+// What the section holds, read whole before anything is applied.
 struct ParsedSection {
-  float frozenTemp = 0, filterTp = 0, gradInitial = 0, flowConst = 0;
-  std::int16_t optGrad = 0;
-  bool iteration = true, heatCapacity = false, heaveInZeff = true, difusivity = false, autoGrad = true;
+  Options options;
   std::optional<double> hadmis;
   std::vector<ParsedLayer> layers;
   bool hasMeasures = false;
@@ -174,19 +199,21 @@ ParsedSection ParseSection(const QDomDocument& doc, const Cryomod::SSR& ssr) {
   };
   const auto label = [](const char* name) { return ElementLabel(QString::fromLatin1(name)); };
 
-  p.frozenTemp = ReadSingle(text("DefaultFrozenSoilsTemp"), label("DefaultFrozenSoilsTemp"));
-  p.filterTp = ReadSingle(text("FilterTp"), label("FilterTp"));
-  p.iteration = ReadBoolean(withDefault("UseIteration", QStringLiteral("True")), label("UseIteration"));
-  p.heatCapacity = ReadBoolean(withDefault("UseHeatCapacity", QStringLiteral("False")), label("UseHeatCapacity"));
-  p.heaveInZeff = ReadBoolean(withDefault("UseHeaveInZeff", QStringLiteral("True")), label("UseHeaveInZeff"));
-  p.difusivity = ReadBoolean(withDefault("UseDifusivity", QStringLiteral("False")), label("UseDifusivity"));
-  p.optGrad = ReadWhole(text("optGradTplus"), label("optGradTplus"));
-  p.autoGrad =
+  Options& o = p.options;
+  o.frozenTemp = ReadSingle(text("DefaultFrozenSoilsTemp"), label("DefaultFrozenSoilsTemp"));
+  o.filterTp = ReadSingle(text("FilterTp"), label("FilterTp"));
+  o.iteration = ReadBoolean(withDefault("UseIteration", QStringLiteral("True")), label("UseIteration"));
+  o.heatCapacity = ReadBoolean(withDefault("UseHeatCapacity", QStringLiteral("False")), label("UseHeatCapacity"));
+  o.heaveInZeff = ReadBoolean(withDefault("UseHeaveInZeff", QStringLiteral("True")), label("UseHeaveInZeff"));
+  o.difusivity = ReadBoolean(withDefault("UseDifusivity", QStringLiteral("False")), label("UseDifusivity"));
+  o.optGrad =
+      static_cast<Cryomod::SSROptBottomThermalGradient>(ReadWhole(text("optGradTplus"), label("optGradTplus")));
+  o.autoGrad =
       ReadBoolean(withDefault("AutoGradTplusInitial", QStringLiteral("True")), label("AutoGradTplusInitial"));
   // An older file names the initial gradient GradTplusOptConst.
   const QString older = withDefault("GradTplusOptConst", QStringLiteral("3.1522"));
-  p.gradInitial = ReadSingle(withDefault("GradTplusInitial", older), label("GradTplusInitial"));
-  p.flowConst = ReadSingle(withDefault("GradTplusOptFlowConst", QStringLiteral("3")), label("GradTplusOptFlowConst"));
+  o.gradInitial = ReadSingle(withDefault("GradTplusInitial", older), label("GradTplusInitial"));
+  o.flowConst = ReadSingle(withDefault("GradTplusOptFlowConst", QStringLiteral("3")), label("GradTplusOptFlowConst"));
   const QString hadmis = text("hadmis");
   if (!hadmis.trimmed().isEmpty())
     p.hadmis = ssr::AdmissibleHeaveFromSingle(ReadSingle(hadmis, label("hadmis")));
@@ -258,39 +285,22 @@ ParsedSection ParseSection(const QDomDocument& doc, const Cryomod::SSR& ssr) {
 
 // What a load may change in the simulation, to be put back when a value is refused.
 struct Snapshot {
-  float frozenTemp, filterTp, gradInitial, flowConst;
-  Cryomod::SSROptBottomThermalGradient optGrad;
-  bool iteration, heatCapacity, heaveInZeff, difusivity, autoGrad;
-  std::vector<std::vector<float>> layers;
+  Options options;
+  std::vector<ParsedLayer> layers;
 };
 
 Snapshot Take(const Cryomod::SSR& s) {
-  Snapshot snap{s.DefaultFrozenSoilsTemp(), s.FilterTp(), s.GradTplusInitial(), s.GradTplusFlowConst(),
-                s.optGradTplus(), s.UseIteration(), s.UseHeatCapacity(), s.UseHeaveInZeff(), s.UseDifusivity(),
-                s.AutoGradTplusInitial(), {}};
+  Snapshot snap{{s.DefaultFrozenSoilsTemp(), s.FilterTp(), s.GradTplusInitial(), s.GradTplusFlowConst(),
+                 s.optGradTplus(), s.UseIteration(), s.UseHeatCapacity(), s.UseHeaveInZeff(), s.UseDifusivity(),
+                 s.AutoGradTplusInitial()},
+                {}};
   for (std::int16_t k = 1; k <= s.NbLayers(); ++k) {
-    std::vector<float> values;
-    for (const LayerField& f : LayerFields()) values.push_back(f.get(s.Layer(k)));
-    snap.layers.push_back(std::move(values));
+    ParsedLayer layer;
+    layer.position = k;
+    for (const LayerField& f : LayerFields()) layer.values.push_back(f.get(s.Layer(k)));
+    snap.layers.push_back(std::move(layer));
   }
   return snap;
-}
-
-void Restore(Cryomod::SSR& s, const Snapshot& snap) {
-  s.setDefaultFrozenSoilsTemp(snap.frozenTemp);
-  s.setFilterTp(snap.filterTp);
-  s.setUseIteration(snap.iteration);
-  s.setUseHeatCapacity(snap.heatCapacity);
-  s.setUseHeaveInZeff(snap.heaveInZeff);
-  s.setUseDifusivity(snap.difusivity);
-  s.setoptGradTplus(snap.optGrad);
-  s.setAutoGradTplusInitial(snap.autoGrad);
-  s.setGradTplusInitial(snap.gradInitial);
-  s.setGradTplusFlowConst(snap.flowConst);
-  for (std::size_t k = 0; k < snap.layers.size(); ++k) {
-    Cryomod::SSRLayer& layer = s.Layer(static_cast<std::int16_t>(k + 1));
-    for (std::size_t f = 0; f < LayerFields().size(); ++f) LayerFields()[f].set(layer, snap.layers[k][f]);
-  }
 }
 
 }  // namespace
@@ -494,22 +504,9 @@ bool ctlSSRui::XMLLoadSSRData(const QDomDocument& Doc) {
   // Every value read, the simulation takes them; one it refuses puts back what it had.
   const Snapshot before = Take(s);
   try {
-    s.setDefaultFrozenSoilsTemp(p.frozenTemp);
-    s.setFilterTp(p.filterTp);
-    s.setUseIteration(p.iteration);
-    s.setUseHeatCapacity(p.heatCapacity);
-    s.setUseHeaveInZeff(p.heaveInZeff);
-    s.setUseDifusivity(p.difusivity);
-    s.setoptGradTplus(static_cast<Cryomod::SSROptBottomThermalGradient>(p.optGrad));
-    s.setAutoGradTplusInitial(p.autoGrad);
-    s.setGradTplusInitial(p.gradInitial);
-    s.setGradTplusFlowConst(p.flowConst);
-    for (const ParsedLayer& layer : p.layers) {
-      Cryomod::SSRLayer& l = s.Layer(static_cast<std::int16_t>(layer.position));
-      for (std::size_t f = 0; f < LayerFields().size(); ++f) LayerFields()[f].set(l, layer.values[f]);
-    }
+    Apply(s, p.options, p.layers);
   } catch (const std::exception& refused) {
-    Restore(s, before);
+    Apply(s, before.options, before.layers);
     ShowMessage(QStringLiteral("La section « Gel2005 » du fichier ne peut être lue.\n\n%1")
                     .arg(ErrorDescriptionText(refused)),
                 MsgButtons::Ok, MsgIcon::Critical);

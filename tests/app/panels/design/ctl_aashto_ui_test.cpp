@@ -489,15 +489,9 @@ TEST_F(AASHTOPanel, MaterialEditorChangesReachEveryLayerOfTheMaterial) {
   EXPECT_FALSE(panel_->IsDirty());
 
   // A column without a default cannot be emptied: the layer keeps its value.
-  const base::Error refused = [&] {
-    try {
-      panel_->UpdateLayersFromDB("MG-20", "Cvalue", Record({{"Cvalue", QVariant()}}));
-    } catch (const base::Error& e) {
-      return e;
-    }
-    return base::Error(0, "", "");
-  }();
-  EXPECT_EQ(refused.Number(), 94);
+  EXPECT_EQ(testsupport::RaisedNumber(
+                [&] { panel_->UpdateLayersFromDB("MG-20", "Cvalue", Record({{"Cvalue", QVariant()}})); }),
+            94);
   EXPECT_EQ(Design().Layer(2).Cvalue(), 1.0f);
   // The panel still hears the user afterwards.
   Type(panel_->udnFMR[2], "1,3");
