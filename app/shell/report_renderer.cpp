@@ -19,14 +19,13 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include <base/error.h>
 #include <base/rounding.h>
+#include <base/single.h>
 
 #include "core/user_messages.h"
 #include "shell/report_database.h"
@@ -81,11 +80,7 @@ bool IsTrue(const QVariant& v) {
 double AsShown(double x) {
   const float f = static_cast<float>(x);
   if (!std::isfinite(f) || static_cast<double>(f) != x) return x;
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, f);
-  if (result.ec != std::errc()) return x;
-  *result.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  return base::ShortestDouble(f);
 }
 
 QString PlainNumber(const QVariant& v, const QLocale& locale) {

@@ -18,13 +18,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 #include <exception>
 
 #include "base/dates.h"
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "clivane/climate_data.h"
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
@@ -82,13 +82,7 @@ UpDownNumBox* SpinBox(const char* name, const QVariantMap& settings, QWidget* pa
 
 /// A single for a box of doubles: the double of its shortest text, so that 222.8549f shows
 /// as 222.8549 and not as the 222.854858398... that widening gives.
-double Widened(float value) {
-  char buffer[32];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  double result = static_cast<double>(value);
-  std::from_chars(buffer, written.ptr, result);
-  return result;
-}
+double Widened(float value) { return base::ShortestDouble(value); }
 
 double NumberIn(const NumBox* box) { return controls::NumberOf(box->Value()).value_or(0.0); }
 

@@ -17,13 +17,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <optional>
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "clivane/climate_data.h"
 #include "controls/ole_color.h"
 #include "controls/image_map.h"
@@ -66,11 +66,7 @@ QString RoundedText(double value, int digits) {
 
 /// A single in its shortest form (46.8 and not 46.7999992).
 QString SingleText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  bool ok = false;
-  const double shortest = QByteArray(buffer, static_cast<int>(result.ptr - buffer)).toDouble(&ok);
-  return NumberLocale().toString(ok ? shortest : static_cast<double>(value), 'f', QLocale::FloatingPointShortest);
+  return NumberLocale().toString(base::ShortestDouble(value), 'f', QLocale::FloatingPointShortest);
 }
 
 /// One placement value in pixels, or nothing when the stored text is beyond any window.

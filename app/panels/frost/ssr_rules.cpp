@@ -1,22 +1,15 @@
 #include "panels/frost/ssr_rules.h"
 
-#include <charconv>
 #include <system_error>
 
 #include "base/checked.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "core/settings.h"
 
 namespace ssr {
 
-double AdmissibleHeaveFromSingle(double value) {
-  const float single = static_cast<float>(value);
-  char buffer[32];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, single);
-  double shortest = static_cast<double>(single);
-  std::from_chars(buffer, written.ptr, shortest);
-  return shortest;
-}
+double AdmissibleHeaveFromSingle(double value) { return base::ShortestDouble(static_cast<float>(value)); }
 
 bool HeaveWithinAdmissible(double heave, double hadmis) {
   return base::Round(heave, 3) <= base::Round(hadmis, 3);

@@ -14,6 +14,7 @@
 
 #include "core/strings.h"
 #include "report_fixture.h"
+#include "support/french_c_locale.h"
 #include "support/raised.h"
 #include "support/screens.h"
 
@@ -64,9 +65,16 @@ TEST(ReportValueFormat, AsTheTemplateAsks) {
       {QString("RIGOUREUX"), "NORMAL=normal;RIGOUREUX=rigoureux", kFrench, "rigoureux"},
       {QString("MG-20"), "0.00", kFrench, "MG-20"},             // a text stays a text
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(report::FormatReportValue(c.value, c.format, c.locale), c.text)
-        << c.value.toString().toStdString() << " | " << c.format;
+  const auto check = [&cases](const char* cLocale) {
+    for (const Case& c : cases)
+      EXPECT_EQ(report::FormatReportValue(c.value, c.format, c.locale), c.text)
+          << c.value.toString().toStdString() << " | " << c.format << " | " << cLocale;
+  };
+  check("C");
+  // A French user's C library reads "0,35" and not "0.35": the same texts all the same.
+  test_support::FrenchCLocale french;
+  ASSERT_TRUE(french.Set()) << "no French locale installed";
+  check("fr_FR");
 }
 
 class ReportTemplate : public ReportFixture {

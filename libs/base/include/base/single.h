@@ -1,6 +1,7 @@
 #pragma once
 // Single-precision storage and the "no value" markers.
 
+#include <charconv>
 #include <cmath>
 
 namespace base {
@@ -17,6 +18,17 @@ inline constexpr double kUnknown = -99.0;
 /// A double rounded to single precision and widened back: what a value becomes once
 /// stored in a single.
 inline double AsSingle(double x) { return static_cast<double>(static_cast<float>(x)); }
+
+/// The double of a single's shortest decimal text: what the user saw of a stored single.
+/// 0.04f gives the double 0.04, not the 0.039999999105930328 that widening gives. Read
+/// back without the C library, whose number format follows the user's locale.
+inline double ShortestDouble(float x) {
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x);
+  double shortest = static_cast<double>(x);
+  std::from_chars(buffer, written.ptr, shortest);
+  return shortest;
+}
 
 inline bool IsNoValue(double x) { return x == kNoValue; }
 inline bool IsNoValue(float x) { return x == kNoValueF; }
