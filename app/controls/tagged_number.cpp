@@ -1,9 +1,11 @@
 #include "controls/tagged_number.h"
 
-#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
+#include <locale.h>
 
 #include "base/error.h"
 #include "base/rounding.h"
@@ -18,6 +20,14 @@ bool IsBlank(QChar c) {
 }
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// strtod in the "C" locale. The program runs in the user's own C locale (Qt takes it from
+// the environment), where a French user's strtod would stop at the ".": 10.5 read as 10.
+// Unlike from_chars, it gives an overflow as an infinity and an underflow as zero.
+double ReadCNumber(const std::string& ascii) {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(ascii.c_str(), nullptr, c);
+}
 
 }  // namespace
 
@@ -58,8 +68,7 @@ std::optional<double> ReadNumberText(const QString& text, bool* overflow) {
   }
   if (i != n) return std::nullopt;
   const std::string ascii = s.toStdString();
-  errno = 0;
-  const double value = std::strtod(ascii.c_str(), nullptr);
+  const double value = ReadCNumber(ascii);
   if (!std::isfinite(value)) {
     if (overflow != nullptr) *overflow = true;
     return std::nullopt;

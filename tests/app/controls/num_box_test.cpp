@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "box_fixture.h"
 #include "controls/keypad_decimal.h"
@@ -19,6 +20,7 @@
 #include "controls/twips.h"
 #include "controls/tagged_number.h"
 #include "core/typed_values.h"
+#include "support/french_c_locale.h"
 #include "support/raised.h"
 
 namespace {
@@ -57,6 +59,7 @@ struct Commit {
   int changes = 1;
   const char* shown = "";
   bool edited = false;          ///< TextEdited afterwards
+  bool frenchC = false;         ///< in a French user's C locale
 };
 
 TEST_F(NumBoxTest, CommitsTypedText) {
@@ -116,12 +119,23 @@ TEST_F(NumBoxTest, CommitsTypedText) {
        .typed = "0,12", .value = 0.125, .shown = "0,12"},
       {.name = "typed over a pattern", .initial = 0.125, .pattern = "0.00", .typed = "0,126",
        .value = 0.126, .shown = "0,13"},
+      // The C library then reads "1,5" and not "1.5": the number is read without it.
+      {.name = "French C locale", .typed = "1,5", .value = 1.5, .shown = "1,5", .frenchC = true},
+      {.name = "French C locale, exponent", .typed = "-1,5E+3", .value = -1500, .shown = "-1500",
+       .frenchC = true},
+      {.name = "French C locale, overflow", .type = 3, .typed = "1E+39", .value = 2, .beeps = 1, .shown = "2",
+       .frenchC = true},
   };
   for (const Commit& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
     QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    std::optional<test_support::FrenchCLocale> frenchC;
+    if (c.frenchC) {
+      frenchC.emplace();
+      ASSERT_TRUE(frenchC->Set()) << "no French locale installed";
+    }
     box->LoadSettings({{"NumericDataType", c.type},
                        {"UseMinMaxProperties", c.limits},
                        {"Min", controls::ToNumericType(c.min, c.type)},
