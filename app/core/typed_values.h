@@ -23,6 +23,8 @@ QVariant NullValue();
 bool IsNull(const QVariant& value);
 /// Empty: the invalid QVariant.
 inline bool IsEmpty(const QVariant& value) { return !value.isValid(); }
+/// No value to read: empty, a null of its type (a database's NULL) or the null value.
+inline bool HasNoValue(const QVariant& value) { return !value.isValid() || value.isNull() || IsNull(value); }
 
 /// A locale item of the user's locale by its number given as text: "14" the decimal
 /// separator, "22" the monetary decimal separator; the empty text for other items.

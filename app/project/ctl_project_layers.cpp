@@ -88,8 +88,6 @@ class EventHook : public QObject {
 
 int Pixels(double twips) { return static_cast<int>(std::lround(twips / controls::kTwipsPerPixel)); }
 
-bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull() || IsNull(v); }
-
 QString MaterialName(const core::RowSet& rs) { return rs.Value(0, QStringLiteral("Materiau")).toString(); }
 
 // A material without a value that a layer needs cannot be put on a row: the user is told
@@ -105,18 +103,18 @@ QString MaterialName(const core::RowSet& rs) { return rs.Value(0, QStringLiteral
 float MaterialNumber(const core::RowSet& rs, const char* column) {
   const QVariant v = rs.Value(0, QString::fromLatin1(column));
   bool ok = false;
-  const double x = IsNullValue(v) ? 0.0 : v.toDouble(&ok);
+  const double x = HasNoValue(v) ? 0.0 : v.toDouble(&ok);
   if (!ok) RaiseMissingValue(rs, column);
   return base::CSng(x);
 }
 
 QString MaterialText(const core::RowSet& rs, const char* column) {
   const QVariant v = rs.Value(0, QString::fromLatin1(column));
-  if (IsNullValue(v)) RaiseMissingValue(rs, column);
+  if (HasNoValue(v)) RaiseMissingValue(rs, column);
   return v.toString();
 }
 
-QString TextOrEmpty(const QVariant& v) { return IsNullValue(v) ? QString() : v.toString(); }
+QString TextOrEmpty(const QVariant& v) { return HasNoValue(v) ? QString() : v.toString(); }
 
 // The one row of a material in the project's materials table.
 void RequireOneMaterial(const core::RowSet& rs, const QString& key) {
@@ -607,7 +605,7 @@ void ctlProject::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
   const float frEau = MaterialNumber(rs, "FrEauInitial");
   const float unitCost = MaterialNumber(rs, "CoutUnitaire");
   const QString units = MaterialText(rs, "UnitesCout");
-  const bool hasIncrement = !IsNullValue(rs.Value(0, QStringLiteral("Hincrement")));
+  const bool hasIncrement = !HasNoValue(rs.Value(0, QStringLiteral("Hincrement")));
   const float increment = hasIncrement ? MaterialNumber(rs, "Hincrement") : 0.0f;
   const bool notice = !TrimSpaces(TextOrEmpty(rs.Value(0, QStringLiteral("Avertissement")))).isEmpty();
 
@@ -894,7 +892,7 @@ void ctlProject::ShowMaterialNotice(const QString& key, bool onlyWhenDue) {
   core::RowSet rs = core::SelectMaterial(conn_, n_, key, true);
   RequireOneMaterial(rs, key);
   const QVariant after = rs.Value(0, QStringLiteral("AvertirApres"));
-  const double due = IsNullValue(after) ? 0.0 : after.toDouble();
+  const double due = HasNoValue(after) ? 0.0 : after.toDouble();
   const QString text = TextOrEmpty(rs.Value(0, QStringLiteral("Avertissement")));
   if (TrimSpaces(text).isEmpty()) return;
   if (onlyWhenDue && !(due < SerialOf(QDateTime::currentDateTime()))) return;

@@ -22,8 +22,6 @@ constexpr const char* kSource = "ctlAASHTOui";
 constexpr float kNoCoefficientLimit = base::kNoValueF;
 constexpr double kNoModulusLimit = 1.79769313486231E+308;
 
-bool IsNullValue(const QVariant& v) { return !v.isValid() || v.isNull() || IsNull(v); }
-
 // One material record (the first row of `rs`) as the layer reads it.
 class MaterialRecord {
  public:
@@ -34,7 +32,7 @@ class MaterialRecord {
   /// The column as a number: `nullDefault` for a Null, which is refused without one.
   double Number(const QString& column, std::optional<double> nullDefault = std::nullopt) const {
     const QVariant v = Raw(column);
-    if (IsNullValue(v)) {
+    if (HasNoValue(v)) {
       if (nullDefault) return *nullDefault;
       throw base::Error(94, kSource,
                         QStringLiteral("La colonne « %1 » du matériau « %2 » est vide.").arg(column, material_).toStdString());
@@ -91,13 +89,13 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
     Updating guard(this);
     EmptyRow(index);
     const QVariant cle = rsLayers.Value(0, QStringLiteral("Cle"));
-    material = IsNullValue(cle) ? QString() : cle.toString();
+    material = HasNoValue(cle) ? QString() : cle.toString();
     const MaterialRecord rec(rsLayers, material);
     const std::int32_t code = base::CLng(rec.Number(QStringLiteral("AASHTO1993")));
     if (code == 0) {
       rows_.SetNull(index);
     } else {
-      if (IsNullValue(cle)) rec.Number(QStringLiteral("Cle"));  // refused: a layer needs its material
+      if (HasNoValue(cle)) rec.Number(QStringLiteral("Cle"));  // refused: a layer needs its material
       const float fmrInitial = rec.Single("FMRInitial");
       const double fmrMin = rec.Limit("FMRMin", kFMRDesignMin);
       const double fmrMax = rec.Limit("FMRMax", kFMRDesignMax);

@@ -12,10 +12,8 @@ namespace {
 const char* const kSource = "Rouliere2.ctlSSRui";
 constexpr std::int32_t kErrInvalidUseOfNull = 94;
 
-bool NoValue(const QVariant& v) { return !v.isValid() || v.isNull() || IsNull(v); }
-
 double NumberOrRaise(const QVariant& value, const QString& field, const QString& material) {
-  if (NoValue(value)) {
+  if (HasNoValue(value)) {
     throw base::Error(kErrInvalidUseOfNull, kSource,
                       QStringLiteral("Le matériau « %1 » n'a pas de valeur dans la colonne « %2 » : la couche ne "
                                      "peut être simulée.")
@@ -36,7 +34,7 @@ double NumberOrRaise(const QVariant& value, const QString& field, const QString&
 }  // namespace
 
 float MaterialSingle(const QVariant& value, const QString& field, const QString& material, const float* fallback) {
-  if (fallback && NoValue(value)) return *fallback;
+  if (fallback && HasNoValue(value)) return *fallback;
   return base::CSng(NumberOrRaise(value, field, material));
 }
 
@@ -57,7 +55,7 @@ MaterialRecord ReadMaterialRecord(const core::RowSet& rs) {
   };
   MaterialRecord m;
   const QVariant key = column("Cle");
-  m.Cle = NoValue(key) ? QString() : key.toString();
+  m.Cle = HasNoValue(key) ? QString() : key.toString();
   const auto single = [&](const char* name, const float* fallback = nullptr) {
     return MaterialSingle(column(name), QString::fromLatin1(name), m.Cle, fallback);
   };
