@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "base/error.h"
@@ -21,6 +22,7 @@
 #include "controls/handler_guard.h"
 #include "controls/input_codes.h"
 #include "controls/ole_color.h"
+#include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "core/typed_values.h"
@@ -66,6 +68,13 @@ Qt::CursorShape CursorOf(int pointer) {
 /// menu or switching to another application keeps the typing where it is.
 bool IsRealFocusChange(Qt::FocusReason reason) {
   return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+/// The largest number of an integer type; nothing for the floating types.
+std::optional<double> IntegerTypeMax(int type) {
+  if (type == controls::ntInteger) return 32767.0;
+  if (type == controls::ntLong) return 2147483647.0;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -144,10 +153,14 @@ void NumBox::CommitText() {
   const QString s = controls::NormalizeNumberText(typed, decimalSeparator_);
   if (s != typed) txt_->setText(s);
   CommitStarting();
-  const std::optional<double> number = controls::ReadNumberText(typed);
+  bool tooLarge = false;
+  const std::optional<double> number = controls::ReadNumberText(typed, &tooLarge);
   if (!number) {
     SelectAllText();
     Beep();
+    if (tooLarge) ShowRefusal(QStringLiteral("Valeur refusée : nombre trop grand") + RangeText());
+    else if (s.trimmed().isEmpty()) ShowRefusal(QStringLiteral("Valeur requise") + RangeText());
+    else ShowRefusal(QStringLiteral("Nombre attendu") + RangeText());
     if (inFocusOut_) {
       // Taking the focus back while it is moving elsewhere would leave Qt's focus
       // bookkeeping half done: ask for it once the move is over.
@@ -163,6 +176,9 @@ void NumBox::CommitText() {
     if (limitHit_ != 0) {
       SelectAllText();
       Beep();
+      ShowRefusal((*number > Num(value_) ? QStringLiteral("Valeur ramenée au maximum : ")
+                                         : QStringLiteral("Valeur ramenée au minimum : ")) +
+                  LimitText(Num(value_)));
       QVariant text(s);
       int which = limitHit_ == 1 ? 0 : 1;
       Q_EMIT LimitReach(text, which);
@@ -183,8 +199,49 @@ void NumBox::HoldNumber(double number) {
     value_ = controls::ToNumericType(number, type_);
   } catch (const base::Error&) {
     Beep();  // too large for the type: the number stays as it was
+    // The limit it passed, when the box has one; else the type's own.
+    const auto [low, high] = Bounds();
+    if (high && number > *high) {
+      ShowRefusal(QStringLiteral("Valeur refusée : le maximum est ") + LimitText(*high));
+    } else if (low && number < *low) {
+      ShowRefusal(QStringLiteral("Valeur refusée : le minimum est ") + LimitText(*low));
+    } else if (const std::optional<double> typeMax = IntegerTypeMax(type_)) {
+      ShowRefusal(number > 0 ? QStringLiteral("Valeur refusée : le maximum est ") + LimitText(*typeMax)
+                             : QStringLiteral("Valeur refusée : le minimum est ") + LimitText(-*typeMax - 1));
+    } else {
+      ShowRefusal(QStringLiteral("Valeur refusée : nombre trop grand"));
+    }
   }
 }
+
+std::pair<std::optional<double>, std::optional<double>> NumBox::Bounds() const {
+  if (!useMinMax_ || !IsConvertingType(type_)) return {};
+  const double a = Num(min_);
+  const double b = Num(max_);
+  // A limit at the type's own extreme is no limit the user needs to be told of.
+  const double extreme = IntegerTypeMax(type_).value_or(type_ == controls::ntSingle ? FLT_MAX : DBL_MAX);
+  const auto named = [extreme](double x) -> std::optional<double> {
+    if (!std::isfinite(x) || std::fabs(x) >= extreme) return std::nullopt;
+    return x;
+  };
+  return {named(std::min(a, b)), named(std::max(a, b))};
+}
+
+QString NumBox::LimitText(double limit, bool withUnit) const {
+  QString text = controls::FormatNumber(limit, valueFormat_, QLocale(), type_ == controls::ntSingle);
+  if (withUnit && !unit_.isEmpty()) text += QChar(u' ') + unit_;
+  return text;
+}
+
+QString NumBox::RangeText() const {
+  const auto [low, high] = Bounds();
+  if (low && high) return QStringLiteral(" : de ") + LimitText(*low, false) + QStringLiteral(" à ") + LimitText(*high);
+  if (low) return QStringLiteral(" : au moins ") + LimitText(*low);
+  if (high) return QStringLiteral(" : au plus ") + LimitText(*high);
+  return QString();
+}
+
+void NumBox::ShowRefusal(const QString& reason) { controls::ShowReason(txt_, reason); }
 
 void NumBox::ApplyLimits() {
   limitHit_ = 0;

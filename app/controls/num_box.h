@@ -30,7 +30,8 @@
 // box commits typed text; opening a context menu or switching to another application
 // does not. A commit whose text is still what the box showed keeps the number held: the
 // display may round it (0.125 under "0.00") or group it. A text that is no number beeps
-// and keeps the focus in the box.
+// and keeps the focus in the box. Every refusal, and every number moved to a limit, also
+// says why in a balloon at the box (controls/reason_balloon.h), with the allowed range.
 //
 // Signals with reference arguments let a handler change what the box does next: connect
 // them directly (the default within one thread), never queued.
@@ -53,6 +54,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QFocusEvent;
@@ -135,6 +138,12 @@ class NumBox : public QWidget {
   /// The display pattern; a set refused by controls::IsValidNumberFormat raises 380.
   QString ValueFormat() const { return valueFormat_; }
   void setValueFormat(const QString& pattern);
+
+  /// The unit a reason names after a limit ("mm", "%"): a box that refuses a value or
+  /// moves it to a limit says why in a balloon at the box ("Valeur ramenée au maximum :
+  /// 450 mm"). Not a saved setting.
+  QString Unit() const { return unit_; }
+  void setUnit(const QString& unit) { unit_ = unit; }
 
   /// Result of the last limit application: 0 nothing changed, 1 `Value` set to `Max`,
   /// 2 set to `Min`.
@@ -286,6 +295,15 @@ class NumBox : public QWidget {
   void UpdateDecimalSeparator();
   /// The box's size in twips reaches `minWidth` by 225.
   bool LargeEnoughForLayout() const;
+  /// The limits the user is told of, lower then upper: none while the limits are off,
+  /// nor a limit at the type's own extreme.
+  std::pair<std::optional<double>, std::optional<double>> Bounds() const;
+  /// A limit as the box shows it, with its unit unless told otherwise.
+  QString LimitText(double limit, bool withUnit = true) const;
+  /// The allowed range for a reason (" : de 150 à 450 mm"), empty without limits.
+  QString RangeText() const;
+  /// Shows why the typed value was refused or changed, at the text box.
+  void ShowRefusal(const QString& reason);
 
   QLineEdit* txt_ = nullptr;
   QVariant value_;
@@ -320,6 +338,7 @@ class NumBox : public QWidget {
   [[noreturn]] void Raise(int number, const QString& detail = QString()) const;
 
   QString valueFormat_;
+  QString unit_;
   QString decimalSeparator_;
   bool hideContentWhenDisabled_ = false;
   bool locked_ = false;

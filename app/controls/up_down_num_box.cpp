@@ -316,6 +316,8 @@ void UpDownNumBox::ApplyStep() {
     if (limitHit_ != 0) {
       SelectAllText();
       Beep();
+      ShowRefusal((Num(currentStep_) > 0 ? QStringLiteral("Maximum atteint : ") : QStringLiteral("Minimum atteint : ")) +
+                  LimitText(Num(value_)));
       QVariant aimed(Num(value_) + Num(currentStep_));
       int which = limitHit_ == 1 ? 0 : 1;
       Q_EMIT LimitReach(aimed, which);

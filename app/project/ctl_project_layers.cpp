@@ -244,6 +244,7 @@ void ctlProject::BuildLayerTable() {
     if (row == kSubgradeRow) h.insert(QStringLiteral("BackColor"), kSysButtonShadow);
     thickness->LoadSettings(h);
     thickness->setToolTip(QStringLiteral("3301"));
+    thickness->setUnit(QStringLiteral("mm"));
     thickness->setFixedWidth(Pixels(1350));
     udnH[row] = thickness;
     connect(thickness, &NumBox::Change, this, [this, row] { OnThicknessChange(row); });

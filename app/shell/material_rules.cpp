@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <charconv>
+#include <utility>
 #include <cmath>
 #include <system_error>
 
@@ -58,13 +59,26 @@ std::optional<double> CellNumber(const MaterialRowValue& row, const char* column
   }
 }
 
+// A number as a reason names it: the shortest text, in the user's locale.
+QString ReasonNumber(double x) { return FormatMaterialNumber(x, QString()); }
+
+// The name of a bound taken from another column, for a reason: " (HInitial)".
+QString FromColumn(const Bound& b) {
+  return b.column == nullptr ? QString() : QStringLiteral(" (") + QString::fromLatin1(b.column) + QStringLiteral(")");
+}
+
 // One rule's view of the edit.
 struct Edit {
   QString text;
   std::optional<double> number;  // what the locale reads in the text
   bool empty = false;            // nothing typed
   const MaterialRowValue* row = nullptr;
+  // Why the first test that failed on a typed number failed, for the user.
+  mutable QString reason;
 
+  void Refuse(const QString& why) const {
+    if (reason.isEmpty()) reason = why;
+  }
   std::optional<double> Resolve(const Bound& b) const {
     if (b.column == nullptr) return b.value;
     return CellNumber(*row, b.column);
@@ -74,13 +88,33 @@ struct Edit {
     if (!number) return false;
     const auto a = Resolve(lo);
     const auto b = Resolve(hi);
-    return a && b && *a <= *number && *number <= *b;
+    for (const auto& [bound, value] : {std::pair{lo, a}, std::pair{hi, b}}) {
+      if (!value) {
+        Refuse(QStringLiteral("Valeur refusée : la colonne %1 de cette ligne ne contient pas de nombre")
+                   .arg(QString::fromLatin1(bound.column)));
+        return false;
+      }
+    }
+    if (*number < *a) {
+      Refuse(QStringLiteral("Valeur refusée : le minimum est ") + ReasonNumber(*a) + FromColumn(lo));
+      return false;
+    }
+    if (*number > *b) {
+      Refuse(QStringLiteral("Valeur refusée : le maximum est ") + ReasonNumber(*b) + FromColumn(hi));
+      return false;
+    }
+    return true;
   }
   bool AnyNumber() const { return In(Fixed(-kNoLimit), Fixed(kNoLimit)); }
   bool EqualsOneOf(std::initializer_list<double> values) const {
     if (!number) return false;
     for (double v : values)
       if (*number == v) return true;
+    QStringList shown;
+    for (double v : values) shown << ReasonNumber(v);
+    const QString last = shown.takeLast();
+    Refuse(QStringLiteral("Valeur refusée : valeurs admises ") + shown.join(QStringLiteral(", ")) +
+           QStringLiteral(" ou ") + last);
     return false;
   }
   bool CellEmpty(const char* column) const { return IsBlank((*row)(QString::fromLatin1(column))); }
@@ -162,6 +196,7 @@ const QHash<QString, RuleEntry>& Rules() {
         [](const Edit& e) {
           for (const char* unit : {"$/tonne", "$/m2", "$/m3"})
             if (e.text.compare(QLatin1String(unit), Qt::CaseInsensitive) == 0) return true;
+          e.Refuse(QStringLiteral("Unité attendue : $/tonne, $/m2 ou $/m3"));
           return false;
         },
         nullptr);
@@ -246,16 +281,24 @@ const RuleEntry* FindRule(const QString& column) {
 
 }  // namespace
 
-bool MaterialValueAccepted(const QString& column, const QString& text, const MaterialRowValue& row) {
+std::optional<QString> MaterialValueRefusal(const QString& column, const QString& text, const MaterialRowValue& row) {
   const RuleEntry* rule = FindRule(column);
-  if (rule == nullptr) return false;
+  if (rule == nullptr) return QStringLiteral("Cette colonne ne peut pas être modifiée ici");
   const MaterialRowValue none = [](const QString&) { return QVariant(); };
   Edit e;
   e.text = text;
   e.number = LocaleNumber(text);
   e.empty = text.trimmed().isEmpty();
   e.row = row ? &row : &none;
-  return rule->accepts(e);
+  if (rule->accepts(e)) return std::nullopt;
+  if (!e.reason.isEmpty()) return e.reason;
+  if (e.empty) return QStringLiteral("Valeur requise");
+  if (!e.number) return QStringLiteral("Nombre attendu");
+  return QStringLiteral("Valeur refusée");
+}
+
+bool MaterialValueAccepted(const QString& column, const QString& text, const MaterialRowValue& row) {
+  return !MaterialValueRefusal(column, text, row).has_value();
 }
 
 QString MaterialColumnFormat(const QString& column) {

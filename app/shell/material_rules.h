@@ -24,6 +24,11 @@ using MaterialRowValue = std::function<QVariant(const QString& column)>;
 /// row refuses every number while that column is empty or holds no number.
 bool MaterialValueAccepted(const QString& column, const QString& text, const MaterialRowValue& row);
 
+/// Why `text` may not be stored in the column, in French for the user ("Nombre attendu",
+/// "Valeur refusée : le maximum est 5000 (MRmax)", "Valeur refusée : valeurs admises 10,
+/// 20, 30 ou 40" ...); nothing when it may.
+std::optional<QString> MaterialValueRefusal(const QString& column, const QString& text, const MaterialRowValue& row);
+
 /// The display pattern an edited column takes once a value is accepted: "#0.####",
 /// "#0.#" (latent heat) or the empty text (codes and units keep the plain display).
 QString MaterialColumnFormat(const QString& column);

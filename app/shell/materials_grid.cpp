@@ -12,6 +12,7 @@
 
 #include <base/error.h>
 
+#include "controls/reason_balloon.h"
 #include "core/settings.h"
 #include "core/user_messages.h"
 #include "shell/material_rules.h"
@@ -211,8 +212,10 @@ void MaterialCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     }
     return QVariant();
   };
-  if (!MaterialValueAccepted(column, text, rowValue)) {
+  if (const std::optional<QString> reason = MaterialValueRefusal(column, text, rowValue)) {
     Beep();
+    // Said at the cell, which the editor covered.
+    controls::ShowReason(editor->parentWidget(), *reason, editor->geometry());
     Q_EMIT refused(index, text);
     return;
   }

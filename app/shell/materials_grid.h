@@ -79,7 +79,7 @@ class MaterialsGridModel : public QAbstractTableModel {
 
 /// The cell editor of the materials grids: a line edit holding the stored value in the
 /// user's locale. A value that the column's rule refuses is not stored: the workstation
-/// beeps and the cell keeps its value.
+/// beeps, the reason shows at the cell and the cell keeps its value.
 class MaterialCellDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

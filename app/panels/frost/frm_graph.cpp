@@ -19,6 +19,7 @@
 
 #include "controls/keypad_decimal.h"
 #include "controls/ole_color.h"
+#include "controls/reason_balloon.h"
 #include "controls/twips.h"
 #include "core/settings.h"
 #include "core/strings.h"
@@ -877,15 +878,22 @@ void frmGraph::EditorCommit() {
   if (committing_ || txtEdit->isHidden() || editGrid_ != MSFlexGrid1) return;
   committing_ = true;
   const QString text = txtEdit->text();
-  bool accepted = false;
+  QString refusal;
   if (editCol_ == 1) {
-    accepted = gridkeys::ReadCellDate(text).has_value();
+    if (!gridkeys::ReadCellDate(text)) refusal = QStringLiteral("Date attendue : aaaa-mm-jj");
   } else if (editCol_ == 2 || editCol_ == 3) {
     const std::optional<double> n = gridkeys::ReadCellNumber(text);
-    accepted = n && *n >= 0;
+    if (!n) refusal = QStringLiteral("Nombre attendu");
+    else if (*n < 0) refusal = QStringLiteral("Valeur refusée : le minimum est 0");
+  } else {
+    refusal = QStringLiteral("Cette colonne ne peut pas être modifiée");
   }
-  if (accepted) MSFlexGrid1->setTextMatrix(editRow_, editCol_, text);
-  else Beep();
+  if (refusal.isEmpty()) {
+    MSFlexGrid1->setTextMatrix(editRow_, editCol_, text);
+  } else {
+    Beep();
+    controls::ShowReason(txtEdit->parentWidget(), refusal, txtEdit->geometry());
+  }
   txtEdit->hide();
   committing_ = false;
   Q_EMIT GridChange(MSFlexGrid1, editRow_, editCol_);

@@ -123,6 +123,7 @@ void ctlObjectives::BuildForm() {
   lblBB_Differed = Label(fraObjectives, "lblBB_Differed", objtexts::kDeferred, objtexts::kDeferredTip);
   nmbBB_differed = MakeNumBox(fraObjectives, "nmbBB_differed", {controls::ntInteger, "0", 0.0, 100.0});
   SetBoxWidth(nmbBB_differed, 615, QStringLiteral("000"));
+  nmbBB_differed->setUnit(QStringLiteral("mm"));  // named by the reason of a refused value
   lblBB_Differed->setBuddy(nmbBB_differed);
   Label2 = Label(fraObjectives, "Label2", objtexts::kMillimetres);
 

@@ -142,6 +142,10 @@ QWidget* frmECAS::BuildForecastFrame() {
   nmbNjrs = MakeNumBox(fraTrafic, "nmbNjrs", {controls::ntSingle, "0", 0.0, 365.0});
   nmbg = MakeNumBox(fraTrafic, "nmbg", {controls::ntSingle, "0.0", 0.0, 100.0});
   nmbfa = MakeNumBox(fraTrafic, "nmbfa", {controls::ntSingle, "0.0#", {}, {}, true});
+  // Named by the reason a box gives when it brings a typed value to a limit.
+  nmbLifeSpan->setUnit(QStringLiteral("ans"));
+  nmbNjrs->setUnit(QStringLiteral("jours"));
+  nmbg->setUnit(QStringLiteral("%"));
 
   auto* grid = new QGridLayout(fraTrafic);
   grid->addWidget(Label(fraTrafic, "lblCountingTrafic", traffic::kCountingTrafic), 0, 0);
@@ -180,6 +184,7 @@ QWidget* frmECAS::BuildTruckFactorFrame() {
   cboTraficType->setObjectName(QStringLiteral("cboTraficType"));
   nmbFractVL = MakeNumBox(fraTF, "nmbFractVL", {controls::ntSingle, "0.0", 0.0, 100.0});
   nmbTF = MakeNumBox(fraTF, "nmbTF", {controls::ntSingle, "0.00", 0.0, std::nullopt});
+  nmbFractVL->setUnit(QStringLiteral("%"));
   cmdTFClassification =
       Captioned<QPushButton>(fraTF, "cmdTFClassification", traffic::kClassification, traffic::kClassificationTip);
 
@@ -251,6 +256,7 @@ QWidget* frmECAS::BuildLanesFrame() {
                    : MakeNumBox(fraLanes, "nmbFractTraficPerDir2", {controls::ntSingle, "0.0", {}, {}, true});
     traffic = MakeNumBox(fraLanes, d == 1 ? "nmbTraficPerDir1" : "nmbTraficPerDir2",
                          {controls::ntSingle, "#,0", {}, {}, true});
+    share->setUnit(QStringLiteral("%"));
     auto* shareLabel = Label2(fraLanes, d == 1 ? "lblFractTraficPerDir1" : "lblFractTraficPerDir2",
                               traffic::kDirShare, d == 1 ? traffic::kInDirection1 : traffic::kInDirection2,
                               d == 1 ? traffic::kDirShareTip1 : traffic::kDirShareTip2);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
+#include "controls/reason_balloon.h"
 #include "controls/twips.h"
 #include "controls/tagged_number.h"
 #include "core/typed_values.h"
@@ -60,6 +62,9 @@ struct Commit {
   const char* shown = "";
   bool edited = false;          ///< TextEdited afterwards
   bool frenchC = false;         ///< in a French user's C locale
+  const char* unit = "";
+  const char* reason = "";      ///< what the balloon at the box says ("": none shown)
+  bool leaves = false;          ///< the focus left the box
 };
 
 TEST_F(NumBoxTest, CommitsTypedText) {
@@ -76,35 +81,63 @@ TEST_F(NumBoxTest, CommitsTypedText) {
       {.name = "signs and exponent", .typed = "-1,5E+3", .value = -1500, .shown = "-1500"},
       {.name = "plus sign", .typed = "+2", .value = 2, .shown = "2"},
       {.name = "not a number", .typed = "abc", .value = 2, .beeps = 1, .changes = 0, .shown = "abc",
-       .edited = true},
+       .edited = true, .reason = "Nombre attendu"},
       {.name = "two separators", .typed = "1,2.3", .value = 2, .beeps = 1, .changes = 0, .shown = "1,2,3",
-       .edited = true},
-      {.name = "empty text", .typed = "", .value = 2, .beeps = 1, .changes = 0, .shown = "", .edited = true},
-      {.name = "Tab commits", .typed = "7", .key = Qt::Key_Tab, .value = 7, .shown = "7"},
+       .edited = true, .reason = "Nombre attendu"},
+      {.name = "empty text", .typed = "", .value = 2, .beeps = 1, .changes = 0, .shown = "", .edited = true,
+       .reason = "Valeur requise"},
+      {.name = "too large for any number", .typed = "1e999", .value = 2, .beeps = 1, .changes = 0,
+       .shown = "1e999", .edited = true, .reason = "Valeur refusée : nombre trop grand"},
+      {.name = "Tab commits", .typed = "7", .key = Qt::Key_Tab, .value = 7, .shown = "7", .leaves = true},
       {.name = "Tab on a non-number", .typed = "x", .key = Qt::Key_Tab, .value = 2, .beeps = 1, .changes = 0,
-       .shown = "x", .edited = true},
+       .shown = "x", .edited = true, .reason = "Nombre attendu"},
       {.name = "same number again", .typed = "2", .value = 2, .shown = "2"},
       {.name = "integer rounds half to even", .type = 1, .typed = "2,5", .value = 2, .shown = "2"},
       {.name = "integer rounds half to even up", .type = 1, .typed = "3,5", .value = 4, .shown = "4"},
       {.name = "integer overflow keeps the number", .type = 1, .initial = 7, .typed = "40000", .value = 7,
-       .beeps = 1, .shown = "7"},
+       .beeps = 1, .shown = "7", .reason = "Valeur refusée : le maximum est 32767"},
+      {.name = "integer overflow below", .type = 1, .initial = 7, .typed = "-40000", .value = 7, .beeps = 1,
+       .shown = "7", .reason = "Valeur refusée : le minimum est -32768"},
+      // The limit it passed, rather than the type's.
+      {.name = "integer overflow beyond a limit", .type = 1, .limits = true, .max = 100, .initial = 7,
+       .typed = "1e9", .value = 7, .beeps = 1, .shown = "7", .reason = "Valeur refusée : le maximum est 100"},
       {.name = "long", .type = 2, .typed = "40000", .value = 40000, .shown = "40000"},
       {.name = "single", .type = 3, .typed = "0,1", .value = static_cast<double>(0.1f), .shown = "0,1"},
-      {.name = "single overflow", .type = 3, .typed = "1E+39", .value = 2, .beeps = 1, .shown = "2"},
+      {.name = "single overflow", .type = 3, .typed = "1E+39", .value = 2, .beeps = 1, .shown = "2",
+       .reason = "Valeur refusée : nombre trop grand"},
       {.name = "within 1e-8 of Max", .limits = true, .typed = "10,000000005", .value = 10.000000005,
        .shown = "10,000000005"},
       {.name = "above Max", .limits = true, .typed = "10.1", .value = 10, .beeps = 1, .limitWhich = 0,
-       .limitText = "10,1", .shown = "10"},
+       .limitText = "10,1", .shown = "10", .reason = "Valeur ramenée au maximum : 10"},
       {.name = "below Min", .limits = true, .typed = "-1", .value = 0, .beeps = 1, .limitWhich = 1,
-       .limitText = "-1", .shown = "0"},
+       .limitText = "-1", .shown = "0", .reason = "Valeur ramenée au minimum : 0"},
       {.name = "inverted limits, above", .limits = true, .min = 10, .max = 0, .typed = "12", .value = 10,
-       .beeps = 1, .limitWhich = 1, .limitText = "12", .shown = "10"},
+       .beeps = 1, .limitWhich = 1, .limitText = "12", .shown = "10", .reason = "Valeur ramenée au maximum : 10"},
       {.name = "inverted limits, below", .limits = true, .min = 10, .max = 0, .typed = "-3", .value = 0,
-       .beeps = 1, .limitWhich = 0, .limitText = "-3", .shown = "0"},
+       .beeps = 1, .limitWhich = 0, .limitText = "-3", .shown = "0", .reason = "Valeur ramenée au minimum : 0"},
+      // A thickness between its material's limits; the range comes with the reason.
+      {.name = "thickness not a number", .type = 3, .limits = true, .min = 150, .max = 450, .initial = 250,
+       .typed = "abc", .key = Qt::Key_Tab, .value = 250, .beeps = 1, .changes = 0, .shown = "abc",
+       .edited = true, .unit = "mm", .reason = "Nombre attendu : de 150 à 450 mm"},
+      {.name = "thickness emptied", .type = 3, .limits = true, .min = 150, .max = 450, .initial = 250,
+       .typed = "", .key = Qt::Key_Tab, .value = 250, .beeps = 1, .changes = 0, .shown = "", .edited = true,
+       .unit = "mm", .reason = "Valeur requise : de 150 à 450 mm"},
+      {.name = "thickness below, Tab", .type = 3, .limits = true, .min = 150, .max = 450, .initial = 250,
+       .typed = "-5", .key = Qt::Key_Tab, .value = 150, .beeps = 1, .limitWhich = 1, .limitText = "-5",
+       .shown = "150", .unit = "mm", .reason = "Valeur ramenée au minimum : 150 mm", .leaves = true},
+      {.name = "thickness above", .type = 3, .limits = true, .min = 150, .max = 450, .initial = 250,
+       .typed = "1e9", .value = 450, .beeps = 1, .limitWhich = 0, .limitText = "1e9", .shown = "450",
+       .unit = "mm", .reason = "Valeur ramenée au maximum : 450 mm"},
+      {.name = "limit as the pattern shows it", .type = 3, .limits = true, .min = 0, .max = 100, .initial = 12,
+       .pattern = "0.0", .typed = "150", .value = 100, .beeps = 1, .limitWhich = 0, .limitText = "150",
+       .shown = "100,0", .unit = "%", .reason = "Valeur ramenée au maximum : 100,0 %"},
+      // A limit at the type's own end is no limit to tell.
+      {.name = "lower limit only", .limits = true, .min = 0, .max = DBL_MAX, .pattern = "#,0", .typed = "abc",
+       .value = 2, .beeps = 1, .changes = 0, .shown = "abc", .edited = true, .reason = "Nombre attendu : au moins 0"},
       {.name = "integer limit exact", .type = 2, .limits = true, .max = 5, .typed = "5", .value = 5,
        .shown = "5"},
       {.name = "integer limit passed", .type = 2, .limits = true, .max = 5, .typed = "6", .value = 5,
-       .beeps = 1, .limitWhich = 0, .limitText = "6", .shown = "5"},
+       .beeps = 1, .limitWhich = 0, .limitText = "6", .shown = "5", .reason = "Valeur ramenée au maximum : 5"},
       {.name = "limits off", .typed = "1000", .value = 1000, .shown = "1000"},
       {.name = "other type: no conversion, no limit", .type = 7, .limits = true, .typed = "2,5E+2",
        .value = 250, .shown = "250"},
@@ -124,7 +157,7 @@ TEST_F(NumBoxTest, CommitsTypedText) {
       {.name = "French C locale, exponent", .typed = "-1,5E+3", .value = -1500, .shown = "-1500",
        .frenchC = true},
       {.name = "French C locale, overflow", .type = 3, .typed = "1E+39", .value = 2, .beeps = 1, .shown = "2",
-       .frenchC = true},
+       .frenchC = true, .reason = "Valeur refusée : nombre trop grand"},
   };
   for (const Commit& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +177,7 @@ TEST_F(NumBoxTest, CommitsTypedText) {
                        {"Locked", c.locked},
                        {"ValueFormat", QString::fromLatin1(c.pattern)},
                        {"Value", controls::ToNumericType(c.initial, c.type)}});
+    box->setUnit(QString::fromUtf8(c.unit));
     Show();
     if (c.typed != nullptr) Type(QString::fromUtf8(c.typed));
     Key(c.key);
@@ -168,6 +202,10 @@ TEST_F(NumBoxTest, CommitsTypedText) {
       EXPECT_EQ(limits[0].text.toString(), QString::fromUtf8(c.limitText));
       EXPECT_EQ(box->LimitHit(), c.limitWhich == 0 ? 1 : 2);
     }
+    // Every beep says why at the box, with the range allowed.
+    EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(c.reason));
+    EXPECT_EQ(controls::ReasonWidget(), *c.reason != 0 ? box->TextBox() : nullptr);
+    EXPECT_EQ(box->TextBox()->hasFocus(), !c.leaves);
     // A refused text keeps the focus in the box, selected for retyping.
     if (c.beeps > 0 && c.changes == 0) {
       EXPECT_TRUE(box->TextBox()->hasFocus());

@@ -15,6 +15,7 @@
 
 #include "box_fixture.h"
 #include "controls/display_format.h"
+#include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
@@ -278,6 +279,8 @@ TEST_F(UpDownTest, AStepStopsAtALimit) {
   EXPECT_EQ(limits[0].which, 0);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(Shown(), "100");
+  QApplication::processEvents();
+  EXPECT_EQ(controls::ShownReason(), QStringLiteral("Maximum atteint : 100"));
   // Below Min with the spinner's lower half.
   box->setProperty("Value", 3.0);
   Press(Qt::LeftButton, Qt::NoModifier, false);
@@ -286,6 +289,9 @@ TEST_F(UpDownTest, AStepStopsAtALimit) {
   ASSERT_EQ(limits.size(), 2u);
   EXPECT_EQ(limits[1].text.toDouble(), -10.0);
   EXPECT_EQ(limits[1].which, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(controls::ShownReason(), QStringLiteral("Minimum atteint : 0"));
+  EXPECT_EQ(controls::ReasonWidget(), box->TextBox());
 }
 
 TEST_F(UpDownTest, AStepBeyondTheTypeKeepsTheNumberAndAnnouncesIt) {
@@ -295,6 +301,8 @@ TEST_F(UpDownTest, AStepBeyondTheTypeKeepsTheNumberAndAnnouncesIt) {
   EXPECT_EQ(box->Value(), QVariant::fromValue<short>(32760));
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(changes, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(controls::ShownReason(), QStringLiteral("Valeur refusée : le maximum est 32767"));
 }
 
 TEST_F(UpDownTest, LockedBoxesStillStep) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/reason_balloon.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/profile_file.h"
@@ -132,10 +133,21 @@ TEST_F(UnitCostGrid, OnlyWhatTheCostRulesAcceptReachesTheMasterTable) {
     int column;  // 2 CoutUnitaire, 3 UnitesCout
     const char* typed;
     bool accepted;
+    const char* reason = "";  // said at the cell of a refused value
   };
+  const char* const unit = "Unité attendue : $/tonne, $/m2 ou $/m3";
   const Case cases[] = {
-      {2, "12,5", true}, {2, "0", true}, {2, "-1", false}, {2, "douze", false}, {2, "", false},
-      {3, "$/M3", true}, {3, "$/m2", true}, {3, "$/m", false}, {3, "", false},
+      {2, "12,5", true},
+      {2, "0", true},
+      {2, "-1", false, "Valeur refusée : le minimum est 0"},
+      {2, "-5", false, "Valeur refusée : le minimum est 0"},
+      {2, "douze", false, "Nombre attendu"},
+      {2, "abc", false, "Nombre attendu"},
+      {2, "", false, "Valeur requise"},
+      {3, "$/M3", true},
+      {3, "$/m2", true},
+      {3, "$/m", false, unit},
+      {3, "", false, unit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -144,7 +156,10 @@ TEST_F(UnitCostGrid, OnlyWhatTheCostRulesAcceptReachesTheMasterTable) {
     const QString column = w->Model()->ColumnName(c.column);
     const QVariant before = Master(column);
     ASSERT_TRUE(gridtest::TypeIntoCell(w->DBGrid1, Row(w, kMaterial), c.column, QString::fromUtf8(c.typed)));
+    QApplication::processEvents();  // the reason shows once the edit is over
     const QVariant after = Master(column);
+    EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(c.reason));
+    EXPECT_EQ(controls::ReasonWidget(), c.accepted ? nullptr : w->DBGrid1->viewport());
     if (!c.accepted) {
       EXPECT_EQ(after, before);
     } else if (c.column == 2) {

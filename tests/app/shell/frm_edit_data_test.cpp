@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/core/db_fixture.h"
+#include "controls/reason_balloon.h"
 #include "core/database.h"
 #include "core/profile_file.h"
 #include "core/user_messages.h"
@@ -427,6 +428,52 @@ INSTANTIATE_TEST_SUITE_P(EveryRuleLine, MaterialRules, ::testing::ValuesIn(kRule
                          [](const ::testing::TestParamInfo<RuleCase>& info) {
                            return std::string(info.param.column) + "_" + std::to_string(info.index);
                          });
+
+// A refused value beeps, keeps the cell as it was and says why at the cell, with the
+// bound it passed.
+TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
+  struct Refusal {
+    const char* column;
+    const char* typed;
+    const char* reason;
+    std::vector<std::pair<const char*, QVariant>> row = {};
+  };
+  const Refusal refusals[] = {
+      {"FAS", "abc", "Nombre attendu"},
+      {"FAS", "", "Valeur requise"},
+      {"K0", "-5", "Valeur refusée : le minimum est 0"},
+      {"FAS", "2,5", "Valeur refusée : le maximum est 2"},
+      {"Modele", "99", "Valeur refusée : valeurs admises 10, 20, 30 ou 40"},
+      {"MRMin", "6000", "Valeur refusée : le maximum est 5000 (MRmax)"},
+      {"MRMax", "50", "Valeur refusée : le minimum est 100 (MRmin)"},
+      {"MRMin", "0", "Valeur refusée : le minimum est 0,0001", {{"MRMax", kEmpty}}},
+      {"HMin", "10", "Valeur refusée : la colonne HInitial de cette ligne ne contient pas de nombre",
+       {{"HInitial", kEmpty}}},
+      {"UnitesCout", "$/m", "Unité attendue : $/tonne, $/m2 ou $/m3"},
+      {"Description", "x", "Cette colonne ne peut pas être modifiée ici"},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(std::string(r.column) + " \"" + r.typed + "\"");
+    core::CreateMaterialsCopy(conn_, kWindow);
+    const QString column = QString::fromLatin1(r.column);
+    for (const auto& [name, value] : r.row) SetCell("M1", QString::fromLatin1(name), value);
+    const QVariant before = Stored("M1", column);
+    QPointer<frmEditData> w = OpenEditor(column);
+    QSignalSpy changes(w.data(), &frmEditData::GridChange);
+    const int col = Column(w, column);
+    ASSERT_GE(col, 0);
+    ASSERT_TRUE(gridtest::TypeIntoCell(w->dtgrdMaterials, 0, col, QString::fromUtf8(r.typed)));
+    QApplication::processEvents();  // the reason shows once the edit is over
+
+    EXPECT_EQ(Stored("M1", column), before);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(r.reason));
+    EXPECT_EQ(controls::ReasonWidget(), w->dtgrdMaterials->viewport());
+    EXPECT_EQ(w->dtgrdMaterials->currentIndex(), w->Model()->index(0, col));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+    Close(w);
+  }
+}
 
 // ---- Window ------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "controls/reason_balloon.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/user_messages.h"
@@ -268,6 +269,15 @@ TEST_F(GraphWindowTest, TypedDatesAndNumbersAreFilteredAndCommitted) {
   QTest::keyClick(w.txtEdit, Qt::Key_Escape);  // dropped
   EXPECT_FALSE(w.txtEdit->isVisible());
   EXPECT_EQ(g->TextMatrix(2, 1), "");
+
+  g->setCurrentCell(2, 1);
+  TypeInCell(w, "2006-1");
+  beeps_ = 0;
+  QTest::keyClick(w.txtEdit, Qt::Key_Return);  // no whole date: refused, and said why
+  QApplication::processEvents();
+  EXPECT_EQ(beeps_, 1);
+  EXPECT_EQ(controls::ShownReason(), "Date attendue : aaaa-mm-jj");
+  EXPECT_EQ(g->TextMatrix(2, 1), "");
 }
 
 TEST_F(GraphWindowTest, ARefusedCommitBeepsKeepsTheCellAndStillTellsTheOwner) {
@@ -286,6 +296,8 @@ TEST_F(GraphWindowTest, ARefusedCommitBeepsKeepsTheCellAndStillTellsTheOwner) {
   QApplication::processEvents();
   EXPECT_EQ(beeps_, 1);
   EXPECT_EQ(g->TextMatrix(1, 2), "0,8");
+  EXPECT_EQ(controls::ShownReason(), "Nombre attendu");  // said at the cell
+  EXPECT_EQ(controls::ReasonWidget(), &w);
   ASSERT_EQ(changes.count(), 1);
   EXPECT_EQ(changes[0][1].toInt(), 1);
   EXPECT_EQ(changes[0][2].toInt(), 2);

@@ -1,0 +1,142 @@
+#include "controls/reason_balloon.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace controls {
+
+namespace {
+
+/// The balloon: a label in its own tooltip window, owned by the window of the widget it
+/// points at, so that it goes with that window.
+class ReasonBalloon : public QLabel {
+ public:
+  explicit ReasonBalloon(QWidget* window) : QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("reasonBalloon"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setForegroundRole(QPalette::ToolTipText);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setPalette(QToolTip::palette());
+    setFont(QToolTip::font());
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Box);
+    setMargin(4);
+    setTextFormat(Qt::PlainText);
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Dismiss(); });
+  }
+
+  ~ReasonBalloon() override { qApp->removeEventFilter(this); }
+
+  void Show(QWidget* target, const QString& reason, const QRect& area) {
+    if (target_ && target_ != target) target_->removeEventFilter(this);
+    target_ = target;
+    target->installEventFilter(this);
+    setText(reason);
+    adjustSize();
+    const QRect r = area.isEmpty() ? target->rect() : area;
+    QPoint at = target->mapToGlobal(QPoint(r.left(), r.bottom() + 2));
+    // Kept on the screen: above the box when there is no room below it.
+    if (const QScreen* screen = target->screen()) {
+      const QRect room = screen->availableGeometry();
+      if (at.y() + height() > room.bottom()) at.setY(target->mapToGlobal(r.topLeft()).y() - height() - 2);
+      at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+    }
+    move(at);
+    show();
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+    timer_.start(kReasonShownMs);
+  }
+
+  void Dismiss() {
+    timer_.stop();
+    qApp->removeEventFilter(this);
+    if (target_) target_->removeEventFilter(this);
+    target_ = nullptr;
+    hide();
+  }
+
+  QWidget* Target() const { return isVisible() ? target_.data() : nullptr; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        // The user goes on: the reason has been seen. Keys a window sends itself (a grid
+        // moving on after Enter) are not the user's.
+        if (event->spontaneous()) Dismiss();
+        break;
+      case QEvent::Hide:
+        if (watched == target_) Dismiss();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> target_;
+  QTimer timer_;
+};
+
+QPointer<ReasonBalloon>& Current() {
+  static QPointer<ReasonBalloon> balloon;
+  return balloon;
+}
+
+}  // namespace
+
+namespace {
+
+void ShowNow(QWidget* widget, const QString& reason, const QRect& area) {
+  QWidget* window = widget->window();
+  ReasonBalloon* balloon = Current();
+  if (balloon != nullptr && balloon->parentWidget() != window) {
+    balloon->Dismiss();
+    balloon = nullptr;
+  }
+  if (balloon == nullptr) {
+    balloon = window->findChild<ReasonBalloon*>(QStringLiteral("reasonBalloon"), Qt::FindDirectChildrenOnly);
+    if (balloon == nullptr) balloon = new ReasonBalloon(window);
+    Current() = balloon;
+  }
+  balloon->Show(widget, reason, area);
+}
+
+}  // namespace
+
+void ShowReason(QWidget* widget, const QString& reason, const QRect& area) {
+  if (widget == nullptr || reason.isEmpty()) return;
+  // Shown once the event that led to the refusal is over: a refusal often comes while the
+  // focus is moving (a box left with Tab), and a window shown then would upset the move.
+  QTimer::singleShot(0, widget, [widget, reason, area] { ShowNow(widget, reason, area); });
+}
+
+QString ShownReason() {
+  const ReasonBalloon* balloon = Current();
+  return balloon != nullptr && balloon->isVisible() ? balloon->text() : QString();
+}
+
+QWidget* ReasonWidget() {
+  const ReasonBalloon* balloon = Current();
+  return balloon != nullptr ? balloon->Target() : nullptr;
+}
+
+void HideReason() {
+  if (ReasonBalloon* balloon = Current()) balloon->Dismiss();
+}
+
+}  // namespace controls

@@ -1,0 +1,34 @@
+#pragma once
+// Why a typed value was refused or changed, shown at the place it was typed.
+//
+// A box or a grid cell that refuses a value, or moves it to a limit, beeps; many
+// desktops make no sound, so the reason is also shown in a balloon in the tooltip's
+// colours just below the box or cell, for a few seconds, as soon as the event that led to
+// the refusal (a key, a focus change) is over. One balloon is shown at a time:
+// a new reason replaces the one shown. The balloon goes at the next key press or mouse
+// press, when the time is up, or when the widget it points at is hidden. It never takes
+// the focus.
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace controls {
+
+/// How long a reason stays shown, in milliseconds.
+inline constexpr int kReasonShownMs = 6000;
+
+/// Shows `reason` below `area` of `widget` (widget coordinates; the whole widget when
+/// `area` is empty).
+void ShowReason(QWidget* widget, const QString& reason, const QRect& area = QRect());
+
+/// The reason shown now, empty when no balloon is shown; the widget it points at (null
+/// when none).
+QString ShownReason();
+QWidget* ReasonWidget();
+
+/// Hides the balloon, if one is shown.
+void HideReason();
+
+}  // namespace controls

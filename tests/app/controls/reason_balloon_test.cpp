@@ -1,0 +1,98 @@
+// The balloon that tells why a typed value was refused: where it shows, and what makes it
+// go.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "controls/reason_balloon.h"
+
+namespace {
+
+class ReasonBalloon : public ::testing::Test {
+ public:
+  void SetUp() override {
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    first = new QLineEdit;
+    second = new QLineEdit;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    first->setFocus();
+  }
+  QLabel* Balloon() const { return window->findChild<QLabel*>(QStringLiteral("reasonBalloon")); }
+
+  std::unique_ptr<QWidget> window;
+  QLineEdit* first = nullptr;
+  QLineEdit* second = nullptr;
+};
+
+TEST_F(ReasonBalloon, ShowsBelowTheWidgetWithoutTakingTheFocus) {
+  controls::ShowReason(first, QStringLiteral("Nombre attendu"));
+  QApplication::processEvents();  // once the event that led to it is over
+  ASSERT_NE(Balloon(), nullptr);
+  EXPECT_TRUE(Balloon()->isVisible());
+  EXPECT_EQ(controls::ShownReason(), QStringLiteral("Nombre attendu"));
+  EXPECT_EQ(controls::ReasonWidget(), first);
+  EXPECT_NEAR(Balloon()->pos().y(), first->mapToGlobal(QPoint(0, first->height())).y(), 3);
+  EXPECT_EQ(Balloon()->pos().x(), first->mapToGlobal(QPoint(0, 0)).x());
+  EXPECT_TRUE(first->hasFocus());
+
+  // An area of the widget: below that area.
+  controls::ShowReason(second, QStringLiteral("Valeur requise"), QRect(10, 0, 20, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(controls::ShownReason(), QStringLiteral("Valeur requise"));
+  EXPECT_EQ(controls::ReasonWidget(), second);
+  EXPECT_EQ(Balloon()->pos(), second->mapToGlobal(QPoint(10, 6)));
+  EXPECT_EQ(window->findChildren<QLabel*>(QStringLiteral("reasonBalloon")).size(), 1);
+}
+
+TEST_F(ReasonBalloon, GoesWhenTheUserGoesOn) {
+  struct Next {
+    const char* name;
+    std::function<void(ReasonBalloon&)> act;
+  };
+  const Next nexts[] = {
+      {"a key", [](ReasonBalloon& t) { QTest::keyClick(t.first, Qt::Key_A); }},
+      {"a click", [](ReasonBalloon& t) { QTest::mouseClick(t.second, Qt::LeftButton); }},
+      {"the widget hidden", [](ReasonBalloon& t) { t.first->hide(); }},
+      {"asked to", [](ReasonBalloon&) { controls::HideReason(); }},
+  };
+  for (const Next& n : nexts) {
+    SCOPED_TRACE(n.name);
+    first->show();
+    controls::ShowReason(first, QStringLiteral("Nombre attendu"));
+    QApplication::processEvents();  // shown, and the key or click that led to it gone by
+    ASSERT_EQ(controls::ShownReason(), QStringLiteral("Nombre attendu"));
+    n.act(*this);
+    EXPECT_EQ(controls::ShownReason(), QString());
+    EXPECT_EQ(controls::ReasonWidget(), nullptr);
+  }
+}
+
+TEST_F(ReasonBalloon, TheKeyThatLedToTheRefusalDoesNotTakeItAway) {
+  QObject::connect(first, &QLineEdit::returnPressed, [this] { controls::ShowReason(first, "Nombre attendu"); });
+  QTest::keyClick(first, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(controls::ShownReason(), QStringLiteral("Nombre attendu"));
+}
+
+TEST_F(ReasonBalloon, GoesWithItsWindow) {
+  controls::ShowReason(first, QStringLiteral("Nombre attendu"));
+  QApplication::processEvents();
+  window.reset();
+  EXPECT_EQ(controls::ShownReason(), QString());
+  EXPECT_EQ(controls::ReasonWidget(), nullptr);
+}
+
+}  // namespace
