@@ -753,7 +753,8 @@ bool NumBox::HandleKeyPress(QKeyEvent* event) {
     return true;
   }
   if (vk == 46 && (shift & 4) == 0) {
-    textEdited_ = true;
+    // A locked box deletes nothing: no typing to commit when the user leaves it.
+    if (!locked_) textEdited_ = true;
     int code = 46;
     Q_EMIT KeyDown(code, shift);
   } else {

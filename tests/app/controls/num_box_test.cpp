@@ -1,6 +1,7 @@
 // The numeric box driven as a user drives it: typing, Enter, Esc, Tab, keys and mouse,
 // and the run-time members a window calls.
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -297,6 +298,36 @@ TEST_F(NumBoxTest, DeleteThatDeletesNothingKeepsTheNumber) {
   Key(Qt::Key_Tab);
   EXPECT_EQ(box->Value().toDouble(), 1.125);
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(NumBoxTest, ALockedBoxAnnouncesNoChangeForKeysItDidNotTake) {
+  // A host that takes every Change for the user's edit (the objectives panel marks the
+  // project modified) must not hear of keys that changed nothing.
+  struct Press {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+  };
+  const Press presses[] = {{"Delete", Qt::Key_Delete},        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+                           {"Backspace", Qt::Key_Backspace},  {"digit", Qt::Key_5},
+                           {"paste", Qt::Key_V, Qt::ControlModifier}, {"Enter", Qt::Key_Return}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.name);
+    TearDown();
+    SetUp();
+    box->LoadSettings({{"Value", 3.0}, {"Locked", true}});
+    Show();
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    Key(p.key, p.mods);
+    EXPECT_FALSE(box->TextEdited());
+    Key(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(box->Value().toDouble(), 3.0);
+    EXPECT_EQ(Shown(), QStringLiteral("3"));
+    EXPECT_EQ(beeps, 0);
+  }
 }
 
 struct Set {

@@ -142,6 +142,25 @@ TEST_F(RefusedEntries, EachRefusalSaysWhyAtTheBox) {
   EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
+TEST_F(RefusedEntries, DeleteInALockedBoxLeavesTheProjectUnmodified) {
+  // In traffic-tool mode the design traffic is the tool's: its box is locked.
+  worked_->SaveCloseAndReopen();
+  ctlObjectives* panel = worked_->ObjectivesCtl();
+  ASSERT_NE(panel, nullptr);
+  NumBox* ecas = panel->nmbECAS;
+  ASSERT_TRUE(ecas->Locked());
+  ASSERT_FALSE(Editor()->IsDirty());
+  const QVariant before = ecas->Value();
+  Focus(ecas);
+  QTest::keyClick(ecas->TextBox(), Qt::Key_Delete);
+  QTest::keyClick(ecas->TextBox(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(ecas->Value(), before);
+  EXPECT_FALSE(panel->IsDirty());
+  EXPECT_FALSE(Editor()->IsDirty());
+  EXPECT_EQ(beeps_, 0);
+}
+
 TEST_F(RefusedEntries, PictureOfARefusedThickness) {
   NumBox* box = Editor()->udnH[3];
   Type(box, QStringLiteral("abc"), Qt::Key_Tab);
