@@ -4,9 +4,9 @@
 #include <QStringList>
 
 #include <charconv>
-#include <utility>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace shell {
 
