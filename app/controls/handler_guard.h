@@ -18,10 +18,8 @@ void GuardHandler(Work&& work) noexcept {
   try {
     work();
   } catch (const base::Error& e) {
-    ShowMessage(QStringLiteral("Erreur %1 : %2")
-                    .arg(e.Number())
-                    .arg(QString::fromStdString(e.Description())),
-                MsgButtons::Ok, MsgIcon::Critical);
+    ShowMessage(FailureMessageText(ErrorDescriptionText(e), QString(), ErrorDetailsLine(e)), MsgButtons::Ok,
+                MsgIcon::Critical);
   } catch (const std::exception& e) {
     ShowMessage(QStringLiteral("Erreur inattendue : %1").arg(QString::fromLocal8Bit(e.what())),
                 MsgButtons::Ok, MsgIcon::Critical);

@@ -1,6 +1,7 @@
 #include "core/database.h"
 
 #include "core/globals.h"
+#include "core/user_messages.h"
 
 #include <base/error.h>
 
@@ -314,7 +315,7 @@ Connection OpenConnection(const QString& dataSource) {
       return DbConnection::Open(path);
     } catch (const base::Error& e) {
       if (e.Number() != kDbErrFileNotFound) {
-        Ui().showError(QStringLiteral("%1: %2").arg(e.Number()).arg(QString::fromStdString(e.Description())));
+        Ui().showError(FailureMessageText(ErrorDescriptionText(e), QString(), ErrorDetailsLine(e)));
         throw;
       }
       if (prompts >= kMaxMissingPrompts) return nullptr;

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -62,11 +65,39 @@ MessageHandler& Handler() {
 
 }  // namespace
 
+namespace {
+
+HeldMessages*& Holder() {
+  static HeldMessages* holder = nullptr;
+  return holder;
+}
+
+}  // namespace
+
 MsgResult ShowMessage(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,
                       std::optional<MsgResult> defaultButton) {
   const MessageRequest request{text, title.isEmpty() ? ProgramTitle() : title, buttons, icon, defaultButton};
+  if (Holder() && buttons == MsgButtons::Ok) {
+    Holder()->held_.push_back(request);
+    return MsgResult::Ok;
+  }
   return Handler() ? Handler()(request) : ShowQtMessage(request);
 }
+
+HeldMessages::HeldMessages() : outer_(Holder()) { Holder() = this; }
+
+HeldMessages::~HeldMessages() {
+  Holder() = outer_;
+  for (const MessageRequest& m : held_) {
+    try {
+      ShowMessage(m.text, m.buttons, m.icon, m.title, m.defaultButton);
+    } catch (...) {
+      // A destructor lets nothing out; a box that cannot be shown is lost.
+    }
+  }
+}
+
+std::vector<MessageRequest> HeldMessages::Take() { return std::exchange(held_, {}); }
 
 MessageHandler setMessageHandler(MessageHandler handler) {
   MessageHandler previous = std::move(Handler());
@@ -96,29 +127,49 @@ BeepHandler setBeepHandler(BeepHandler handler) {
 
 QString ErrorDescriptionText(const std::exception& error) {
   const auto* e = dynamic_cast<const base::Error*>(&error);
-  if (!e) return QString::fromUtf8(error.what());
-  QString text;
+  if (!e) return QString::fromUtf8(error.what()).trimmed();
+  // A run-time error told in the program's own words keeps them; the platform's standard
+  // English text gets its French one.
+  const std::string& description = e->Description();
+  const bool standard = description.empty() || description == base::PlatformDescription(e->Number());
+  if (!standard) return QString::fromStdString(description).trimmed();
   switch (e->Number()) {
-    case base::errInvalidArgument: text = QStringLiteral("Appel de procédure ou argument incorrect"); break;
-    case base::errOverflow: text = QStringLiteral("Dépassement de capacité"); break;
-    case base::errSubscript: text = QStringLiteral("L'indice n'appartient pas à la sélection"); break;
-    case base::errDivisionByZero: text = QStringLiteral("Division par zéro"); break;
-    case base::errTypeMismatch: text = QStringLiteral("Type incompatible"); break;
-    default: text = QString::fromStdString(e->Description()).trimmed(); break;
+    case base::errInvalidArgument: return QStringLiteral("Appel de procédure ou argument incorrect");
+    case base::errOverflow: return QStringLiteral("Dépassement de capacité");
+    case base::errSubscript: return QStringLiteral("L'indice n'appartient pas à la sélection");
+    case base::errDivisionByZero: return QStringLiteral("Division par zéro");
+    case base::errTypeMismatch: return QStringLiteral("Type incompatible");
+    default: return QString::fromStdString(e->Description()).trimmed();
   }
-  return QStringLiteral("%1 (erreur %2)").arg(text).arg(e->Number());
+}
+
+QString ErrorDetailsLine(const std::exception& error) {
+  const auto* e = dynamic_cast<const base::Error*>(&error);
+  if (!e) return QString();
+  const QString source = QString::fromStdString(e->Source()).trimmed();
+  const QString number = QStringLiteral("erreur %1").arg(e->Number());
+  return QStringLiteral("Détails : ") + (source.isEmpty() ? number : source + QStringLiteral(", ") + number);
+}
+
+QString FailureMessageText(const QString& reason, const QString& outcome, const QString& details) {
+  QStringList parts;
+  for (const QString& part : {reason, outcome, details})
+    if (!part.isEmpty()) parts << part;
+  return parts.join(QStringLiteral("\n\n"));
 }
 
 bool ReportErrors(const QString& what, const std::function<void()>& body) {
-  QString detail;
+  QString reason;
+  QString details;
   try {
     body();
     return true;
   } catch (const std::exception& e) {
-    detail = ErrorDescriptionText(e);
+    reason = ErrorDescriptionText(e);
+    details = ErrorDetailsLine(e);
   } catch (...) {
-    detail = QStringLiteral("Erreur inattendue");
+    reason = QStringLiteral("Erreur inattendue");
   }
-  ShowMessage(what + QStringLiteral("\n\n") + detail, MsgButtons::Ok, MsgIcon::Critical);
+  ShowMessage(FailureMessageText(what, reason, details), MsgButtons::Ok, MsgIcon::Critical);
   return false;
 }

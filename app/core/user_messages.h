@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -44,13 +45,45 @@ using BeepHandler = std::function<void()>;
 /// previous handler.
 BeepHandler setBeepHandler(BeepHandler handler);
 
-/// The text of an error for the user: the program's own errors carry a French
+/// The text of an error for the user, in French: the program's own errors carry a French
 /// description; the platform's run-time errors (5, 6, 9, 11, 13) get their French text.
-/// The error's number follows in parentheses.
+/// Neither the error's source nor its number is part of it (see ErrorDetailsLine).
 QString ErrorDescriptionText(const std::exception& error);
+
+/// The last line of a message about an error, for whoever looks into the failure: the
+/// error's source and number, "Détails : frmProject, erreur -2147467259". Empty for an
+/// error that carries neither.
+QString ErrorDetailsLine(const std::exception& error);
+
+/// A message about a failure as the user reads it: the French reason first, then what
+/// follows from it (`outcome`, may be empty), then the details line (may be empty), each
+/// part separated from the next by an empty line.
+QString FailureMessageText(const QString& reason, const QString& outcome, const QString& details);
 
 /// For Qt slots and event handlers, which no exception may leave (it would end the
 /// program with every unsaved project): runs `body`; an error it raises is shown with the
-/// critical icon, `what` (what could not be done) then the error's text. Returns false
-/// when an error was shown.
+/// critical icon, `what` (what could not be done), the error's text, then its details
+/// line. Returns false when an error was shown.
 bool ReportErrors(const QString& what, const std::function<void()>& body);
+
+/// While it lives, the message boxes that only inform (an OK button alone) are held
+/// instead of shown; questions are still asked at once. A task made of several steps
+/// that may each say why they failed (a project file read section by section) gathers
+/// them so that the user gets one box for one failure. What is still held when the
+/// scope ends is shown then, in order. Scopes nest: an inner one hands what it still
+/// holds to the outer one.
+class HeldMessages {
+ public:
+  HeldMessages();
+  ~HeldMessages();
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+
+  /// Takes the messages held so far: they will not be shown.
+  std::vector<MessageRequest> Take();
+
+ private:
+  friend MsgResult ShowMessage(const QString&, MsgButtons, MsgIcon, const QString&, std::optional<MsgResult>);
+  HeldMessages* outer_ = nullptr;
+  std::vector<MessageRequest> held_;
+};

@@ -169,6 +169,9 @@ class ctlProject : public QWidget {
   std::array<QPushButton*, 9> cmdAdjustThickness{};
   /// The picture above the search buttons.
   QLabel* imgAdjustThickness = nullptr;
+  /// Shown on row 1 while the subgrade holds no material: the rows above it open only
+  /// once the soil is chosen.
+  QLabel* lblChooseSoilFirst = nullptr;
   /// The cost of the structure, $/m² (the subgrade excluded).
   NumBox* nmbTotalCost = nullptr;
   /// "Total = " and the total thickness of the layers above the subgrade.
@@ -311,6 +314,8 @@ class ctlProject : public QWidget {
   void SetRowEnabled(std::int16_t row, bool enabled);
   /// Hands the open material parameter editor the materials of the layers now.
   void RefreshMaterialEditorRows();
+  /// Shows the hint of row 1 while the rows above the subgrade are all closed.
+  void ShowChooseSoilFirst();
   // Costs and totals.
   void RefreshRows();
   std::int16_t TotalThickness();

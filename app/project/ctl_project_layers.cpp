@@ -288,6 +288,19 @@ void ctlProject::BuildLayerTable() {
                           cost->sizeHint().height(), search->sizeHint().height()});
   }
 
+  // Nothing opens above the subgrade until its soil is chosen: the first row says so.
+  lblChooseSoilFirst = new QLabel(QStringLiteral("Choisissez d'abord le sol de support (ligne S)"), layers);
+  lblChooseSoilFirst->setObjectName(QStringLiteral("lblChooseSoilFirst"));
+  lblChooseSoilFirst->setToolTip(
+      QStringLiteral("Les couches 1 à 7 s'ouvrent une fois le matériau du sol de support (ligne S) choisi."));
+  QPalette hint = lblChooseSoilFirst->palette();
+  hint.setColor(QPalette::WindowText, hint.color(QPalette::Disabled, QPalette::WindowText));
+  lblChooseSoilFirst->setPalette(hint);
+  QFont hintFont = lblChooseSoilFirst->font();
+  hintFont.setItalic(true);
+  lblChooseSoilFirst->setFont(hintFont);
+  grid->addWidget(lblChooseSoilFirst, 2, 1);
+
   const int totals = kSubgradeRow + 2;
   cmdRestore = new QPushButton(QStringLiteral("Réinitialiser les matériaux"), layers);
   cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
@@ -434,7 +447,10 @@ void ctlProject::InitMaterialLists() {
   }
   nmbTotalCost->setEnabled(false);
   txtHtot->setVisible(false);
+  ShowChooseSoilFirst();
 }
+
+void ctlProject::ShowChooseSoilFirst() { lblChooseSoilFirst->setVisible(cboMaterial[1]->isHidden()); }
 
 void ctlProject::FillAllMaterialLists() {
   const core::RowSet rs = core::SelectAllMaterials(conn_, n_);
@@ -569,7 +585,10 @@ void ctlProject::MaterialClick(std::int16_t row) {
   }
 
   if (row + 1 < kSubgradeRow) cboMaterial[r + 1]->setVisible(true);
-  if (row == kSubgradeRow) cboMaterial[1]->setVisible(true);
+  if (row == kSubgradeRow) {
+    cboMaterial[1]->setVisible(true);
+    ShowChooseSoilFirst();
+  }
   if (row > 1 && row < kSubgradeRow && HasBlankLine(static_cast<std::int16_t>(row - 1)))
     RemoveBlankLine(static_cast<std::int16_t>(row - 1));
   if (updating_) return;
@@ -782,6 +801,13 @@ void ctlProject::RefreshRows() {
     MaterialClick(*row);
     udnH[r]->setValue(QVariant::fromValue(WithinRowLimits(*row, layer.H())));
     nmbCost[r]->setValue(QVariant::fromValue(layer.LayerCost()));
+    // The subgrade's cost is that of its whole thickness and stays out of the total: its
+    // tooltip gives what it is made of, so that it is not read as one of the costs added.
+    if (*row == kSubgradeRow)
+      nmbCost[r]->setToolTip(QStringLiteral("Coût de la couche de sol de support en $/m² : %1 mm à %2 %3\n"
+                                            "Non compris dans le coût total de la roulière.")
+                                 .arg(LocaleSingleText(layer.H()), LocaleSingleText(layer.CostPerUnit()),
+                                      layer.CostUnits()));
   }
   nmbTotalCost->setValue(QVariant::fromValue(project_->TotalCost()));
 }

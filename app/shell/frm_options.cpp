@@ -57,8 +57,10 @@ QString StripTrailingBackslashes(const QString& path) {
 bool FolderExists(const QString& path) { return !path.isEmpty() && QFileInfo(LocalPath(path)).isDir(); }
 
 // The level stored in the file; a text that is no whole number reads as 0 (Personnalisé,
-// which leaves the section as it is).
+// which leaves the section as it is). A file that holds no level yet (the first start)
+// is at the level whose values every reader takes by default: Simple.
 int StoredLevel() {
+  if (ReadSetting(kLevels, QStringLiteral("Niveau"), QString()).trimmed().isEmpty()) return 1;
   try {
     const QVariant v = TextToValue(ReadSetting(kLevels, QStringLiteral("Niveau"), QStringLiteral("0")), "INT");
     return v.isValid() ? v.toInt() : 0;

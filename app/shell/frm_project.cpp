@@ -83,11 +83,6 @@ core::Connection TryOpenReferenceDatabase(const QString& path) {
   return conn;
 }
 
-QString ErrorReport(const base::Error& e) {
-  return QString::fromStdString(e.Source()) + QLatin1Char('\n') + QString::number(e.Number()) +
-         QStringLiteral(" - ") + QString::fromStdString(e.Description()).trimmed();
-}
-
 }  // namespace
 
 QString frmProject::SiteAddress() { return frmAbout::kWebAddress; }
@@ -248,8 +243,19 @@ QString frmProject::ReadProjectDocument(const QString& path, QDomDocument& doc) 
   return root.attribute(QStringLiteral("FichierVersion"));
 }
 
-void frmProject::ShowReadError(const base::Error& error) {
-  ShowMessage(ErrorReport(error) + QStringLiteral("\n\n") + LoadResString(50148));
+void frmProject::ShowReadError(const std::optional<base::Error>& error, const std::vector<MessageRequest>& said) {
+  // A section that could not be read said why in its own words: that is the reason the
+  // user reads first; the project's own error only says which section it was.
+  QStringList reasons;
+  for (const MessageRequest& m : said) reasons << m.text;
+  QString details;
+  if (error) {
+    if (reasons.isEmpty()) reasons << ErrorDescriptionText(*error);
+    details = ErrorDetailsLine(*error);
+    const QString description = QString::fromStdString(error->Description()).trimmed();
+    if (!said.empty() && !description.isEmpty()) details += QStringLiteral(" : ") + description;
+  }
+  ShowMessage(FailureMessageText(reasons.join(QStringLiteral("\n\n")), LoadResString(50148), details));
 }
 
 bool frmProject::ProjectLoadXML(const QString& path) {
@@ -258,7 +264,7 @@ bool frmProject::ProjectLoadXML(const QString& path) {
   try {
     version = ReadProjectDocument(path, doc);
   } catch (const base::Error& e) {
-    ShowReadError(e);
+    ShowReadError(e, {});
     return false;
   }
 
@@ -274,9 +280,11 @@ bool frmProject::ProjectLoadXML(const QString& path) {
     }
   }
 
+  // The sections' readers say why they fail in boxes of their own: the user gets them
+  // in the one box of the failed reading.
+  HeldMessages held;
   if (!ctlProject1->XMLLoad(conn_, projectId_, doc, version)) {
-    if (const std::optional<base::Error> why = ctlProject1->LoadError()) ShowReadError(*why);
-    else ShowMessage(LoadResString(50148));
+    ShowReadError(ctlProject1->LoadError(), held.Take());
     return false;
   }
   return true;
@@ -327,7 +335,8 @@ bool frmProject::AskProjectFileToSave(const QString& suggestedName) {
 
 bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion, const QString& databasePath) {
   bool hadChanges = unsavedChanges_;
-  QString failure;
+  QString reason;
+  QString details;
   try {
     hadChanges = ctlProject1->IsDirty() || hadChanges;
     QDomDocument doc = ctlProject1->XMLSave();
@@ -350,15 +359,15 @@ bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion,
       Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, file.errorString()));
     unsavedChanges_ = false;
     return true;
-  } catch (const base::Error& e) {
-    failure = ErrorReport(e);
   } catch (const std::exception& e) {
-    failure = QString::fromLatin1(kSource) + QLatin1Char('\n') + ErrorDescriptionText(e);
+    reason = ErrorDescriptionText(e);
+    details = ErrorDetailsLine(e);
+    if (details.isEmpty()) details = QStringLiteral("Détails : ") + QLatin1String(kSource);
   }
   // The project handed its document over and counts itself saved: the window remembers
   // that its changes are still not in a file.
   unsavedChanges_ = hadChanges;
-  ShowMessage(failure + QStringLiteral("\n\n") + LoadResString(50147) + QLatin1Char('\n') + LoadResString(50150));
+  ShowMessage(FailureMessageText(reason, LoadResString(50147) + QLatin1Char('\n') + LoadResString(50150), details));
   return false;
 }
 

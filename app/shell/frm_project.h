@@ -22,8 +22,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/database.h"
+#include "core/user_messages.h"
 #include "shell/report_printing.h"
 
 class ctlProject;
@@ -127,7 +129,9 @@ class frmProject : public QWidget {
   bool ProjectLoadXML(const QString& path);
   /// Reads the file and its root attributes into `doc`; raises on any failure.
   QString ReadProjectDocument(const QString& path, QDomDocument& doc);
-  void ShowReadError(const base::Error& error);
+  /// The one box of a reading that failed: the reasons the sections gave (`said`), or
+  /// else the error's own, then "La lecture a échoué.", then the error's details.
+  void ShowReadError(const std::optional<base::Error>& error, const std::vector<MessageRequest>& said);
   /// The window title from the file title: up to its first ".".
   void TitleFromFile();
   /// Ends the project and closes the connection, once.

@@ -124,7 +124,7 @@ QString FillFailureText(const QString& description) {
 }
 
 QString ErrorText(const base::Error& e) {
-  return QStringLiteral("Erreur %1 : %2").arg(e.Number()).arg(QString::fromStdString(e.Description()));
+  return FailureMessageText(ErrorDescriptionText(e), QString(), ErrorDetailsLine(e));
 }
 
 }  // namespace

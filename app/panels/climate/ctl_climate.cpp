@@ -64,6 +64,21 @@ QLabel* Label(const QString& designText, int caption, int tooltip, const char* n
   return label;
 }
 
+/// The tooltip of a value box: its symbol, full name and unit; a value the climate file
+/// does not give is a default, shown in red, and the tooltip says so.
+void SetValueTip(NumBox* box, const QString& symbol, const QString& name, bool byDefault = false,
+                 const QString& more = QString()) {
+  QString tip = symbol + QStringLiteral(" : ") + name;
+  if (byDefault) tip += QStringLiteral("\nValeur par défaut, en rouge : le fichier climatique n'en donne pas.");
+  if (!more.isEmpty()) tip += QLatin1Char('\n') + more;
+  box->setToolTip(tip);
+}
+
+QString DesignIndexName() {
+  return QStringLiteral("Indice de gel de conception en °C x jour sous zéro (celui de la période de retour PR, ou "
+                        "celui de l'hiver choisi pour la simulation)");
+}
+
 NumBox* Box(const char* name, const QVariantMap& settings, QWidget* parent) {
   auto* box = new NumBox(parent);
   box->setObjectName(QLatin1String(name));
@@ -80,8 +95,8 @@ UpDownNumBox* SpinBox(const char* name, const QVariantMap& settings, QWidget* pa
   return box;
 }
 
-/// A single for a box of doubles: the double of its shortest text, so that 222.8549f shows
-/// as 222.8549 and not as the 222.854858398... that widening gives.
+/// A single for a box of doubles: the double of its shortest text, so that 0.9f shows as
+/// 0,9 and not as the 0.899999976... that widening gives.
 double Widened(float value) { return base::ShortestDouble(value); }
 
 double NumberIn(const NumBox* box) { return controls::NumberOf(box->Value()).value_or(0.0); }
@@ -148,7 +163,8 @@ void ctlClimate::BuildForm() {
   cmdBrowse->setAutoDefault(false);
   cmdBrowse->installEventFilter(this);
 
-  const QVariantMap locked{{"Locked", true}, {"HideContentWhenDisabled", true}};
+  // A box the user cannot type into looks so: the button face, as the computed ones.
+  const QVariantMap locked{{"Locked", true}, {"HideContentWhenDisabled", true}, {"BackColor", controls::kSysButtonFace}};
   auto with = [](QVariantMap map, const QVariantMap& more) {
     for (auto it = more.begin(); it != more.end(); ++it) map.insert(it.key(), it.value());
     return map;
@@ -158,13 +174,18 @@ void ctlClimate::BuildForm() {
   // than the usual range still shows its own values.
   lblIGN = Label(QStringLiteral("IGn"), 5004, 5005, "lblIGN", fraClimate);
   nmbIGN = Box("nmbIGN", with(locked, {{"NumericDataType", 3}, {"Max", 3500}}), fraClimate);
-  nmbIGN->setToolTip(lblIGN->toolTip());
+  SetValueTip(nmbIGN, QStringLiteral("IGn"), Text(5005));
   Label1 = Label(QStringLiteral("σ"), 5006, 5007, "Label1", fraClimate);
-  nmbIGsigma = Box("nmbIGsigma", with(locked, {{"Max", 500}}), fraClimate);
+  // The indices are the record's singles: held as singles, they show the 7 significant
+  // digits a single holds (1153,3 and not the 1153,2999 of a sum of degree-days).
+  nmbIGsigma = Box("nmbIGsigma", with(locked, {{"NumericDataType", 3}, {"Max", 500}}), fraClimate);
+  SetValueTip(nmbIGsigma, QStringLiteral("σ"), Text(5007));
   lblIGR = Label(QStringLiteral("IGr"), 5008, 5009, "lblIGR", fraClimate);
   nmbIGR = Box("nmbIGR", with(locked, {{"NumericDataType", 3}}), fraClimate);
+  SetValueTip(nmbIGR, QStringLiteral("IGr"), Text(5009));
   Label3 = Label(QStringLiteral("IG"), 5010, 0, "Label3", fraClimate);
-  nmbIG = Box("nmbIG", with(locked, {{"Max", 5000}}), fraClimate);
+  nmbIG = Box("nmbIG", with(locked, {{"NumericDataType", 3}, {"Max", 5000}}), fraClimate);
+  SetValueTip(nmbIG, QStringLiteral("IG"), DesignIndexName());
   Label5 = Label(QStringLiteral("PR"), 5011, 5036, "Label5", fraClimate);
   // Whole years and whole hours: the record keeps 16-bit integers.
   nmbIGrecurence = SpinBox("nmbIGrecurence",
@@ -172,9 +193,10 @@ void ctlClimate::BuildForm() {
                             {"LowIncrement", 1}, {"MediumIncrement", 1}, {"HighIncrement", 5},
                             {"HideContentWhenDisabled", true}},
                            fraClimate);
-  nmbIGrecurence->setToolTip(QStringLiteral("5036"));
+  SetValueTip(nmbIGrecurence, QStringLiteral("PR"), Text(5036));
   lblTma = Label(QStringLiteral("Tma"), 5013, 5014, "lblTma", fraClimate);
   nmbTma = Box("nmbTma", with(locked, {{"NumericDataType", 3}}), fraClimate);
+  SetValueTip(nmbTma, QStringLiteral("Tma"), Text(5014));
   lblZone = Label(QStringLiteral("Zone"), 5015, 5016, "lblZone", fraClimate);
   cboZone = new QComboBox(fraClimate);
   cboZone->setObjectName(QStringLiteral("cboZone"));
@@ -189,6 +211,7 @@ void ctlClimate::BuildForm() {
                {{"NumericDataType", 3}, {"Min", 0}, {"Max", 40}, {"UseMinMaxProperties", true},
                 {"HideContentWhenDisabled", true}},
                fraClimate);
+  SetValueTip(nmbTBB, QStringLiteral("TBB"), Text(5019));
   Label2 = Label(QStringLiteral("Simulation"), 5012, 0, "Label2", fraClimate);
   cboOptTa = new QComboBox(fraClimate);
   cboOptTa->setObjectName(QStringLiteral("cboOptTa"));
@@ -323,7 +346,10 @@ void ctlClimate::BuildSurfacePane() {
                 {"HideContentWhenDisabled", true}},
                fraSurface);
   Label11 = Label(QStringLiteral("n"), 5022, 0, "Label11", fraSurface);
-  nmbNeff = Box("nmbNeff", {{"Locked", true}, {"HideContentWhenDisabled", true}}, fraSurface);
+  nmbNeff = Box("nmbNeff",
+                {{"NumericDataType", 3}, {"Locked", true}, {"HideContentWhenDisabled", true},
+                 {"BackColor", controls::kSysButtonFace}},
+                fraSurface);
 
   auto* grid = new QGridLayout(fraSurface);
   grid->addWidget(Label6, 0, 0, 1, 4);
@@ -440,12 +466,13 @@ void ctlClimate::ShowRecord() {
     nmbIGN->setValue(r.IGN());
 
     if (r.IGsigma() != kUnknown) {
-      nmbIGsigma->setValue(Widened(r.IGsigma()));
+      nmbIGsigma->setValue(r.IGsigma());
       nmbIGsigma->setForeColor(kBlack);
     } else {
-      nmbIGsigma->setValue(Widened(r.Default().IGsigma(r.IGN())));
+      nmbIGsigma->setValue(r.Default().IGsigma(r.IGN()));
       nmbIGsigma->setForeColor(kRed);
     }
+    SetValueTip(nmbIGsigma, QStringLiteral("σ"), Text(5007), r.IGsigma() == kUnknown);
 
     if (r.Period() != -99) {
       nmbIGrecurence->setValue(std::max<int>(2, r.Period()));
@@ -456,9 +483,10 @@ void ctlClimate::ShowRecord() {
       nmbIGrecurence->setValue(std::clamp<int>(r.Default().Period(), 2, 1000));
       nmbIGrecurence->setForeColor(kRed);
     }
+    SetValueTip(nmbIGrecurence, QStringLiteral("PR"), Text(5036), r.Period() == -99);
 
     nmbIGR->setValue(r.IGR());
-    nmbIG->setValue(Widened(r.IG()));
+    nmbIG->setValue(r.IG());
 
     if (r.Tma() != kUnknown) {
       nmbTma->setValue(r.Tma());
@@ -467,6 +495,7 @@ void ctlClimate::ShowRecord() {
       nmbTma->setValue(r.Default().Tma(r.IGN()));
       nmbTma->setForeColor(kRed);
     }
+    SetValueTip(nmbTma, QStringLiteral("Tma"), Text(5014), r.Tma() == kUnknown);
 
     SelectWinter(QString::fromStdString(r.NomHiver()));
 
@@ -479,14 +508,18 @@ void ctlClimate::ShowRecord() {
       nmbLatitude->setValue(Widened(r.Latitude()));
       nmbLatitude->setForeColor(kBlack);
       nmbLatitude->setLocked(true);
+      nmbLatitude->setBackColor(controls::kSysButtonFace);
     } else {
       nmbLatitude->setValue(Widened(r.Default().Latitude()));
       nmbLatitude->setForeColor(kRed);
       nmbLatitude->setLocked(false);
+      nmbLatitude->setBackColor(kWhite);
     }
+    SetValueTip(nmbLatitude, QStringLiteral("Latitude"), QStringLiteral("latitude de la station en degrés (sud négative)"),
+                r.Latitude() == kUnknown);
 
     nmbIGS->setValue(Widened(r.IGS()));
-    nmbNeff->setValue(r.IG() != 0.0f ? Widened(base::CSng(static_cast<double>(r.IGS()) / r.IG())) : 0.0);
+    nmbNeff->setValue(r.IG() != 0.0f ? base::CSng(static_cast<double>(r.IGS()) / r.IG()) : 0.0f);
 
     const int method = static_cast<int>(r.OptIGS());
     if (method >= 0 && method < 3) OptIGS[static_cast<std::size_t>(method)]->setChecked(true);
@@ -535,8 +568,11 @@ void ctlClimate::ApplyZone(int zone) {
   if (zone == 0) {
     nmbTBB->setLocked(false);
     nmbTBB->setBackColor(kWhite);
+    SetValueTip(nmbTBB, QStringLiteral("TBB"), Text(5019));
     return;
   }
+  SetValueTip(nmbTBB, QStringLiteral("TBB"), Text(5019), false,
+              QStringLiteral("Fixée par la zone climatique ; la zone « Autre » permet de la saisir."));
   // Outside the showing of a record this is the user's choice of zone: the value set
   // runs the box's handler, which takes the temperature when it changed.
   nmbTBB->setValue(zone == 1 ? 17.5f : 20.5f);

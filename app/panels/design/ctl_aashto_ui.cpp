@@ -664,10 +664,13 @@ void ctlAASHTOui::ShowResults() {
     ShowValue(nmba[*r], static_cast<double>(l.a()));
     ShowValue(nmbm[*r], static_cast<double>(l.m()));
     ShowValue(nmbSN[*r], static_cast<double>(l.SN()));
-    ShowValue(nmbW18[*r], l.W18() / 1000000.0);
+    // The subgrade carries no layer below it: it has no allowable traffic to show or to
+    // judge, and its cell stays blank, as in the report.
+    const bool valid = k == n || l.W18Valide();
+    ShowValue(nmbW18[*r], k == n ? std::nullopt : std::optional<double>(l.W18() / 1000000.0));
     NumBox* w18 = nmbW18[*r];
-    w18->setBackColor(l.W18Valide() ? controls::kSysButtonFace : kPureRed);
-    w18->setForeColor(l.W18Valide() ? kBlack : kWhite);
+    w18->setBackColor(valid ? controls::kSysButtonFace : kPureRed);
+    w18->setForeColor(valid ? kBlack : kWhite);
   }
   if (n < 1) return;
   const Flexura::AASHTOLayer& subgrade = d.Layer(n);

@@ -254,8 +254,11 @@ QWidget* frmECAS::BuildLanesFrame() {
     NumBox*& traffic = d == 1 ? nmbTraficPerDir1 : nmbTraficPerDir2;
     share = d == 1 ? MakeNumBox(fraLanes, "nmbFractTraficPerDir1", {controls::ntSingle, "0.0", 0.0, 100.0})
                    : MakeNumBox(fraLanes, "nmbFractTraficPerDir2", {controls::ntSingle, "0.0", {}, {}, true});
+    // The direction's traffic is the library's double, as the lanes' and the projected
+    // traffic: held in a single, a large one would show other digits than the same
+    // traffic in the lane box beside it.
     traffic = MakeNumBox(fraLanes, d == 1 ? "nmbTraficPerDir1" : "nmbTraficPerDir2",
-                         {controls::ntSingle, "#,0", {}, {}, true});
+                         {controls::ntDouble, "#,0", {}, {}, true});
     share->setUnit(QStringLiteral("%"));
     auto* shareLabel = Label2(fraLanes, d == 1 ? "lblFractTraficPerDir1" : "lblFractTraficPerDir2",
                               traffic::kDirShare, d == 1 ? traffic::kInDirection1 : traffic::kInDirection2,

@@ -222,7 +222,7 @@ TEST(ImageMapMouse, AnErrorInTheHostsHandlerIsReportedNotThrownThroughQt) {
   });
   QTest::mouseClick(&map, Qt::LeftButton, {}, QPoint(200, 100));
   setMessageHandler(previous);
-  EXPECT_EQ(shown, QStringList{"Erreur 53 : Fichier introuvable"});
+  EXPECT_EQ(shown, QStringList{"Fichier introuvable\n\nDétails : Hôte, erreur 53"});
 }
 
 }  // namespace

@@ -696,7 +696,8 @@ TEST_F(NumBoxTest, AnExceptionInAHandlerIsReportedNotThrown) {
   Type("3");
   Key(Qt::Key_Return);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Erreur 6 : Overflow");
+  // The French reason first, the source and number last.
+  EXPECT_EQ(messages[0], "Dépassement de capacité\n\nDétails : Test, erreur 6");
 }
 
 }  // namespace

@@ -149,7 +149,10 @@ TEST_F(DatabaseTest, OpenConnectionShowsAndRaisesOtherFailures) {
                  [&](const QString& message) { shown << message; }});
   EXPECT_EQ(ErrorOf([&] { OpenConnection(text); }), kDbErrStatement);
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].startsWith(QString::number(kDbErrStatement) + QStringLiteral(": "))) << shown[0].toStdString();
+  // The reason first, the error's source and number on the last line.
+  EXPECT_FALSE(shown[0].startsWith(QString::number(kDbErrStatement))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].section(QLatin1Char('\n'), -1).startsWith(QStringLiteral("Détails : ")));
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral("erreur %1").arg(kDbErrStatement))) << shown[0].toStdString();
 }
 
 TEST_F(DatabaseTest, SelectRowsConditions) {

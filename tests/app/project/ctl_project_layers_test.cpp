@@ -278,7 +278,11 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_EQ(t.List(1)->toolTip(), QStringLiteral("Matériau de revêtement"));
        EXPECT_EQ(t.List(8)->toolTip(), QStringLiteral("Matériau de sol de support"));
        EXPECT_EQ(t.List(8)->property(kTagProperty).toString(), QStringLiteral("3290"));
+       // Until the soil is chosen, the first row says why nothing above it opens.
+       EXPECT_TRUE(t.editor_->lblChooseSoilFirst->isVisible());
+       EXPECT_EQ(t.editor_->lblChooseSoilFirst->text(), QStringLiteral("Choisissez d'abord le sol de support (ligne S)"));
        t.Choose(8, "Sol argileux");
+       EXPECT_FALSE(t.editor_->lblChooseSoilFirst->isVisible());
        EXPECT_EQ(t.List(8)->toolTip(), QStringLiteral("Argile")) << "the material's description";
        EXPECT_EQ(t.OpenRows(), (Open8{true, false, false, false, false, false, false, true}));
        EXPECT_TRUE(t.HBox(8)->isEnabled());
@@ -621,6 +625,18 @@ TEST_F(LayerTable, CostOfEachUnit) {
   EXPECT_FLOAT_EQ(Cost(8), 5.0f);   // the subgrade: shown, not counted
   EXPECT_FLOAT_EQ(editor_->nmbTotalCost->Value().toFloat(), 21.33f);
   EXPECT_EQ(CostBox(1)->TextBox()->text(), QStringLiteral("5")) << "whole dollars";
+  // The subgrade's cost says what it is made of and that the total leaves it out.
+  EXPECT_EQ(CostBox(8)->toolTip(),
+            QStringLiteral("Coût de la couche de sol de support en $/m² : 1000 mm à 5 $/m3\n"
+                           "Non compris dans le coût total de la roulière."));
+  EXPECT_EQ(CostBox(1)->toolTip(), QStringLiteral("Coût de la couche de matériau en $/m²"));
+  HBox(8)->setFocus();
+  HBox(8)->TextBox()->selectAll();
+  QTest::keyClicks(HBox(8)->TextBox(), QStringLiteral("2000"));
+  QTest::keyClick(HBox(8)->TextBox(), Qt::Key_Return);
+  EXPECT_FLOAT_EQ(Cost(8), 10.0f);
+  EXPECT_TRUE(CostBox(8)->toolTip().contains(QStringLiteral("2000 mm à 5 $/m3"))) << CostBox(8)->toolTip().toStdString();
+  EXPECT_FLOAT_EQ(editor_->nmbTotalCost->Value().toFloat(), 21.33f);
 
   ClickCost(3, Qt::ShiftModifier);
   EXPECT_EQ(Cost(3), 0.0f);

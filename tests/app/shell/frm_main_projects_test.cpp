@@ -245,7 +245,8 @@ TEST_F(Frame, AFailedNewOrOpenClosesOnlyTheWindowJustMadeWithoutAQuestion) {
   QTest::keyClick(main_.data(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(Titles(), QStringList({"Projet1"}));
   ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_TRUE(messages_[1].text.endsWith(QStringLiteral("La lecture a échoué."))) << messages_[1].text.toStdString();
+  EXPECT_TRUE(messages_[1].text.split(QLatin1Char('\n')).contains(QStringLiteral("La lecture a échoué.")))
+      << messages_[1].text.toStdString();
   for (const MessageRequest& m : messages_) EXPECT_FALSE(m.text.startsWith(QStringLiteral("Souhaitez-vous")));
   EXPECT_EQ(main_->WindowCounter(), 3);
 }

@@ -150,7 +150,8 @@ TEST_F(OptionsDialog, WithoutSettingsTheDefaultsShow) {
   EXPECT_TRUE(dlg.chkLoadProject->isChecked());
   EXPECT_FALSE(dlg.chkFreedomLayers->isChecked());
   EXPECT_TRUE(dlg.chkArrondir->isChecked());
-  EXPECT_TRUE(dlg.OptUserLevel[0]->isChecked());
+  // No level stored yet: the one that applies, whose values the readers take by default.
+  EXPECT_TRUE(dlg.OptUserLevel[1]->isChecked());
 }
 
 // The dialog's edge cases: what the user does, what the dialog says, what the settings
@@ -171,6 +172,8 @@ TEST_F(OptionsDialog, EdgeCases) {
                        QStringLiteral("DefaultUserName=") + user, QStringLiteral("LoadProjectDB=") + loadDb,
                        "LibererCouches=NON", "ArrondirEpaisseurs=OUI"};
   };
+  // A file without a stored level is at Simple, shown so: OK writes its table.
+  const QStringList firstStart = LevelTable("1", "1", "1", "1");
   const std::vector<Case> cases = {
       {"empty database path", base, [](frmOptions& d) { Type(d.txtDBPath, ""); }, 50197, {}, std::nullopt},
       {"missing database", base, [this](frmOptions& d) { Type(d.txtDBPath, dir_.filePath("absent.db")); }, 50197, {},
@@ -183,15 +186,15 @@ TEST_F(OptionsDialog, EdgeCases) {
          Type(d.txtFilePath, "");
          Type(d.txtUserName, "");
        },
-       std::nullopt, options("", QString()), std::nullopt},
+       std::nullopt, options("", QString()), firstStart},
       {"folder with trailing slashes", base, [this](frmOptions& d) { Type(d.txtFilePath, projects_ + "//"); },
-       std::nullopt, options("%DIR%/projets"), std::nullopt},
+       std::nullopt, options("%DIR%/projets"), firstStart},
       {"folder with trailing backslashes", base, [this](frmOptions& d) { Type(d.txtFilePath, projects_ + "\\\\"); },
-       std::nullopt, options("%DIR%/projets"), std::nullopt},
+       std::nullopt, options("%DIR%/projets"), firstStart},
       {"the root folder stays itself", base, [](frmOptions& d) { Type(d.txtFilePath, "/"); }, std::nullopt,
-       options("/"), std::nullopt},
+       options("/"), firstStart},
       {"a lone backslash is nothing", base, [](frmOptions& d) { Type(d.txtFilePath, "\\"); }, std::nullopt,
-       options(""), std::nullopt},
+       options(""), firstStart},
       {"level 2 is rewritten", "[OPTIONS]\nDefaultDBPath=%DB%\n[NIVEAU EXPERTISE]\nNiveau=2\n", nullptr, std::nullopt,
        options(""), LevelTable("2", "1", "2", "2")},
       {"custom level 0 untouched", "[OPTIONS]\nDefaultDBPath=%DB%\n[NIVEAU EXPERTISE]\nNiveau=0\nN_a=3\nN_SP=1\n",
@@ -215,9 +218,9 @@ TEST_F(OptionsDialog, EdgeCases) {
        },
        std::nullopt, options(""), LevelTable("3", "3", "3", "2")},
       {"LoadProjectDB read as yes", "[OPTIONS]\nLoadProjectDB=vrai\nDefaultDBPath=%DB%\n", nullptr, std::nullopt,
-       options("").mid(3, 1) + options("").mid(0, 3) + options("").mid(4), std::nullopt},
+       options("").mid(3, 1) + options("").mid(0, 3) + options("").mid(4), firstStart},
       {"LoadProjectDB other text", "[OPTIONS]\nLoadProjectDB=peut-être\nDefaultDBPath=%DB%\n", nullptr, std::nullopt,
-       QStringList{"LoadProjectDB=NON"} + options("").mid(0, 3) + options("").mid(4), std::nullopt},
+       QStringList{"LoadProjectDB=NON"} + options("").mid(0, 3) + options("").mid(4), firstStart},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

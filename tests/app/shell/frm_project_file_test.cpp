@@ -446,6 +446,82 @@ TEST(WorkedProjectFixture, EntersTheObjectivesTheTrafficAndQuebecAsAUserWould) {
   setMessageHandler(handler);
 }
 
+// A file that fails anywhere, in the project window or in a panel's section, gives the
+// user one box: the French reason on its first line, "La lecture a échoué.", and the
+// source and number of the error on a last "Détails" line.
+TEST(CorruptProjectFile, OneBoxWhoseFirstLineIsTheReason) {
+  struct Case {
+    const char* what;
+    const char* from;  // the text of the saved file replaced ...
+    const char* to;    // ... by this one; nothing: the file cut short
+    const char* firstLine;  // a part of the box's first line
+  };
+  const Case cases[] = {
+      {"cut short", nullptr, nullptr, "Le fichier n'est pas un document XML valide (ligne"},
+      {"another version", "FichierVersion=\"1.0\"", "FichierVersion=\"1.1\"", "« 1.1 »"},
+      {"a layer value", "H=\"250\"", "H=\"beaucoup\"", "« beaucoup »"},
+      {"objectives", "<TypeRoute>2<", "<TypeRoute>deux<", "Objectifs"},
+      {"traffic window", "<AnneeComptage>2024<", "<AnneeComptage>vingt<", "OutilECAS"},
+      {"climate", "<IGN>", "<IGN>-", "Climat"},
+      {"AASHTO", " amax=", " amx=", "AASHTO"},
+      {"frost simulation", "<DefaultFrozenSoilsTemp>-3<", "<DefaultFrozenSoilsTemp>froid<", "Gel2005"},
+  };
+
+  std::vector<MessageRequest> messages;
+  const MessageHandler handler = setMessageHandler([&](const MessageRequest& m) {
+    messages.push_back(m);
+    return MsgResult::Ok;
+  });
+  {
+    test_support::WorkedProject worked(test_support::WorkedProject::kEveryModule);
+    worked.ChooseObjectives();
+    worked.CountTraffic();
+    worked.LoadQuebec();
+    ASSERT_TRUE(worked.Window()->FileSave());
+    ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    QFile saved(worked.Window()->FileName());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray good = saved.readAll();
+
+    std::int32_t window = 10;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      QByteArray bytes = good;
+      if (c.from) {
+        ASSERT_TRUE(bytes.contains(c.from)) << c.from;
+        bytes.replace(bytes.indexOf(c.from), static_cast<qsizetype>(std::strlen(c.from)), c.to);
+      } else {
+        bytes.chop(40);
+      }
+      const QString path = worked.Folder() + QStringLiteral("/Corrompu.rou");
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(bytes);
+      file.close();
+
+      messages.clear();
+      {
+        frmProject w;
+        w.setProjectId(++window);
+        w.show();
+        EXPECT_FALSE(w.FileLoad(path));
+      }
+      ASSERT_EQ(messages.size(), 1u) << messages.front().text.toStdString() << "\n--\n"
+                                     << messages.back().text.toStdString();
+      const QStringList lines = MessageDisplayText(messages[0].text).split(QLatin1Char('\n'));
+      EXPECT_TRUE(lines.front().contains(QString::fromUtf8(c.firstLine))) << messages[0].text.toStdString();
+      EXPECT_FALSE(lines.front().contains(QStringLiteral("ctlProject")) ||
+                   lines.front().contains(QStringLiteral("frmProject")) || lines.front().front().isDigit() ||
+                   lines.front().startsWith(QLatin1Char('-')))
+          << "the reason comes first: " << lines.front().toStdString();
+      EXPECT_TRUE(lines.contains(QStringLiteral("La lecture a échoué."))) << messages[0].text.toStdString();
+      EXPECT_TRUE(lines.back().startsWith(QStringLiteral("Détails : "))) << lines.back().toStdString();
+      EXPECT_FALSE(messages[0].text.contains(QStringLiteral("(erreur"))) << messages[0].text.toStdString();
+    }
+  }
+  setMessageHandler(handler);
+}
+
 TEST_F(ProjectWindow, Picture) {
   Write(Path("A20-Levis.rou"), SourceFile(defaultDb_, Layers(3)));
   frmProject* w = Window(1);

@@ -224,10 +224,14 @@ TEST_F(ProjectWindow, FailedSaveLeavesTheFileAndTheChangesToSave) {
   w->ctlProject1->txtProjectId->setText(QStringLiteral("A-20\u0001"));
   EXPECT_FALSE(w->FileSave());
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_TRUE(messages_[0].text.endsWith(
-      QStringLiteral("\n\nL'enregistrement n'a pas été effectué.\nVeuillez essayer avec un nouvel emplacement ou "
-                     "nom de fichier.")))
-      << messages_[0].text.toStdString();
+  // The reason first, what it means next, the error's source and number last.
+  const QStringList parts = messages_[0].text.split(QStringLiteral("\n\n"));
+  ASSERT_EQ(parts.size(), 3) << messages_[0].text.toStdString();
+  EXPECT_FALSE(parts[0].isEmpty());
+  EXPECT_FALSE(parts[0].startsWith(QStringLiteral("frmProject")));
+  EXPECT_EQ(parts[1], QStringLiteral("L'enregistrement n'a pas été effectué.\nVeuillez essayer avec un nouvel "
+                                     "emplacement ou nom de fichier."));
+  EXPECT_TRUE(parts[2].startsWith(QStringLiteral("Détails : "))) << parts[2].toStdString();
   EXPECT_EQ(messages_[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(Read(Path("Essai.rou")), good);
   EXPECT_EQ(QDir(dir_.path()).entryList({"Essai.rou*"}, QDir::Files | QDir::Hidden), QStringList({"Essai.rou"}))
@@ -375,8 +379,13 @@ TEST_P(BadProjectFile, IsReportedAndLeftAsItWas) {
   EXPECT_FALSE(w->FileLoad(file)) << c.what;
   ASSERT_EQ(messages_.size(), 1u) << c.what;
   const QString text = messages_[0].text;
-  EXPECT_TRUE(text.endsWith(kReadFailed)) << c.what;
-  EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << c.what << ": " << text.toStdString();
+  // The reason first, what it means next, the error's source and number last.
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.front().contains(QString::fromUtf8(c.reason))) << c.what << ": " << text.toStdString();
+  EXPECT_TRUE(lines.contains(kReadFailed)) << c.what;
+  EXPECT_TRUE(lines.back().startsWith(QStringLiteral("Détails : frmProject, erreur ")) ||
+              lines.back().startsWith(QStringLiteral("Détails : ctlProject, erreur ")))
+      << c.what << ": " << text.toStdString();
   EXPECT_EQ(messages_[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(RecentFiles().Items().front(), file) << "the path goes to the list whatever the result";
 

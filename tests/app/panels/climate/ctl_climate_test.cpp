@@ -4,6 +4,7 @@
 // the file and a climate file that moved.
 
 #include <QButtonGroup>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <QComboBox>
@@ -572,6 +573,64 @@ TEST_F(ClimatePanel, QuebecsNormalWinterImportedShowsItsFreezingIndex) {
   EXPECT_EQ(events_, Events{"CLMDataChange"});
 }
 
+// The indices are singles: shown with the 7 significant digits a single holds, never
+// with the noise digits of a sum of degree-days; each box says what it holds, whether
+// its value is a default, and looks locked when it takes no typing.
+TEST_F(ClimatePanel, ValueBoxesShowASinglesDigitsAndSayWhatTheyHold) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+  ctlClimate& panel = NewPanel();
+  panel.setFileAdress(Station("Québec.clm"));
+  const Clivane::ClimateData& r = *panel.CLMData();
+  const auto general = [](float value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7).ptr;
+    return QString::fromLatin1(buffer, static_cast<int>(end - buffer)).replace(QLatin1Char('.'), QLatin1Char(','));
+  };
+  const float sigma = r.Default().IGsigma(r.IGN());
+  EXPECT_EQ(panel.nmbIGsigma->TextBox()->text(), general(sigma));
+  EXPECT_EQ(panel.nmbIGsigma->TextBox()->text(), "222,8549");
+  EXPECT_EQ(panel.nmbIG->TextBox()->text(), general(r.IG()));
+  EXPECT_EQ(panel.nmbIGR->TextBox()->text(), general(r.IGR()));
+  EXPECT_EQ(static_cast<float>(Number(panel.nmbIGsigma)), sigma) << "the box gives back the record's value";
+  Choose(panel.cboOptTa, QStringLiteral("DJG Normales 1971-2000"));
+  EXPECT_EQ(panel.nmbIG->TextBox()->text(), "1153,3") << "the winter's degree-days add up to 1153,3";
+
+  const struct {
+    NumBox* box;
+    const char* name;  // the start of its tooltip
+    const char* unit;
+    bool byDefault;    // red: the climate file gives none
+    bool locked;
+  } boxes[] = {
+      {panel.nmbIGN, "IGn : ", "°C x jour", false, true},
+      {panel.nmbIGsigma, "σ : ", "°C·jours", true, true},
+      {panel.nmbIGR, "IGr : ", "°C x jour", false, true},
+      {panel.nmbIG, "IG : ", "°C x jour", false, true},
+      {panel.nmbIGrecurence, "PR : ", "années", true, false},
+      {panel.nmbTma, "Tma : ", "°C", false, true},
+      {panel.nmbTBB, "TBB : ", "°C", false, true},  // zone Sud: the zone sets it
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.name);
+    const QString tip = b.box->toolTip();
+    EXPECT_TRUE(tip.startsWith(QString::fromUtf8(b.name))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromUtf8(b.unit))) << tip.toStdString();
+    EXPECT_EQ(tip.contains(QStringLiteral("Valeur par défaut")), b.byDefault) << tip.toStdString();
+    EXPECT_EQ(b.box->ForeColor() == kRed, b.byDefault);
+    EXPECT_EQ(b.box->Locked(), b.locked);
+    if (!b.locked) continue;
+    EXPECT_EQ(b.box->BackColor(), controls::kSysButtonFace) << "a box that takes no typing looks locked";
+    const QString before = b.box->TextBox()->text();
+    QTest::keyClicks(b.box->TextBox(), QStringLiteral("9"));
+    EXPECT_EQ(b.box->TextBox()->text(), before);
+  }
+  EXPECT_TRUE(panel.nmbTBB->toolTip().contains(QStringLiteral("zone « Autre »")));
+  // Zone "Autre": TBB is the user's to type, on white.
+  Choose(panel.cboZone, QStringLiteral("Autre"));
+  EXPECT_FALSE(panel.nmbTBB->Locked());
+  EXPECT_FALSE(panel.nmbTBB->toolTip().contains(QStringLiteral("zone « Autre »")));
+}
+
 TEST_F(ClimatePanel, AWinterThatCannotBeImportedPutsTheListBackAndSaysWhy) {
   struct Case {
     const char* what;
@@ -756,8 +815,12 @@ TEST_F(ClimatePanel, Pictures) {
   ctlClimate& panel = NewPanel();
   panel.setFileAdress(Station("Québec.clm"));
   test_support::SaveScreen(window_.get(), QStringLiteral("climat-principal"));
-  QTest::mouseClick(panel.cmdSurface, Qt::LeftButton);
+  // Québec's winter of degree-days: its freezing index as the file adds it up, 1153,3.
+  Choose(panel.cboOptTa, QStringLiteral("DJG Normales 1971-2000"));
+  ASSERT_EQ(panel.nmbIG->TextBox()->text(), "1153,3");
   test_support::SaveScreen(window_.get(), QStringLiteral("climat"));
+  QTest::mouseClick(panel.cmdSurface, Qt::LeftButton);
+  test_support::SaveScreen(window_.get(), QStringLiteral("climat-surface"));
 }
 
 }  // namespace

@@ -65,13 +65,16 @@ ShownRow Shown(const ctlAASHTOui& p, int row) {
 
 /// The row as the panel must show layer `l` of a design: the library's numbers in the
 /// boxes' formats, and the verdict's colours.
-ShownRow Expected(const Flexura::AASHTOLayer& l) {
+/// The row of layer `l`; the subgrade's W18 is blank and never judged, as in the report.
+ShownRow Expected(const Flexura::AASHTOLayer& l, bool subgrade) {
   ShownRow r;
   r.texts << controls::FormatNumber(l.FMR(), "0.00", QLocale(), true) << controls::FormatNumber(l.MR(), "0")
           << controls::FormatNumber(l.a(), "0.0#") << controls::FormatNumber(l.m(), "0.0#")
-          << controls::FormatNumber(l.SN(), "0.0#") << controls::FormatNumber(l.W18() / 1e6, "0.0##");
-  r.w18Back = l.W18Valide() ? controls::kSysButtonFace : kPureRed;
-  r.w18Fore = l.W18Valide() ? 0x000000 : 0xFFFFFF;
+          << controls::FormatNumber(l.SN(), "0.0#")
+          << (subgrade ? QString() : controls::FormatNumber(l.W18() / 1e6, "0.0##"));
+  const bool valid = subgrade || l.W18Valide();
+  r.w18Back = valid ? controls::kSysButtonFace : kPureRed;
+  r.w18Fore = valid ? 0x000000 : 0xFFFFFF;
   return r;
 }
 
@@ -180,12 +183,13 @@ TEST_F(AASHTOWorkedProject, ShowsTheLibrarysResultsOnEveryRow) {
   for (std::int16_t k = 1; k <= 6; ++k) {
     const int row = kRows[k - 1];
     const Flexura::AASHTOLayer& l = library->Layer(k);
-    EXPECT_EQ(Shown(*panel_, row), Expected(l)) << "row " << row;
+    EXPECT_EQ(Shown(*panel_, row), Expected(l, k == 6)) << "row " << row;
     // The boxes hold the library's values themselves, not a rounding of them.
     EXPECT_EQ(panel_->nmbMR[row]->Value().toDouble(), l.MR()) << row;
     EXPECT_EQ(panel_->nmba[row]->Value().toDouble(), static_cast<double>(l.a())) << row;
     EXPECT_EQ(panel_->nmbSN[row]->Value().toDouble(), static_cast<double>(l.SN())) << row;
-    EXPECT_EQ(panel_->nmbW18[row]->Value().toDouble(), l.W18() / 1e6) << row;
+    if (k < 6) EXPECT_EQ(panel_->nmbW18[row]->Value().toDouble(), l.W18() / 1e6) << row;
+    else EXPECT_FALSE(panel_->nmbW18[row]->Value().isValid()) << "the subgrade's W18 is empty";
     EXPECT_EQ(panel_->W18Valid(static_cast<std::int16_t>(row)), l.W18Valide()) << row;
   }
   for (int row : {6, 7}) EXPECT_TRUE(panel_->nmbMR[row]->TextBox()->text().isEmpty()) << row;
@@ -221,7 +225,7 @@ TEST_F(AASHTOWorkedProject, SavedAndReopenedShowsTheSameResults) {
   std::vector<ShownRow> before;
   for (std::int16_t k = 1; k <= 6; ++k) {
     before.push_back(Shown(*panel_, kRows[k - 1]));
-    EXPECT_EQ(before.back(), Expected(library->Layer(k))) << "row " << kRows[k - 1];
+    EXPECT_EQ(before.back(), Expected(library->Layer(k), k == 6)) << "row " << kRows[k - 1];
   }
 
   ctlAASHTOui* again = SaveAndReopen();

@@ -61,7 +61,8 @@ TEST_F(AASHTOPanel, AllowableTrafficColours) {
     std::int32_t back1, fore1;
   };
   FixtureStructure();
-  // The subgrade carries no traffic of its own: its W18 is 0, never enough.
+  // The subgrade has no layer below it: its cell stays blank and is never shown as a
+  // failure, whether the layers above it pass or not (the report leaves it blank too).
   const Step steps[] = {{100000, kFace, 0x000000}, {200000, kRed, 0xFFFFFF}, {100000, kFace, 0x000000}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.ecas);
@@ -69,8 +70,10 @@ TEST_F(AASHTOPanel, AllowableTrafficColours) {
     EXPECT_EQ(panel_->nmbW18[1]->BackColor(), s.back1);
     EXPECT_EQ(panel_->nmbW18[1]->ForeColor(), s.fore1);
     EXPECT_EQ(panel_->W18Valid(1), s.back1 == kFace);
-    EXPECT_EQ(panel_->nmbW18[8]->BackColor(), kRed);
-    EXPECT_EQ(panel_->nmbW18[8]->ForeColor(), 0xFFFFFF);
+    EXPECT_EQ(panel_->nmbW18[8]->BackColor(), kFace);
+    EXPECT_EQ(panel_->nmbW18[8]->ForeColor(), 0x000000);
+    EXPECT_EQ(Shown(panel_->nmbW18[8]), "");
+    EXPECT_TRUE(panel_->nmbW18[8]->Enabled()) << "the row's other results are shown";
   }
 }
 

@@ -170,6 +170,30 @@ TEST_F(TrafficWindow, WorkedExampleShowsTheLibrarysDesignTrafficInMillions) {
   test_support::SaveScreen(window.get(), QStringLiteral("outil-ecas"));
 }
 
+TEST_F(TrafficWindow, ALargeTrafficShowsTheSameDigitsWhereverItIsShown) {
+  SetUpNational();
+  Inputs in;
+  in.aadt = "773592638";
+  in.g = "0";
+  in.countingYear = "2025";
+  EnterDirect(in);
+  const Axlon::ECASTool& t = *window->Tool();
+  const QString sep = QLocale().groupSeparator();
+  // One lane each way: the direction's traffic is its lane's, and both boxes show the
+  // library's number whole, grouped by thousands.
+  const double direction = t.Direction(1).DirTrafic();
+  ASSERT_EQ(t.Direction(1).Lane(1).LaneTrafic(), direction);
+  const QString digits = QString::number(static_cast<long long>(std::nearbyint(direction)));
+  ASSERT_EQ(digits.size(), 9) << digits.toStdString();
+  const QString grouped = digits.left(3) + sep + digits.mid(3, 3) + sep + digits.mid(6);
+  EXPECT_EQ(Shown(window->nmbTraficPerDir1), grouped);
+  EXPECT_EQ(Shown(window->nmbTraficPerLane[0][1]), grouped);
+  EXPECT_EQ(Shown(window->nmbTraficPerDir2), Shown(window->nmbTraficPerLane[1][1]));
+  const QString projected = QString::number(static_cast<long long>(std::nearbyint(*t.ProjectedTrafic())));
+  EXPECT_EQ(Shown(window->nmbProjectedTrafic).remove(sep), projected);
+  EXPECT_TRUE(Shown(window->nmbProjectedTrafic).contains(sep));
+}
+
 struct NormCase {
   const char* aadt;
   const char* fractVL;
