@@ -211,6 +211,9 @@ class ctlProject : public QWidget {
   void UserSelectsTab(int index);
   /// Half the life span, truncated toward zero, becomes the climate's design period.
   void SetDefaultPeriod(const Objectives* objectives);
+  /// SetDefaultPeriod, then the climate record handed on again when the new period changed
+  /// it (its design index, surface index or series).
+  void SetDefaultPeriodAndPassClimateOn(const Objectives* objectives);
   /// The layer shown on table row `row`; raises 9 for a row without a layer.
   ProjectLayer& LayerOfRow(std::int16_t row);
 

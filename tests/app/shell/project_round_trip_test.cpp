@@ -419,6 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         BoxCase{"OutilECAS", "udnProjectYear", [](WorkedProject& w) -> NumBox* { return Traffic(w)->udnProjectYear; },
                 true},
+        BoxCase{"OutilECAS", "nmbLifeSpan", [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbLifeSpan; }, true},
         BoxCase{"OutilECAS", "nmbg", [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbg; }, true},
         BoxCase{"OutilECAS", "nmbFractTraficPerDir1",
                 [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbFractTraficPerDir1; }, true},
