@@ -38,6 +38,7 @@
 #include "project/ctl_project.h"
 #include "project/material_list.h"
 #include "shell/frm_project.h"
+#include "support/french_c_locale.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -68,6 +69,18 @@ QString FirstDifference(const QByteArray& a, const QByteArray& b) {
   }
   return QStringLiteral("same lines, different bytes");
 }
+
+/// A French user for the length of a test: numbers typed and shown with a decimal comma,
+/// the C library's too, while the file keeps its points.
+class FrenchUser {
+ public:
+  FrenchUser() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada)); }
+  ~FrenchUser() { QLocale::setDefault(previous_); }
+
+ private:
+  test_support::FrenchCLocale c_;
+  QLocale previous_;
+};
 
 /// Records the messages shown while it lives and answers each with OK.
 class Messages {
@@ -235,6 +248,7 @@ void ChooseMaterial(WorkedProject& worked, int row, const QString& key) {
 // The frost protection reads its freezing index with its decimals: a reopened project
 // shows the thicknesses it had when saved, and a second save writes the same file.
 TEST(ProjectRoundTrip, TheWorkedProjectOpensWithTheResultsItWasSavedWith) {
+  FrenchUser french;
   Messages messages;
   int windowNumber = 1;
   std::unique_ptr<WorkedProject> worked = FullProject();
@@ -260,6 +274,7 @@ TEST(ProjectRoundTrip, TheWorkedProjectOpensWithTheResultsItWasSavedWith) {
 // Four layers of the subgrade soil at 10 000 mm: a total of 40 120 mm is shown, saved and
 // read back, where a 16-bit total overflowed at every edit and blocked every save.
 TEST(ProjectRoundTrip, AStructureFarThickerThanASixteenBitTotalSavesAndOpens) {
+  FrenchUser french;
   Messages messages;
   int windowNumber = 1;
   std::unique_ptr<WorkedProject> worked = FullProject();
@@ -291,6 +306,7 @@ TEST(ProjectRoundTrip, AStructureFarThickerThanASixteenBitTotalSavesAndOpens) {
 // is written as an empty attribute and read back as the same empty text. Empty texts of
 // the identification and of the materials' rows travel the same way.
 TEST(ProjectRoundTrip, EmptyTextsOfTheStructureAndTheMaterialsOpenAgain) {
+  FrenchUser french;
   Messages messages;
   int windowNumber = 1;
   std::unique_ptr<WorkedProject> worked = FullProject();
@@ -323,6 +339,7 @@ TEST(ProjectRoundTrip, EmptyTextsOfTheStructureAndTheMaterialsOpenAgain) {
 // A file whose layer holds an empty value: a text stays empty, a number reads as 0, which
 // the layer takes or refuses with the reason, as it would any 0.
 TEST(ProjectRoundTrip, AnEmptyLayerValueReadsAsTheLayerTakesAZero) {
+  FrenchUser french;
   Messages messages;
   std::unique_ptr<WorkedProject> worked = FullProject();
   ASSERT_TRUE(worked->Window()->FileSave());
@@ -376,6 +393,7 @@ std::ostream& operator<<(std::ostream& os, const BoxCase& c) { return os << c.se
 class BoxRoundTrip : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(BoxRoundTrip, EmptyAndAtEachLimitTheSavedProjectOpensTheSame) {
+  FrenchUser french;
   const BoxCase& c = GetParam();
   Messages messages;
   int windowNumber = 1;
