@@ -39,6 +39,7 @@
 #include "project/material_list.h"
 #include "shell/frm_project.h"
 #include "support/french_c_locale.h"
+#include "support/screens.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -288,6 +289,7 @@ TEST(ProjectRoundTrip, AStructureFarThickerThanASixteenBitTotalSavesAndOpens) {
     EXPECT_FALSE(text.contains(QStringLiteral("capacité"))) << text.toStdString();
   EXPECT_EQ(editor->Htotal(), 40120.0);
   EXPECT_EQ(editor->txtHtot->text(), QStringLiteral("Total = 40120"));
+  test_support::SaveScreen(editor, QStringLiteral("ctlProject-40m"));
   // Frost-susceptible soil above the subgrade: the frost protection does not apply, and
   // its object keeps the total of its last calculation (1120 mm), which a reopened
   // project, calculating afresh, has never made.
