@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <initializer_list>
@@ -494,6 +495,21 @@ void ctlProject::SetDefaultPeriod(const Objectives* objectives) {
   ctlClimate1->setDefaultPeriod(TruncateTowardZero(static_cast<double>(*objectives->LifeSpan()) / 2.0));
 }
 
+void ctlProject::SetDefaultPeriodAndPassClimateOn(const Objectives* objectives) {
+  // A new period recalculates the climate record in place, without a word from the climate
+  // panel: the modules holding the record are told, or the frost simulation would go on
+  // showing (and saving) the results of the former period, which the reopened project
+  // would not.
+  const std::shared_ptr<const Clivane::ClimateData> clm = ctlClimate1->CLMData();
+  const auto state = [&clm] {
+    return std::array<double, 3>{static_cast<double>(clm->IG()), static_cast<double>(clm->IGS()),
+                                 static_cast<double>(clm->NbIntervals())};
+  };
+  const std::optional<std::array<double, 3>> before = clm ? std::optional(state()) : std::nullopt;
+  SetDefaultPeriod(objectives);
+  if (clm && state() != *before) PassClimateOn(clm);
+}
+
 void ctlProject::PassClimateOn(const std::shared_ptr<const Clivane::ClimateData>& clm) {
   RunAll({[&] { ctlGelVRXui1->setIGN(IGNOf(clm)); }, [&] { ctlSSRui1->SetCLMData(clm); }});
 }
@@ -532,8 +548,8 @@ void ctlProject::OnObjectivesChange() {
     const std::optional<float> fr = obj ? obj->FR() : std::nullopt;
     RunAll({[&] { ShowHROAlert(obj && obj->HRO()); },
             [&] { PassDesignParameters(ctlAASHTOui1, obj.get()); }, [&] { ctlGelVRXui1->setFR(fr); },
-            [&] { SetDefaultPeriod(obj.get()); }, [&] { ctlSSRui1->sethadmis(Hadmis(obj.get())); },
-            [&] { ctlSSRui1->setFR(fr); }});
+            [&] { SetDefaultPeriodAndPassClimateOn(obj.get()); },
+            [&] { ctlSSRui1->sethadmis(Hadmis(obj.get())); }, [&] { ctlSSRui1->setFR(fr); }});
   });
 }
 

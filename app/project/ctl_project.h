@@ -49,8 +49,10 @@ class ctlProject : public QWidget {
 
   /// The next reminder date of a material notice (serial date), as the reminder gave it.
   void setDateProchainAvertissement(double value) { dateProchainAvertissement_ = value; }
-  /// The total thickness of the structure in mm.
-  std::int16_t Htotal() const { return htotal_; }
+  /// The total thickness of the structure in whole mm. A double: seven rows of the
+  /// thickest a material allows stay exact, where a 16-bit whole number overflowed at
+  /// 32 767 mm.
+  double Htotal() const { return htotal_; }
   /// The editor's own modified flag, or that of any of the five panels (all are read).
   bool IsDirty() const;
   /// The selected text of the control that has the focus in the editor (inside a panel,
@@ -212,6 +214,9 @@ class ctlProject : public QWidget {
   void UserSelectsTab(int index);
   /// Half the life span, truncated toward zero, becomes the climate's design period.
   void SetDefaultPeriod(const Objectives* objectives);
+  /// SetDefaultPeriod, then the climate record handed on again when the new period changed
+  /// it (its design index, surface index or series).
+  void SetDefaultPeriodAndPassClimateOn(const Objectives* objectives);
   /// The layer shown on table row `row`; raises 9 for a row without a layer.
   ProjectLayer& LayerOfRow(std::int16_t row);
 
@@ -318,7 +323,7 @@ class ctlProject : public QWidget {
   void ShowChooseSoilFirst();
   // Costs and totals.
   void RefreshRows();
-  std::int16_t TotalThickness();
+  double TotalThickness();
   /// `h` brought within the limits of the row's thickness box.
   float WithinRowLimits(std::int16_t row, float h) const;
   void BringThicknessesWithinLimits();
@@ -359,7 +364,7 @@ class ctlProject : public QWidget {
   /// 0 unused. Empty where there is none.
   std::array<std::optional<std::int16_t>, 9> rowMap_{};
   std::array<std::optional<std::int16_t>, 9> layerMap_{};
-  std::int16_t htotal_ = 0;
+  double htotal_ = 0;
   /// Set while the table writes its own rows: the events the program's changes raise then
   /// change nothing in the structure.
   bool updating_ = false;

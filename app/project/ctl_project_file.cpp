@@ -316,9 +316,12 @@ void ctlProject::XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLay
   for (std::size_t index = 0; index < children.size(); ++index) {
     const QDomElement& ch = children[index];
     const auto key = static_cast<std::int16_t>(index + 1);
+    // A missing attribute is a damaged file; an empty one is a value like any other (the
+    // writer gives an empty unit its empty text): a text stays empty, a number reads as
+    // Empty, that is 0, which the layer accepts or refuses as it would any other 0.
     const auto text = [&](const char* name) {
       const QString attribute = QLatin1String(name);
-      if (!ch.hasAttribute(attribute) || ch.attribute(attribute).isEmpty())
+      if (!ch.hasAttribute(attribute))
         Fail(QStringLiteral("L'attribut %1 de la couche %2 est absent.").arg(attribute).arg(key));
       return ch.attribute(attribute);
     };

@@ -812,15 +812,16 @@ void ctlProject::RefreshRows() {
   nmbTotalCost->setValue(QVariant::fromValue(project_->TotalCost()));
 }
 
-std::int16_t ctlProject::TotalThickness() {
+double ctlProject::TotalThickness() {
   // Each layer counts as the whole mm the user reads (halves to even); the subgrade never.
+  // Whole numbers of a double add up exactly far beyond any thickness a box accepts.
   double total = 0;
   for (std::int16_t row = 1; row < kSubgradeRow; ++row) {
     const UpDownNumBox* box = udnH[static_cast<std::size_t>(row)];
     if (box->Enabled() && !box->isHidden()) total += base::RoundHalfEven(controls::NumberOf(box->Value()).value_or(0));
   }
-  htotal_ = base::CInt(total);
-  txtHtot->setText(QStringLiteral("Total = ") + QString::number(htotal_));
+  htotal_ = total;
+  txtHtot->setText(QStringLiteral("Total = ") + ValueToText(QVariant(htotal_)));
   const double first = controls::NumberOf(udnH[1]->Value()).value_or(0);
   txtHtot->setVisible(htotal_ > first && htotal_ > 0);
   return htotal_;

@@ -151,7 +151,7 @@ void ctlProject::OnAdjustThicknessClick(std::int16_t row) {
       // protection (whole mm, as the total is kept).
       if (ctlGelVRXui1->Activated()) {
         if (const std::optional<float> transition = ctlGelVRXui1->Htransition()) {
-          const std::int16_t d = base::CInt(static_cast<double>(base::CInt(*transition)) - htotal_);
+          const double d = base::RoundHalfEven(static_cast<double>(*transition)) - htotal_;
           if (static_cast<float>(d) + H0 < Hres)
             ShowMessage(TransitionNotice(), MsgButtons::Ok, MsgIcon::Information, kTransitionTitle);
         }

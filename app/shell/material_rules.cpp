@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -310,14 +311,11 @@ QString RecordEdition(const QString& log, const QString& column) {
   const QString trimmed = log.trimmed();
   const QString name = column.trimmed();
   if (trimmed.isEmpty()) return name;
-  bool present;
-  if (name.compare(QLatin1String("m"), Qt::CaseInsensitive) == 0) {
-    present = trimmed.compare(QLatin1String("m"), Qt::CaseInsensitive) == 0 ||
-              trimmed.endsWith(QLatin1String(", m"), Qt::CaseInsensitive) ||
-              trimmed.contains(QLatin1String(", m, "), Qt::CaseInsensitive);
-  } else {
-    present = log.contains(name, Qt::CaseInsensitive);
-  }
+  // Whole items: a name that is part of a longer one ("Ka" of "KappaKu") is not logged yet.
+  const QStringList items = trimmed.split(QLatin1Char(','));
+  const bool present = std::any_of(items.begin(), items.end(), [&name](const QString& item) {
+    return item.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+  });
   return present ? log : trimmed + QStringLiteral(", ") + name;
 }
 

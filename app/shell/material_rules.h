@@ -34,8 +34,9 @@ std::optional<QString> MaterialValueRefusal(const QString& column, const QString
 QString MaterialColumnFormat(const QString& column);
 
 /// The log of a row's edited columns after `column` was edited: "Ka", then "Ka, Kb" ...
-/// A name already present leaves the log as it was. The one-letter "m" is looked for as a
-/// whole item, since a substring search would find it in almost every log.
+/// A name already present leaves the log as it was. Names are compared as whole items of
+/// the comma-separated log, without regard to case: "Ka" is not present in "KappaKu", nor
+/// "m" in "Modele".
 QString RecordEdition(const QString& log, const QString& column);
 
 /// The number the user's locale reads in `text` (blanks around it ignored); nothing for

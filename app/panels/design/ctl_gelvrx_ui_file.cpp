@@ -139,7 +139,9 @@ bool ctlGelVRXui::XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& obj
     objGelVRX.setSolHomogene(ReadBoolean(section, "SolHomogene"));
     objGelVRX.setILfaible(ReadBoolean(section, "ILfaible"));
     objGelVRX.setOptIG(static_cast<std::int16_t>(ReadWhole(section, "OptIG").value_or(0.0)));
-    objGelVRX.setIGN(ReadWhole(section, "IGN"));
+    // The index as it was written, decimals included, so that a reopened project shows the
+    // thicknesses it had when saved; an index written whole reads the same either way.
+    objGelVRX.setIGN(ReadSingle(section, "IGN"));
     return true;
   } catch (const std::exception&) {
     return false;

@@ -171,7 +171,10 @@ void ctlObjectives::ReadSelection(const QDomElement& selection) {
   o.setRoadType(value("TypeRoute", "INT"));
   o.setTraficClass(value("ClasseTrafic", "STR"));
   o.setLifeSpan(value("DureeVie", "SNG"));
-  o.setECAS(value("ECAS", "DBL"));
+  // A design traffic is a count of axle loads: never below 0, as the traffic tool and the
+  // design methods take it.
+  const std::optional<double> ecas = r.Optional(QStringLiteral("ECAS"), "DBL", 0, DBL_MAX, true);
+  o.setECAS(ecas ? QVariant(*ecas) : QVariant());
   o.setUseECASTool(r.Boolean(QStringLiteral("UtiliserOutilECAS")));
   // Files of earlier versions have no deferred asphalt: none.
   o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", 0, 100)

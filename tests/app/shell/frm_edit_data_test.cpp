@@ -543,15 +543,32 @@ TEST_F(EditDataTest, EditLogRecordsEachColumnOnce) {
   }
   Close(w);
 
-  // The one-letter "m" is a whole item of the log, not any letter m in it.
-  const std::pair<const char*, const char*> logs[] = {
-      {"Ka, m", "Ka, m"}, {"Ka", "Ka, m"}, {"m", "m"}, {"Ka, m, Kb", "Ka, m, Kb"}, {"Materiau", "Materiau, m"}};
-  for (const auto& [before, after] : logs) {
-    SetCell("M1", "Editions", before);
-    SetCell("M1", "m", 0.5);
-    QPointer<frmEditData> v = OpenEditor("m");
-    ASSERT_TRUE(gridtest::TypeIntoCell(v->dtgrdMaterials, 0, Column(v, "m"), "0,75"));
-    EXPECT_EQ(Stored("M1", "Editions").toString(), after) << before;
+  // A name is a whole item of the log: not any letter m in it, nor a name that is part of
+  // a longer one.
+  struct LogCase {
+    const char* before;
+    const char* column;
+    const char* after;
+  };
+  const LogCase logs[] = {{"Ka, m", "m", "Ka, m"},
+                          {"Ka", "m", "Ka, m"},
+                          {"m", "m", "m"},
+                          {"Ka, m, Kb", "m", "Ka, m, Kb"},
+                          {"m, Ka", "m", "m, Ka"},
+                          {"Materiau", "m", "Materiau, m"},
+                          {"KappaKu", "Ka", "KappaKu, Ka"},
+                          {"KappaKu, Kb", "Ka", "KappaKu, Kb, Ka"},
+                          {"OptKu", "Ku", "OptKu, Ku"},
+                          {"KappaKf", "Kf", "KappaKf, Kf"},
+                          {"KappaKf, Kf", "Kf", "KappaKf, Kf"},
+                          {"kf, OptKu", "Kf", "kf, OptKu"}};
+  for (const LogCase& c : logs) {
+    SCOPED_TRACE(std::string(c.before) + " + " + c.column);
+    SetCell("M1", "Editions", c.before);
+    SetCell("M1", c.column, 0.5);
+    QPointer<frmEditData> v = OpenEditor(c.column);
+    ASSERT_TRUE(gridtest::TypeIntoCell(v->dtgrdMaterials, 0, Column(v, c.column), "0,75"));
+    EXPECT_EQ(Stored("M1", "Editions").toString(), c.after);
     Close(v);
   }
 }

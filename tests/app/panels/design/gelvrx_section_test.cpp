@@ -199,7 +199,9 @@ struct IndexCase {
 
 class FreezingIndexRead : public GelSection, public ::testing::WithParamInterface<IndexCase> {};
 
-TEST_P(FreezingIndexRead, WholeHalvesToEven) {
+// The index is read with the decimals the file holds (a reopened project calculates with
+// the index it was saved with); a whole index reads as it always did.
+TEST_P(FreezingIndexRead, TheFilesDecimalsAreKept) {
   Standard();
   QDomDocument doc = *panel_->XMLSave();
   SetText(doc, "IGN", QString::fromLatin1(GetParam().text));
@@ -208,8 +210,11 @@ TEST_P(FreezingIndexRead, WholeHalvesToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FreezingIndexRead,
-                         ::testing::Values(IndexCase{"12.5", 12.0}, IndexCase{"13.5", 14.0},
-                                           IndexCase{"1000.4", 1000.0}, IndexCase{"", std::nullopt}));
+                         ::testing::Values(IndexCase{"12.5", 12.5}, IndexCase{"13.5", 13.5},
+                                           IndexCase{"1000.4", static_cast<double>(1000.4f)},
+                                           IndexCase{"1153.3", static_cast<double>(1153.3f)},
+                                           IndexCase{"1153", 1153.0}, IndexCase{"40000", 40000.0},
+                                           IndexCase{"", std::nullopt}));
 
 struct RefusedCase {
   const char* name;
@@ -241,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, RefusedSection,
     ::testing::Values(RefusedCase{"FactorBelowZero", "FR", "-1"}, RefusedCase{"FactorNotANumber", "FR", "abc"},
                       RefusedCase{"ProtectionAboveOne", "FP", "1.5"}, RefusedCase{"NoFreezing", "IGN", "0"},
-                      RefusedCase{"FreezingBeyond16Bits", "IGN", "40000"},
+                      RefusedCase{"FreezingBelowZero", "IGN", "-12.5"},
+                      RefusedCase{"FreezingNotANumber", "IGN", "beaucoup"},
                       RefusedCase{"SelectorTwo", "OptIG", "2"}, RefusedCase{"NotABoolean", "SolHomogene", "peut-être"},
                       RefusedCase{"MissingSelector", "OptIG", nullptr},
                       RefusedCase{"MissingFactor", "FR", nullptr}),

@@ -274,9 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 // Saved and read back through the project window: the same figures, colours, text and
-// chart, and nothing to save. The section keeps the freezing index as a whole number:
-// the reopened project calculates with Québec's index rounded, which no figure shown
-// changes.
+// chart, and nothing to save. The section keeps the freezing index with its decimals, so
+// the reopened project calculates with Québec's own index (1153.3, not 1153) and finds
+// the same base and required thicknesses to the last digit.
 TEST_F(GelWorkedProject, SavedAndReopenedShowsTheSameResults) {
   TypeThickness(5, "150");
   const Thicknesses thicknesses = TableThicknesses();
@@ -291,13 +291,14 @@ TEST_F(GelWorkedProject, SavedAndReopenedShowsTheSameResults) {
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(again->Activated());
   EXPECT_FALSE(reopened_->ctlProject1->IsDirty());
-  const auto whole = LibraryProtection(*worked_, thicknesses, base::RoundHalfEven(*g->IGN()));
   const Frimaz::GelVRX& object = *again->GelVRXObject();
   EXPECT_EQ(object.FR(), g->FR());
   EXPECT_EQ(object.FS(), g->FS());
-  EXPECT_EQ(object.IGN(), whole->IGN());
-  EXPECT_EQ(object.HBase(), whole->HBase());
-  EXPECT_EQ(object.HRequise(), whole->HRequise());
+  ASSERT_TRUE(g->IGN());
+  EXPECT_NE(*g->IGN(), base::RoundHalfEven(*g->IGN())) << "Québec's index has decimals";
+  EXPECT_EQ(object.IGN(), g->IGN());
+  EXPECT_EQ(object.HBase(), g->HBase());
+  EXPECT_EQ(object.HRequise(), g->HRequise());
   EXPECT_EQ(object.HTotale(), g->HTotale());
   EXPECT_EQ(object.HTransit(), g->HTransit());
   EXPECT_EQ(object.HTotaleValide(), g->HTotaleValide());

@@ -633,6 +633,10 @@ TEST_F(ObjectivesPanelTest, FileSelectionValuesAreCheckedAsTheBoxesAndMethodsWou
   const BadSelection cases[] = {
       {"BB_Differed", "150", false, "Objectifs/Selection/BB_Differed"},
       {"BB_Differed", nullptr, true, nullptr},
+      // A design traffic is never below 0; 0 and none are a project's own.
+      {"ECAS", "-1", false, "Objectifs/Selection/ECAS"},
+      {"ECAS", "0", true, nullptr},
+      {"ECAS", "", true, nullptr},
       {"UtiliserOutilECAS", "", false, "Objectifs/Selection/UtiliserOutilECAS"},
       {"HRO", nullptr, false, "Objectifs/Selection/HRO"},
       {"DureeVie", "vingt", false, "Objectifs/Selection/DureeVie"},

@@ -1,0 +1,464 @@
+// Every project the program saves opens again as it was. The worked project (every module,
+// the traffic tool, Québec) is brought to an edge of what its boxes and tables accept (an
+// empty value, the smallest or largest number a box takes, a material without a cost
+// unit, a structure far thicker than 32 767 mm), saved, opened in a new window and saved
+// from there: the second file must be the first to the byte, since the file holds the
+// whole state. A save may also refuse with a message; then the file on disk is untouched.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "controls/num_box.h"
+#include "controls/up_down_num_box.h"
+#include "core/database.h"
+#include "core/user_messages.h"
+#include "core/xml_helpers.h"
+#include "core/xml_ordered.h"
+#include "panels/climate/ctl_climate.h"
+#include "panels/design/ctl_aashto_ui.h"
+#include "panels/design/ctl_gelvrx_ui.h"
+#include "panels/frost/ctl_ssr_ui.h"
+#include "panels/objectives/ctl_objectives.h"
+#include "panels/objectives/frm_ecas.h"
+#include "project/ctl_project.h"
+#include "project/material_list.h"
+#include "shell/frm_project.h"
+#include "support/french_c_locale.h"
+#include "support/screens.h"
+#include "support/worked_project.h"
+
+namespace {
+
+using test_support::WorkedProject;
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return f.readAll();
+}
+
+/// The first line where `a` and `b` differ, both shown; empty when they are the same.
+QString FirstDifference(const QByteArray& a, const QByteArray& b) {
+  if (a == b) return QString();
+  const QList<QByteArray> la = a.split('\n');
+  const QList<QByteArray> lb = b.split('\n');
+  for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
+    const QByteArray x = i < la.size() ? la[i] : QByteArray("<end>");
+    const QByteArray y = i < lb.size() ? lb[i] : QByteArray("<end>");
+    if (x == y) continue;
+    qsizetype at = 0;
+    while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 80);
+    return QStringLiteral("line %1:\n  %2\n  %3")
+        .arg(i + 1)
+        .arg(QString::fromUtf8(x.mid(from, 240)), QString::fromUtf8(y.mid(from, 240)));
+  }
+  return QStringLiteral("same lines, different bytes");
+}
+
+/// A French user for the length of a test: numbers typed and shown with a decimal comma,
+/// the C library's too, while the file keeps its points.
+class FrenchUser {
+ public:
+  FrenchUser() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada)); }
+  ~FrenchUser() { QLocale::setDefault(previous_); }
+
+ private:
+  test_support::FrenchCLocale c_;
+  QLocale previous_;
+};
+
+/// Records the messages shown while it lives and answers each with OK.
+class Messages {
+ public:
+  Messages()
+      : previous_(setMessageHandler([this](const MessageRequest& m) {
+          texts_ << m.text;
+          return MsgResult::Ok;
+        })) {}
+  ~Messages() { setMessageHandler(previous_); }
+  const QStringList& Texts() const { return texts_; }
+  void Clear() { texts_.clear(); }
+
+ private:
+  QStringList texts_;
+  MessageHandler previous_;
+};
+
+/// The worked project with every module, its objectives, its traffic count and Québec.
+std::unique_ptr<WorkedProject> FullProject() {
+  auto worked = std::make_unique<WorkedProject>(WorkedProject::kEveryModule);
+  worked->ChooseObjectives();
+  worked->CountTraffic();
+  worked->LoadQuebec();
+  return worked;
+}
+
+/// Saves the worked project; when the save went through, opens the file in a new window,
+/// saves it from there and expects the same bytes. Returns the file's text as saved
+/// first (empty when the save refused, after checking that the file did not change).
+/// `bytes` with the text of the elements `element` of section `section` taken out.
+QByteArray WithoutResult(QByteArray bytes, const QByteArray& section, const QByteArray& element) {
+  const qsizetype from = bytes.indexOf("<" + section + ">");
+  const qsizetype to = bytes.indexOf("</" + section + ">", from);
+  if (from < 0 || to < 0) return bytes;
+  QByteArray part = bytes.mid(from, to - from);
+  const qsizetype open = part.indexOf("<" + element + ">");
+  const qsizetype close = part.indexOf("</" + element + ">", open);
+  if (open < 0 || close < 0) return bytes;
+  part.replace(open, close - open, "<" + element + ">");
+  return bytes.replace(from, to - from, part);
+}
+
+/// A result element of a section that opening a file does not read but recalculates.
+struct NotReadBack {
+  QByteArray section;
+  QByteArray element;
+};
+
+QByteArray SaveReopenSaveAgain(WorkedProject& worked, Messages& messages, int& windowNumber,
+                               const std::function<void(frmProject&)>& checkReopened = {},
+                               const std::vector<NotReadBack>& notReadBack = {}) {
+  frmProject& window = *worked.Window();
+  const QString file = window.FileName();
+  const QByteArray before = Bytes(file);
+  messages.Clear();
+  if (!window.FileSave()) {
+    EXPECT_FALSE(messages.Texts().isEmpty()) << "a save that fails says why";
+    EXPECT_EQ(Bytes(file), before) << "a refused save leaves the file as it was";
+    return QByteArray();
+  }
+  const QByteArray first = Bytes(file);
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(" | ").toStdString();
+
+  frmProject reopened;
+  reopened.setProjectId(++windowNumber);
+  reopened.resize(1200, 800);
+  reopened.show();
+  const bool opened = reopened.FileLoad(file);
+  EXPECT_TRUE(opened) << "the program's own file does not open: " << messages.Texts().join(" | ").toStdString();
+  if (!opened) return first;
+  EXPECT_FALSE(reopened.ctlProject1->IsDirty()) << "a project just opened has nothing to save";
+  if (checkReopened) checkReopened(reopened);
+  EXPECT_TRUE(reopened.FileSave());
+  const QByteArray second = Bytes(file);
+  QByteArray a = second;
+  QByteArray b = first;
+  for (const NotReadBack& result : notReadBack) {
+    a = WithoutResult(a, result.section, result.element);
+    b = WithoutResult(b, result.section, result.element);
+  }
+  EXPECT_EQ(FirstDifference(a, b).toStdString(), "") << "the reopened project is not the one saved";
+  if (second != first) {
+    // Both files kept in the build folder for a closer look.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString stem = QStringLiteral(ROULIERE_BINARY_DIR "/round-trip/%1-%2")
+                             .arg(QString::fromLatin1(test->name()).replace(QLatin1Char('/'), QLatin1Char('-')))
+                             .arg(windowNumber);
+    QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/round-trip"));
+    for (const auto& [suffix, bytes] : {std::pair{"-saved.rou", first}, std::pair{"-reopened.rou", second}}) {
+      QFile out(stem + QLatin1String(suffix));
+      if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+    }
+  }
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(" | ").toStdString();
+  return first;
+}
+
+/// The text of `attribute` of the node `path` selects (the node's text without one).
+QString FileValue(const QByteArray& file, const QString& path, const QString& attribute = QString()) {
+  QDomDocument doc;
+  EXPECT_TRUE(XmlParse(file, &doc, nullptr));
+  return XmlReadValue(doc, path, attribute, QStringLiteral("<absent>"));
+}
+
+/// Types `text` over a box's content and presses Enter, as a user enters a value; the
+/// empty text clears the box.
+void Type(NumBox* box, const QString& text) {
+  QLineEdit* t = box->TextBox();
+  t->setFocus();
+  QApplication::processEvents();
+  t->selectAll();
+  if (text.isEmpty())
+    QTest::keyClick(t, Qt::Key_Delete);
+  else
+    QTest::keyClicks(t, text);
+  QTest::keyClick(t, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+/// A box's limit as the user types it, when it has one a user could type.
+std::optional<QString> LimitText(const QVariant& limit) {
+  if (!limit.isValid() || limit.isNull()) return std::nullopt;
+  const double x = limit.toDouble();
+  if (!std::isfinite(x) || std::fabs(x) >= 1e12) return std::nullopt;
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(x, 'g', 15);
+}
+
+// The program's own panels of the worked project.
+template <typename Panel, typename Base>
+Panel* PanelOf(Base* panel) {
+  auto* p = dynamic_cast<Panel*>(panel);
+  EXPECT_NE(p, nullptr);
+  return p;
+}
+
+ctlClimate* Climate(WorkedProject& w) { return w.ClimateCtl(); }
+ctlObjectives* ObjectivesPanel(WorkedProject& w) { return w.ObjectivesCtl(); }
+frmECAS* Traffic(WorkedProject& w) { return w.ObjectivesCtl()->TrafficWindow(); }
+ctlAASHTOui* Aashto(WorkedProject& w) { return PanelOf<ctlAASHTOui>(w.Editor()->ctlAASHTOui1); }
+ctlGelVRXui* GelVRX(WorkedProject& w) { return PanelOf<ctlGelVRXui>(w.Editor()->ctlGelVRXui1); }
+ctlSSRui* SSR(WorkedProject& w) { return PanelOf<ctlSSRui>(w.Editor()->ctlSSRui1); }
+
+/// Picks the material `key` in the list of `row`, as the user picks it.
+void ChooseMaterial(WorkedProject& worked, int row, const QString& key) {
+  const core::RowSet m =
+      core::SelectRows(worked.Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), key);
+  ASSERT_EQ(m.RowCount(), 1) << key.toStdString();
+  const QString name = m.Value(0, QStringLiteral("Materiau")).toString();
+  QComboBox* list = worked.Editor()->cboMaterial[static_cast<std::size_t>(row)];
+  ASSERT_TRUE(list->isVisible()) << "row " << row << " is closed";
+  list->showPopup();
+  const int line = list->findText(name, Qt::MatchExactly);
+  ASSERT_GE(line, 0) << name.toStdString() << " is not offered on row " << row;
+  list->view()->setCurrentIndex(list->model()->index(line, 0));
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(list->currentText(), name);
+}
+
+// ---- The worked project, and structures at the edges ---------------------------------------
+
+// The frost protection reads its freezing index with its decimals: a reopened project
+// shows the thicknesses it had when saved, and a second save writes the same file.
+TEST(ProjectRoundTrip, TheWorkedProjectOpensWithTheResultsItWasSavedWith) {
+  FrenchUser french;
+  Messages messages;
+  int windowNumber = 1;
+  std::unique_ptr<WorkedProject> worked = FullProject();
+  ctlGelVRXui* gel = GelVRX(*worked);
+  ASSERT_NE(gel, nullptr);
+  ASSERT_TRUE(gel->IGN());
+  ASSERT_NE(*gel->IGN(), std::nearbyint(*gel->IGN())) << "Québec's index has decimals";
+  gel->Calculate();
+  const std::optional<double> ign = gel->IGN();
+  const double hb = gel->nmbHB->Value().toDouble();
+  const double hr = gel->nmbHR->Value().toDouble();
+  ASSERT_GT(hb, 0.0);
+  SaveReopenSaveAgain(*worked, messages, windowNumber, [&](frmProject& reopened) {
+    ctlGelVRXui* again = PanelOf<ctlGelVRXui>(reopened.ctlProject1->ctlGelVRXui1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->IGN(), ign);
+    again->Calculate();
+    EXPECT_EQ(again->nmbHB->Value().toDouble(), hb);
+    EXPECT_EQ(again->nmbHR->Value().toDouble(), hr);
+  });
+}
+
+// Four layers of the subgrade soil at 10 000 mm: a total of 40 120 mm is shown, saved and
+// read back, where a 16-bit total overflowed at every edit and blocked every save.
+TEST(ProjectRoundTrip, AStructureFarThickerThanASixteenBitTotalSavesAndOpens) {
+  FrenchUser french;
+  Messages messages;
+  int windowNumber = 1;
+  std::unique_ptr<WorkedProject> worked = FullProject();
+  ctlProject* editor = worked->Editor();
+  for (int row = 3; row <= 6; ++row) {
+    ChooseMaterial(*worked, row, QStringLiteral("SOL-SM"));
+    Type(editor->udnH[static_cast<std::size_t>(row)], QStringLiteral("10000"));
+    ASSERT_EQ(editor->udnH[static_cast<std::size_t>(row)]->Value().toFloat(), 10000.0f);
+  }
+  for (const QString& text : messages.Texts())
+    EXPECT_FALSE(text.contains(QStringLiteral("capacité"))) << text.toStdString();
+  EXPECT_EQ(editor->Htotal(), 40120.0);
+  EXPECT_EQ(editor->txtHtot->text(), QStringLiteral("Total = 40120"));
+  test_support::SaveScreen(editor, QStringLiteral("ctlProject-40m"));
+  // Frost-susceptible soil above the subgrade: the frost protection does not apply, and
+  // its object keeps the total of its last calculation (1120 mm), which a reopened
+  // project, calculating afresh, has never made.
+  const QByteArray file = SaveReopenSaveAgain(
+      *worked, messages, windowNumber,
+      [](frmProject& reopened) {
+        EXPECT_EQ(reopened.ctlProject1->Htotal(), 40120.0);
+        EXPECT_EQ(reopened.ctlProject1->txtHtot->text(), QStringLiteral("Total = 40120"));
+      },
+      {{"Gel1994", "HTotale"}});
+  ASSERT_FALSE(file.isEmpty()) << "the save went through";
+  EXPECT_EQ(FileValue(file, QStringLiteral("Document/Projet/Couches/CH6"), QStringLiteral("H")), "10000");
+}
+
+// A material of the user's database may have an empty cost unit: the layer's empty unit
+// is written as an empty attribute and read back as the same empty text. Empty texts of
+// the identification and of the materials' rows travel the same way.
+TEST(ProjectRoundTrip, EmptyTextsOfTheStructureAndTheMaterialsOpenAgain) {
+  FrenchUser french;
+  Messages messages;
+  int windowNumber = 1;
+  std::unique_ptr<WorkedProject> worked = FullProject();
+  ctlProject* editor = worked->Editor();
+  const QString table = QStringLiteral("Materiaux%1").arg(worked->Window()->ProjectId());
+  core::Execute(worked->Connection(),
+                QStringLiteral("UPDATE %1 SET UnitesCout = '', Avertissement = '', K4 = NULL "
+                               "WHERE Cle = 'SABLE-SF'")
+                    .arg(table));
+  ChooseMaterial(*worked, 6, QStringLiteral("SABLE-SF"));
+  for (QLineEdit* box : {editor->txtProjectId, editor->txtRoadId, editor->txtUserId}) {
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+  }
+  editor->txtInfo->setFocus();
+  editor->txtInfo->selectAll();
+  QTest::keyClicks(editor->txtInfo, QStringLiteral("Ligne 1"));
+  QTest::keyClick(editor->txtInfo, Qt::Key_Return);
+  QTest::keyClicks(editor->txtInfo, QStringLiteral("Ligne 2"));
+
+  const QByteArray file = SaveReopenSaveAgain(*worked, messages, windowNumber, [](frmProject& reopened) {
+    EXPECT_EQ(reopened.ctlProject1->txtProjectId->text(), QString());
+    EXPECT_EQ(reopened.ctlProject1->txtInfo->toPlainText(), QStringLiteral("Ligne 1\nLigne 2"));
+  });
+  ASSERT_FALSE(file.isEmpty()) << "the save went through";
+  EXPECT_EQ(FileValue(file, QStringLiteral("Document/Projet/Couches/CH6"), QStringLiteral("CostUnits")), "");
+  EXPECT_EQ(FileValue(file, QStringLiteral("Document/Projet/Identification/Segment")), "");
+}
+
+// A file whose layer holds an empty value: a text stays empty, a number reads as 0, which
+// the layer takes or refuses with the reason, as it would any 0.
+TEST(ProjectRoundTrip, AnEmptyLayerValueReadsAsTheLayerTakesAZero) {
+  FrenchUser french;
+  Messages messages;
+  std::unique_ptr<WorkedProject> worked = FullProject();
+  ASSERT_TRUE(worked->Window()->FileSave());
+  const QString saved = worked->Window()->FileName();
+  const QByteArray bytes = Bytes(saved);
+  struct Case {
+    const char* attribute;
+    bool opens;
+  };
+  const Case cases[] = {{"CostUnits", true}, {"FrEau", true},  {"CostPerUnit", true},
+                        {"H", false},        {"MVsec", false}, {"Materiau", false}};
+  int windowNumber = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    QDomDocument doc;
+    ASSERT_TRUE(XmlParse(bytes, &doc, nullptr));
+    QDomElement layer = XmlSelectSingleNode(doc, QStringLiteral("Document/Projet/Couches/CH4")).toElement();
+    ASSERT_TRUE(layer.hasAttribute(QLatin1String(c.attribute)));
+    layer.setAttribute(QLatin1String(c.attribute), QString());
+    const QString path = worked->Folder() + QStringLiteral("/Vide-%1.rou").arg(QLatin1String(c.attribute));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(doc.toByteArray());
+    f.close();
+    messages.Clear();
+    frmProject w;
+    w.setProjectId(++windowNumber);
+    w.show();
+    EXPECT_EQ(w.FileLoad(path), c.opens);
+    if (c.opens) {
+      EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(" | ").toStdString();
+    } else {
+      ASSERT_FALSE(messages.Texts().isEmpty());
+      EXPECT_TRUE(messages.Texts().join(" ").contains(QLatin1String(c.attribute))) << messages.Texts().join(" | ").toStdString();
+    }
+  }
+}
+
+// ---- Every box of every section: empty, then at each of its limits ------------------------
+
+struct BoxCase {
+  const char* section;
+  const char* box;
+  std::function<NumBox*(WorkedProject&)> find;
+  /// The traffic window's boxes are typed in the open window, then OK.
+  bool trafficWindow = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const BoxCase& c) { return os << c.section << "/" << c.box; }
+
+class BoxRoundTrip : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(BoxRoundTrip, EmptyAndAtEachLimitTheSavedProjectOpensTheSame) {
+  FrenchUser french;
+  const BoxCase& c = GetParam();
+  Messages messages;
+  int windowNumber = 1;
+  std::unique_ptr<WorkedProject> worked = FullProject();
+  NumBox* box = c.find(*worked);
+  ASSERT_NE(box, nullptr);
+
+  std::vector<QString> values = {QString()};
+  // Read as the form keeps it: a spinner refuses the run-time read.
+  if (box->property("UseMinMaxProperties").toBool()) {
+    if (const auto low = LimitText(box->Min())) values.push_back(*low);
+    if (const auto high = LimitText(box->Max())) values.push_back(*high);
+  }
+  for (const QString& value : values) {
+    SCOPED_TRACE(value.isEmpty() ? std::string("empty") : value.toStdString());
+    frmECAS* traffic = c.trafficWindow ? Traffic(*worked) : nullptr;
+    if (traffic != nullptr) QTest::mouseClick(worked->ObjectivesCtl()->cmdECAS, Qt::LeftButton);
+    const bool typed = box->isEnabled() && !box->Locked() && box->isVisibleTo(box->window());
+    if (typed) Type(box, value);
+    if (traffic != nullptr) QTest::mouseClick(traffic->cmdOK, Qt::LeftButton);
+    if (!typed) continue;
+    SaveReopenSaveAgain(*worked, messages, windowNumber);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, BoxRoundTrip,
+    ::testing::Values(
+        BoxCase{"Projet", "udnH3", [](WorkedProject& w) -> NumBox* { return w.Editor()->udnH[3]; }},
+        BoxCase{"Projet", "udnH5", [](WorkedProject& w) -> NumBox* { return w.Editor()->udnH[5]; }},
+        BoxCase{"Climat", "nmbTBB", [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbTBB; }},
+        BoxCase{"Climat", "nmbLatitude", [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbLatitude; }},
+        BoxCase{"Climat", "nmbDeltaIG", [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbDeltaIG; }},
+        BoxCase{"Climat", "nmbDeltaT", [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbDeltaT; }},
+        BoxCase{"Climat", "nmbIGrecurence", [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbIGrecurence; }},
+        BoxCase{"Climat", "nmbMaxHoursSteps",
+                [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbMaxHoursSteps; }},
+        BoxCase{"Objectifs", "nmbBB_differed",
+                [](WorkedProject& w) -> NumBox* { return ObjectivesPanel(w)->nmbBB_differed; }},
+        BoxCase{"OutilECAS", "udnCountingYear", [](WorkedProject& w) -> NumBox* { return Traffic(w)->udnCountingYear; },
+                true},
+        BoxCase{"OutilECAS", "udnProjectYear", [](WorkedProject& w) -> NumBox* { return Traffic(w)->udnProjectYear; },
+                true},
+        BoxCase{"OutilECAS", "nmbLifeSpan", [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbLifeSpan; }, true},
+        BoxCase{"OutilECAS", "nmbg", [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbg; }, true},
+        BoxCase{"OutilECAS", "nmbFractTraficPerDir1",
+                [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbFractTraficPerDir1; }, true},
+        BoxCase{"AASHTO1993", "nmbPSIi", [](WorkedProject& w) -> NumBox* { return Aashto(w)->nmbPSIi; }},
+        BoxCase{"AASHTO1993", "nmbPSIf", [](WorkedProject& w) -> NumBox* { return Aashto(w)->nmbPSIf; }},
+        BoxCase{"AASHTO1993", "nmbR", [](WorkedProject& w) -> NumBox* { return Aashto(w)->nmbR; }},
+        BoxCase{"AASHTO1993", "nmbSo", [](WorkedProject& w) -> NumBox* { return Aashto(w)->nmbSo; }},
+        BoxCase{"AASHTO1993", "nmbVitesse", [](WorkedProject& w) -> NumBox* { return Aashto(w)->nmbVitesse; }},
+        BoxCase{"Gel1994", "nmbFP", [](WorkedProject& w) -> NumBox* { return GelVRX(w)->nmbFP; }},
+        BoxCase{"Gel1994", "nmbFR", [](WorkedProject& w) -> NumBox* { return GelVRX(w)->nmbFR; }},
+        BoxCase{"Gel1994", "nmbFS", [](WorkedProject& w) -> NumBox* { return GelVRX(w)->nmbFS; }},
+        BoxCase{"Gel2005", "nmbhadmis", [](WorkedProject& w) -> NumBox* { return SSR(w)->nmbhadmis; }},
+        BoxCase{"Gel2005", "udnFrozenTemp", [](WorkedProject& w) -> NumBox* { return SSR(w)->udnFrozenTemp; }},
+        BoxCase{"Gel2005", "nmbFilterTp", [](WorkedProject& w) -> NumBox* { return SSR(w)->nmbFilterTp; }},
+        BoxCase{"Gel2005", "udnFlowConst", [](WorkedProject& w) -> NumBox* { return SSR(w)->udnFlowConst; }},
+        BoxCase{"Gel2005", "udnGradTplusInitial",
+                [](WorkedProject& w) -> NumBox* { return SSR(w)->udnGradTplusInitial; }}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) {
+      return std::string(info.param.section) + "_" + info.param.box;
+    });
+
+}  // namespace
