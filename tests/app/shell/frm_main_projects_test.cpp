@@ -561,7 +561,9 @@ TEST_F(FramePreview, PreviewModeLeavesOnlyCloseAndPrintAmongTheProjectEntries) {
   const std::vector<bool> previewing = {true, true, false, false, false, false, false, false,
                                         false, false, false, false, false};
   EXPECT_EQ(PreviewEntries(), previewing);
-  EXPECT_TRUE(main_->mnuFileNewOpenCoupeType->isEnabled());
+  // A typical section opens as Open does: it waits too.
+  EXPECT_FALSE(main_->mnuFileNewOpenCoupeType->isEnabled());
+  EXPECT_EQ(main_->Preview()->windowTitle(), QStringLiteral("Aperçu avant impression - Projet1"));
   EXPECT_TRUE(main_->mnuFileExit->isEnabled());
   EXPECT_TRUE(main_->mnuHelp->menuAction()->isEnabled());
   OpenMenu(main_->mnuFile);  // opening a menu changes nothing while previewing
@@ -581,7 +583,8 @@ TEST_F(FramePreview, PreviewModeLeavesOnlyCloseAndPrintAmongTheProjectEntries) {
   EXPECT_EQ(Titles(), QStringList({"Projet1"}));
   EXPECT_EQ(ProjectEntries(), kAllOn);
   EXPECT_EQ(ProjectButtons(), kButtonsOn);
-  EXPECT_TRUE(main_->mnuFileNew->isEnabled());
+  for (QAction* a : {main_->mnuFileNew, main_->mnuFileNewOpenCoupeType, main_->mnuFileOpen})
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_TRUE(messages_.empty());
 }
 
