@@ -364,6 +364,8 @@ frmProject* frmMain::CreateProjectWindow() {
     EnableProjectButtons(true);
   }
   ++windowCounter_;
+  beforeNew_ = mdiArea_->currentSubWindow();
+  beforeNewMaximised_ = beforeNew_ && beforeNew_->isMaximized();
   auto* window = new frmProject;
   window->setProjectId(windowCounter_);
   QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
@@ -381,6 +383,13 @@ void frmMain::FitNewChild(QMdiSubWindow* sub, const QSize& contents) {
   if (fitFirstProject_) {
     fitFirstProject_ = false;
     FitFrameToChild(contents + frame);
+    // A screen too small for the whole editor even so: the project takes the whole area,
+    // without a title bar of its own, and the frame's title names it.
+    const QSize area = mdiArea_->viewport()->size();
+    if (contents.width() + frame.width() > area.width() || contents.height() + frame.height() > area.height()) {
+      sub->showMaximized();
+      return;
+    }
   }
   const QSize area = mdiArea_->viewport()->size();
   QSize room = area - QSize(sub->x(), sub->y());
@@ -400,15 +409,12 @@ void frmMain::Discard(frmProject* window) {
     delete window;
     return;
   }
-  // The window came maximised when the others were (the area maximises the child it
-  // activates while its predecessor is): the one before it goes back to that state.
-  const bool maximised = sub->isMaximized();
   delete sub;
-  const QList<QMdiSubWindow*> left = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
-  if (left.isEmpty()) return;
-  QMdiSubWindow* previous = left.last();
-  if (maximised && !previous->isMaximized()) previous->showMaximized();
-  mdiArea_->setActiveSubWindow(previous);
+  // The child active before comes back as it was: the area restored a maximised one
+  // when it maximised the new window in its place.
+  if (!beforeNew_ || beforeNew_ == sub) return;
+  if (beforeNewMaximised_ && !beforeNew_->isMaximized()) beforeNew_->showMaximized();
+  mdiArea_->setActiveSubWindow(beforeNew_);
 }
 
 void frmMain::OpenFiles(const QStringList& files) {

@@ -185,6 +185,10 @@ class frmMain : public QMainWindow {
   /// The project whose report the preview shows, while one is open.
   QPointer<frmProject> previewedProject_;
   bool previewing_ = false;
+  /// The child active when the last project window was made, and whether it was
+  /// maximised: a window that holds no project gives them back.
+  QPointer<QMdiSubWindow> beforeNew_;
+  bool beforeNewMaximised_ = false;
   /// The settings held no size for the frame: the first project window sizes it.
   bool fitFirstProject_ = false;
 };
