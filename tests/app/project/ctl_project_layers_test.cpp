@@ -551,6 +551,9 @@ const EdgeCase kEdgeCases[] = {
        t.Type(1, "100");
        EXPECT_EQ(t.HBox(1)->toolTip(), QStringLiteral("Taux de pose = 241.5 kg/m2") + hint);
        EXPECT_EQ(t.HBox(8)->toolTip(), LoadResString(3301) + hint) << "none on the subgrade";
+       EXPECT_EQ(t.editor_->nmbCost[1]->toolTip(),
+                 LoadResString(3406) + QStringLiteral("\nDouble-clic : paramètres des matériaux (niveau d'expertise "
+                                                      "« Approfondi »)"));
      }},
     {"RestoreKeepsCostFactorsAndBringsLimitsBack",
      [](LayerTable& t) {
