@@ -67,7 +67,9 @@ frmRapport* frmRapport::Open(QMdiArea* area) {
     sub->setWindowTitle(preview->windowTitle());
     // The viewer is sized on the window's outer size, which changes after the contents'.
     sub->installEventFilter(preview);
-    // A page must be readable at once: the window opens over the whole document area.
+    // A page must be readable at once: the window opens over the whole document area,
+    // from its corner rather than where the next cascaded window would go.
+    sub->move(0, 0);
     sub->resize(area->viewport()->size().expandedTo(QSize(400, 300)));
   }
   QWidget* window = preview->parentWidget() ? preview->parentWidget() : preview;

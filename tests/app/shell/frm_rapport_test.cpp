@@ -187,6 +187,9 @@ TEST_F(Preview, ViewerFollowsTheWindowSize) {
 
 TEST_F(Preview, ToolbarZoomsPagesPrintsAndCloses) {
   main_->resize(1366, 740);  // a laptop's screen less the panel
+  QMdiSubWindow* project = area_->addSubWindow(new QWidget);  // a project open before
+  project->setWindowTitle(QStringLiteral("Projet1"));
+  project->show();
   frmRapport* preview = OpenPreview();
   QApplication::processEvents();
   QPrintPreviewWidget* pages = preview->CRViewer;
@@ -199,6 +202,8 @@ TEST_F(Preview, ToolbarZoomsPagesPrintsAndCloses) {
   };
   const auto pageShown = [&] { return QStringLiteral("page %1 / %2").arg(pages->currentPage()).arg(count); };
   EXPECT_TRUE(preview->tbViewer->isVisible());
+  // Over the whole document area.
+  EXPECT_EQ(preview->parentWidget()->geometry(), area_->viewport()->rect());
   test_support::SaveScreen(main_, "apercu");
 
   // Paging: the label and the buttons follow the page shown.
