@@ -6,6 +6,7 @@
 #include <Qt>
 
 class QKeyEvent;
+class QWidget;
 
 namespace controls {
 
@@ -29,5 +30,13 @@ QString ControlErrorDescription(int number);
 /// Ctrl+letter, otherwise the printable character; 0 when the key types none (arrows,
 /// Tab, Enter, Esc, function keys).
 int CharacterCode(const QKeyEvent* event);
+
+/// Ends `box`'s tooltip with `hint`, a line that says what a double-click on it opens; the
+/// line stays under whatever tooltip the box is given later. An empty hint removes it.
+void SetDoubleClickHint(QWidget* box, const QString& hint);
+
+/// The hint of the boxes that open the material parameter editor when the user's level
+/// for their group is "Approfondi".
+QString MaterialParametersHint();
 
 }  // namespace controls

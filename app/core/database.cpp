@@ -66,7 +66,7 @@ DatabaseUi& Ui() {
 QString DefaultChooseFile(const QString& title, const QString& proposed) {
   OpenFileRequest request;
   request.title = title;
-  request.filter = QStringLiteral("(*.db)|*.db");
+  request.filter = QStringLiteral("Base de données (*.db)|*.db");
   request.fileName = proposed;
   return SharedFileDialog()->ShowOpen(request).value_or(QString());
 }

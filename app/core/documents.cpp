@@ -6,6 +6,7 @@
 #include "core/user_messages.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -38,21 +39,32 @@ void CannotOpen() {
   ShowMessage(QStringLiteral("Incapable d'ouvrir le fichier PDF"), MsgButtons::Ok, MsgIcon::Critical, ProgramTitle());
 }
 
+/// The folder of `file` as the user knows it, without a trailing separator.
+QString FolderShown(const QFileInfo& info) { return QDir::toNativeSeparators(info.absolutePath()); }
+
 }  // namespace
 
 void OpenPdfDocument(const QString& file) {
   const QString reader = ReadSetting(QString::fromUtf8(kSecOptions), QStringLiteral("EditeurPDF"), QString());
   if (StartReader(reader, file)) return;
+  const QFileInfo info(file);
+  // A viewer given a missing file fails out of sight: say it here instead.
+  if (!info.isFile()) {
+    ShowMessage(QStringLiteral("Le document « %1 » est introuvable.\r\nIl devrait se trouver dans le dossier :\r\n%2")
+                    .arg(info.fileName(), FolderShown(info)),
+                MsgButtons::Ok, MsgIcon::Warning, ProgramTitle());
+    return;
+  }
   if (OpenWithDesktop(file)) return;
   try {
-    const QString text = QStringList{
-        QStringLiteral("Le logiciel ne trouve pas \"Acrobat Reader\"."),
-        QStringLiteral("Ce programme est nécessaire afin de lire les fichiers PDF. "),
-        QStringLiteral("Il se trouve normalement dans un emplacement qui ressemble à "
-                       "'C:\\program files\\Adobe\\Acrobat\\Reader.exe'."),
-        QStringLiteral("Veuillez sélectionner son emplacement précis si disponible.")}
-                             .join(QStringLiteral("\r\n"));
-    if (ShowMessage(text, MsgButtons::OkCancel, MsgIcon::None, ProgramTitle()) != MsgResult::Ok) return;
+    const QString text =
+        QStringList{QStringLiteral("Le document PDF « %1 » n'a pu être ouvert.").arg(info.fileName()),
+                    QStringLiteral("Il se trouve dans le dossier :"), FolderShown(info), QString(),
+                    QStringLiteral("Aucun lecteur de fichiers PDF n'a répondu : un lecteur de PDF doit être "
+                                   "installé pour lire ce document."),
+                    QStringLiteral("Si un lecteur est installé, vous pouvez sélectionner son programme.")}
+            .join(QStringLiteral("\r\n"));
+    if (ShowMessage(text, MsgButtons::OkCancel, MsgIcon::Warning, ProgramTitle()) != MsgResult::Ok) return;
     const QString chosen = BrowseForPdfReader();
     if (chosen.isEmpty()) return;
     // The chosen program is kept whole: programs here have no extension to drop.
@@ -69,9 +81,8 @@ void OpenPdfDocument(const QString& file) {
 
 QString BrowseForPdfReader() {
   // Programs have no extension here, so the dialog opens on every file of /usr/bin.
-  const OpenFileRequest request{QStringLiteral("Chemin de Acrobat Reader"),
-                                QStringLiteral("All Files (*.*)|*.*|EXE Files(*.exe)|*.exe|"), 1,
-                                QStringLiteral("/usr/bin"), QString()};
+  const OpenFileRequest request{QStringLiteral("Programme de lecture des fichiers PDF"),
+                                QStringLiteral("Tous les fichiers (*)|*|"), 1, QStringLiteral("/usr/bin"), QString()};
   try {
     return SharedFileDialog()->ShowOpen(request).value_or(QString());
   } catch (...) {

@@ -7,7 +7,9 @@
 
 /// Opens `file` in the PDF reader named by "EditeurPDF" of "OPTIONS" (started with the
 /// file as its one argument, no shell), else with the desktop's default application.
-/// When neither works, asks the user to locate the reader, stores it and tries again.
+/// A missing file is named to the user with its folder. When no viewer answers, the user
+/// is told which document could not be opened, where it is and that a PDF viewer must be
+/// installed, and may pick a viewer program, which is stored and started.
 void OpenPdfDocument(const QString& file);
 
 /// Lets the user choose the PDF reader program; the empty text on cancel.

@@ -129,8 +129,8 @@ std::vector<SettingKey> SettingsKeyTable() {
   t.push_back(k(kSecGrilleCoutsUnitaires, "WindowHeight", QStringLiteral("2130")));
   t.push_back(k(kSecInterfaceSSRGraph, "WindowLeft", QStringLiteral("0")));
   t.push_back(k(kSecInterfaceSSRGraph, "WindowTop", QStringLiteral("0")));
-  t.push_back(k(kSecInterfaceSSRGraph, "WindowWidth", QStringLiteral("4470")));
-  t.push_back(k(kSecInterfaceSSRGraph, "WindowHeight", QStringLiteral("5715")));
+  t.push_back(k(kSecInterfaceSSRGraph, "WindowWidth", QStringLiteral("10500")));
+  t.push_back(k(kSecInterfaceSSRGraph, "WindowHeight", QStringLiteral("8100")));
   t.push_back(k(kSecInterfaceSSRGraph, "DragBarTop", none));  // the splitter's current position
   t.push_back(k(kSecInterfaceSSRGraph, "ShowLegend", QStringLiteral("1")));
   t.push_back(k(kSecInterfaceSSRGraph, "GridOnTop", QStringLiteral("2")));
@@ -138,8 +138,8 @@ std::vector<SettingKey> SettingsKeyTable() {
   t.push_back(k(kSecInterfaceSSRGraph, "ZeroAtNewYear", QStringLiteral("OUI")));
   t.push_back(k(kSecInterfaceStationMeteo, "WindowLeft", QStringLiteral("0")));
   t.push_back(k(kSecInterfaceStationMeteo, "WindowTop", QStringLiteral("0")));
-  t.push_back(k(kSecInterfaceStationMeteo, "WindowWidth", QStringLiteral("11000")));
-  t.push_back(k(kSecInterfaceStationMeteo, "WindowHeight", QStringLiteral("9000")));
+  t.push_back(k(kSecInterfaceStationMeteo, "WindowWidth", QStringLiteral("15000")));
+  t.push_back(k(kSecInterfaceStationMeteo, "WindowHeight", QStringLiteral("9750")));
   t.push_back(k(kSecInterfaceStationMeteo, "CadrageHorizontal", QStringLiteral("0")));
   t.push_back(k(kSecInterfaceStationMeteo, "CadrageVertical", QStringLiteral("0")));
   t.push_back(k(kSecInterfaceStationMeteo, "CarteInfoBulle", QStringLiteral("0123567")));

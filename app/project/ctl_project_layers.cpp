@@ -36,6 +36,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "base/text.h"
+#include "controls/control_support.h"
 #include "controls/num_box.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
@@ -249,6 +250,7 @@ void ctlProject::BuildLayerTable() {
     udnH[row] = thickness;
     connect(thickness, &NumBox::Change, this, [this, row] { OnThicknessChange(row); });
     connect(thickness, &NumBox::DblClick, this, [this, row] { OnThicknessDblClick(row); });
+    controls::SetDoubleClickHint(thickness, QStringLiteral("Double-clic : paramètres des épaisseurs des matériaux"));
 
     auto* search = new QPushButton(layers);
     search->setObjectName(QStringLiteral("cmdAdjustThickness%1").arg(row));
@@ -274,6 +276,7 @@ void ctlProject::BuildLayerTable() {
     nmbCost[row] = cost;
     connect(cost, &NumBox::MouseDown, this, [this, row](int, int shift, float, float) { OnCostMouseDown(row, shift); });
     connect(cost, &NumBox::DblClick, this, [this, row] { OnCostDblClick(row); });
+    controls::SetDoubleClickHint(cost, controls::MaterialParametersHint());
 
     grid->addWidget(label, line, 0);
     grid->addWidget(notice, line, 0);

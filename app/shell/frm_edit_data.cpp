@@ -111,7 +111,7 @@ int frmEditData::Text1HeightTwips() const { return MessageLines(message_) * kLin
 void frmEditData::Load() {
   if (loaded_) return;
   loaded_ = true;
-  shell::RestoreGridPlacement(this, TableEditorSection(titre1_));
+  fitOnContent_ = !shell::RestoreGridPlacement(this, TableEditorSection(titre1_));
 }
 
 void frmEditData::Unload() {
@@ -138,10 +138,20 @@ void frmEditData::DataSourceSet(std::optional<core::RowSet> rows) {
   dtgrdMaterials->setEnabled(true);
   model_->setRows(std::move(rows));
   LayoutGridColumns();
+  if (fitOnContent_) {
+    // First opening of this group: every row and column, and the explanation unwrapped.
+    fitOnContent_ = false;
+    int longest = 0;
+    for (const QString& line : ShownMessage(message_).split(QLatin1Char('\n')))
+      longest = std::max(longest, Text1->fontMetrics().horizontalAdvance(line));
+    const int chrome = 2 * Text1->frameWidth() + static_cast<int>(2 * Text1->document()->documentMargin()) + 4;
+    shell::FitGridWindow(this, dtgrdMaterials, Text1, longest + chrome);
+  }
 }
 
 void frmEditData::LayoutGridColumns() {
-  setWindowTitle(QStringLiteral("Paramètres avancés: ") + titre1_ + QStringLiteral("  ") + titre2_);
+  // The symbol and the group's name, one blank apart; nothing trails a group without a name.
+  setWindowTitle((QStringLiteral("Paramètres avancés: ") + titre1_ + QLatin1Char(' ') + titre2_).trimmed());
 
   Text1->setPlainText(ShownMessage(message_));
   // The box holds every line of the message and one more, in whatever font it has.
@@ -165,6 +175,9 @@ void frmEditData::LayoutGridColumns() {
       for (const QString& w : wanted)
         if (w.compare(name, Qt::CaseInsensitive) == 0) shown = true;
       dtgrdMaterials->setColumnHidden(c, !shown);
+      // A parameter's column is as wide as its heading and values need, so that a group
+      // of seven fits on a laptop's screen beside the material names.
+      if (shown) dtgrdMaterials->resizeColumnToContents(c);
     }
   }
 }

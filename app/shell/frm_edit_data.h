@@ -93,4 +93,6 @@ class frmEditData : public QWidget {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool formCloseSent_ = false;
+  /// No placement saved for this group yet: the first rows shown size the window.
+  bool fitOnContent_ = false;
 };

@@ -1,7 +1,10 @@
 #include "shell/frm_edit_data_db.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -94,13 +97,26 @@ frmEditDataDB::frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet
   DBGrid1->setModel(model_);
   DBGrid1->setItemDelegate(new shell::MaterialCellDelegate(DBGrid1));
   DBGrid1->verticalHeader()->hide();
+  // Rows as high as their text needs: every material of the database fits on a laptop's
+  // screen.
+  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+  cmdClose = new QPushButton(QStringLiteral("Fermer"), this);
+  cmdClose->setObjectName(QStringLiteral("cmdClose"));
+  cmdClose->setAutoDefault(false);
+  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(0);
   layout->addWidget(lblGridCaption);
   layout->addWidget(DBGrid1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(0, 4, 0, 0);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdClose);
+  layout->addLayout(buttons);
 
   struct Width {
     const char* column;
@@ -118,7 +134,17 @@ frmEditDataDB::frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet
 
   controls::InstallKeypadDecimalKey(this);
   LoadFormStrings(this);
-  shell::RestoreGridPlacement(this, Section());
+  // A first opening shows every material's columns; later ones, the user's placement.
+  if (!shell::RestoreGridPlacement(this, Section())) shell::FitGridWindow(this, DBGrid1);
+}
+
+void frmEditDataDB::keyPressEvent(QKeyEvent* event) {
+  // Escape reaches the window when no cell is being edited (an edit takes it back).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 frmEditDataDB::~frmEditDataDB() { SavePlacement(); }

@@ -12,7 +12,9 @@
 #include "core/database.h"
 
 class QCloseEvent;
+class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QTableView;
 
 namespace shell {
@@ -38,9 +40,12 @@ class frmEditDataDB : public QWidget {
   /// The grid's caption: the database path shortened to at most 90 characters.
   QLabel* lblGridCaption = nullptr;
   QTableView* DBGrid1 = nullptr;
+  /// "Fermer": closes the window, as Escape does.
+  QPushButton* cmdClose = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet rows, QString path);

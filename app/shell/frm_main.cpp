@@ -300,6 +300,26 @@ void frmMain::RestorePlacement() {
   }
   move(r.topLeft());
   resize(r.size());
+  // No size saved yet (a first start): the first project shown sizes the frame.
+  fitFirstProject_ = ReadSetting(Section(), QString::fromLatin1(kMainWidth), QString()).trimmed().isEmpty() ||
+                     ReadSetting(Section(), QString::fromLatin1(kMainHeight), QString()).trimmed().isEmpty();
+}
+
+void frmMain::FitFrameToChild(const QSize& child) {
+  // The frame grows, within the screen's room, until the child fits in its area; it
+  // moves back onto the screen when growing pushed it past an edge.
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect room = s->availableGeometry();
+  const QSize chrome = frameGeometry().size() - size();
+  const QSize around = size() - mdiArea_->viewport()->size();
+  const QSize wanted = size().expandedTo(child + around).boundedTo(room.size() - chrome);
+  if (wanted == size()) return;
+  resize(wanted);
+  QPoint at = pos();
+  at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - wanted.width() - chrome.width())));
+  at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - wanted.height() - chrome.height())));
+  move(at);
 }
 
 void frmMain::SavePlacement() {
@@ -344,6 +364,8 @@ frmProject* frmMain::CreateProjectWindow() {
     EnableProjectButtons(true);
   }
   ++windowCounter_;
+  beforeNew_ = mdiArea_->currentSubWindow();
+  beforeNewMaximised_ = beforeNew_ && beforeNew_->isMaximized();
   auto* window = new frmProject;
   window->setProjectId(windowCounter_);
   QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
@@ -355,8 +377,20 @@ frmProject* frmMain::CreateProjectWindow() {
 void frmMain::FitNewChild(QMdiSubWindow* sub, const QSize& contents) {
   // The whole editor when the frame has room for it, else as much of it as fits from
   // where the area placed the window.
-  if (!sub || contents.isEmpty()) return;
+  // A window the area opened maximised (the others are) fills the area as they do.
+  if (!sub || contents.isEmpty() || sub->isMaximized()) return;
   const QSize frame = sub->size() - sub->contentsRect().size();
+  if (fitFirstProject_) {
+    fitFirstProject_ = false;
+    FitFrameToChild(contents + frame);
+    // A screen too small for the whole editor even so: the project takes the whole area,
+    // without a title bar of its own, and the frame's title names it.
+    const QSize area = mdiArea_->viewport()->size();
+    if (contents.width() + frame.width() > area.width() || contents.height() + frame.height() > area.height()) {
+      sub->showMaximized();
+      return;
+    }
+  }
   const QSize area = mdiArea_->viewport()->size();
   QSize room = area - QSize(sub->x(), sub->y());
   if (room.width() < area.width() / 2 || room.height() < area.height() / 2) {
@@ -370,11 +404,17 @@ void frmMain::Discard(frmProject* window) {
   // The window just created, whichever child is active by now. It holds no project, so
   // there is nothing to ask about; it goes at once.
   if (!window) return;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-    delete sub;
-  } else {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  if (!sub) {
     delete window;
+    return;
   }
+  delete sub;
+  // The child active before comes back as it was: the area restored a maximised one
+  // when it maximised the new window in its place.
+  if (!beforeNew_ || beforeNew_ == sub) return;
+  if (beforeNewMaximised_ && !beforeNew_->isMaximized()) beforeNew_->showMaximized();
+  mdiArea_->setActiveSubWindow(beforeNew_);
 }
 
 void frmMain::OpenFiles(const QStringList& files) {
@@ -744,7 +784,9 @@ void frmMain::SetReportPreviewMode(bool b) {
   previewing_ = b;
   mnuFileClose->setEnabled(b);
   mnuFilePrint->setEnabled(b);
-  for (QAction* a : {mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs, mnuFilePrintPreview, mnuFileSelectDB})
+  // A typical section opens as Open does: it waits for the preview like Open.
+  for (QAction* a : {mnuFileNew, mnuFileNewOpenCoupeType, mnuFileOpen, mnuFileSave, mnuFileSaveAs,
+                     mnuFilePrintPreview, mnuFileSelectDB})
     a->setEnabled(!b);
   for (QMenu* m : {mnuEdit, mnuView, mnuModules, mnuTools, mnuWindow}) m->menuAction()->setEnabled(!b);
 }

@@ -153,7 +153,10 @@ class frmMain : public QMainWindow {
   /// Open and New (typical section): the open dialog, then the file.
   void OpenWithDialog(const QString& title, const QString& key);
   /// Sizes a child window just shown to show `contents` whole when the area has room.
+  /// At a first start the frame grows for the first one first.
   void FitNewChild(QMdiSubWindow* sub, const QSize& contents);
+  /// Grows the frame, within its screen, so that its area holds a child of size `child`.
+  void FitFrameToChild(const QSize& child);
   /// Closes a window that holds no project (its New or load failed), without a question.
   void Discard(frmProject* window);
 
@@ -182,6 +185,12 @@ class frmMain : public QMainWindow {
   /// The project whose report the preview shows, while one is open.
   QPointer<frmProject> previewedProject_;
   bool previewing_ = false;
+  /// The child active when the last project window was made, and whether it was
+  /// maximised: a window that holds no project gives them back.
+  QPointer<QMdiSubWindow> beforeNew_;
+  bool beforeNewMaximised_ = false;
+  /// The settings held no size for the frame: the first project window sizes it.
+  bool fitFirstProject_ = false;
 };
 
 /// The start-up hooks of the real program: the main window (created once, closed with

@@ -1,9 +1,15 @@
 #include "shell/frm_rapport.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +18,7 @@
 #include <base/error.h>
 
 #include "core/user_messages.h"
+#include "shell/toolbar_icons.h"
 
 namespace {
 
@@ -22,7 +29,26 @@ constexpr double kHeightMarginTwips = 700.0;
 constexpr double kWidthMarginTwips = 100.0;
 constexpr double kMinimumTwips = 100.0;
 
+/// One zoom step of the toolbar's buttons.
+constexpr qreal kZoomStep = 1.25;
+
+// The desktop theme's icon when it has one, else the one Qt's print support carries.
+QIcon ViewerIcon(const char* name) {
+  const QString n = QString::fromLatin1(name);
+  QIcon icon = QIcon::fromTheme(n);
+  if (!icon.isNull()) return icon;
+  const QString prefix = QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/");
+  icon.addFile(prefix + n + QStringLiteral("-24.png"), QSize(24, 24));
+  icon.addFile(prefix + n + QStringLiteral("-32.png"), QSize(32, 32));
+  return icon;
+}
+
 }  // namespace
+
+QString frmRapport::Title(const QString& project) {
+  const QString caption = QStringLiteral("Aperçu avant impression");
+  return project.isEmpty() ? caption : caption + QStringLiteral(" - ") + project;
+}
 
 frmRapport* frmRapport::Find(const QMdiArea* area) {
   if (!area) return nullptr;
@@ -41,7 +67,9 @@ frmRapport* frmRapport::Open(QMdiArea* area) {
     sub->setWindowTitle(preview->windowTitle());
     // The viewer is sized on the window's outer size, which changes after the contents'.
     sub->installEventFilter(preview);
-    // A page must be readable at once: the window opens over the whole document area.
+    // A page must be readable at once: the window opens over the whole document area,
+    // from its corner rather than where the next cascaded window would go.
+    sub->move(0, 0);
     sub->resize(area->viewport()->size().expandedTo(QSize(400, 300)));
   }
   QWidget* window = preview->parentWidget() ? preview->parentWidget() : preview;
@@ -53,18 +81,84 @@ frmRapport* frmRapport::Open(QMdiArea* area) {
 
 frmRapport::frmRapport(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmRapport"));
-  setWindowTitle(QStringLiteral("Form1"));
-  CRViewer = new QPrintPreviewWidget(&printer_, this);
+  setWindowTitle(Title(QString()));
+  Viewer = new QWidget(this);
+  Viewer->setObjectName(QStringLiteral("Viewer"));
+  CRViewer = new QPrintPreviewWidget(&printer_, Viewer);
   CRViewer->setObjectName(QStringLiteral("CRViewer"));
   CRViewer->setZoomMode(QPrintPreviewWidget::FitToWidth);
   connect(CRViewer, &QPrintPreviewWidget::paintRequested, this, &frmRapport::PaintPages);
+  BuildToolbar();
+  auto* layout = new QVBoxLayout(Viewer);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tbViewer);
+  layout->addWidget(CRViewer, 1);
+  connect(CRViewer, &QPrintPreviewWidget::previewChanged, this, &frmRapport::UpdatePaging);
+  UpdatePaging();
+}
+
+void frmRapport::BuildToolbar() {
+  tbViewer = new QToolBar(Viewer);
+  tbViewer->setObjectName(QStringLiteral("tbViewer"));
+  tbViewer->setIconSize(QSize(24, 24));
+  const auto add = [this](const char* name, const QIcon& icon, const QString& text, auto slot) {
+    QAction* a = tbViewer->addAction(icon, text);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(text);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  actZoomIn = add("actZoomIn", ViewerIcon("zoom-in"), QStringLiteral("Zoom avant"), [this] { CRViewer->zoomIn(kZoomStep); });
+  actZoomOut =
+      add("actZoomOut", ViewerIcon("zoom-out"), QStringLiteral("Zoom arrière"), [this] { CRViewer->zoomOut(kZoomStep); });
+  actFitWidth = add("actFitWidth", ViewerIcon("zoom-fit-width"), QStringLiteral("Ajuster à la largeur"),
+                    [this] { CRViewer->fitToWidth(); });
+  actFitPage =
+      add("actFitPage", ViewerIcon("zoom-fit-page"), QStringLiteral("Page entière"), [this] { CRViewer->fitInView(); });
+  tbViewer->addSeparator();
+  actFirstPage = add("actFirstPage", ViewerIcon("go-first"), QStringLiteral("Première page"),
+                     [this] { CRViewer->setCurrentPage(1);; UpdatePaging(); });
+  actPreviousPage = add("actPreviousPage", ViewerIcon("go-previous"), QStringLiteral("Page précédente"),
+                        [this] { CRViewer->setCurrentPage(CRViewer->currentPage() - 1);; UpdatePaging(); });
+  lblPage = new QLabel(tbViewer);
+  lblPage->setObjectName(QStringLiteral("lblPage"));
+  lblPage->setAlignment(Qt::AlignCenter);
+  lblPage->setContentsMargins(8, 0, 8, 0);
+  tbViewer->addWidget(lblPage);
+  actNextPage = add("actNextPage", ViewerIcon("go-next"), QStringLiteral("Page suivante"),
+                    [this] { CRViewer->setCurrentPage(CRViewer->currentPage() + 1);; UpdatePaging(); });
+  actLastPage = add("actLastPage", ViewerIcon("go-last"), QStringLiteral("Dernière page"),
+                    [this] { CRViewer->setCurrentPage(CRViewer->pageCount());; UpdatePaging(); });
+  tbViewer->addSeparator();
+  actPrint = add("actPrint", ToolbarIcon(QStringLiteral("Print")), QStringLiteral("Imprimer..."), [this] { PrintReport(); });
+  actClose = add("actClose", QIcon(), QStringLiteral("Fermer"), [this] { close(); });
+  // Printing and closing are what a reader looks for: their words show.
+  for (QAction* a : {actPrint, actClose}) {
+    if (auto* button = qobject_cast<QToolButton*>(tbViewer->widgetForAction(a)))
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+}
+
+void frmRapport::UpdatePaging() {
+  const int count = CRViewer->pageCount();
+  const int page = count > 0 ? CRViewer->currentPage() : 0;
+  lblPage->setText(QStringLiteral("page %1 / %2").arg(page).arg(count));
+  actFirstPage->setEnabled(page > 1);
+  actPreviousPage->setEnabled(page > 1);
+  actNextPage->setEnabled(page < count);
+  actLastPage->setEnabled(page < count);
+  actPrint->setEnabled(count > 0);
 }
 
 void frmRapport::ShowReport(report::ReportContent content) {
   content_ = std::move(content);
+  setWindowTitle(Title(content_.title));
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(windowTitle());
   CRViewer->updatePreview();
   CRViewer->fitToWidth();
   CRViewer->setCurrentPage(1);
+  UpdatePaging();
 }
 
 report::PrintOutcome frmRapport::PrintReport() { return report::PrintReport(content_, this); }
@@ -110,6 +204,6 @@ void frmRapport::PlaceViewer() {
   const int height = std::max(outer.height() - pixels(kHeightMarginTwips, logicalDpiY()), minHeight);
   // A new size refits the pages to the width: stay on the page being read.
   const int page = CRViewer->currentPage();
-  CRViewer->setGeometry(0, 0, width, height);
+  Viewer->setGeometry(0, 0, width, height);
   if (page > 0) CRViewer->setCurrentPage(page);
 }

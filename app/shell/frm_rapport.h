@@ -18,8 +18,11 @@
 #include "shell/report_printing.h"
 #include "shell/report_renderer.h"
 
+class QAction;
+class QLabel;
 class QMdiArea;
 class QPrintPreviewWidget;
+class QToolBar;
 
 class frmRapport : public QWidget {
   Q_OBJECT
@@ -33,7 +36,8 @@ class frmRapport : public QWidget {
 
   explicit frmRapport(QWidget* parent = nullptr);
 
-  /// Shows `content` in the viewer, fitted to the window's width.
+  /// Shows `content` in the viewer, fitted to the window's width, on its first page; the
+  /// window is titled with the report's project.
   void ShowReport(report::ReportContent content);
   /// The report shown.
   const report::ReportContent& Report() const { return content_; }
@@ -41,8 +45,28 @@ class frmRapport : public QWidget {
   /// again. Never raises.
   report::PrintOutcome PrintReport();
 
-  /// The viewer.
+  /// The viewer: its toolbar over the pages, sized on the window.
+  QWidget* Viewer = nullptr;
+  /// The pages.
   QPrintPreviewWidget* CRViewer = nullptr;
+
+  /// The viewer's toolbar: zoom, paging, print and close.
+  QToolBar* tbViewer = nullptr;
+  QAction* actZoomIn = nullptr;
+  QAction* actZoomOut = nullptr;
+  QAction* actFitWidth = nullptr;
+  QAction* actFitPage = nullptr;
+  QAction* actFirstPage = nullptr;
+  QAction* actPreviousPage = nullptr;
+  QAction* actNextPage = nullptr;
+  QAction* actLastPage = nullptr;
+  QAction* actPrint = nullptr;
+  QAction* actClose = nullptr;
+  /// "page n / N".
+  QLabel* lblPage = nullptr;
+
+  /// The window's title for the report of `project`.
+  static QString Title(const QString& project);
 
  Q_SIGNALS:
   /// The window closes; raised once.
@@ -56,6 +80,9 @@ class frmRapport : public QWidget {
  private:
   void PaintPages(QPrinter* printer);
   void PlaceViewer();
+  void BuildToolbar();
+  /// The page label and the paging buttons follow the page shown.
+  void UpdatePaging();
 
   QPrinter printer_{QPrinter::HighResolution};
   report::ReportContent content_;

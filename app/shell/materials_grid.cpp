@@ -1,6 +1,11 @@
 #include "shell/materials_grid.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlField>
@@ -108,8 +113,21 @@ QVariant MaterialsGridModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+QString MaterialColumnCaption(const QString& field) {
+  // Words get their accents; the parameters' symbols stay as the explanations under the
+  // grids write them.
+  static const std::pair<const char*, const char*> captions[] = {
+      {"Materiau", "Matériau"},  {"Modele", "Modèle"},     {"MRmin", "MrMin"},
+      {"MRmax", "MrMax"},        {"CoutUnitaire", "Coût unitaire"}, {"UnitesCout", "Unités"},
+  };
+  for (const auto& [name, caption] : captions)
+    if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return QString::fromUtf8(caption);
+  return field;
+}
+
 QVariant MaterialsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return ColumnName(section);
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return MaterialColumnCaption(ColumnName(section));
+  if (orientation == Qt::Horizontal && role == FieldNameRole) return ColumnName(section);
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -203,11 +221,13 @@ void MaterialCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
   const QString text = line->text();
   // An editor closed without a change stores nothing and logs nothing.
   if (text == index.data(Qt::EditRole).toString()) return;
-  const QString column = model->headerData(index.column(), Qt::Horizontal).toString();
+  const QString column = model->headerData(index.column(), Qt::Horizontal, MaterialsGridModel::FieldNameRole).toString();
   const int row = index.row();
   const MaterialRowValue rowValue = [model, row](const QString& name) -> QVariant {
     for (int c = 0; c < model->columnCount(); ++c) {
-      if (model->headerData(c, Qt::Horizontal).toString().compare(name, Qt::CaseInsensitive) == 0)
+      if (model->headerData(c, Qt::Horizontal, MaterialsGridModel::FieldNameRole)
+              .toString()
+              .compare(name, Qt::CaseInsensitive) == 0)
         return model->index(row, c).data(MaterialsGridModel::StoredValueRole);
     }
     return QVariant();
@@ -263,7 +283,7 @@ int PlacementPixels(const QWidget* w, const QString& section, const PlacementKey
 
 }  // namespace
 
-void RestoreGridPlacement(QWidget* window, const QString& section) {
+bool RestoreGridPlacement(QWidget* window, const QString& section) {
   const int left = PlacementPixels(window, section, kPlacement[0]);
   const int top = PlacementPixels(window, section, kPlacement[1]);
   const int width = PlacementPixels(window, section, kPlacement[2]);
@@ -271,6 +291,45 @@ void RestoreGridPlacement(QWidget* window, const QString& section) {
   window->move(left, top);
   // The window cannot be smaller than its controls need; a smaller size is ignored.
   window->resize(std::max(width, 1), std::max(height, 1));
+  const auto stored = [&section](const PlacementKey& k) {
+    return !ReadSetting(section, QString::fromLatin1(k.key), QString()).trimmed().isEmpty();
+  };
+  return stored(kPlacement[2]) && stored(kPlacement[3]);
+}
+
+void FitGridWindow(QWidget* window, QTableView* grid, QWidget* text, int textWidth) {
+  // The grid's whole content: its frame, headings, visible columns and rows.
+  const int frame = 2 * grid->frameWidth();
+  int width = frame + (grid->verticalHeader()->isHidden() ? 0 : grid->verticalHeader()->sizeHint().width());
+  int height = frame + (grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->sizeHint().height());
+  for (int c = 0; c < grid->model()->columnCount(); ++c)
+    if (!grid->isColumnHidden(c)) width += grid->columnWidth(c);
+  for (int r = 0; r < grid->model()->rowCount(); ++r)
+    if (!grid->isRowHidden(r)) height += grid->rowHeight(r);
+
+  // The screen's room, less the window system's frame around the window.
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+  // What the rest of the window takes, as its layout asks for it around that grid.
+  const auto wanted = [&](int gridWidth, int gridHeight) {
+    const QSize gridMinimum = grid->minimumSize();
+    const QSize textMinimum = text ? text->minimumSize() : QSize();
+    grid->setMinimumSize(gridWidth, gridHeight);
+    if (text) text->setMinimumWidth(std::max(textMinimum.width(), textWidth));
+    const QSize size = window->sizeHint();
+    grid->setMinimumSize(gridMinimum);
+    if (text) text->setMinimumSize(textMinimum);
+    return size;
+  };
+  QSize size = wanted(width, height);
+  if (size.height() > room.height()) {
+    // Scrolling is left to the rows only: the columns stay in view beside the scroll bar.
+    width += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    size = wanted(width, height);
+  }
+  size = size.expandedTo(QSize(TwipsToPixelsX(window, kPlacement[2].defaultTwips), 0)).boundedTo(room);
+  window->resize(size);
 }
 
 void SaveGridPlacement(const QWidget* window, const QString& section) {

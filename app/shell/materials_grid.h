@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -16,8 +18,12 @@
 
 namespace shell {
 
+/// The heading of a materials column: its field name, or the French words it stands for
+/// ("Materiau" is headed "Matériau", "CoutUnitaire" "Coût unitaire").
+QString MaterialColumnCaption(const QString& field);
+
 /// The rows of a materials query shown in a grid, one column per field in the query's
-/// order, each headed with its field name. A typed value goes into the row set in the
+/// order, each headed with MaterialColumnCaption of its field name. A typed value goes into the row set in the
 /// type of its table column (empty text: no value) and is written at once.
 class MaterialsGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -25,6 +31,8 @@ class MaterialsGridModel : public QAbstractTableModel {
  public:
   /// The value as stored (no formatting), for the rules and the tests.
   static constexpr int StoredValueRole = Qt::UserRole + 1;
+  /// The field name of a column, asked of headerData (the heading shows its caption).
+  static constexpr int FieldNameRole = Qt::UserRole + 2;
 
   /// Writes row `row` of `rows` after its column `column` changed. Failures are raised.
   using Writer = std::function<void(core::RowSet& rows, int row, int column)>;
@@ -105,8 +113,15 @@ double PixelsToTwipsY(const QWidget* widget, int pixels);
 
 /// Places `window` from the keys WindowLeft, WindowTop, WindowWidth and WindowHeight of
 /// `section` (twips; defaults 0, 0, 6195, 2130; a value that is no number or is beyond
-/// any window takes its default).
-void RestoreGridPlacement(QWidget* window, const QString& section);
+/// any window takes its default). Returns whether the section held the window's size;
+/// when it did not, the window is meant to be fitted on its content (FitGridWindow).
+bool RestoreGridPlacement(QWidget* window, const QString& section);
+
+/// Sizes `window` (laid out) so that `grid` shows every visible column and row without
+/// scrolling and `text` (when given) `textWidth` pixels wide, within the available area
+/// of the window's screen; never narrower than the default width. A grid taller than the
+/// screen keeps room for its vertical scroll bar.
+void FitGridWindow(QWidget* window, QTableView* grid, QWidget* text = nullptr, int textWidth = 0);
 /// Writes the window's placement back under the same keys, as whole numbers of twips.
 void SaveGridPlacement(const QWidget* window, const QString& section);
 

@@ -497,7 +497,7 @@ void frmMap::ShowShortPicturePath() {
 void frmMap::OnNewPicture() {
   ReportErrors(QStringLiteral("L'image de la carte n'a pu être choisie."), [this] {
     const QString filter = QStringLiteral(
-        "Image | *.png;  *.bmp;  *.jpg;  *.gif;  *.wmf;  *.emf |Images PNG (*.png)|*.png|Bitmaps (*.bmp)|*.bmp|"
+        "Image | *.png;  *.bmp;  *.jpg;  *.gif;  *.wmf;  *.emf |Images PNG (*.png)|*.png|Images BMP (*.bmp)|*.bmp|"
         "Images GIF (*.gif)|*.gif|Images JPEG (*.jpg)|*.jpg|Métafichiers (*.wmf)|*.wmf|"
         "Métafichiers améliorés (*.emf)|*.emf|");
     QString folder = FolderOfPath(picturePath_);

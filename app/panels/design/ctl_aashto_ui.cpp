@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "controls/control_support.h"
 #include "controls/display_format.h"
 #include "controls/keypad_decimal.h"
 #include "controls/ole_color.h"
@@ -171,12 +172,10 @@ QFrame* ctlAASHTOui::BuildLayerFrame() {
   lblMR[2] = MakeLabel(frame, QStringLiteral("lblMR2"), "8205", "8201");
   lblA[0] = MakeLabel(frame, QStringLiteral("lblA0"), "8300", "8301");
   lblA[1] = MakeLabel(frame, QStringLiteral("lblA1"), "8305", "8301");
-  // The exponent of "po" sits over the gap left in its caption.
+  // The unit carries its exponent itself ("(po⁻¹)"): the separate exponent label, laid
+  // over blanks of the caption, left stray gaps in every font but one; it stays hidden.
   lblA[2] = MakeLabel(lblA[1], QStringLiteral("lblA2"), "8310", "8301");
-  QFont small = lblA[2]->font();
-  small.setPointSizeF(small.pointSizeF() * 0.75);
-  lblA[2]->setFont(small);
-  lblA[1]->installEventFilter(this);
+  lblA[2]->hide();
   lblM = MakeLabel(frame, QStringLiteral("lblM"), "8400", "8401");
   lblSN = MakeLabel(frame, QStringLiteral("lblSN"), "8500", "8501");
   lblW18[0] = MakeLabel(frame, QStringLiteral("lblW18_0"), "8600", "8601");
@@ -323,18 +322,8 @@ void ctlAASHTOui::ConnectRow(int row) {
   connect(nmbm[row], &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_m"); });
   connect(nmbMR[row], &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_MR"); });
   connect(fmr, &NumBox::DblClick, this, [this] { OnMetaDataDblClick("N_FMR"); });
-}
-
-bool ctlAASHTOui::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lblA[1] && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-    // The exponent "-1" sits over the blanks of "(po    )", raised.
-    const QFontMetrics fm(lblA[1]->font());
-    const int textLeft = (lblA[1]->width() - fm.horizontalAdvance(lblA[1]->text())) / 2;
-    lblA[2]->adjustSize();
-    lblA[2]->move(std::max(0, textLeft) + fm.horizontalAdvance(QStringLiteral("(po ")), 0);
-    lblA[2]->raise();
-  }
-  return AASHTOPanel::eventFilter(watched, event);
+  for (NumBox* box : std::initializer_list<NumBox*>{nmba[row], nmbm[row], nmbMR[row], fmr})
+    controls::SetDoubleClickHint(box, controls::MaterialParametersHint());
 }
 
 // ---- Contract members ----------------------------------------------------------------------------

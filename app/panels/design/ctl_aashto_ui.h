@@ -145,7 +145,7 @@ class ctlAASHTOui : public AASHTOPanel {
 
   QLabel* lblFC = nullptr;
   std::array<QLabel*, 3> lblMR{};  // 0 "Mr effectif", 2 "(MPa)"; 1 unused
-  std::array<QLabel*, 3> lblA{};
+  std::array<QLabel*, 3> lblA{};  // 0 "a", 1 "(po⁻¹)"; 2 the old exponent, hidden
   QLabel* lblM = nullptr;
   QLabel* lblSN = nullptr;
   std::array<QLabel*, 2> lblW18{};
@@ -157,9 +157,6 @@ class ctlAASHTOui : public AASHTOPanel {
   QLabel* lblR = nullptr;
   QLabel* lblVitesse = nullptr;
   QLabel* lblZr = nullptr;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Set while the panel writes into its own boxes: their change handlers then do

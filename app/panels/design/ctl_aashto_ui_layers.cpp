@@ -222,7 +222,7 @@ const MetaDataRequest* RequestOf(const char* settingsKey) {
       {"N_a", "Ka,Kb,amin,amax", "a", "Coefficient structural",
        Lines({"a = Ka · log( 145,04 · Mr ) - Kb ", "aMin et aMax = Plage de contrôle"})},
       {"N_m", "m", "m", "coefficient de drainage", QString()},
-      {"N_MR", "Modele,Mrmin,Mrmax,K1,K2,K3,K4", "Mr", "Module reversible effectif",
+      {"N_MR", "Modele,Mrmin,Mrmax,K1,K2,K3,K4", "Mr", "Module réversible effectif",
        Lines({"Modele = choix de l'équation pour Mr: ",
               "     10 => Béton bitumineux, Mr = 10^(K1-K2·T^K3) ( + K4 lorsque H > 150) ",
               "     20 => Élasticité pure, Mr = K1 ", "     30 => K-theta, Mr = K1·theta^K2 ",

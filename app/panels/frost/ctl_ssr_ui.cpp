@@ -19,6 +19,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "clivane/climate_data.h"
+#include "controls/control_support.h"
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
@@ -299,6 +300,8 @@ QWidget* ctlSSRui::BuildLayerTable() {
     for (NumBox* box : std::initializer_list<NumBox*>{nmbKu[r], nmbKf[r], nmbLf[r], udnn[r], udnWu[r], udnQu[r]}) {
       connect(box, &NumBox::DblClick, this, [this, box, r] { OnRowBoxDblClick(box, r); });
     }
+    for (NumBox* box : std::initializer_list<NumBox*>{nmbKu[r], nmbKf[r], nmbLf[r], udnn[r]})
+      controls::SetDoubleClickHint(box, controls::MaterialParametersHint());
     // Shown-only values: the user reads them, the simulation computes them.
     for (UpDownNumBox* box : {udnn[r], udnWu[r], udnQu[r]}) box->setLocked(true);
   }
@@ -311,6 +314,9 @@ void ctlSSRui::ConnectRowBox(NumBox* box, int row, void (ctlSSRui::*handler)(int
     ReportErrors(CalculationFailed(), [&] { (this->*handler)(row); });
   });
   connect(box, &NumBox::DblClick, this, [this, box, row] { OnRowBoxDblClick(box, row); });
+  // The boxes whose double-click opens their group's material parameters say so.
+  for (const auto* boxes : {&udnKs, &udnMVsec, &udnMVsolides, &udnVbe, &udnSs, &udnSPo, &udnASP})
+    if ((*boxes)[row] == box) controls::SetDoubleClickHint(box, controls::MaterialParametersHint());
   // A row shows its spinners only where the keyboard is.
   if (auto* spinner = qobject_cast<UpDownNumBox*>(box)) {
     connect(box, &NumBox::GotFocus, spinner, [spinner] { spinner->setSpinnerVisible(true); });

@@ -30,6 +30,12 @@ namespace {
 
 constexpr double kTwips = controls::kTwipsPerPixel;
 
+// The size a first opening takes, in twips: the chart with its legend, its axes' labels
+// and the bar of the grid area readable at once, and room left on a 1366 × 768 screen
+// for the grid area under it.
+constexpr double kDefaultWidthTwips = 10500;
+constexpr double kDefaultHeightTwips = 8100;
+
 int Px(double twips) { return static_cast<int>(std::lround(twips / kTwips)); }
 double Tw(int pixels) { return pixels * kTwips; }
 
@@ -193,18 +199,18 @@ void frmGraph::LoadSettings() {
   const QString section = QString::fromLatin1(kSecInterfaceSSRGraph);
   const double left = SettingNumber("WindowLeft").value_or(0);
   const double top = SettingNumber("WindowTop").value_or(0);
-  double w = SettingNumber("WindowWidth").value_or(4470);
-  double h = SettingNumber("WindowHeight").value_or(5715);
+  double w = SettingNumber("WindowWidth").value_or(kDefaultWidthTwips);
+  double h = SettingNumber("WindowHeight").value_or(kDefaultHeightTwips);
   if (w < Tw(minimumWidth()) || h < Tw(minimumHeight())) {
-    w = 4470;
-    h = 5715;
+    w = kDefaultWidthTwips;
+    h = kDefaultHeightTwips;
   }
   QRect placement(Px(left), Px(top), Px(w), Px(h));
   // A placement saved on a screen that is gone would open the window out of reach.
   bool onScreen = false;
   for (const QScreen* screen : QGuiApplication::screens())
     onScreen = onScreen || screen->availableGeometry().intersects(placement);
-  if (!onScreen) placement = QRect(0, 0, Px(4470), Px(5715));
+  if (!onScreen) placement = QRect(0, 0, Px(kDefaultWidthTwips), Px(kDefaultHeightTwips));
   move(placement.topLeft());
   resize(placement.size());
 

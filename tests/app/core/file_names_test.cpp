@@ -216,38 +216,58 @@ TEST_F(FileDialogTest, PdfReaderFromTheSettingGetsTheFileAsOneArgument) {
 
 TEST_F(FileDialogTest, WithoutReaderTheDesktopOpensTheDocument) {
   desktopWorks_ = true;
-  OpenPdfDocument("/opt/rouliere2/Rouliere2.pdf");
-  EXPECT_EQ(desktopOpened_, QStringList{"/opt/rouliere2/Rouliere2.pdf"});
+  const QString doc = Path(QStringLiteral("Rouliere2.pdf"));
+  WriteBytes(doc, "%PDF-1.4\n");
+  OpenPdfDocument(doc);
+  EXPECT_EQ(desktopOpened_, QStringList{doc});
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(FileDialogTest, UnusableReaderAsksForAnother) {
+TEST_F(FileDialogTest, MissingDocumentIsNamedWithItsFolder) {
+  desktopWorks_ = true;
+  OpenPdfDocument(Path(QStringLiteral("Aide GEL.pdf")));
+  EXPECT_TRUE(desktopOpened_.isEmpty());  // a viewer would fail out of sight
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].buttons, MsgButtons::Ok);
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("« Aide GEL.pdf » est introuvable")))
+      << messages_[0].text.toStdString();
+  EXPECT_TRUE(messages_[0].text.contains(QDir::toNativeSeparators(QFileInfo(Path(QStringLiteral("x"))).absolutePath())));
+  EXPECT_TRUE(dialog_.requests.empty());
+}
+
+TEST_F(FileDialogTest, WithoutViewerTheUserIsToldAndMayPickOne) {
+  const QString doc = Path(QStringLiteral("Exemples de calcul du CA.pdf"));
+  WriteBytes(doc, "%PDF-1.4\n");
   // Not executable: never started, whatever it holds.
   const QString notExecutable = Path(QStringLiteral("plain"));
   WriteBytes(notExecutable, "#!/bin/sh\n");
   WriteSetting(kSecOptions, "EditeurPDF", notExecutable);
 
   answers_ = {MsgResult::Cancel};
-  OpenPdfDocument("/x.pdf");
+  OpenPdfDocument(doc);
+  EXPECT_EQ(desktopOpened_, QStringList{doc});  // the desktop was asked first
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].buttons, MsgButtons::OkCancel);
-  EXPECT_EQ(messages_[0].text,
-            QStringLiteral("Le logiciel ne trouve pas \"Acrobat Reader\".\r\n"
-                           "Ce programme est nécessaire afin de lire les fichiers PDF. \r\n"
-                           "Il se trouve normalement dans un emplacement qui ressemble à "
-                           "'C:\\program files\\Adobe\\Acrobat\\Reader.exe'.\r\n"
-                           "Veuillez sélectionner son emplacement précis si disponible."));
+  const QString& text = messages_[0].text;
+  // Which document, where it is, and what is missing; nothing of another platform.
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Le document PDF « Exemples de calcul du CA.pdf » n'a pu être ouvert.")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QFileInfo(doc).absolutePath())));
+  EXPECT_TRUE(text.contains(QStringLiteral("un lecteur de PDF doit être installé")));
+  for (const char* foreign : {"Acrobat", "C:\\", ".exe", "program files"})
+    EXPECT_FALSE(text.contains(QString::fromLatin1(foreign), Qt::CaseInsensitive)) << foreign;
   EXPECT_TRUE(dialog_.requests.empty());
 
   // OK, then the same reader again: it cannot work.
   messages_.clear();
   dialog_.answers = {notExecutable};
-  OpenPdfDocument("/x.pdf");
+  OpenPdfDocument(doc);
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[1].text, QStringLiteral("Incapable d'ouvrir le fichier PDF"));
   EXPECT_EQ(messages_[1].icon, MsgIcon::Critical);
   ASSERT_EQ(dialog_.requests.size(), 1u);
-  EXPECT_EQ(dialog_.requests[0].title, QStringLiteral("Chemin de Acrobat Reader"));
+  EXPECT_EQ(dialog_.requests[0].title, QStringLiteral("Programme de lecture des fichiers PDF"));
+  EXPECT_EQ(dialog_.requests[0].filter, QStringLiteral("Tous les fichiers (*)|*|"));
   EXPECT_EQ(dialog_.requests[0].initialFolder, QStringLiteral("/usr/bin"));
   EXPECT_EQ(dialog_.requests[0].fileName, QString());
 
@@ -256,15 +276,15 @@ TEST_F(FileDialogTest, UnusableReaderAsksForAnother) {
   const QString out = Path(QStringLiteral("args.txt"));
   const QString reader = FakeReader("evince", out);
   dialog_.answers = {reader};
-  OpenPdfDocument("/x.pdf");
+  OpenPdfDocument(doc);
   EXPECT_EQ(messages_.size(), 1u);  // the question only
   EXPECT_EQ(ReadSetting(kSecOptions, "EditeurPDF"), reader);
-  EXPECT_EQ(WaitFor(out), QByteArray("/x.pdf\n"));
+  EXPECT_EQ(WaitFor(out), doc.toUtf8() + "\n");
 
   // Cancelling the reader's dialog stops quietly.
   messages_.clear();
   WriteSetting(kSecOptions, "EditeurPDF", "");
-  OpenPdfDocument("/x.pdf");
+  OpenPdfDocument(doc);
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(ReadSetting(kSecOptions, "EditeurPDF"), QString());
 }
@@ -302,11 +322,11 @@ TEST_F(FileSystemTest, BuiltInDialogShowsTheRequest) {
   });
   poll.start(20);
   const auto chosen = SharedFileDialog()->ShowOpen(
-      {QStringLiteral("Chemin"), QStringLiteral("All Files (*.*)|*.*|EXE Files(*.exe)|*.exe|"), 2, dir_.path(), {}});
+      {QStringLiteral("Chemin"), QStringLiteral("Tous les fichiers (*.*)|*.*|Programmes (*.exe)|*.exe|"), 2, dir_.path(), {}});
   poll.stop();
   // "*.*" would hide programs, which have no extension here.
-  EXPECT_EQ(filters, (QStringList{"All Files (*)", "EXE Files (*.exe)"}));
-  EXPECT_EQ(selectedFilter, QStringLiteral("EXE Files (*.exe)"));
+  EXPECT_EQ(filters, (QStringList{"Tous les fichiers (*)", "Programmes (*.exe)"}));
+  EXPECT_EQ(selectedFilter, QStringLiteral("Programmes (*.exe)"));
   EXPECT_EQ(folder, QDir(dir_.path()).absolutePath());
   EXPECT_EQ(title, QStringLiteral("Chemin"));
   ASSERT_TRUE(chosen.has_value());

@@ -547,12 +547,17 @@ const EdgeCase kEdgeCases[] = {
        t.Choose(1, "Enrobé");
        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
        t.Type(1, "100");
-       EXPECT_EQ(t.HBox(1)->toolTip(), QStringLiteral("Taux de pose = 241,5 kg/m2"));
+       // The last line says what a double-click opens, under whatever the box tells.
+       const QString hint = QStringLiteral("\nDouble-clic : paramètres des épaisseurs des matériaux");
+       EXPECT_EQ(t.HBox(1)->toolTip(), QStringLiteral("Taux de pose = 241,5 kg/m2") + hint);
        QLocale::setDefault(QLocale::c());
        t.Type(1, "99");
        t.Type(1, "100");
-       EXPECT_EQ(t.HBox(1)->toolTip(), QStringLiteral("Taux de pose = 241.5 kg/m2"));
-       EXPECT_EQ(t.HBox(8)->toolTip(), LoadResString(3301)) << "none on the subgrade";
+       EXPECT_EQ(t.HBox(1)->toolTip(), QStringLiteral("Taux de pose = 241.5 kg/m2") + hint);
+       EXPECT_EQ(t.HBox(8)->toolTip(), LoadResString(3301) + hint) << "none on the subgrade";
+       EXPECT_EQ(t.editor_->nmbCost[1]->toolTip(),
+                 LoadResString(3406) + QStringLiteral("\nDouble-clic : paramètres des matériaux (niveau d'expertise "
+                                                      "« Approfondi »)"));
      }},
     {"RestoreKeepsCostFactorsAndBringsLimitsBack",
      [](LayerTable& t) {

@@ -757,7 +757,7 @@ TEST_F(MaterialEditor, OpensOverTheMaterialsOfTheLayers) {
   QPointer<frmEditData> costs = editor_->MaterialEditor();
   ASSERT_FALSE(costs.isNull());
   EXPECT_NE(costs.data(), none.data());
-  EXPECT_EQ(costs->windowTitle(), QStringLiteral("Paramètres avancés: Coût unitaire avec ses unités  "));
+  EXPECT_EQ(costs->windowTitle(), QStringLiteral("Paramètres avancés: Coût unitaire avec ses unités"));
   EXPECT_EQ(costs->FieldsList(), QStringLiteral("Cle,Materiau,CoutUnitaire,UnitesCout"));
   EXPECT_EQ(VisibleColumns(costs), (QStringList{"Materiau", "CoutUnitaire", "UnitesCout"}));
   EXPECT_EQ(costs->Model()->rowCount(), 3);

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -120,12 +124,51 @@ TEST_F(UnitCostGrid, ShowsEveryMaterialWithItsCostColumns) {
   EXPECT_EQ(model->rowCount(), core::OpenReadOnly(conn, "SELECT count(*) FROM Materiaux").Value(0, 0).toInt());
   // The name cannot be edited.
   EXPECT_EQ(gridtest::OpenEditor(w->DBGrid1, Row(w, kMaterial), 1), nullptr);
-  // No placement saved yet: the default size, the grid filling the window.
+  // The headings in words, with their accents.
+  QStringList headings;
+  for (int c = 1; c <= 3; ++c) headings << model->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headings, (QStringList{"Matériau", "Coût unitaire", "Unités"}));
+  // No placement saved yet: at the corner, every column in view, and every row when the
+  // screen has room for them; the grid fills the window above its button.
   EXPECT_EQ(w->pos(), QPoint(0, 0));
-  EXPECT_EQ(w->size(), QSize(shell::TwipsToPixelsX(w, 6195), shell::TwipsToPixelsY(w, 2130)));
+  EXPECT_GE(w->width(), shell::TwipsToPixelsX(w, 6195));
+  EXPECT_FALSE(w->DBGrid1->horizontalScrollBar()->isVisible());
+  const QSize room = w->screen()->availableGeometry().size();
+  EXPECT_LE(w->height(), room.height());
+  if (w->height() < room.height() - 48) EXPECT_FALSE(w->DBGrid1->verticalScrollBar()->isVisible());
   EXPECT_GE(w->DBGrid1->width(), w->width() - 8);
-  EXPECT_GE(w->DBGrid1->height() + w->lblGridCaption->height(), w->height() - 8);
+  EXPECT_GE(w->DBGrid1->height() + w->lblGridCaption->height() + w->cmdClose->height(), w->height() - 16);
+  test_support::SaveScreen(w, "couts-unitaires");
   Close(w);
+}
+
+TEST_F(UnitCostGrid, FermerAndEscapeCloseTheWindowButEscapeFirstCancelsAnEdit) {
+  QPointer<frmEditDataDB> w = OpenShown();
+  ASSERT_TRUE(w);
+  const QVariant before = Master("CoutUnitaire");
+  // Escape in a cell being edited gives the cell back and leaves the window open.
+  QLineEdit* editor = gridtest::OpenEditor(w->DBGrid1, Row(w, kMaterial), 2);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("99");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QApplication::processEvents();
+  ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(Master("CoutUnitaire"), before);
+  // Escape on the grid closes the window.
+  QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+
+  QPointer<frmEditDataDB> again = OpenShown();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->cmdClose->text(), QStringLiteral("Fermer"));
+  QTest::mouseClick(again->cmdClose, Qt::LeftButton);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(again.isNull());
+  // The placement is kept whichever way the window closed.
+  EXPECT_TRUE(ProfileValue(ini_, "GRILLE COUTS UNITAIRES", "WindowWidth").has_value());
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(UnitCostGrid, OnlyWhatTheCostRulesAcceptReachesTheMasterTable) {

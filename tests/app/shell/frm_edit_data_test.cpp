@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -480,7 +481,7 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
 TEST_F(EditDataTest, ShowsTheListedColumnsInTableOrderUnderItsCaption) {
   QPointer<frmEditData> w = OpenEditor("Ka,Kb,amin,amax");
   EXPECT_EQ(w->FieldsList(), "Cle,Materiau,Ka,Kb,amin,amax");
-  EXPECT_EQ(w->windowTitle(), "Paramètres avancés: a  Coefficient structural");
+  EXPECT_EQ(w->windowTitle(), "Paramètres avancés: a Coefficient structural");
   QStringList visible;
   for (int c = 0; c < w->Model()->columnCount(); ++c)
     if (!w->dtgrdMaterials->isColumnHidden(c)) visible << w->Model()->ColumnName(c);
@@ -612,8 +613,11 @@ TEST_F(EditDataTest, KeypadDecimalKeyTypesTheFrenchComma) {
 
 TEST_F(EditDataTest, PlacementComesFromItsSectionAndGoesBackThere) {
   QPointer<frmEditData> w = OpenEditor("Ka");
+  // Nothing saved: at the corner, as large as its content, never narrower than before.
   EXPECT_EQ(w->pos(), QPoint(0, 0));
-  EXPECT_EQ(w->size(), QSize(shell::TwipsToPixelsX(w, 6195), shell::TwipsToPixelsY(w, 2130)));
+  EXPECT_GE(w->width(), shell::TwipsToPixelsX(w, 6195));
+  EXPECT_FALSE(w->dtgrdMaterials->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(w->dtgrdMaterials->horizontalScrollBar()->isVisible());
   w->move(shell::TwipsToPixelsX(w, 1500), shell::TwipsToPixelsY(w, 750));
   w->resize(shell::TwipsToPixelsX(w, 9000), shell::TwipsToPixelsY(w, 4500));
   Close(w);
@@ -676,6 +680,33 @@ TEST_F(EditDataTest, AWriteThatFailsIsReportedAndLeavesTheRowAsItWas) {
   EXPECT_EQ(changes.count(), 0);
   EXPECT_DOUBLE_EQ(w->Model()->Rows()->Value(0, "Ka").toDouble(), 0.39);
   EXPECT_TRUE(w->Model()->Rows()->Value(0, "Editions").isNull());
+  Close(w);
+}
+
+TEST_F(EditDataTest, FirstOpeningShowsEveryRowColumnAndLineOfItsGroup) {
+  core::Execute(conn_, "UPDATE Materiaux1 SET Modele = 20, MRMin = 50, MRMax = 300, K1 = 150 WHERE Cle = 'M2'");
+  const QString message = QStringLiteral(
+      "Modele = choix de l'équation pour Mr: \r\n"
+      "     10 => Béton bitumineux, Mr = 10^(K1-K2·T^K3) ( + K4 lorsque H > 150) \r\n"
+      "     20 => Élasticité pure, Mr = K1 \r\n"
+      "     30 => K-theta, Mr = K1·theta^K2 \r\n"
+      "     40 => Ln(theta), Mr = K1·Ln(theta)-K2 \r\n"
+      "MrMin et MrMax = Plage de contrôle\r\n"
+      "K1, K2, K3, K4 = paramètres pour le modèle");
+  QPointer<frmEditData> w =
+      OpenEditor("Modele,Mrmin,Mrmax,K1,K2,K3,K4", {"M1", "M2"}, "Mr", "Module réversible effectif", message);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Paramètres avancés: Mr Module réversible effectif"));
+  QStringList headings;
+  for (int c = 0; c < w->Model()->columnCount(); ++c)
+    if (!w->dtgrdMaterials->isColumnHidden(c)) headings << w->Model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(headings, (QStringList{"Matériau", "Modèle", "MrMin", "MrMax", "K1", "K2", "K3", "K4"}));
+  // Every row and column without scrolling, every line of the explanation unwrapped.
+  EXPECT_FALSE(w->dtgrdMaterials->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(w->dtgrdMaterials->horizontalScrollBar()->isVisible());
+  const int last = w->dtgrdMaterials->rowViewportPosition(1) + w->dtgrdMaterials->rowHeight(1);
+  EXPECT_LE(last, w->dtgrdMaterials->viewport()->height());
+  EXPECT_EQ(w->Text1->document()->lineCount(), 7);
+  test_support::SaveScreen(w, "editeur-parametres");
   Close(w);
 }
 

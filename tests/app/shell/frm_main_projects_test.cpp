@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "controls/form_scroll_area.h"
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
 #include "core/database.h"
@@ -173,6 +179,97 @@ TEST_F(Frame, ALaterStartHandsItsFilesToTheRunningWindow) {
   for (frmProject* w : running->ProjectWindows()) titles << w->windowTitle();
   EXPECT_EQ(titles, QStringList({"Projet1", "Autoroute 20", "Projet3"}));
   delete running.data();
+}
+
+TEST_F(Frame, TheFirstNewProjectAfterAStartWithAFileIsProjet2) {
+  const QString file = ProjectFile(QStringLiteral("Chantier.rou"));
+  main_->OpenCommandLineFiles({file});
+  ClickButton("New");
+  EXPECT_EQ(Titles(), QStringList({"Chantier", "Projet2"}));
+  EXPECT_TRUE(messages_.empty());
+}
+
+// ---- Placements ---------------------------------------------------------------------------
+
+TEST_F(Frame, AmongMaximisedProjectsAnOpenedOneFillsTheAreaAndARefusedOneChangesNothing) {
+  ClickButton("New");
+  QMdiSubWindow* first = main_->ActiveChild();
+  first->showMaximized();
+  QApplication::processEvents();
+  const QRect whole = main_->MdiArea()->viewport()->rect();
+
+  dialogs_.opens = {ProjectFile(QStringLiteral("Chantier.rou"))};
+  QTest::keyClick(main_.data(), Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  QMdiSubWindow* opened = main_->ActiveChild();
+  ASSERT_NE(opened, first);
+  EXPECT_TRUE(opened->isMaximized());
+  EXPECT_EQ(opened->geometry(), whole) << "no band left at the right or the bottom";
+  EXPECT_EQ(main_->windowTitle(), QStringLiteral("Roulière - [Chantier]"));
+
+  // A file that is no project: refused, and the window shown before stays as it was.
+  const QString bad = Path(QStringLiteral("abime.rou"));
+  Write(bad, "<Document");
+  dialogs_.opens = {bad};
+  QTest::keyClick(main_.data(), Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(Titles(), QStringList({"Projet1", "Chantier"}));
+  EXPECT_EQ(main_->ActiveChild(), opened);
+  EXPECT_TRUE(opened->isMaximized());
+  EXPECT_EQ(opened->geometry(), whole);
+  EXPECT_EQ(main_->windowTitle(), QStringLiteral("Roulière - [Chantier]"));
+}
+
+TEST_F(Frame, AFirstStartGivesTheFirstProjectTheRoomItNeedsAndALaterStartTheUsersPlacement) {
+  const PanelFactory fakes = setPanelFactory(PanelFactory{});  // the real editor's size
+  delete main_.data();
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  const auto start = [] {
+    QPointer<frmMain> w = new frmMain;
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.data()));
+    return w;
+  };
+  const auto end = [](QPointer<frmMain>& w) {
+    w->close();
+    QTRY_VERIFY(w.isNull());
+  };
+  QPointer<frmMain> w = start();
+  const QSize before = w->size();
+  w->OpenCommandLineFiles({});
+  QApplication::processEvents();
+  QMdiSubWindow* sub = w->ActiveChild();
+  ASSERT_NE(sub, nullptr);
+  frmProject* project = w->ActiveProject();
+  const QSize editor = project->FormScroll->widget()->size();
+  EXPECT_TRUE(room.contains(w->frameGeometry())) << "kept on the screen";
+  if (sub->isMaximized()) {
+    // The screen is too small for the whole editor: the frame took the screen's room
+    // and the project the whole area.
+    EXPECT_TRUE(w->width() >= room.width() - 16 || w->height() >= room.height() - 48);
+    EXPECT_EQ(sub->geometry(), w->MdiArea()->viewport()->rect());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Roulière - [Projet1]"));
+  } else {
+    EXPECT_GE(project->FormScroll->viewport()->width(), editor.width());
+    EXPECT_GE(project->FormScroll->viewport()->height(), editor.height());
+  }
+  EXPECT_GT(w->width() * w->height(), before.width() * before.height());
+  w->showNormal();
+  w->resize(900, 650);
+  end(w);
+  EXPECT_EQ(ProfileValue(ini_, "PRINCIPAL INTERFACE", "MainWidth").value_or(""),
+            QString::number(std::lround(900 * 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchX())));
+
+  // Once placed, the frame keeps the user's size, whatever it opens.
+  w = start();
+  w->OpenCommandLineFiles({});
+  QApplication::processEvents();
+  EXPECT_EQ(w->size(), QSize(900, 650));
+  ASSERT_NE(w->ActiveChild(), nullptr);
+  EXPECT_FALSE(w->ActiveChild()->isMaximized());
+  end(w);
+  setPanelFactory(fakes);
 }
 
 // ---- New, Open, New (typical section) ---------------------------------------------------
@@ -562,7 +659,9 @@ TEST_F(FramePreview, PreviewModeLeavesOnlyCloseAndPrintAmongTheProjectEntries) {
   const std::vector<bool> previewing = {true, true, false, false, false, false, false, false,
                                         false, false, false, false, false};
   EXPECT_EQ(PreviewEntries(), previewing);
-  EXPECT_TRUE(main_->mnuFileNewOpenCoupeType->isEnabled());
+  // A typical section opens as Open does: it waits too.
+  EXPECT_FALSE(main_->mnuFileNewOpenCoupeType->isEnabled());
+  EXPECT_EQ(main_->Preview()->windowTitle(), QStringLiteral("Aperçu avant impression - Projet1"));
   EXPECT_TRUE(main_->mnuFileExit->isEnabled());
   EXPECT_TRUE(main_->mnuHelp->menuAction()->isEnabled());
   OpenMenu(main_->mnuFile);  // opening a menu changes nothing while previewing
@@ -582,7 +681,8 @@ TEST_F(FramePreview, PreviewModeLeavesOnlyCloseAndPrintAmongTheProjectEntries) {
   EXPECT_EQ(Titles(), QStringList({"Projet1"}));
   EXPECT_EQ(ProjectEntries(), kAllOn);
   EXPECT_EQ(ProjectButtons(), kButtonsOn);
-  EXPECT_TRUE(main_->mnuFileNew->isEnabled());
+  for (QAction* a : {main_->mnuFileNew, main_->mnuFileNewOpenCoupeType, main_->mnuFileOpen})
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_TRUE(messages_.empty());
 }
 

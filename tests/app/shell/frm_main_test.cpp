@@ -347,6 +347,11 @@ TEST_F(MainWindow, UserManualIsTheSettingsDocumentOfTheProgramFolder) {
     return true;
   });
   setProgramFolder(dir_.path());
+  for (const char* name : {"Rouliere2.pdf", "Autre guide.pdf"}) {
+    QFile pdf(dir_.path() + "/" + QString::fromUtf8(name));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+  }
   {
     frmMain w;
     w.show();

@@ -3,7 +3,9 @@
 #include "shell/frm_rapport.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -12,6 +14,7 @@
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -146,7 +149,8 @@ TEST_F(Preview, OneWindowWithoutMinimiseButtonFittedToWidth) {
   EXPECT_EQ(area_->activeSubWindow(), sub);
   EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
-  EXPECT_EQ(sub->windowTitle(), "Form1");
+  EXPECT_EQ(sub->windowTitle(), QStringLiteral("Aperçu avant impression - A20-Levis"));
+  EXPECT_EQ(preview->windowTitle(), sub->windowTitle());
   EXPECT_EQ(preview->CRViewer->zoomMode(), QPrintPreviewWidget::FitToWidth);
   EXPECT_GE(preview->CRViewer->pageCount(), 5);
   EXPECT_TRUE(messages_.empty());
@@ -170,12 +174,83 @@ TEST_F(Preview, ViewerFollowsTheWindowSize) {
     sub->resize(c.width, c.height);
     QApplication::processEvents();
     const QSize outer = sub->size();
-    EXPECT_EQ(preview->CRViewer->height(), std::max(outer.height() - px(700, dpiY), px(100, dpiY))) << c.height;
-    EXPECT_EQ(preview->CRViewer->width(), std::max(outer.width() - px(100, dpiX), px(100, dpiX))) << c.width;
+    EXPECT_EQ(preview->Viewer->height(), std::max(outer.height() - px(700, dpiY), px(100, dpiY))) << c.height;
+    EXPECT_EQ(preview->Viewer->width(), std::max(outer.width() - px(100, dpiX), px(100, dpiX))) << c.width;
+    // The pages take what the toolbar leaves.
+    EXPECT_EQ(preview->CRViewer->width(), preview->Viewer->width());
+    EXPECT_EQ(preview->CRViewer->geometry().bottom(), preview->Viewer->height() - 1);
   }
   // Less than 800 twips high: the viewer keeps 100 twips.
   ASSERT_LT(sub->height(), px(800, dpiY));
-  EXPECT_EQ(preview->CRViewer->height(), px(100, dpiY));
+  EXPECT_EQ(preview->Viewer->height(), px(100, dpiY));
+}
+
+TEST_F(Preview, ToolbarZoomsPagesPrintsAndCloses) {
+  main_->resize(1366, 740);  // a laptop's screen less the panel
+  QMdiSubWindow* project = area_->addSubWindow(new QWidget);  // a project open before
+  project->setWindowTitle(QStringLiteral("Projet1"));
+  project->show();
+  frmRapport* preview = OpenPreview();
+  QApplication::processEvents();
+  QPrintPreviewWidget* pages = preview->CRViewer;
+  const int count = pages->pageCount();
+  ASSERT_GE(count, 5);
+  const auto click = [preview](QAction* a) {
+    ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    QTest::mouseClick(preview->tbViewer->widgetForAction(a), Qt::LeftButton);
+    QApplication::processEvents();
+  };
+  const auto pageShown = [&] { return QStringLiteral("page %1 / %2").arg(pages->currentPage()).arg(count); };
+  EXPECT_TRUE(preview->tbViewer->isVisible());
+  // Over the whole document area.
+  EXPECT_EQ(preview->parentWidget()->geometry(), area_->viewport()->rect());
+  test_support::SaveScreen(main_, "apercu");
+
+  // Paging: the label and the buttons follow the page shown.
+  struct Step {
+    QAction* button;
+    int page;
+  };
+  EXPECT_EQ(preview->lblPage->text(), QStringLiteral("page 1 / %1").arg(count));
+  EXPECT_FALSE(preview->actFirstPage->isEnabled());
+  EXPECT_FALSE(preview->actPreviousPage->isEnabled());
+  for (const Step& step : {Step{preview->actNextPage, 2}, Step{preview->actNextPage, 3},
+                           Step{preview->actLastPage, count}, Step{preview->actPreviousPage, count - 1},
+                           Step{preview->actFirstPage, 1}}) {
+    click(step.button);
+    EXPECT_EQ(pages->currentPage(), step.page) << step.button->objectName().toStdString();
+    EXPECT_EQ(preview->lblPage->text(), pageShown());
+  }
+  click(preview->actLastPage);
+  EXPECT_FALSE(preview->actNextPage->isEnabled());
+  EXPECT_FALSE(preview->actLastPage->isEnabled());
+
+  // Zoom: in and out by steps, then the two fits.
+  const qreal fitted = pages->zoomFactor();
+  click(preview->actZoomIn);
+  EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::CustomZoom);
+  EXPECT_GT(pages->zoomFactor(), fitted * 1.2);
+  click(preview->actZoomOut);
+  click(preview->actZoomOut);
+  EXPECT_LT(pages->zoomFactor(), fitted);
+  click(preview->actFitPage);
+  EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+  click(preview->actFitWidth);
+  EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitToWidth);
+  EXPECT_NEAR(pages->zoomFactor(), fitted, fitted * 0.01);
+
+  // Print: the report shown, through the print dialog.
+  click(preview->actPrint);
+  EXPECT_EQ(dialogs_, 1);
+  EXPECT_EQ(seen_.pages, count);
+
+  // Close: the window goes, as with its close box.
+  QSignalSpy closed(preview, &frmRapport::FormClose);
+  click(preview->actClose);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_EQ(frmRapport::Find(area_), nullptr);
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(Preview, ClosingRaisesFormCloseOnceAndRemovesTheWindow) {

@@ -1,5 +1,6 @@
 // The program's start as a user meets it: settings in a temporary folder, the about box
 // at start or not, the main window and its placement, a second start.
+#include <QMdiSubWindow>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -124,9 +125,12 @@ TEST_F(ProgramStart, AboutBoxPerSettingThenMainWindow) {
     EXPECT_EQ(aboutShown, c.about);
     frmMain* w = MainWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Roulière"));
     ASSERT_EQ(w->ProjectWindows().size(), 1) << "a start without files opens a new project";
     EXPECT_EQ(w->ProjectWindows()[0]->windowTitle(), QStringLiteral("Projet1"));
+    // A first start on a screen too small for the whole project maximises it, and the
+    // frame's title then names it.
+    EXPECT_EQ(w->windowTitle(), w->ActiveChild()->isMaximized() ? QStringLiteral("Roulière - [Projet1]")
+                                                                : QStringLiteral("Roulière"));
     delete w;
   }
 }

@@ -563,8 +563,7 @@ TEST_F(AASHTOPanel, CaptionsAndTooltips) {
       {p.lblFC, "F Mr", "Facteur d'ajustement du module de résilience"},
       {p.lblMR[2], "(MPa)", nullptr},
       {p.lblA[0], "a", "Coefficient structural en 1/po"},
-      {p.lblA[1], "(po    )", "Coefficient structural en 1/po"},
-      {p.lblA[2], "-1", nullptr},
+      {p.lblA[1], "(po⁻¹)", "Coefficient structural en 1/po"},
       {p.lblM, "m", "Coefficient de drainage"},
       {p.lblSN, "SN", "Nombre structural"},
       {p.lblW18[1], "(en millions)", "Millions d'ECAS admissibles avant défaillance excessive"},
@@ -584,7 +583,13 @@ TEST_F(AASHTOPanel, CaptionsAndTooltips) {
       EXPECT_EQ(c.label->toolTip(), QString::fromUtf8(c.tooltip));
     }
   }
+  EXPECT_TRUE(p.lblA[2]->isHidden()) << "the unit carries its exponent";
   EXPECT_EQ(p.lblMR[0]->toolTip().left(30), QStringLiteral("Module de résilience en MPa (v"));
+  // The boxes whose double-click opens the material parameters say so.
+  for (const NumBox* box : std::initializer_list<const NumBox*>{p.nmba[1], p.nmbm[2], p.nmbMR[3], p.udnFMR[1]})
+    EXPECT_TRUE(box->toolTip().endsWith(
+        QStringLiteral("Double-clic : paramètres des matériaux (niveau d'expertise « Approfondi »)")))
+        << box->objectName().toStdString() << ": " << box->toolTip().toStdString();
   EXPECT_EQ(p.chkMEE->text(), QString::fromUtf8("Utiliser la Méthode des Épaisseurs Équivalentes"));
   EXPECT_EQ(p.lblClayResistance->toolTip(),
             QString::fromUtf8("Résistance au cisaillement approximative (scissomètre de chantier)"));
@@ -678,7 +683,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"a", "N_a", "Ka,Kb,amin,amax", "a", "Coefficient structural",
                    "a = Ka · log( 145,04 · Mr ) - Kb \r\naMin et aMax = Plage de contrôle"},
         EditorCase{"m", "N_m", "m", "m", "coefficient de drainage", ""},
-        EditorCase{"MR", "N_MR", "Modele,Mrmin,Mrmax,K1,K2,K3,K4", "Mr", "Module reversible effectif",
+        EditorCase{"MR", "N_MR", "Modele,Mrmin,Mrmax,K1,K2,K3,K4", "Mr", "Module réversible effectif",
                    "Modele = choix de l'équation pour Mr: \r\n"
                    "     10 => Béton bitumineux, Mr = 10^(K1-K2·T^K3) ( + K4 lorsque H > 150) \r\n"
                    "     20 => Élasticité pure, Mr = K1 \r\n"

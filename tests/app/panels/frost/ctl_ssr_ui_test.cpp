@@ -775,6 +775,20 @@ TEST_F(PanelTest, SidePanelsOpenOneAtATime) {
   EXPECT_EQ(p.cmdWetGroup->toolTip(), "Informations sur l'eau dans le sol gelé");
 }
 
+TEST_F(PanelTest, BoxesThatOpenTheMaterialParametersSaySo) {
+  ctlSSRui& p = MakePanel();
+  WorkedProject();
+  p.show();
+  const QString hint = QStringLiteral("Double-clic : paramètres des matériaux (niveau d'expertise « Approfondi »)");
+  for (const NumBox* box : std::initializer_list<const NumBox*>{p.nmbKu[1], p.nmbKf[2], p.nmbLf[1], p.udnKs[1],
+                                                                 p.udnMVsec[2], p.udnMVsolides[1], p.udnn[1],
+                                                                 p.udnVbe[1], p.udnSs[1], p.udnSPo[2], p.udnASP[2]})
+    EXPECT_TRUE(box->toolTip().endsWith(hint)) << box->objectName().toStdString() << ": " << box->toolTip().toStdString();
+  // Boxes that open nothing say nothing of it.
+  for (const NumBox* box : std::initializer_list<const NumBox*>{p.udnFrEau[1], p.udnWu[1], p.udnQu[1]})
+    EXPECT_FALSE(box->toolTip().contains(QStringLiteral("Double-clic"))) << box->objectName().toStdString();
+}
+
 TEST_F(PanelTest, TheHelpButtonOpensTheFrostHelpDocument) {
   setProgramFolder(QStringLiteral(ROULIERE_BINARY_DIR "/data"));
   QStringList opened;

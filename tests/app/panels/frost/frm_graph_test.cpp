@@ -104,7 +104,7 @@ class GraphWindowTest : public ::testing::Test {
 
 TEST_F(GraphWindowTest, AFirstOpeningTakesTheDefaults) {
   frmGraph& w = Open();
-  EXPECT_EQ(w.size(), QSize(298, 381));
+  EXPECT_EQ(w.size(), QSize(700, 540));  // 10500 × 8100 twips
   EXPECT_EQ(w.pos(), QPoint(0, 0));
   EXPECT_FALSE(w.GridVisible());
   EXPECT_EQ(w.SplitterTop() + w.lblDrag->height(), w.height());
@@ -130,7 +130,7 @@ TEST_F(GraphWindowTest, UnreadableOrOffScreenSettingsTakeTheDefaults) {
   Set("DragBarTop", "-40");
   frmGraph& w = Open();
   EXPECT_EQ(w.pos(), QPoint(0, 0));
-  EXPECT_EQ(w.size(), QSize(298, 381));
+  EXPECT_EQ(w.size(), QSize(700, 540));  // 10500 × 8100 twips
   EXPECT_TRUE(w.Check1->isChecked());
   EXPECT_EQ(w.FrontGrid(), 2);
   EXPECT_EQ(w.SplitterTop() + w.lblDrag->height(), w.height());
@@ -143,7 +143,7 @@ TEST_F(GraphWindowTest, TheUsersCloseRaisesFormCloseTheOwnersDoesNotBothKeepTheS
     QTest::mouseClick(w.lblGrid, Qt::LeftButton);
     QTest::mouseClick(w.Label1, Qt::LeftButton);  // the measurement grid in front
     w.Check1->setChecked(false);
-    w.resize(400, 500);
+    w.resize(400, w.height());  // narrower, the grid area still under the splitter
     w.close();  // the close box
     EXPECT_EQ(closes.count(), 1);
     w.Unload();  // the owner releases it afterwards

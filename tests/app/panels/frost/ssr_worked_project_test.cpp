@@ -210,6 +210,24 @@ TEST_F(FrostWorkedProject, QuebecsWinterShowsTheEnginesFrostDepthAndHeave) {
   ExpectNoMessage();
 }
 
+TEST_F(FrostWorkedProject, TheResultWindowOpensLargeEnoughForItsChartAndItsGridArea) {
+  Tick(panel_->chkShowGraph);
+  frmGraph* w = panel_->ResultsWindow();
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  // Nothing saved yet: 10500 × 8100 twips, on the screen with room left for the grid
+  // area under the chart on a 1366 × 768 screen.
+  const double dpiX = w->logicalDpiX();
+  const double dpiY = w->logicalDpiY();
+  EXPECT_EQ(w->size(), QSize(static_cast<int>(std::lround(10500 * dpiX / 1440.0)),
+                             static_cast<int>(std::lround(8100 * dpiY / 1440.0))));
+  EXPECT_LE(w->height() + w->grdSSRGrid->height(), 768 - 40);
+  EXPECT_LE(w->width(), 1366);
+  EXPECT_GE(w->chtSSRGraph->height(), w->height() - w->lblDrag->height() - 2) << "the chart takes the window";
+  test_support::SaveScreen(w, QStringLiteral("resultats-gel"));
+  ExpectNoMessage();
+}
+
 TEST_F(FrostWorkedProject, TheEditorsSearchOnTheSubbaseKeepsTheHeaveWithinTheAdmissibleHeave) {
   ctlProject& editor = *worked_->Editor();
   QPushButton* search = editor.cmdAdjustThickness[kSubbase];

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDomDocument>
 #include <QLabel>
+#include <utility>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -644,6 +645,12 @@ TEST_F(TrafficWindow, TruckCountsBeyondTheLibrarysRangeArePutBack) {
 
 TEST_F(TrafficWindow, DirectionShareAndLaneCountReachBothDirections) {
   SetUpNational();
+  // The two directions are captioned alike.
+  for (const auto& [name, caption] : {std::pair{"lblDirection0", "Direction 1"}, std::pair{"lblDirection1", "Direction 2"}}) {
+    const auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->text(), QString::fromLatin1(caption));
+  }
   EnterDirect(Inputs{});
   Type(window->nmbFractTraficPerDir1, QStringLiteral("60"));
   EXPECT_EQ(Shown(window->nmbFractTraficPerDir2), QStringLiteral("40,0"));
