@@ -29,6 +29,7 @@
 
 #include "app/core/db_fixture.h"
 #include "app/shell/settings_fixture.h"
+#include "controls/control_support.h"
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
 #include "core/project.h"
@@ -633,8 +634,10 @@ TEST_F(LayerTable, CostOfEachUnit) {
   // The subgrade's cost says what it is made of and that the total leaves it out.
   EXPECT_EQ(CostBox(8)->toolTip(),
             QStringLiteral("Coût de la couche de sol de support en $/m² : 1000 mm à 5 $/m3\n"
-                           "Non compris dans le coût total de la roulière."));
-  EXPECT_EQ(CostBox(1)->toolTip(), QStringLiteral("Coût de la couche de matériau en $/m²"));
+                           "Non compris dans le coût total de la roulière.\n") +
+                controls::MaterialParametersHint());
+  EXPECT_EQ(CostBox(1)->toolTip(),
+            QStringLiteral("Coût de la couche de matériau en $/m²\n") + controls::MaterialParametersHint());
   HBox(8)->setFocus();
   HBox(8)->TextBox()->selectAll();
   QTest::keyClicks(HBox(8)->TextBox(), QStringLiteral("2000"));
