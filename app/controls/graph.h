@@ -173,7 +173,8 @@ class Graph : public QWidget {
   /// Clears the picture and draws at the control's size: the title, the legend (those of
   /// the first `MaximumLegendItems` series that show: drawn, and not covered by a later
   /// series of another colour), the axis titles, then the scales, the frame, the custom
-  /// grid lines and the series. A tick that would stand outside the frame is left out. `StartPlotAtFirtHVal`: the horizontal scale begins
+  /// grid lines and the series. A tick that would stand outside the frame is left out.
+  /// `StartPlotAtFirtHVal`: the horizontal scale begins
   /// at LowScaleHAxis itself rather than at the tick below it. Without data only the
   /// titles are drawn; a zero tick interval, an empty range or values too large to place
   /// stop the plot where they are met, what was drawn before staying.

@@ -13,10 +13,9 @@
 // the area's identifier followed by ".clm" (controls::StationFilePath).
 
 #include <QDialog>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
-
-#include <QPointF>
 
 #include <array>
 #include <memory>
@@ -82,12 +81,6 @@ class frmMap : public QDialog {
   /// shows the saved framing, or the map's stations when none was saved.
   void setVisible(bool visible) override;
 
-  /// The point of the map (twips of the picture) where the station of a climate file
-  /// lies: the middle of its area when the file is one of the map's stations, else its
-  /// latitude and longitude through the calibration. Nothing for a file that is not
-  /// there or has no position on the picture.
-  std::optional<QPointF> StationPoint(const QString& path) const;
-
   // Controls, by their names.
   controls::ScrollMap* ScrollMap1 = nullptr;
   /// The area that clips the map and that its scroll bars follow.
@@ -133,6 +126,11 @@ class frmMap : public QDialog {
   /// Scrolls the map to the station of FileAdress; without one, at the first opening,
   /// to the stations unless a framing was saved.
   void FrameView(bool firstOpening);
+  /// The point of the map (twips of the picture) where the station of a climate file
+  /// lies: the middle of its area when the file is one of the map's stations, else its
+  /// latitude and longitude through the calibration. Nothing for a file that is not
+  /// there or has no position on the picture.
+  std::optional<QPointF> StationPoint(const QString& path) const;
   /// The station of the file named by FileAdress, when it exists.
   void Activate();
   /// Reads the file's header and winters and shows them; a file the reader refuses is
