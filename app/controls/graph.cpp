@@ -207,12 +207,46 @@ void Graph::DrawTitle(DrawSurface& s, Layout& layout) {
   s.SetFont(previous);
 }
 
+bool Graph::SeriesShown(const GraphTable& data, int k) const {
+  const int row = k + 1;
+  if (row > data.UpperRow() || k >= kSeriesCount) return false;
+  const std::int32_t type = ChartType(k);
+  const qint16 axis = AxisForSerie(k);
+  if (type < 0 || type > 2 || (axis != 1 && axis != 2)) return false;
+  int points = 0;
+  for (int j = 0; j <= data.UpperColumn(); ++j)
+    if (data.at(row, j)) ++points;
+  // Lines alone need two points to leave a mark.
+  if (points == 0 || (type == 2 && points < 2)) return false;
+  const auto same = [](const std::optional<double>& a, const std::optional<double>& b) {
+    if (!a || !b) return !a && !b;
+    return std::fabs(*a - *b) <= 1e-6 * std::max({1.0, std::fabs(*a), std::fabs(*b)});
+  };
+  // A series drawn later in another colour over the very same points covers it: the
+  // air temperature under a surface temperature equal to it.
+  for (int m = k + 1; m < std::min(data.UpperRow(), static_cast<int>(kSeriesCount)); ++m) {
+    const std::int32_t over = ChartType(m);
+    if (AxisForSerie(m) != axis || PlotColor(m) == PlotColor(k) || over < 0 || over > 2) continue;
+    // Lines cover lines and squares squares.
+    if ((type != 2 && over == 2) || (type != 1 && over == 1)) continue;
+    bool covered = true;
+    for (int j = 0; j <= data.UpperColumn() && covered; ++j) covered = same(data.at(row, j), data.at(m + 1, j));
+    if (covered) return false;
+  }
+  return true;
+}
+
 void Graph::DrawLegend(DrawSurface& s, Layout& layout, qint16 maximumItems) {
   const GraphTable& data = Data();
   const double width = s.ScaleWidth();
   double legendLeft = width;
-  const int count = std::min(data.UpperRow(), static_cast<int>(maximumItems));
-  for (int i = 0; i < count; ++i) {
+  // Only the series that can be seen: an entry without its curve would send the reader
+  // looking for it.
+  std::vector<int> listed;
+  for (int i = 0; i < std::min(data.UpperRow(), static_cast<int>(maximumItems)); ++i)
+    if (SeriesShown(data, i)) listed.push_back(i);
+  const int count = static_cast<int>(listed.size());
+  for (const int i : listed) {
     const double candidate = width - (s.TextWidth(Legend(i)) + kGap + plotPointsSize_);
     if (candidate < legendLeft) legendLeft = Whole(candidate);
   }
@@ -220,7 +254,7 @@ void Graph::DrawLegend(DrawSurface& s, Layout& layout, qint16 maximumItems) {
 
   const double h = s.TextHeight(QStringLiteral("X"));
   s.setCurrentY((s.ScaleHeight() - (h + kGap) * (count + 2)) / 2.0);
-  for (int i = 0; i < count; ++i) {
+  for (const int i : listed) {
     const double rowTop = s.CurrentY() + h / 2.0;
     const double squareTop = rowTop + (s.TextHeight(Legend(i)) - plotPointsSize_) / 2.0;
     s.FilledBox(legendLeft, squareTop, legendLeft + plotPointsSize_, squareTop + plotPointsSize_,
@@ -358,10 +392,12 @@ void Graph::DrawPlot(DrawSurface& s, Layout& layout, bool startAtFirstValue) {
   // 8. The frame.
   s.Box(left, top, right, bottom);
 
-  // 9. The horizontal axis, from its origin (a first tick below the start lies left of
-  // the frame).
+  // 9. The horizontal axis, from its origin.
   for (const double v : ticksH) {
     const double x = Whole(base::Div(v - startH, highScaleHAxis_ - startH) * (right - left) + left);
+    // A tick below the start of the scale would stand left of the frame, its label over
+    // the axis labels or cut at the picture's edge.
+    if (x < left - kTwipsPerPixel || x > right + kTwipsPerPixel) continue;
     if (showHorizontalAxisGrid_) {
       s.Line(x, bottom, x, top);
     } else {

@@ -170,9 +170,11 @@ class Graph : public QWidget {
   void SetSeriesOptions(qint16 Series, std::int32_t PlotColor, const QString& Legend, std::int32_t ChartType,
                         qint16 AxisForSerie);
 
-  /// Clears the picture and draws at the control's size: the title, the legend (at most
-  /// `MaximumLegendItems` entries), the axis titles, then the scales, the frame, the
-  /// custom grid lines and the series. `StartPlotAtFirtHVal`: the horizontal scale begins
+  /// Clears the picture and draws at the control's size: the title, the legend (those of
+  /// the first `MaximumLegendItems` series that show: drawn, and not covered by a later
+  /// series of another colour), the axis titles, then the scales, the frame, the custom
+  /// grid lines and the series. A tick that would stand outside the frame is left out.
+  /// `StartPlotAtFirtHVal`: the horizontal scale begins
   /// at LowScaleHAxis itself rather than at the tick below it. Without data only the
   /// titles are drawn; a zero tick interval, an empty range or values too large to place
   /// stop the plot where they are met, what was drawn before staying.
@@ -219,6 +221,9 @@ class Graph : public QWidget {
   struct Layout;
   void DrawTitle(DrawSurface& s, Layout& layout);
   void DrawLegend(DrawSurface& s, Layout& layout, qint16 maximumItems);
+  /// Whether series k leaves a mark the legend can name: points of a drawn type on an
+  /// existing axis, not all covered by a later series of another colour.
+  bool SeriesShown(const GraphTable& data, int k) const;
   void DrawAxisTitles(DrawSurface& s, Layout& layout);
   void DrawPlot(DrawSurface& s, Layout& layout, bool startAtFirstValue);
   const GraphTable& Data() const;

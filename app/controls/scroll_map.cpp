@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QCursor>
+#include <QApplication>
+#include <QWheelEvent>
 
 #include "base/error.h"
 #include "base/rounding.h"
@@ -163,6 +165,8 @@ ScrollMap::ScrollMap(QWidget* parent) : QWidget(parent) {
   imageMap_->setShowHotspots(showHotSpots_);
   imageMap_->setHotspotColor(hotSpotsColor_);
   imageMap_->setHotspotDrawMode(hotSpotsDrawMode_);
+  // The wheel over the map scrolls it (see wheelEvent).
+  imageMap_->installEventFilter(this);
 
   marker_ = new QLabel(this);
   marker_->setObjectName(QStringLiteral("Picture1"));
@@ -281,6 +285,10 @@ void ScrollMap::Show() {
 }
 
 bool ScrollMap::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == imageMap_ && event->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return event->isAccepted();
+  }
   if (watched == container_ && container_ != nullptr) {
     switch (event->type()) {
       case QEvent::Resize:
@@ -374,6 +382,38 @@ void ScrollMap::MoveFrame(std::int32_t HScrollPosition, std::int32_t VScrollPosi
   Show();
   setVScrollValue(VScrollPosition);
   setHScrollValue(HScrollPosition);
+}
+
+void ScrollMap::CentreOn(double Xtwips, double Ytwips) {
+  Show();
+  // The bars' lengths are the view's width and height (their ranges leave them out).
+  if (!vBar_->isHidden()) setVScrollValue(Whole(Ytwips - TwipsOf(vBar_->height()) / 2.0));
+  if (!hBar_->isHidden()) setHScrollValue(Whole(Xtwips - TwipsOf(hBar_->width()) / 2.0));
+}
+
+void ScrollMap::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  int down = delta.y();
+  int across = delta.x();
+  if (event->modifiers() & Qt::ShiftModifier) {
+    // Some platforms already turn a Shift + wheel sideways; others leave it upright.
+    across = across != 0 ? across : down;
+    down = 0;
+  }
+  // One notch (120) scrolls the desktop's number of lines, a tenth of the view each.
+  const auto scroll = [](QScrollBar* bar, int notchEighths, auto setter) {
+    if (bar->isHidden() || notchEighths == 0) return false;
+    const long long step = static_cast<long long>(notchEighths) * QApplication::wheelScrollLines() * bar->singleStep() / 120;
+    setter(static_cast<std::int32_t>(std::clamp<long long>(bar->value() - step, INT_MIN, INT_MAX)));
+    return true;
+  };
+  const bool moved = scroll(vBar_, down, [this](std::int32_t v) { setVScrollValue(v); }) |
+                     scroll(hBar_, across, [this](std::int32_t v) { setHScrollValue(v); });
+  if (moved) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void ScrollMap::MoveTAG(float Xpixels, float Ypixels, bool blnVisible) {

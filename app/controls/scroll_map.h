@@ -103,6 +103,11 @@ class ScrollMap : public QWidget {
   /// Lays the control out against its container again and scrolls to that position.
   void MoveFrame(std::int32_t HScrollPosition, std::int32_t VScrollPosition);
 
+  /// Lays the control out against its container again and scrolls so that the map point
+  /// (twips of the picture) lies in the middle of the view, as near as the bars allow. A
+  /// direction in which the whole map shows does not scroll.
+  void CentreOn(double Xtwips, double Ytwips);
+
   /// The tooltip of the station `HotSpotID` for the pointer at (X, Y), pixels of the
   /// picture, with the items `FeatureToDisplay` selects, read from the station's climate
   /// file (section "Climat"; "??" for what it lacks). Never fails.
@@ -136,6 +141,8 @@ class ScrollMap : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  /// The wheel scrolls the map up and down; with Shift, or tilted sideways, across.
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

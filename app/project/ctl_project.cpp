@@ -308,6 +308,13 @@ void ctlProject::UserSetsModuleActivation(std::int16_t TabIndex, bool Activate) 
   ReportErrors(QStringLiteral("Le changement de module de calcul n'a pu se faire complètement."), [&] {
     if (!Activate) {
       ModuleFocusRemove(TabIndex);
+      // The tab bar has put another module in view: that one becomes the current tab,
+      // takes the focus and its search buttons, as if the user had picked it.
+      const int shown = stbModules->currentIndex();
+      if (TabIndex == previous && shown != previous && GetModuleActivation(static_cast<std::int16_t>(shown))) {
+        SetTab(static_cast<std::int16_t>(shown));
+        RunAll({[&] { ModuleFocusGive(tab_); }, [&] { ShowSearchButtons(tab_); }});
+      }
       return;
     }
     RunAll({[&] { ModuleFocusGive(tab_); },

@@ -73,7 +73,9 @@ class ctlProject : public QWidget {
   void SetModuleActivation(std::int16_t TabIndex, bool Activate);
   /// The user switches module TabIndex on or off (the Modules menu): as SetModuleActivation,
   /// then a module switched on takes the focus from the module that had it, as if its tab
-  /// had been picked, so its results show at once; one switched off loses the focus.
+  /// had been picked, so its results show at once; one switched off loses the focus, and
+  /// when it was in view the module whose tab the tab bar then shows becomes the current
+  /// tab, with the focus and its search buttons.
   void UserSetsModuleActivation(std::int16_t TabIndex, bool Activate);
   /// The number of modules (tabs).
   std::int16_t GetNbModules() const { return kModuleCount; }

@@ -254,11 +254,57 @@ void frmMap::BuildForm() {
 }
 
 void frmMap::setVisible(bool visible) {
-  if (visible && !loaded_) {
+  const bool opening = visible && !isVisible();
+  const bool firstOpening = visible && !loaded_;
+  if (firstOpening) {
     loaded_ = true;
     ReportErrors(QStringLiteral("La carte des stations n'a pu être préparée."), [this] { LoadForm(); });
   }
   QDialog::setVisible(visible);
+  // Once shown, the map's view has its size and can be centred.
+  if (opening)
+    ReportErrors(QStringLiteral("La carte des stations n'a pu être cadrée."), [&] { FrameView(firstOpening); });
+}
+
+void frmMap::FrameView(bool firstOpening) {
+  if (const std::optional<QPointF> at = StationPoint(fileAdress_)) {
+    ScrollMap1->CentreOn(at->x(), at->y());
+    return;
+  }
+  if (!firstOpening || framingSaved_) return;
+  QRectF stations;
+  for (const controls::MapArea& area : ScrollMap1->imageMap()->Hotspots())
+    stations = stations.united(area.Outline().boundingRect());
+  if (stations.isEmpty()) return;
+  ScrollMap1->CentreOn(stations.center().x() * controls::kTwipsPerPixel,
+                       stations.center().y() * controls::kTwipsPerPixel);
+}
+
+std::optional<QPointF> frmMap::StationPoint(const QString& path) const {
+  if (path.isEmpty() || !FileExists(path)) return std::nullopt;
+  for (const controls::MapArea& area : ScrollMap1->imageMap()->Hotspots()) {
+    const QRectF bounds = area.Outline().boundingRect();
+    if (bounds.isEmpty() || !SameFile(controls::StationFilePath(ScrollMap1->PictureFile(), area.id), path)) continue;
+    return bounds.center() * controls::kTwipsPerPixel;
+  }
+  // A station of its own (a file from elsewhere): placed by its latitude and longitude.
+  Clivane::ClimateData record;
+  try {
+    climate_file::LoadClimat(path, record);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  const double lat = record.Latitude();
+  const double lon = record.Longitude();
+  if (lat == kUnknown || lon == kUnknown || ScrollMap1->SlopeLat == 0.0F || ScrollMap1->SlopeLon == 0.0F)
+    return std::nullopt;
+  const QPointF at((lon - ScrollMap1->OriginLon) / ScrollMap1->SlopeLon,
+                   (lat - ScrollMap1->OriginLat) / ScrollMap1->SlopeLat);
+  const QSizeF picture = QSizeF(ScrollMap1->imageMap()->sizeHint()) * controls::kTwipsPerPixel;
+  if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || at.x() < 0 || at.y() < 0 || at.x() > picture.width() ||
+      at.y() > picture.height())
+    return std::nullopt;
+  return at;
 }
 
 void frmMap::LoadForm() {
@@ -290,6 +336,8 @@ void frmMap::LoadForm() {
   };
   const std::int32_t horizontal = scroll("CadrageHorizontal");
   const std::int32_t vertical = scroll("CadrageVertical");
+  framingSaved_ = !ReadSetting(kSection, QStringLiteral("CadrageHorizontal"), QString()).isEmpty() ||
+                  !ReadSetting(kSection, QStringLiteral("CadrageVertical"), QString()).isEmpty();
   toolTipCode_ = ReadSetting(kSection, QStringLiteral("CarteInfoBulle"));
   picturePath_ = ReadSetting(kSection, QStringLiteral("CarteFichierImage"));
 

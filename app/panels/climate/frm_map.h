@@ -13,11 +13,13 @@
 // the area's identifier followed by ".clm" (controls::StationFilePath).
 
 #include <QDialog>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -74,7 +76,9 @@ class frmMap : public QDialog {
   static constexpr int kShortPathLength = 90;
 
   /// Reads the placement and the options and shows the map when not loaded, then shows
-  /// the dialog; the usual QWidget::show() does the same.
+  /// the dialog; the usual QWidget::show() does the same. A dialog that opens shows the
+  /// station of FileAdress in the middle of the map; without one, the first opening
+  /// shows the saved framing, or the map's stations when none was saved.
   void setVisible(bool visible) override;
 
   // Controls, by their names.
@@ -119,6 +123,14 @@ class frmMap : public QDialog {
   /// Writes the position, the tooltip code and the picture path.
   void UnloadForm();
   void ApplyCalibration();
+  /// Scrolls the map to the station of FileAdress; without one, at the first opening,
+  /// to the stations unless a framing was saved.
+  void FrameView(bool firstOpening);
+  /// The point of the map (twips of the picture) where the station of a climate file
+  /// lies: the middle of its area when the file is one of the map's stations, else its
+  /// latitude and longitude through the calibration. Nothing for a file that is not
+  /// there or has no position on the picture.
+  std::optional<QPointF> StationPoint(const QString& path) const;
   /// The station of the file named by FileAdress, when it exists.
   void Activate();
   /// Reads the file's header and winters and shows them; a file the reader refuses is
@@ -142,4 +154,5 @@ class frmMap : public QDialog {
   QString picturePath_;
   QString toolTipCode_;
   bool loaded_ = false;
+  bool framingSaved_ = false;
 };

@@ -22,9 +22,11 @@ namespace {
 // 0.100000001490116).
 QVariant Single(float v) { return QVariant(ssr::AdmissibleHeaveFromSingle(v)); }
 
-// The chart picture of the report, in twips.
-constexpr double kPictureWidthTwips = 5760;
-constexpr double kPictureHeightTwips = 4032;
+// The chart picture of the report, in twips: the width the report shows it at (480
+// pixels), so that the page neither enlarges nor blurs it, in the proportions of the
+// window's chart.
+constexpr double kPictureWidthTwips = 7200;
+constexpr double kPictureHeightTwips = 5040;
 
 }  // namespace
 

@@ -112,9 +112,6 @@ frmGraph::frmGraph(QWidget* owner) : QWidget(owner, Qt::Window) {
   Check1->move(2, 2);
   connect(Check1, &QCheckBox::stateChanged, this, [this] { ApplyLegend(); });
 
-  QFont small = font();
-  small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.85));
-
   lblDrag = new QLabel(this);
   lblDrag->setObjectName(QStringLiteral("lblDrag"));
   lblDrag->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -122,9 +119,15 @@ frmGraph::frmGraph(QWidget* owner) : QWidget(owner, Qt::Window) {
   lblDrag->setAutoFillBackground(true);
   lblDrag->installEventFilter(this);
 
+  // The switch between the grids reads as a link, so that the grid behind is found.
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFont(small);
+  QFont link = font();
+  link.setUnderline(true);
+  Label1->setFont(link);
+  QPalette linkColours = Label1->palette();
+  linkColours.setColor(QPalette::WindowText, linkColours.color(QPalette::Link));
+  Label1->setPalette(linkColours);
   Label1->setCursor(Qt::PointingHandCursor);
   Label1->installEventFilter(this);
 
@@ -171,6 +174,8 @@ frmGraph::frmGraph(QWidget* owner) : QWidget(owner, Qt::Window) {
   LoadSettings();
   txtEdit->hide();
   LoadFormStrings(this);
+  // The bar says what its arrows do, where there is room for it (ArrangeGraphWindow).
+  for (QLabel* area : {lblGrid, lblNoGrid}) area->setAlignment(Qt::AlignCenter);
   UpdateLabel1();
   controls::InstallKeypadDecimalKey(this);
   ArrangeGraphWindow();
@@ -272,6 +277,8 @@ void frmGraph::closeEvent(QCloseEvent* event) {
 void frmGraph::UpdateLabel1() {
   Label1->setText(frontGrid_ != 2 ? QStringLiteral("Voir sortie des calculs")
                                   : QStringLiteral("Entrée des mesures terrain"));
+  Label1->setToolTip(frontGrid_ != 2 ? QStringLiteral("Afficher la grille des valeurs calculées")
+                                     : QStringLiteral("Afficher la grille des mesures terrain"));
   Label1->adjustSize();
 }
 
@@ -311,13 +318,27 @@ void frmGraph::ArrangeGraphWindow() {
     MSFlexGrid1->hide();
   }
   Label1->move(Px(70), top + (sh - Label1->height()) / 2);
-  const int areaWidth = Px(1095);
-  const int areaLeft = (w - areaWidth) / 2;
-  for (QLabel* area : {lblGrid, lblNoGrid}) area->setGeometry(areaLeft, top, areaWidth, sh);
-  imgGrid[0]->setGeometry(areaLeft, top, sh, sh);
-  imgGrid[1]->setGeometry(areaLeft + areaWidth - sh, top, sh, sh);
-  imgNoGrid[0]->setGeometry(areaLeft, top, sh, sh);
-  imgNoGrid[1]->setGeometry(areaLeft + areaWidth - sh, top, sh, sh);
+  // The show and hide areas, centred, with their text between the arrows when the bar
+  // has room for it; the hide area keeps clear of Label1 on its left.
+  const int gap = Px(120);
+  const int plain = Px(1095);
+  const auto place = [&](QLabel* area, std::array<QLabel*, 2>& arrows, int leftLimit) {
+    const QString text = area->toolTip();
+    const int worded = std::max(plain, area->fontMetrics().horizontalAdvance(text) + 2 * sh + 2 * gap);
+    int areaWidth = worded;
+    int areaLeft = (w - areaWidth) / 2;
+    if (areaLeft < leftLimit) areaLeft = std::min(leftLimit, w - areaWidth);
+    if (areaLeft < leftLimit || areaLeft < 0) {
+      areaWidth = plain;
+      areaLeft = std::max((w - areaWidth) / 2, std::min(leftLimit, w - areaWidth));
+    }
+    area->setText(areaWidth == worded ? text : QString());
+    area->setGeometry(areaLeft, top, areaWidth, sh);
+    arrows[0]->setGeometry(areaLeft, top, sh, sh);
+    arrows[1]->setGeometry(areaLeft + areaWidth - sh, top, sh, sh);
+  };
+  place(lblGrid, imgGrid, 0);
+  place(lblNoGrid, imgNoGrid, Label1->x() + Label1->width() + gap);
   for (QWidget* onBar : std::initializer_list<QWidget*>{Label1, lblGrid, lblNoGrid, imgGrid[0], imgGrid[1],
                                                          imgNoGrid[0], imgNoGrid[1]})
     onBar->raise();

@@ -224,18 +224,66 @@ TEST_F(ChartLayout, LegendListsTheFirstFourOfSixSized) {
   EXPECT_EQ(surface_.Of(FakeSurface::Kind::Box)[0].x2, 5265 - 240);
 }
 
+TEST_F(ChartLayout, LegendNamesOnlyTheSeriesThatShow) {
+  // Two series over three points; the second drawn after the first.
+  using Cells = std::vector<std::optional<double>>;
+  const Cells a{1.0, 2.0, 1.5};
+  const struct {
+    const char* what;
+    Cells first, second;
+    std::int32_t firstType, secondType, firstColor, secondColor;
+    qint16 secondAxis;
+    QStringList listed;
+  } cases[] = {
+      {"two curves", a, {0.5, 0.5, 0.5}, 2, 2, 0, 255, 1, {"a", "b"}},
+      {"the first under an equal second of another colour", a, a, 2, 2, 0, 255, 1, {"b"}},
+      {"under an equal second of its own colour", a, a, 2, 2, 255, 255, 1, {"a", "b"}},
+      {"squares under a line", a, a, 1, 2, 0, 255, 1, {"a", "b"}},
+      {"a line under squares and lines", a, a, 2, 0, 0, 255, 1, {"b"}},
+      {"equal values on the other axis", a, a, 2, 2, 0, 255, 2, {"a", "b"}},
+      {"an empty series", {{}, {}, {}}, a, 2, 2, 0, 255, 1, {"b"}},
+      {"a line of one point", {1.0, {}, {}}, a, 2, 2, 0, 255, 1, {"b"}},
+      {"a square of one point", {1.0, {}, {}}, a, 1, 2, 0, 255, 1, {"a", "b"}},
+      {"a type that is not drawn", a, a, 5, 2, 0, 255, 1, {"b"}},
+  };
+  graph_.setSecondAxisEnabled(true);
+  graph_.setLowScaleAxis2(0);
+  graph_.setHighScaleAxis2(2);
+  graph_.setDisplayLegend(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    graph_.SetSeriesOptions(0, c.firstColor, "a", c.firstType, 1);
+    graph_.SetSeriesOptions(1, c.secondColor, "b", c.secondType, c.secondAxis);
+    graph_.RegisterData(Table({c.first, c.second}));
+    graph_.Draw(surface_);
+    QStringList listed;
+    for (const auto& text : surface_.Of(FakeSurface::Kind::Text))
+      if (text.text == "a" || text.text == "b") listed << text.text;
+    EXPECT_EQ(listed, c.listed);
+    // One square per entry, beside its text.
+    const auto frame = surface_.Of(FakeSurface::Kind::Box);
+    ASSERT_EQ(frame.size(), 1U);
+    int legendSquares = 0;
+    for (const auto& square : surface_.Of(FakeSurface::Kind::Filled))
+      if (square.x1 > frame[0].x2) ++legendSquares;
+    EXPECT_EQ(legendSquares, c.listed.size());
+  }
+}
+
 TEST(ChartScales, OriginsAreTheLowBoundOrTheMultipleBelowIt) {
+  // A tick below the start of the scale would stand left of the frame, its label cut at
+  // the picture's edge: it is left out.
   const struct {
     double low, high, interval;
     bool startAtLow;
     QStringList labels;
-    bool firstTickLeftOfFrame;
   } cases[] = {
-      {600, 690, 30, true, {"600", "630", "660", "690"}, false},
-      {610, 690, 30, true, {"600", "630", "660", "690"}, true},
-      {610, 690, 30, false, {"600", "630", "660", "690"}, false},
-      {-25, 10, 10, true, {"-30", "-20", "-10", "0", "10"}, true},
-      {0.3, 0.5, 0.1, true, {"0.3", "0.4", "0.5"}, false},
+      {600, 690, 30, true, {"600", "630", "660", "690"}},
+      {610, 690, 30, true, {"630", "660", "690"}},
+      {610, 690, 30, false, {"600", "630", "660", "690"}},
+      {-25, 10, 10, true, {"-20", "-10", "0", "10"}},
+      {-61, 90, 30, true, {"-60", "-30", "0", "30", "60", "90"}},  // a winter across New Year
+      {0.3, 0.5, 0.1, true, {"0.3", "0.4", "0.5"}},
   };
   for (const auto& c : cases) {
     Graph graph;
@@ -249,10 +297,12 @@ TEST(ChartScales, OriginsAreTheLowBoundOrTheMultipleBelowIt) {
     EXPECT_EQ(surface.TextsAt(3780), c.labels) << c.low << " by " << c.interval;
     const auto frame = surface.Of(FakeSurface::Kind::Box);
     ASSERT_EQ(frame.size(), 1U);
-    const auto lines = surface.Of(FakeSurface::Kind::Line);
-    const auto firstVertical = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.x1 == l.x2; });
-    ASSERT_NE(firstVertical, lines.end());
-    EXPECT_EQ(firstVertical->x1 < frame[0].x1, c.firstTickLeftOfFrame) << c.low << " by " << c.interval;
+    for (const auto& line : surface.Of(FakeSurface::Kind::Line)) {
+      if (line.x1 != line.x2) continue;
+      EXPECT_GE(line.x1, frame[0].x1) << c.low << " by " << c.interval;
+      EXPECT_LE(line.x1, frame[0].x2) << c.low << " by " << c.interval;
+    }
+    for (const auto& label : surface.Of(FakeSurface::Kind::Text)) EXPECT_GE(label.x1, 0) << label.text.toStdString();
   }
 }
 

@@ -472,6 +472,47 @@ TEST_F(Frame, AModuleSwitchedOnFromTheMenuCalculatesAtOnce) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(Frame, SwitchingOffTheModuleInViewBringsTheOneShownIntoFocus) {
+  ClickButton("New");
+  frmProject* w = main_->ActiveProject();
+  ASSERT_NE(w, nullptr);
+  ctlProject* editor = w->ctlProject1;
+  const auto toggle = [this](std::int16_t module) {
+    OpenMenu(main_->mnuModules);
+    main_->mnuModulesCalcul[static_cast<std::size_t>(module)]->trigger();
+  };
+  ModulePanel* const panels[] = {panels_.aashto, panels_.ssr, panels_.gelvrx};
+  struct Step {
+    const char* what;
+    std::int16_t module;
+    std::int16_t current;  // the tab in view and the editor's current tab
+  };
+  const Step steps[] = {
+      {"AASHTO, in view, off: the frost simulation comes into view", kModuleAASHTO, kModuleSSR},
+      {"the frost protection on: in view", kModuleGelVRX, kModuleGelVRX},
+      {"the frost protection, in view, off: the frost simulation again", kModuleGelVRX, kModuleSSR},
+      {"AASHTO on: in view", kModuleAASHTO, kModuleAASHTO},
+      {"the frost simulation, out of view, off: AASHTO stays", kModuleSSR, kModuleAASHTO},
+  };
+  ASSERT_EQ(editor->Tab(), kModuleAASHTO);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    toggle(step.module);
+    EXPECT_EQ(editor->Tab(), step.current);
+    EXPECT_EQ(editor->stbModules->currentIndex(), step.current);
+    // Only the module in view is focused, so that it alone recalculates.
+    for (std::int16_t i = 0; i < 3; ++i) EXPECT_EQ(panels[i]->Focused(), i == step.current) << i;
+    // The search buttons of its tab: the frost criteria leave out the two top layers.
+    EXPECT_EQ(editor->cmdAdjustThickness[1]->isHidden(), step.current != kModuleAASHTO);
+    EXPECT_FALSE(editor->cmdAdjustThickness[3]->isHidden());
+  }
+
+  // The last module off: none is left to show or to focus.
+  toggle(kModuleAASHTO);
+  for (std::int16_t i = 0; i < 3; ++i) EXPECT_FALSE(panels[i]->Focused()) << i;
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(Frame, WindowMenuListsTheChildrenAndArrangesThem) {
   for (int i = 0; i < 3; ++i) ClickButton("New");
   OpenMenu(main_->mnuWindow);

@@ -3,7 +3,9 @@
 // there with the figures the panels computed, and the pages are kept as pictures
 // (build/screens/rapport-complet.pdf, rapport-page1.png) for a person to read.
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -15,6 +17,7 @@
 #include "core/objectives.h"
 #include "core/user_messages.h"
 #include "report_fixture.h"
+#include "shell/report_database.h"
 #include "shell/report_renderer.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
@@ -87,6 +90,17 @@ TEST(WorkedProjectReport, EverySectionWithTheFiguresOfThePanels) {
     const QStringList images = test_report::Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(images.size(), 2 + 2) << images.join('\n').toStdString();
+    // Each chart drawn at the width the page gives it: never enlarged, blurred.
+    QFile page(QStringLiteral(ROULIERE_SOURCE_DIR "/data/Rpt/RapportRouliere.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char* chart : {"Gel1994", "GelSSR"}) {
+      const QRegularExpressionMatch width =
+          QRegularExpression(QStringLiteral("src=\"rpt:%1\\.bmp\"[^>]*width=\"(\\d+)\"").arg(QLatin1String(chart)))
+              .match(html);
+      ASSERT_TRUE(width.hasMatch()) << chart;
+      EXPECT_EQ(QImage(report::ReportPicturePath(QLatin1String(chart))).width(), width.captured(1).toInt()) << chart;
+    }
 
     // The pages as a person sees them.
     const QString picture = test_support::ScreensFolder() + QStringLiteral("/rapport-page1");

@@ -16,11 +16,15 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "app/shell/settings_fixture.h"
@@ -82,11 +86,38 @@ class MapDialog : public SettingsFixture {
     SettingsFixture::TearDown();
   }
 
-  frmMap& Open() {
+  /// The dialog opened by its owner, which names its climate file first (none: "").
+  frmMap& Open(const QString& file = QString()) {
     dlg_ = std::make_unique<frmMap>();
     dlg_->setOwner(&owner_);
+    dlg_->setFileAdress(file);
     dlg_->show();
     return *dlg_;
+  }
+  /// The picture pixel in the middle of the part of the map in view.
+  static QPointF ViewCentre(const frmMap& dlg) {
+    const controls::ScrollMap* map = dlg.ScrollMap1;
+    QSize view = dlg.mapHost->contentsRect().size();
+    if (map->verticalBar()->isVisible()) view.rwidth() -= map->verticalBar()->width();
+    if (map->horizontalBar()->isVisible()) view.rheight() -= map->horizontalBar()->height();
+    return QPointF(map->HScrollValue() / controls::kTwipsPerPixel + view.width() / 2.0,
+                   map->VScrollValue() / controls::kTwipsPerPixel + view.height() / 2.0);
+  }
+  /// The nearest point to `p` that can lie in the middle of the view, picture pixels: a
+  /// station near the map's edge cannot.
+  static QPointF Centrable(const frmMap& dlg, QPointF p) {
+    const QSize picture = dlg.ScrollMap1->imageMap()->size();
+    const QPointF view(picture.width() - dlg.ScrollMap1->horizontalBar()->maximum() / controls::kTwipsPerPixel,
+                       picture.height() - dlg.ScrollMap1->verticalBar()->maximum() / controls::kTwipsPerPixel);
+    return QPointF(std::clamp(p.x(), view.x() / 2.0, picture.width() - view.x() / 2.0),
+                   std::clamp(p.y(), view.y() / 2.0, picture.height() - view.y() / 2.0));
+  }
+  /// The middle of a station's area, in picture pixels.
+  static QPointF AreaCentre(const frmMap& dlg, const QString& id) {
+    for (const controls::MapArea& area : dlg.ScrollMap1->imageMap()->Hotspots())
+      if (area.id == id) return area.Outline().boundingRect().center();
+    ADD_FAILURE() << "no area " << id.toStdString();
+    return {};
   }
   static void Activate(frmMap& dlg) {
     QEvent activate(QEvent::WindowActivate);
@@ -448,6 +479,95 @@ TEST_F(MapDialog, TheFramingIsSavedOnRequestAndReadAtTheNextLoad) {
   EXPECT_EQ(dlg.ScrollMap1->VScrollValue(), v);
 }
 
+TEST_F(MapDialog, ItOpensOnTheOwnersStationOrElseOnTheStations) {
+  const QString elsewhere = dir_.path() + QStringLiteral("/ailleurs/Ma station.clm");
+  QDir().mkpath(QFileInfo(elsewhere).absolutePath());
+  ASSERT_TRUE(QFile::copy(Station("Québec.clm"), elsewhere));
+  struct Case {
+    const char* what;
+    QString file;
+    QByteArray settings;
+    std::function<QPointF(const frmMap&)> expected;
+    double tolerance;  // pixels
+  };
+  const auto station = [](const char* id) {
+    return [id](const frmMap& dlg) { return AreaCentre(dlg, QString::fromUtf8(id)); };
+  };
+  const auto stations = [](const frmMap& dlg) {
+    QRectF all;
+    for (const controls::MapArea& area : dlg.ScrollMap1->imageMap()->Hotspots())
+      all = all.united(area.Outline().boundingRect());
+    return all.center();
+  };
+  const Case cases[] = {
+      {"a station of the map", Station("Québec.clm"), "", station("Québec"), 1.0},
+      {"another one, whatever framing was saved", Station("Halifax.clm"), "CadrageHorizontal=0\nCadrageVertical=0\n",
+       station("Halifax"), 1.0},
+      // Placed by its latitude and longitude through the calibration: near the area.
+      {"a station file from elsewhere", elsewhere, "", station("Québec"), 25.0},
+      {"no station", "", "", stations, 1.0},
+      {"a file that is not there", dir_.path() + "/absente.clm", "", stations, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteIni("[INTERFACE STATION METEO]\n" + c.settings);
+    frmMap& dlg = Open(c.file);
+    const QPointF centre = ViewCentre(dlg);
+    const QPointF expected = Centrable(dlg, c.expected(dlg));
+    EXPECT_NEAR(centre.x(), expected.x(), c.tolerance);
+    EXPECT_NEAR(centre.y(), expected.y(), c.tolerance);
+    dlg_.reset();
+  }
+
+  // Shown again for another station (Annuler only hid it), the map goes to that one.
+  frmMap& dlg = Open(Station("Québec.clm"));
+  QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+  dlg.setFileAdress(Station("Sept-Îles.clm"));
+  dlg.show();
+  EXPECT_NEAR(ViewCentre(dlg).x(), Centrable(dlg, AreaCentre(dlg, "Sept-Îles")).x(), 1.0);
+  EXPECT_NEAR(ViewCentre(dlg).y(), Centrable(dlg, AreaCentre(dlg, "Sept-Îles")).y(), 1.0);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MapDialog, TheWheelScrollsDownAndWithShiftAcross) {
+  struct Case {
+    const char* what;
+    QPoint angle;
+    Qt::KeyboardModifiers modifiers;
+    int across, down;  // notches of three lines
+  };
+  const Case cases[] = {
+      {"wheel back", {0, -120}, Qt::NoModifier, 0, 1},
+      {"wheel forward", {0, 120}, Qt::NoModifier, 0, -1},
+      {"Shift + wheel back", {0, -120}, Qt::ShiftModifier, 1, 0},
+      {"Shift + wheel turned sideways by the platform", {-120, 0}, Qt::ShiftModifier, 1, 0},
+      {"tilted wheel", {120, 0}, Qt::NoModifier, -1, 0},
+  };
+  frmMap& dlg = Open();
+  controls::ScrollMap* map = dlg.ScrollMap1;
+  ASSERT_TRUE(map->verticalBar()->isVisible());
+  ASSERT_TRUE(map->horizontalBar()->isVisible());
+  const int lines = QApplication::wheelScrollLines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map->MoveFrame(4000, 6000);
+    const std::int32_t h = map->HScrollValue();
+    const std::int32_t v = map->VScrollValue();
+    const QPointF at(100, 100);
+    QWheelEvent wheel(at, map->imageMap()->mapToGlobal(at), QPoint(), c.angle, Qt::NoButton, c.modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(map->imageMap(), &wheel);
+    EXPECT_EQ(map->HScrollValue(), h + c.across * lines * map->horizontalBar()->singleStep());
+    EXPECT_EQ(map->VScrollValue(), v + c.down * lines * map->verticalBar()->singleStep());
+  }
+  // The wheel stops at the map's edge.
+  map->MoveFrame(0, 0);
+  QWheelEvent up(QPointF(5, 5), map->imageMap()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(map->imageMap(), &up);
+  EXPECT_EQ(map->VScrollValue(), 0);
+}
+
 TEST_F(MapDialog, APlacementOffEveryScreenFallsBackAndTheUnloadWritesThePosition) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   WriteIni("[INTERFACE STATION METEO]\nWindowLeft=-3000000\nWindowTop=9000000\n");
@@ -502,10 +622,12 @@ TEST_F(MapDialog, TheProviderLinkOpensOnlyWebAddresses) {
 }
 
 TEST_F(MapDialog, Picture) {
-  frmMap& dlg = Open();
-  // Québec (476, 1495 pixels) in view.
-  dlg.ScrollMap1->MoveFrame(300 * 15, 1200 * 15);
-  ClickStation(dlg, QStringLiteral("Québec"));
+  // As the climate panel opens it for a project at Québec: the station in the middle.
+  frmMap& dlg = Open(Station("Québec.clm"));
+  Activate(dlg);
+  EXPECT_EQ(dlg.txtStation->text(), "Québec");
+  EXPECT_NEAR(ViewCentre(dlg).x(), Centrable(dlg, AreaCentre(dlg, "Québec")).x(), 1.0);
+  EXPECT_NEAR(ViewCentre(dlg).y(), Centrable(dlg, AreaCentre(dlg, "Québec")).y(), 1.0);
   test_support::SaveScreen(&dlg, QStringLiteral("carte-stations"));
   QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
   test_support::SaveScreen(&dlg, QStringLiteral("carte-stations-options"));

@@ -231,6 +231,39 @@ TEST_F(GraphWindowTest, TheSwitchLabelChangesTheGridInFront) {
   EXPECT_FALSE(w.chtSSRGraph->DisplayLegend());
 }
 
+TEST_F(GraphWindowTest, TheBarSaysHowToShowTheGridsAndTheSwitchReadsAsALink) {
+  for (const int width : {298, 640}) {
+    SCOPED_TRACE(width);
+    Set("WindowWidth", QByteArray::number(width * 15).constData());
+    Set("GridVisible", "NON");
+    Set("GridOnTop", "2");
+    frmGraph& w = Open();
+    ASSERT_EQ(w.width(), width);
+    const QRect window = w.rect();
+    // Hidden grids: the bar at the bottom tells what clicking it does.
+    EXPECT_EQ(w.lblGrid->text(), "Afficher la grille des données");
+    const int arrows = w.imgGrid[0]->width() + w.imgGrid[1]->width();
+    EXPECT_LE(w.lblGrid->fontMetrics().horizontalAdvance(w.lblGrid->text()) + arrows, w.lblGrid->width());
+    EXPECT_TRUE(window.contains(w.lblGrid->geometry()));
+
+    QTest::mouseClick(w.lblGrid, Qt::LeftButton);
+    ASSERT_TRUE(w.grdSSRGrid->isVisible());
+    // The switch to the other grid, underlined, whole, clear of the hide area.
+    for (const char* caption : {"Voir sortie des calculs", "Entrée des mesures terrain"}) {
+      QTest::mouseClick(w.Label1, Qt::LeftButton);
+      EXPECT_EQ(w.Label1->text(), caption);
+      EXPECT_TRUE(w.Label1->isVisible());
+      EXPECT_TRUE(w.Label1->font().underline());
+      EXPECT_FALSE(w.Label1->toolTip().isEmpty());
+      EXPECT_TRUE(window.contains(w.Label1->geometry()));
+      for (QWidget* other : std::initializer_list<QWidget*>{w.lblNoGrid, w.imgNoGrid[0], w.imgNoGrid[1]})
+        EXPECT_FALSE(w.Label1->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.grdSSRGrid->isVisible()) << "the calculated values in front again";
+    window_.reset();
+  }
+}
+
 // ---- Typing in the measurement grid ---------------------------------------------------------
 
 TEST_F(GraphWindowTest, TypedDatesAndNumbersAreFilteredAndCommitted) {

@@ -101,7 +101,7 @@ TEST_F(ReportTest, EveryLayerHasItsRowUnderItsTableRow) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "ce que l'utilisateur a copié");
   const QImage picture(Picture());
   ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(picture.size(), QSize(384, 269));  // 5760 by 4032 twips
+  EXPECT_EQ(picture.size(), QSize(480, 336));  // 7200 by 5040 twips
 }
 
 TEST_F(ReportTest, TheSummaryTellsTheClimateTheOptionsAndTheVerdict) {

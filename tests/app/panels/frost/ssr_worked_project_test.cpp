@@ -505,7 +505,7 @@ TEST_F(FrostWorkedProject, TheProjectsPrintShowsTheLayersTheSummaryAndTheChart) 
   ASSERT_TRUE(content);
   bool chart = false;
   for (const auto& [name, image] : content->pictures)
-    chart = chart || (name == "GelSSR.bmp" && image.size() == QSize(384, 269));  // 5760 by 4032 twips
+    chart = chart || (name == "GelSSR.bmp" && image.size() == QSize(480, 336));  // 7200 by 5040 twips
   EXPECT_TRUE(chart) << "the chart picture at its size";
   const QString pdf = test_support::ScreensFolder() + "/rapport-gel2005.pdf";
   ASSERT_GT(report::ExportReportPdf(*content, pdf), 0);
