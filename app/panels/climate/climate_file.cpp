@@ -279,17 +279,23 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
                                  QStringLiteral("le champ 1 de la table ") + Quoted(tableName));
     const float second = ToSingle(table.Cell(1, row), path, section, line,
                                   QStringLiteral("le champ 2 de la table ") + Quoted(tableName));
+    // A row of no length would add nothing to the series: a winter of such rows would
+    // read as imported yet hold no interval, and its freezing index would come out as 0.
+    if (!(first > 0.0f))
+      Raise(base::errInvalidArgument, path, section, line,
+            QStringLiteral("le champ 1 de la table ") + Quoted(tableName) +
+                (kind == WinterKind::DegreeDays ? QStringLiteral(" (nombre de jours) vaut ")
+                                                : QStringLiteral(" (durée en heures) vaut ")) +
+                Quoted(TrimSpaces(table.Cell(0, row))) + QStringLiteral(" : il doit être supérieur à 0."));
     double hours = first;
     float temperature = second;
     if (kind == WinterKind::DegreeDays) {
       hours = 24.0 * static_cast<double>(first);
-      if (first > 0.0f) {
-        const double mean = -static_cast<double>(second) / static_cast<double>(first);
-        if (!(std::fabs(mean) <= 3.4e38))
-          Raise(base::errOverflow, path, section, line,
-                QStringLiteral("la température moyenne de la période dépasse les limites d'un nombre."));
-        temperature = base::CSng(mean);
-      }
+      const double mean = -static_cast<double>(second) / static_cast<double>(first);
+      if (!(std::fabs(mean) <= 3.4e38))
+        Raise(base::errOverflow, path, section, line,
+              QStringLiteral("la température moyenne de la période dépasse les limites d'un nombre."));
+      temperature = base::CSng(mean);
     }
     total += CountSplitIntervals(hours, m);
     if (total > Clivane::ClimateData::kMaxIntervals)
@@ -300,6 +306,10 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
     const auto pieces = SplitRow(hours, temperature, m);
     series.insert(series.end(), pieces.begin(), pieces.end());
   }
+
+  if (series.empty())
+    Raise(base::errInvalidArgument, path, section, 0,
+          QStringLiteral("la table ") + Quoted(tableName) + QStringLiteral(" ne donne aucun intervalle."));
 
   double start = record.DateDebutTa();
   const QString dateText = KeyText(path, section, QStringLiteral("DateDebut"), QString());

@@ -78,9 +78,10 @@ enum class ImportResult {
 /// (the record's current one when missing), and the series the table's rows cut into
 /// intervals of `maxHoursSteps` hours. A degree-day row of D days and DJ degree-days
 /// lasts 24 x D hours at -DJ / D °C, whatever the step. A malformed table (a field
-/// that is no number, no titles line, fields parted by single blanks, a table ending
-/// the file in comments, more intervals than a series holds) or a DateDebut that is no
-/// date raises and leaves the record unchanged.
+/// that is no number, a row whose hours or days are 0 or less, no titles line, fields
+/// parted by single blanks, a table ending the file in comments, more intervals than a
+/// series holds) or a DateDebut that is no date raises and leaves the record unchanged:
+/// an import never leaves an empty series.
 ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, int maxHoursSteps);
 
 /// Shows a climate-file error to the user (French, with the program's message box
