@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "core/file_names.h"
+#include "core/globals.h"
 #include "core/ini_file_tools.h"
 #include "core/profile_file.h"
 #include "core/typed_values.h"
@@ -187,6 +188,16 @@ QStringList LoadHiverHeaders(const QString& path) {
   return winters;
 }
 
+QString ResolveStationFile(const QString& storedPath) {
+  if (storedPath.trimmed().isEmpty() || FileExists(storedPath)) return storedPath;
+  const QString name = FileNameOfPath(storedPath.trimmed());
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+      !name.endsWith(QLatin1String(".clm"), Qt::CaseInsensitive))
+    return storedPath;
+  const QString delivered = ResolvePathCase(ProgramFolder() + QStringLiteral("/Stations/") + name);
+  return FileExists(delivered) ? delivered : storedPath;
+}
+
 WinterKind WinterKindOf(const QString& sectionName) {
   const QString upper = sectionName.toUpper();
   if (upper.startsWith(QLatin1String("HIVER")) || upper.startsWith(QLatin1String("WINTER")))
@@ -228,7 +239,8 @@ std::vector<Interval> SplitRow(double hours, float temperature, int maxHours) {
 }
 
 ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, int maxHoursSteps) {
-  const QString path = QString::fromStdString(record.FileAdress());
+  // The record keeps the path its project stored; the file read may be the delivered one.
+  const QString path = ResolveStationFile(QString::fromStdString(record.FileAdress()));
   const WinterKind kind = WinterKindOf(section);
   if (kind == WinterKind::None) return ImportResult::NotUsable;
   const QString tableName = TableNameOf(kind);
