@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using text_test::ReadBytes;
 using text_test::WriteBytes;
@@ -68,7 +69,8 @@ TEST_F(SettingsTest, KeyTableDefaults) {
   };
   const Case cases[] = {
       {kSecOptions, "DefaultDBPath", QStringLiteral("/home/u/.local/share/rouliere2/ROULIERE2.db")},
-      {kSecOptions, "LastFilePath", QStringLiteral("/opt/rouliere2")},
+      // The user's own projects start in the documents folder, not beside the program.
+      {kSecOptions, "LastFilePath", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)},
       {kSecOptions, "CoupesTypesPath", QStringLiteral("/opt/rouliere2/CoupesTypes/")},
       {kSecOptions, "LoadProjectDB", QStringLiteral("OUI")},
       {kSecOptions, "LibererCouches", QStringLiteral("NON")},
