@@ -438,9 +438,29 @@ TEST_F(ClimateReport, PrintedReport) {
   for (const QString& expected : {QStringLiteral("Station météorologique : Québec"),
                                   QStringLiteral("Indice de gel normal (IGN) : 1153 °C·jours"),
                                   QStringLiteral("Indice de gel de conception (IG) : ") + ig + QStringLiteral(" °C·jours"),
-                                  QStringLiteral("Température du béton bitumineux (TBB) : 20,5 °C")}) {
+                                  QStringLiteral("Température du béton bitumineux (TBB) : 20,5 °C"),
+                                  QStringLiteral("Latitude, longitude : 46,80° N, 71,40° O"),
+                                  QStringLiteral("Altitude : 74 m")}) {
     EXPECT_TRUE(text.simplified().contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
   }
+}
+
+TEST_F(ClimateReport, AStationWithoutElevationLeavesTheAltitudeBlank) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+  ctlClimate& panel = NewPanel();
+  panel.setFileAdress(Station("Mont-Louis.clm"));
+  ASSERT_EQ(panel.CLMData()->Elevation(), 0.0f);
+  panel.DBPrint(conn_);
+  core::CloseDatabase(conn_);
+  const report::ReportContent content =
+      report::RenderReportFile(QStringLiteral(ROULIERE_SOURCE_DIR "/data/Rpt/RapportRouliere.html"),
+                               report::ReportDatabasePath(), report::ReportFolder(), QStringLiteral("Climat"));
+  const QString pdf = dir_.filePath(QStringLiteral("sans-altitude.pdf"));
+  EXPECT_GE(report::ExportReportPdf(content, pdf), 1);
+  const QString text =
+      test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+  EXPECT_TRUE(text.contains(QStringLiteral("Altitude : Températures de l'air :"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Altitude : 0"))) << text.toStdString();
 }
 
 }  // namespace
