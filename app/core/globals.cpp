@@ -116,8 +116,10 @@ QString UserDataFolder() {
 void setUserDataFolder(const QString& folder) { g_userDataFolder = folder; }
 
 QString UserDocumentsFolder() {
+  // A dialog asked for a folder that does not exist opens in the current folder, which is
+  // the program's: the home folder then.
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return documents.isEmpty() ? QDir::homePath() : QDir::cleanPath(documents);
+  return documents.isEmpty() || !QFileInfo(documents).isDir() ? QDir::homePath() : QDir::cleanPath(documents);
 }
 
 bool IsDeliveredDataPath(const QString& path) {

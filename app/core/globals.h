@@ -60,7 +60,8 @@ void setSettingsFilePath(const QString& path);
 QString DefaultSettingsFilePath();
 
 /// The user's documents folder (QStandardPaths::DocumentsLocation; the home folder when
-/// the platform names none): where the file dialogs start for the user's own projects.
+/// the platform names none or it does not exist): where the file dialogs start for the
+/// user's own projects.
 QString UserDocumentsFolder();
 
 /// True when `path` lies inside the folder of the program's read-only data (ProgramFolder),
