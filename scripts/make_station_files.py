@@ -17,11 +17,11 @@ MONTHS = ["janvier", "février", "mars", "avril", "mai", "juin", "juillet", "ao�
           "septembre", "octobre", "novembre", "décembre"]
 
 # name: (source, period, monthly means Jan..Dec, annual mean or None,
-#        latitude N, longitude W, elevation m or None)
+#        latitude N, longitude W, elevation m or None; see data/README.md)
 STATIONS = {
     "Québec": ("ECCC, QUEBEC/JEAN LESAGE INTL A (stnID 5251)", "1971-2000",
                [-12.8, -11.1, -4.6, 3.3, 11.2, 16.5, 19.2, 17.9, 12.5, 6.2, -0.7, -9.1], 4.0,
-               46.8, 71.4, None),
+               46.8, 71.4, 74),
     "Montréal": ("ECCC via Montréal-Trudeau, WMO 71627", "1991-2020",
                  [-9.2, -8.0, -2.0, 6.2, 13.9, 19.0, 21.7, 20.6, 16.0, 8.9, 2.3, -5.0], 7.0,
                  45.467, 73.750, 36),
@@ -30,31 +30,31 @@ STATIONS = {
                 45.667, 74.033, 82.6),
     "Schefferville": ("ECCC, SCHEFFERVILLE A (stnID 6098)", "1971-2000",
                       [-24.1, -22.6, -16.0, -7.3, 1.2, 8.5, 12.4, 11.2, 5.4, -1.7, -9.8, -20.6], -5.3,
-                      54.8, 66.8, None),
+                      54.8, 66.8, 521),
     "Kuujjuaq": ("MSC, Kuujjuaq", "1971-2000",
                  [-24.3, -23.6, -18.3, -9.1, 0.3, 7.2, 11.5, 10.6, 5.6, -0.7, -8.4, -19.3], -5.7,
-                 58.1, 68.4, None),
+                 58.1, 68.4, 40),
     "Goose Bay": ("ECCC, GOOSE A (stnID 6777)", "1971-2000",
                   [-18.1, -16.3, -9.6, -1.7, 5.1, 11.0, 15.4, 14.5, 9.2, 2.4, -4.5, -13.9], -0.5,
-                  53.3, 60.4, None),
+                  53.3, 60.4, 49),
     "Halifax": ("ECCC, HALIFAX STANFIELD INT'L A (stnID 6358)", "1971-2000",
                 [-6.0, -5.6, -1.4, 4.0, 9.8, 15.0, 18.6, 18.4, 14.1, 8.3, 3.1, -2.8], 6.3,
-                44.9, 63.5, None),
+                44.9, 63.5, 145),
     "Sydney": ("ECCC, SYDNEY A (stnID 6486)", "1981-2010",
                [-5.4, -5.9, -2.6, 2.5, 7.9, 13.2, 17.9, 18.0, 14.0, 8.5, 3.8, -1.5], 5.9,
-               46.2, 60.0, None),
+               46.2, 60.0, 62),
     "Mont-Louis": ("ECCC, MONT LOUIS (stnID 5816)", "1971-2000",
                    [-11.7, -10.6, -4.7, 1.8, 8.1, 14.0, 17.3, 16.3, 11.4, 5.5, -0.3, -7.4], 3.3,
                    49.2, 65.7, None),
     "Bathurst": ("ECCC, BATHURST (stnID 6115)", "1971-2000",
                  [-11.1, -9.5, -3.7, 2.4, 9.9, 15.8, 19.3, 18.2, 12.8, 6.8, 0.6, -7.7], 4.5,
-                 47.6, 65.7, None),
+                 47.6, 65.7, 60),
     "Sept-Îles": ("Sept-Îles tourism office, monthly means (period not stated)", None,
                   [-15.3, -13.4, -7.1, 0.0, 5.9, 11.7, 15.3, 14.2, 9.3, 3.4, -3.1, -11.3], None,
-                  50.217, 66.383, None),
+                  50.217, 66.383, 55),
     "Port aux Basques": ("ECCC, PORT AUX BASQUES (stnID 6693)", "1971-2000",
                          [-5.2, -6.4, -3.5, 1.0, 5.2, 9.5, 13.7, 15.0, 11.6, 7.0, 2.6, -2.2], 4.0,
-                         47.6, 59.1, None),
+                         47.6, 59.1, 23),
 }
 
 

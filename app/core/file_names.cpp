@@ -148,6 +148,16 @@ QString LongPathName(const QString& path) {
   return info.canonicalFilePath();
 }
 
+bool SameFilePath(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QFileInfo fa(a);
+  const QFileInfo fb(b);
+  const QString ca = fa.canonicalFilePath();
+  const QString cb = fb.canonicalFilePath();
+  if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+  return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
 QString SearchFileInTree(const QString& root, const QString& fileName) {
   if (root.isEmpty() || fileName.isEmpty()) return QString();
   QString folder = root;

@@ -26,6 +26,9 @@ QString FolderOfPath(const QString& path);
 QString ShortenPath(const QString& path, qint32 maxLen);
 /// The full, canonical form of an existing path; the empty text when it does not exist.
 QString LongPathName(const QString& path);
+/// Whether two paths name the same file: by their canonical forms (links, "." and ".."
+/// resolved) when both exist, else by their cleaned absolute forms. Empty paths name none.
+bool SameFilePath(const QString& a, const QString& b);
 /// The full path of a file named `fileName` (without regard to case) in `root` or any
 /// folder below it; the empty text when there is none.
 QString SearchFileInTree(const QString& root, const QString& fileName);

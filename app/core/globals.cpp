@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace {
@@ -112,6 +114,28 @@ QString UserDataFolder() {
 }
 
 void setUserDataFolder(const QString& folder) { g_userDataFolder = folder; }
+
+QString UserDocumentsFolder() {
+  // A dialog asked for a folder that does not exist opens in the current folder, which is
+  // the program's: the home folder then.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() || !QFileInfo(documents).isDir() ? QDir::homePath() : QDir::cleanPath(documents);
+}
+
+bool IsDeliveredDataPath(const QString& path) {
+  if (path.trimmed().isEmpty()) return false;
+  const QString data = QFileInfo(ProgramFolder()).canonicalFilePath();
+  if (data.isEmpty()) return false;
+  // A file not made yet is judged by the folder it would go in.
+  QFileInfo file(QDir::fromNativeSeparators(path));
+  QString canonical = file.canonicalFilePath();
+  if (canonical.isEmpty()) {
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty()) return false;
+    canonical = folder + QLatin1Char('/') + file.fileName();
+  }
+  return canonical.startsWith(data + QLatin1Char('/'));
+}
 
 FileDialogService* SharedFileDialog() {
   static QtFileDialogService builtIn;

@@ -59,6 +59,15 @@ void setSettingsFilePath(const QString& path);
 /// $XDG_CONFIG_HOME/rouliere2/ROULIERE2.ini (~/.config when the variable is unset).
 QString DefaultSettingsFilePath();
 
+/// The user's documents folder (QStandardPaths::DocumentsLocation; the home folder when
+/// the platform names none or it does not exist): where the file dialogs start for the
+/// user's own projects.
+QString UserDocumentsFolder();
+
+/// True when `path` lies inside the folder of the program's read-only data (ProgramFolder),
+/// compared by canonical paths: a file delivered with the program, never to be written.
+bool IsDeliveredDataPath(const QString& path);
+
 /// The per-user data folder ($XDG_DATA_HOME/rouliere2, ~/.local/share when unset): the
 /// working reference database and the report database live there.
 QString UserDataFolder();

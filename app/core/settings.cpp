@@ -96,7 +96,9 @@ std::vector<SettingKey> SettingsKeyTable() {
       // delivered one beside the program is read-only.
       k(kSecOptions, "DefaultDBPath", UserDataFolder() + QStringLiteral("/ROULIERE2.db")),
       k(kSecOptions, "DefaultFilePath", empty),
-      k(kSecOptions, "LastFilePath", program),
+      // The user's own projects start in the documents folder: the program's folder holds
+      // only its read-only data.
+      k(kSecOptions, "LastFilePath", UserDocumentsFolder()),
       k(kSecOptions, "CoupesTypesPath", program + QStringLiteral("/CoupesTypes/")),
       k(kSecOptions, "DefaultUserName", GetWindowsUserName()),
       k(kSecOptions, "LoadProjectDB", QStringLiteral("OUI")),

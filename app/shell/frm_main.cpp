@@ -429,13 +429,39 @@ void frmMain::OpenFiles(const QStringList& files) {
   }
 }
 
+frmProject* frmMain::ProjectWindowOf(const QString& path, const frmProject* except) const {
+  for (frmProject* w : ProjectWindows()) {
+    if (w != except && SameFilePath(w->FileName(), path)) return w;
+  }
+  return nullptr;
+}
+
+void frmMain::BringToFront(frmProject* window) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  if (!sub) return;
+  if (sub->isMinimized()) sub->showNormal();
+  mdiArea_->setActiveSubWindow(sub);
+}
+
 void frmMain::OpenProjectFile(const QString& path, const QString& key) {
+  // A file already open is shown in its window: two windows on one file would each save
+  // over the other's edits.
+  if (frmProject* open = ProjectWindowOf(path)) {
+    BringToFront(open);
+    return;
+  }
   QPointer<frmProject> window = CreateProjectWindow();
   try {
     QCoreApplication::processEvents();
     if (!window) return;
     if (!window->FileLoad(path)) {
       Discard(window);
+      return;
+    }
+    // The window asked for the file itself (the path given did not exist).
+    if (frmProject* open = ProjectWindowOf(window->FileName(), window)) {
+      Discard(window);
+      BringToFront(open);
       return;
     }
   } catch (...) {

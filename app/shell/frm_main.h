@@ -147,8 +147,14 @@ class frmMain : public QMainWindow {
   void OpenFiles(const QStringList& files);
   /// A new project window with the next number, shown in the document area.
   frmProject* CreateProjectWindow();
+  /// The project window that holds the file `path` (same canonical path), other than
+  /// `except`; null when none does.
+  frmProject* ProjectWindowOf(const QString& path, const frmProject* except = nullptr) const;
+  /// Makes the child window of `window` the active one, restored when minimised.
+  void BringToFront(frmProject* window);
   /// Opens `path` in a new window; on success its folder goes under `key` of "OPTIONS"
   /// and the path to the recent-files list. An empty path lets the window ask for one.
+  /// A file already open in a window brings that window to the front instead.
   void OpenProjectFile(const QString& path, const QString& key);
   /// Open and New (typical section): the open dialog, then the file.
   void OpenWithDialog(const QString& title, const QString& key);

@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -293,7 +295,9 @@ bool frmProject::ProjectLoadXML(const QString& path) {
 // ---- Saving ----------------------------------------------------------------------------------
 
 bool frmProject::FileSave() {
-  if (fileName_.isEmpty()) return FileSaveAs();
+  // A file delivered with the program (a typical section) is a starting point, never
+  // written: the project gets a name of the user's own.
+  if (fileName_.isEmpty() || IsDeliveredDataPath(fileName_)) return FileSaveAs();
   const bool saved = ProjectSaveXML(fileName_, QLatin1String(kProjectFileVersion), dbPath_);
   RecentFiles().AddNewItem(fileName_);
   return saved;
@@ -314,23 +318,63 @@ bool frmProject::AskProjectFileToSave(const QString& suggestedName) {
   request.title = LoadResString(50104);
   request.filter = RouFilter(50105);
   request.defaultSuffix = QStringLiteral("rou");
-  if (!fileName_.isEmpty()) {
+  // The user's own folder, never the program's read-only data.
+  QString userFolder = DefaultDialogFolder();
+  if (userFolder.trimmed().isEmpty() || IsDeliveredDataPath(userFolder + QStringLiteral("/x")))
+    userFolder = UserDocumentsFolder();
+  if (!fileName_.isEmpty() && !IsDeliveredDataPath(fileName_)) {
     request.fileName = fileName_;
     request.initialFolder = FolderOfPath(fileName_);
+  } else if (!fileName_.isEmpty()) {
+    // A delivered file: its name, in the user's folder.
+    request.initialFolder = userFolder;
+    request.fileName = userFolder + QLatin1Char('/') + fileTitle_;
   } else {
-    request.initialFolder = DefaultDialogFolder();
+    request.initialFolder = userFolder;
     if (!suggestedName.isEmpty()) request.fileName = request.initialFolder + QLatin1Char('/') + suggestedName;
   }
-  const std::optional<QString> chosen = SharedFileDialog()->ShowSave(request);
-  if (!chosen || chosen->trimmed().isEmpty()) return false;
-  QString path = *chosen;
-  // A name typed without an extension gets the project files' own, so that the file is
-  // offered again by the open dialog and accepted when named on the command line.
-  if (!FileNameOfPath(path).contains(QLatin1Char('.'))) path += QStringLiteral(".rou");
+  QString path;
+  for (;;) {
+    const std::optional<QString> chosen = SharedFileDialog()->ShowSave(request);
+    if (!chosen || chosen->trimmed().isEmpty()) return false;
+    path = *chosen;
+    // A name typed without an extension gets the project files' own, so that the file is
+    // offered again by the open dialog and accepted when named on the command line.
+    if (!FileNameOfPath(path).contains(QLatin1Char('.'))) path += QStringLiteral(".rou");
+    if (IsDeliveredDataPath(path)) {
+      ShowMessage(QStringLiteral("Le dossier « %1 » contient les fichiers livrés avec le programme, qui ne sont "
+                                 "jamais remplacés. Enregistrez le projet dans un de vos dossiers.")
+                      .arg(QDir::toNativeSeparators(FolderOfPath(path))),
+                  MsgButtons::Ok, MsgIcon::Warning);
+      request.initialFolder = userFolder;
+      request.fileName = userFolder + QLatin1Char('/') + FileNameOfPath(path);
+    } else if (HeldByAnotherWindow(path)) {
+      // Two windows on one file would each save over the other's edits.
+      ShowMessage(QStringLiteral("Le fichier « %1 » est ouvert dans une autre fenêtre. Enregistrez le projet sous "
+                                 "un autre nom, ou fermez d'abord cette fenêtre.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  MsgButtons::Ok, MsgIcon::Warning);
+      request.initialFolder = FolderOfPath(path);
+      request.fileName = path;
+    } else {
+      break;
+    }
+  }
   fileName_ = path;
   fileTitle_ = FileNameOfPath(path);
   dialogFolder_ = FolderOfPath(path);
   return true;
+}
+
+bool frmProject::HeldByAnotherWindow(const QString& path) const {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area) return false;
+  for (QMdiSubWindow* other : area->subWindowList()) {
+    const auto* project = qobject_cast<const frmProject*>(other->widget());
+    if (project && project != this && SameFilePath(project->FileName(), path)) return true;
+  }
+  return false;
 }
 
 bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion, const QString& databasePath) {

@@ -67,11 +67,13 @@ class frmProject : public QWidget {
   /// read (the user has been told why); the caller then closes the window, which asks
   /// nothing. The path goes to the top of the recent-files list whatever the result.
   bool FileLoad(const QString& FileName = QString());
-  /// Saves to the project's file, or acts as FileSaveAs when it has none. True when the
-  /// file was written.
+  /// Saves to the project's file, or acts as FileSaveAs when it has none or its file is
+  /// one delivered with the program (a typical section). True when the file was written.
   bool FileSave();
   /// Asks for a file name and saves. Cancelling writes nothing. True when the file was
-  /// written; the window then takes the file's name as its title.
+  /// written; the window then takes the file's name as its title. A name among the
+  /// delivered files, or of a file another project window holds, is refused with a
+  /// message and the dialog comes back.
   bool FileSaveAs();
   /// Lets the user choose the database of the next new project (after the confirmation
   /// 50109/50110); true when chosen and confirmed. The main window then closes this window
@@ -125,6 +127,8 @@ class frmProject : public QWidget {
   void AcceptProjectPath(const QString& path);
   /// The folder a file dialog opens in when it has none of its own.
   QString DefaultDialogFolder() const;
+  /// Whether another project window of the same document area holds the file `path`.
+  bool HeldByAnotherWindow(const QString& path) const;
   bool ProjectSaveXML(const QString& path, const QString& fileVersion, const QString& databasePath);
   bool ProjectLoadXML(const QString& path);
   /// Reads the file and its root attributes into `doc`; raises on any failure.

@@ -154,6 +154,19 @@ QString NumberPattern(const QVariant& v, const QString& pattern, const QLocale& 
   return prefix + text + suffix;
 }
 
+// A latitude (north positive) or a longitude (west positive) as the station map writes
+// it: the distance from the equator or the meridian to two decimals, then the hemisphere
+// ("46,80° N", "71,40° O"). -99 is the climate files' mark of a value not given.
+QString CoordinateText(const QVariant& v, bool latitude, const QLocale& locale) {
+  if (!IsNumber(v)) return v.toString();
+  const double x = AsShown(v.toDouble());
+  if (!std::isfinite(x)) return {};
+  if (x == -99.0) return QStringLiteral("??");
+  const QString hemisphere = latitude ? (x > 0.0 ? QStringLiteral("N") : QStringLiteral("S"))
+                                      : (x > 0.0 ? QStringLiteral("O") : QStringLiteral("E"));
+  return NumberPattern(std::fabs(x), QStringLiteral("0.00"), locale) + QStringLiteral("° ") + hemisphere;
+}
+
 QString DateText(const QVariant& v, const QLocale& locale) {
   if (!IsNumber(v)) return v.toString();
   const double serial = v.toDouble();
@@ -583,6 +596,8 @@ QString FormatReportValue(const QVariant& value, const QString& format, const QL
   if (f.compare(QLatin1String("oui-non"), Qt::CaseInsensitive) == 0)
     return IsTrue(value) ? QStringLiteral("Oui") : QStringLiteral("Non");
   if (f.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) return DateText(value, locale);
+  if (f.compare(QLatin1String("latitude"), Qt::CaseInsensitive) == 0) return CoordinateText(value, true, locale);
+  if (f.compare(QLatin1String("longitude"), Qt::CaseInsensitive) == 0) return CoordinateText(value, false, locale);
   if (f.contains(QLatin1Char('='))) return ChoiceText(value, f, locale);
   return NumberPattern(value, f, locale);
 }

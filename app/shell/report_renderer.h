@@ -26,7 +26,9 @@
 // pattern such as "0", "0.00", "#,0", "0.0#" or "0.0 %" (decimals and grouping as the
 // pattern shows, other characters copied, "%" multiplying by 100), rounded halves to even
 // and written with the user's locale; "oui-non" (a yes/no value as "Oui" or "Non");
-// "date" (a serial day count as "15 décembre 2006"); a list of choices "1=Sinus;2=Table"
+// "date" (a serial day count as "15 décembre 2006"); "latitude" and "longitude" (degrees,
+// north and west positive, as "46,80° N" and "71,40° O"; -99, a value not given, as
+// "??"); a list of choices "1=Sinus;2=Table"
 // (a whole number turned into its text, any other value shown as it is). A Null value is
 // always shown blank. Values are escaped, so a text from the database never becomes
 // markup; its line breaks are kept.

@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "core/file_names.h"
+#include "core/globals.h"
 #include "core/ini_file_tools.h"
 #include "core/profile_file.h"
 #include "core/typed_values.h"
@@ -187,6 +188,16 @@ QStringList LoadHiverHeaders(const QString& path) {
   return winters;
 }
 
+QString ResolveStationFile(const QString& storedPath) {
+  if (storedPath.trimmed().isEmpty() || FileExists(storedPath)) return storedPath;
+  const QString name = FileNameOfPath(storedPath.trimmed());
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+      !name.endsWith(QLatin1String(".clm"), Qt::CaseInsensitive))
+    return storedPath;
+  const QString delivered = ResolvePathCase(ProgramFolder() + QStringLiteral("/Stations/") + name);
+  return FileExists(delivered) ? delivered : storedPath;
+}
+
 WinterKind WinterKindOf(const QString& sectionName) {
   const QString upper = sectionName.toUpper();
   if (upper.startsWith(QLatin1String("HIVER")) || upper.startsWith(QLatin1String("WINTER")))
@@ -228,7 +239,8 @@ std::vector<Interval> SplitRow(double hours, float temperature, int maxHours) {
 }
 
 ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, int maxHoursSteps) {
-  const QString path = QString::fromStdString(record.FileAdress());
+  // The record keeps the path its project stored; the file read may be the delivered one.
+  const QString path = ResolveStationFile(QString::fromStdString(record.FileAdress()));
   const WinterKind kind = WinterKindOf(section);
   if (kind == WinterKind::None) return ImportResult::NotUsable;
   const QString tableName = TableNameOf(kind);
@@ -279,17 +291,23 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
                                  QStringLiteral("le champ 1 de la table ") + Quoted(tableName));
     const float second = ToSingle(table.Cell(1, row), path, section, line,
                                   QStringLiteral("le champ 2 de la table ") + Quoted(tableName));
+    // A row of no length would add nothing to the series: a winter of such rows would
+    // read as imported yet hold no interval, and its freezing index would come out as 0.
+    if (!(first > 0.0f))
+      Raise(base::errInvalidArgument, path, section, line,
+            QStringLiteral("le champ 1 de la table ") + Quoted(tableName) +
+                (kind == WinterKind::DegreeDays ? QStringLiteral(" (nombre de jours) vaut ")
+                                                : QStringLiteral(" (durée en heures) vaut ")) +
+                Quoted(TrimSpaces(table.Cell(0, row))) + QStringLiteral(" : il doit être supérieur à 0."));
     double hours = first;
     float temperature = second;
     if (kind == WinterKind::DegreeDays) {
       hours = 24.0 * static_cast<double>(first);
-      if (first > 0.0f) {
-        const double mean = -static_cast<double>(second) / static_cast<double>(first);
-        if (!(std::fabs(mean) <= 3.4e38))
-          Raise(base::errOverflow, path, section, line,
-                QStringLiteral("la température moyenne de la période dépasse les limites d'un nombre."));
-        temperature = base::CSng(mean);
-      }
+      const double mean = -static_cast<double>(second) / static_cast<double>(first);
+      if (!(std::fabs(mean) <= 3.4e38))
+        Raise(base::errOverflow, path, section, line,
+              QStringLiteral("la température moyenne de la période dépasse les limites d'un nombre."));
+      temperature = base::CSng(mean);
     }
     total += CountSplitIntervals(hours, m);
     if (total > Clivane::ClimateData::kMaxIntervals)
@@ -300,6 +318,10 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
     const auto pieces = SplitRow(hours, temperature, m);
     series.insert(series.end(), pieces.begin(), pieces.end());
   }
+
+  if (series.empty())
+    Raise(base::errInvalidArgument, path, section, 0,
+          QStringLiteral("la table ") + Quoted(tableName) + QStringLiteral(" ne donne aucun intervalle."));
 
   double start = record.DateDebutTa();
   const QString dateText = KeyText(path, section, QStringLiteral("DateDebut"), QString());

@@ -43,6 +43,13 @@ Clivane::ClimateData& LoadClimat(const QString& path, Clivane::ClimateData& reco
 /// first entry. A missing file raises.
 QStringList LoadHiverHeaders(const QString& path);
 
+/// The climate file a stored path names on this machine: the path itself when it exists;
+/// else, when its file name (after the last "/" or "\\", letters' case aside) is a
+/// station delivered with the program (ProgramFolder()/Stations), that delivered file, so
+/// that a project made on another machine or in another build finds its station; else the
+/// path unchanged.
+QString ResolveStationFile(const QString& storedPath);
+
 enum class WinterKind { None, Temperatures, DegreeDays };
 
 /// What a winter section holds, from its name (without regard to case): "HIVER..." or
@@ -73,14 +80,16 @@ enum class ImportResult {
   NotUsable,  ///< no such table, or a table of one column or without rows: record unchanged
 };
 
-/// Loads the winter `section` of the record's file (its FileAdress) into the record:
+/// Loads the winter `section` of the record's file (its FileAdress, through
+/// ResolveStationFile; the record keeps the path it has) into the record:
 /// OptTa becomes Table, NomHiver the section name, DateDebutTa the section's DateDebut
 /// (the record's current one when missing), and the series the table's rows cut into
 /// intervals of `maxHoursSteps` hours. A degree-day row of D days and DJ degree-days
 /// lasts 24 x D hours at -DJ / D °C, whatever the step. A malformed table (a field
-/// that is no number, no titles line, fields parted by single blanks, a table ending
-/// the file in comments, more intervals than a series holds) or a DateDebut that is no
-/// date raises and leaves the record unchanged.
+/// that is no number, a row whose hours or days are 0 or less, no titles line, fields
+/// parted by single blanks, a table ending the file in comments, more intervals than a
+/// series holds) or a DateDebut that is no date raises and leaves the record unchanged:
+/// an import never leaves an empty series.
 ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, int maxHoursSteps);
 
 /// Shows a climate-file error to the user (French, with the program's message box

@@ -665,7 +665,8 @@ void ctlClimate::OpenMap() {
   ReportErrors(QStringLiteral("La carte des stations n'a pu être ouverte."), [this] {
     if (map_ == nullptr) map_ = new frmMap(this);
     map_->setOwner(this);
-    map_->setFileAdress(fileAdress_);
+    // A station stored with a path of another machine shows as the delivered one.
+    map_->setFileAdress(climate_file::ResolveStationFile(fileAdress_));
     map_->show();
     map_->raise();
     map_->activateWindow();
@@ -852,7 +853,7 @@ bool ctlClimate::ImportChosenWinter(const QString& name) {
     ShowRecord();
     return false;
   }
-  const QString path = QString::fromStdString(record_->FileAdress());
+  const QString path = climate_file::ResolveStationFile(QString::fromStdString(record_->FileAdress()));
   try {
     if (climate_file::WinterKindOf(name) == climate_file::WinterKind::None) {
       ShowMessage(QStringLiteral("La section [") + name + QStringLiteral("] du fichier de données climatiques « ") + path +
@@ -881,7 +882,8 @@ bool ctlClimate::ImportChosenWinter(const QString& name) {
 
 bool ctlClimate::RelinkClimateFile() {
   const QString file = QString::fromStdString(record_->FileAdress());
-  if (FileExists(file)) return true;
+  // A delivered station is found by its name without a question.
+  if (FileExists(climate_file::ResolveStationFile(file))) return true;
   const QString name = FileNameOfPath(file);
   const QString crlf2 = QStringLiteral("\r\n\r\n");
   const QString found = SearchFileInTree(ProgramFolder(), name);

@@ -308,6 +308,23 @@ void frmECAS::DBPrint(const core::Connection& Conn) {
     core::RowSet rows = core::SelectRows(Conn, QStringLiteral("TraficLourdVoies"));
     const std::int16_t a = t.Direction(1).NbLanes();
     const std::int16_t b = t.Direction(2).NbLanes();
+    // The design lane is the one the design traffic comes from: the lane chosen, else the
+    // most loaded one (the first of the most loaded, as the tool takes it).
+    std::int16_t designDir = t.OptDir();
+    std::int16_t designLane = t.OptLane();
+    if (designDir == 0 && designLane == 0) {
+      double most = 0.0;
+      for (std::int16_t d = 1; d <= 2; ++d) {
+        for (std::int16_t j = 1; j <= t.Direction(d).NbLanes(); ++j) {
+          const std::optional<double> e = t.Direction(d).Lane(j).LaneECAS();
+          if (e && *e > most) {
+            most = *e;
+            designDir = d;
+            designLane = j;
+          }
+        }
+      }
+    }
     const auto addLane = [&](std::int16_t d, std::int16_t j, int number) {
       const Axlon::ECASLane& lane = t.Direction(d).Lane(j);
       const int r = rows.AddRow();
@@ -316,7 +333,7 @@ void frmECAS::DBPrint(const core::Connection& Conn) {
       rows.SetValue(r, QStringLiteral("LaneTrafic"), lane.LaneTrafic());
       rows.SetValue(r, QStringLiteral("FS"), Wide(lane.FS()));
       rows.SetValue(r, QStringLiteral("ECASVoie"), WideOrNull(lane.LaneECAS(), kMillion));
-      rows.SetValue(r, QStringLiteral("Selection"), YesNo(t.OptDir() == d && t.OptLane() == j));
+      rows.SetValue(r, QStringLiteral("Selection"), YesNo(designDir == d && designLane == j));
       rows.Update(r);
     };
     // From lane 1 of direction 1 across the road to lane 1 of direction 2.

@@ -6,8 +6,10 @@
 
 #include "text_test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using text_test::ReadBytes;
 using text_test::WriteBytes;
@@ -60,6 +62,14 @@ TEST_F(SettingsTest, KeyWrittenInOtherCaseIsTheSameKey) {
   EXPECT_EQ(ReadBytes(SettingsFilePath()), QByteArray("[NIVEAU EXPERTISE]\nN_MR=3\n"));
 }
 
+TEST_F(SettingsTest, TheUsersDocumentsFolderIsAnExistingFolderOfTheirOwn) {
+  const QString documents = UserDocumentsFolder();
+  EXPECT_TRUE(QFileInfo(documents).isDir()) << documents.toStdString();
+  const QString named = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  EXPECT_EQ(documents, QFileInfo(named).isDir() ? named : QDir::homePath());
+  EXPECT_FALSE(documents.startsWith(ProgramFolder()));
+}
+
 TEST_F(SettingsTest, KeyTableDefaults) {
   struct Case {
     QString section;
@@ -68,7 +78,8 @@ TEST_F(SettingsTest, KeyTableDefaults) {
   };
   const Case cases[] = {
       {kSecOptions, "DefaultDBPath", QStringLiteral("/home/u/.local/share/rouliere2/ROULIERE2.db")},
-      {kSecOptions, "LastFilePath", QStringLiteral("/opt/rouliere2")},
+      // The user's own projects start in the documents folder, not beside the program.
+      {kSecOptions, "LastFilePath", UserDocumentsFolder()},
       {kSecOptions, "CoupesTypesPath", QStringLiteral("/opt/rouliere2/CoupesTypes/")},
       {kSecOptions, "LoadProjectDB", QStringLiteral("OUI")},
       {kSecOptions, "LibererCouches", QStringLiteral("NON")},

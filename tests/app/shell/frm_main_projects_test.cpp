@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "controls/form_scroll_area.h"
 #include "controls/num_box.h"
@@ -272,6 +273,64 @@ TEST_F(Frame, AFirstStartGivesTheFirstProjectTheRoomItNeedsAndALaterStartTheUser
   setPanelFactory(fakes);
 }
 
+TEST_F(Frame, AFileAlreadyOpenBringsItsWindowToTheFrontInsteadOfASecondWindow) {
+  const QString a = ProjectFile(QStringLiteral("a.rou"));
+  const QString b = ProjectFile(QStringLiteral("b.rou"));
+  ASSERT_TRUE(QFile::link(a, Path(QStringLiteral("lien vers a.rou"))));
+  main_->OpenCommandLineFiles({a, b});
+  ASSERT_EQ(Titles(), QStringList({"a", "b"}));
+  frmProject* windowA = main_->ProjectWindows()[0];
+  frmProject* windowB = main_->ProjectWindows()[1];
+  ASSERT_EQ(main_->ActiveProject(), windowB);
+
+  struct Case {
+    const char* how;
+    std::function<void()> open;
+    frmProject* front;
+  };
+  const Case cases[] = {
+      // The command line, or a later start, with another spelling of the same path.
+      {"command line", [&] { main_->OpenCommandLineFiles({dir_.path() + QStringLiteral("/./a.rou")}); }, windowA},
+      {"a link to the file", [&] { main_->OpenCommandLineFiles({Path(QStringLiteral("lien vers a.rou"))}); }, windowA},
+      // File > Open on a window minimised meanwhile: it comes back.
+      {"open dialog",
+       [&] {
+         SubWindow(windowB)->showMinimized();
+         dialogs_.opens = {b};
+         QTest::keyClick(main_.data(), Qt::Key_O, Qt::ControlModifier);
+       },
+       windowB},
+      // A path gone: the new window asks, and the file chosen is one already open.
+      {"file asked for",
+       [&] {
+         dialogs_.opens = {a};
+         main_->OpenCommandLineFiles({Path(QStringLiteral("absent.rou"))});
+       },
+       windowA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.open();
+    EXPECT_EQ(Titles(), QStringList({"a", "b"}));
+    EXPECT_EQ(main_->ActiveProject(), c.front);
+    EXPECT_FALSE(SubWindow(c.front)->isMinimized());
+  }
+  EXPECT_TRUE(dialogs_.opens.empty());
+  EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+
+  // Save As onto the file another window holds is refused, and the dialog comes back.
+  const QByteArray bytesOfA = Read(a);
+  dialogs_.saves = {Path(QStringLiteral("lien vers a.rou")), std::nullopt};
+  EXPECT_FALSE(windowB->FileSaveAs());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("est ouvert dans une autre fenêtre")))
+      << messages_[0].text.toStdString();
+  ASSERT_EQ(dialogs_.saveRequests.size(), 2u);
+  EXPECT_EQ(dialogs_.saveRequests[1].fileName, Path(QStringLiteral("lien vers a.rou")));
+  EXPECT_TRUE(SameFilePath(windowB->FileName(), b));
+  EXPECT_EQ(Read(a), bytesOfA);
+}
+
 // ---- New, Open, New (typical section) ---------------------------------------------------
 
 TEST_F(Frame, WindowNumbersAreNeverReused) {
@@ -292,7 +351,7 @@ TEST_F(Frame, OpenAndTypicalSectionDialogs) {
     QString defaultFolder;
   };
   const Case cases[] = {
-      {&frmMain::mnuFileOpen, "Ouvrir", "LastFilePath", ProgramFolder()},
+      {&frmMain::mnuFileOpen, "Ouvrir", "LastFilePath", UserDocumentsFolder()},
       {&frmMain::mnuFileNewOpenCoupeType, "Ouvrir (Coupe type d'intervention)", "CoupesTypesPath",
        ProgramFolder() + "/CoupesTypes/"},
   };

@@ -213,6 +213,49 @@ TEST_F(ProjectWindow, CancelledSaveAsWritesNothing) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(ProjectWindow, UsersFilesGoToTheDocumentsFolderAndDeliveredFilesAreNeverWritten) {
+  // The program's read-only data, as installed: a typical section among it.
+  setProgramFolder(Path(QStringLiteral("livre")));
+  const QString section = Path(QStringLiteral("livre/CoupesTypes/Autoroute.rou"));
+  QDir().mkpath(FolderOfPath(section));
+  Write(section, ProjectText(defaultDb_));
+  const QByteArray delivered = Read(section);
+  const QString documents = UserDocumentsFolder();
+  ASSERT_FALSE(documents.isEmpty());
+  EXPECT_FALSE(documents.startsWith(ProgramFolder()));
+
+  // No folder remembered yet: a new project is proposed in the documents folder.
+  frmProject* fresh = NewWindow(1);
+  dialogs_.saves = {std::nullopt};
+  EXPECT_FALSE(fresh->FileSaveAs());
+  EXPECT_EQ(dialogs_.saveRequests.back().initialFolder, documents);
+  EXPECT_EQ(dialogs_.saveRequests.back().fileName, documents + QStringLiteral("/Projet1"));
+
+  // The section opens as an ordinary project; Save asks for a name in the user's folder,
+  // and a name among the delivered files is refused, the dialog coming back.
+  frmProject* w = Window(2);
+  ASSERT_TRUE(w->FileLoad(section));
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Autoroute"));
+  const QString mine = Path(QStringLiteral("mes projets/Autoroute.rou"));
+  QDir().mkpath(FolderOfPath(mine));
+  dialogs_.saves = {section, mine};
+  ASSERT_TRUE(w->FileSave());
+  ASSERT_EQ(dialogs_.saveRequests.size(), 3u);
+  for (std::size_t i : {1u, 2u}) {
+    EXPECT_EQ(dialogs_.saveRequests[i].initialFolder, documents) << i;
+    EXPECT_EQ(dialogs_.saveRequests[i].fileName, documents + QStringLiteral("/Autoroute.rou")) << i;
+  }
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("jamais remplacés"))) << messages_[0].text.toStdString();
+  EXPECT_EQ(Read(section), delivered);
+  EXPECT_TRUE(QFileInfo::exists(mine));
+  EXPECT_EQ(w->FileName(), mine);
+  // From then on the project's own file is saved without a question.
+  ASSERT_TRUE(w->FileSave());
+  EXPECT_EQ(dialogs_.saveRequests.size(), 3u);
+  EXPECT_EQ(Read(section), delivered);
+}
+
 TEST_F(ProjectWindow, FailedSaveLeavesTheFileAndTheChangesToSave) {
   frmProject* w = NewWindow(1);
   dialogs_.saves = {Path("Essai.rou")};

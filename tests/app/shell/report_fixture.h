@@ -107,7 +107,7 @@ class ReportFixture : public ::testing::Test {
                   "Elevation = ?, NomHiver = ?, Period = ?, IGN = ?, IGsigma = ?, Tma = ?, IG = ?, IGS = ?, nd = ?, "
                   "ng = ?, OptIGS = ?, OptTa = ?, TBB = ?, ZoneID = ?",
                   {"Autoroute", "DJMA > 20000", Sng(30), 12.5, Sng(40), -1, "Québec (Jean-Lesage)",
-                   "/home/ingenieur/Climats/Quebec.clm", Sng(46.8f), Sng(-71.38f), Sng(74), "Climat", 10, Sng(1250),
+                   "/home/ingenieur/Climats/Quebec.clm", Sng(46.8f), Sng(71.38f), Sng(74), "Climat", 10, Sng(1250),
                    Sng(220), Sng(4.2f), Sng(1530), Sng(1180), Sng(1), Sng(0.77f), 1, 1, Sng(20.5f), "Z3"});
     core::Execute(conn,
                   "UPDATE SommaireIdProjet SET ProgramVersion = ?, NoDossier = ?, IdRoute = ?, Responsable = ?, "

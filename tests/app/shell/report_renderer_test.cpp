@@ -64,6 +64,12 @@ TEST(ReportValueFormat, AsTheTemplateAsks) {
       {qlonglong(3), "1=Sinus;2=Table", kFrench, "3"},
       {QString("RIGOUREUX"), "NORMAL=normal;RIGOUREUX=rigoureux", kFrench, "rigoureux"},
       {QString("MG-20"), "0.00", kFrench, "MG-20"},             // a text stays a text
+      {Sng(46.8f), "latitude", kFrench, "46,80° N"},            // hemispheres as the station map
+      {Sng(71.4f), "longitude", kFrench, "71,40° O"},           // west positive
+      {Sng(71.4f), "longitude", kEnglish, "71.40° O"},
+      {-33.456, "latitude", kFrench, "33,46° S"},
+      {-2.3, "longitude", kFrench, "2,30° E"},
+      {-99.0, "longitude", kFrench, "??"},                      // not given
   };
   const auto check = [&cases](const char* cLocale) {
     for (const Case& c : cases)
@@ -282,7 +288,7 @@ TEST_F(ReportPdf, EverySectionOnWithLayersTotalsNumbersAndPictures) {
            "Rapport de conception de la chaussée", "Version 2.0, 15 déc 2006", "A20-Levis.rou",
            "15 décembre 2006", "Lévis, direction est", "Réfection 2007", "Sol argileux",
            "Gel (protection partielle 1994)", "Autoroute", "12,500 millions d'ÉCAS", "Québec (Jean-Lesage)",
-           "46,80°, -71,38°", "Modèle sinusoïdal", "facteur n sur l'indice de gel",
+           "46,80° N, 71,38° O", "74 m", "Modèle sinusoïdal", "facteur n sur l'indice de gel",
            // the layers, in their order, and the structure's cost (11,1625 + 9,68 + 11,34)
            "Enrobé ESG-10", "MG-20", "MG-112", "Argile CL", "11,16", "9,68", "11,34", "0,5 %", "30,0 %",
            "Coût total de la structure ($/m²)", "32,18",

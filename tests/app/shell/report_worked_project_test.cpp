@@ -55,6 +55,9 @@ TEST(WorkedProjectReport, EverySectionWithTheFiguresOfThePanels) {
           QStringLiteral("Trafic de conception : ") + fr.toString(*objectives.ECAS() / 1e6, 'f', 3) +
               QStringLiteral(" millions d'ÉCAS"),
           QStringLiteral("Station météorologique : Québec"),
+          // The hemispheres as the station map shows them; the elevation with its unit.
+          QStringLiteral("Latitude, longitude : 46,80° N, 71,40° O"),
+          QStringLiteral("Altitude : 74 m"),
           QStringLiteral("Indice de gel de conception (IG) : ") +
               report::FormatReportValue(static_cast<double>(climate->IG()), QStringLiteral("0")) +
               QStringLiteral(" °C·jours"),
@@ -78,6 +81,12 @@ TEST(WorkedProjectReport, EverySectionWithTheFiguresOfThePanels) {
                                 "Couches : gel et conductivité"})
       EXPECT_EQ(flat.count(QString::fromUtf8(section)), 1) << section;
     EXPECT_FALSE(flat.contains(QStringLiteral("-99"))) << text.toStdString();
+    // The lane table marks the design lane, here the most loaded one, and only it.
+    const qsizetype lanesAt = flat.indexOf(QStringLiteral("Répartition par voie"));
+    ASSERT_GE(lanesAt, 0);
+    const QString lanes = flat.mid(lanesAt, flat.indexOf(QStringLiteral("Nombre structural"), lanesAt) - lanesAt);
+    EXPECT_EQ(lanes.count(QStringLiteral(" Oui")), 1) << lanes.toStdString();
+    EXPECT_GE(lanes.count(QStringLiteral(" Non")), 1) << lanes.toStdString();
     EXPECT_FALSE(flat.contains(QStringLiteral("Aucun"))) << "modules on, a station chosen";
 
     // Every page under its header, and the two charts, each once.

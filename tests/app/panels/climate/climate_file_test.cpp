@@ -293,6 +293,15 @@ TEST_F(ClimateFileTest, MalformedWintersNameTheLineAndKeepTheRecord) {
       {"huge row", "[HIVER X]\n>Table: Températures\n>H\tT\n1e30\t-1\n", base::errOverflow, "ligne 7"},
       {"degree-days beyond a single", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n1e-30\t1e30\n", base::errOverflow,
        "ligne 7"},
+      // A row of no length adds no interval: never dropped without a word.
+      {"only row of negative hours", "[HIVER X]\n>Table: Températures\n>H\tT\n-3\t7\n", base::errInvalidArgument,
+       "ligne 7 : le champ 1 de la table « Températures » (durée en heures) vaut « -3 »"},
+      {"a row of zero hours among others", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t-1\n0\t-5\n24\t-2\n",
+       base::errInvalidArgument, "ligne 8 : le champ 1"},
+      {"degree-day row of zero days", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n0\t10\n", base::errInvalidArgument,
+       "ligne 7 : le champ 1 de la table « DegrésJours » (nombre de jours) vaut « 0 »"},
+      {"degree-day row of negative days", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n31\t300\n-2\t10\n",
+       base::errInvalidArgument, "ligne 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -185,6 +185,44 @@ TEST_F(ClimateSection, ATableRecordIsRebuiltFromTheSectionWithoutTheClimateFile)
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(ClimateSection, AStationStoredWithAPathOfAnotherMachineIsTheDeliveredOne) {
+  QDomDocument saved;
+  {
+    ctlClimate& panel = NewPanel();
+    panel.setFileAdress(Station("Québec.clm"));
+    saved = Save(panel);
+  }
+  Clivane::ClimateData expected;
+  climate_file::LoadClimat(Station("Québec.clm"), expected);
+  ASSERT_EQ(climate_file::ImportWinter(expected, QStringLiteral("DJG Normales 1971-2000"), 24),
+            climate_file::ImportResult::Imported);
+  // Paths this machine does not have: another build tree, a Windows installation.
+  for (const QString& stored : {QStringLiteral("/home/autre/rouliere2/build/data/Stations/Québec.clm"),
+                                QStringLiteral("C:\\Program Files\\Rouliere2\\Stations\\QUÉBEC.CLM")}) {
+    SCOPED_TRACE(stored.toStdString());
+    QDomDocument doc = saved.cloneNode(true).toDocument();
+    QDomElement adress = doc.documentElement().firstChildElement(QStringLiteral("FileAdress"));
+    adress.removeChild(adress.firstChild());
+    adress.appendChild(doc.createTextNode(stored));
+    ctlClimate& panel = NewPanel();
+    ASSERT_TRUE(panel.XMLLoad(doc, "1.0"));
+    EXPECT_EQ(panel.FileAdress(), stored);
+    // A winter of the station is imported from the delivered file, without a question.
+    messages_.clear();
+    Choose(panel.cboOptTa, QStringLiteral("DJG Normales 1971-2000"));
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+    EXPECT_EQ(panel.CLMData()->OptTa(), Clivane::Table);
+    EXPECT_EQ(panel.CLMData()->NbIntervals(), expected.NbIntervals());
+    // The project keeps the text it stored.
+    EXPECT_EQ(panel.CLMData()->FileAdress(), stored.toStdString());
+    EXPECT_EQ(Save(panel).documentElement().firstChildElement(QStringLiteral("FileAdress")).text(), stored);
+  }
+  // A name that is no delivered station stays as it was.
+  EXPECT_EQ(climate_file::ResolveStationFile(QStringLiteral("/ailleurs/Stations/Inconnue.clm")),
+            QStringLiteral("/ailleurs/Stations/Inconnue.clm"));
+  EXPECT_EQ(climate_file::ResolveStationFile(QStringLiteral("/ailleurs/Stations/..")), QStringLiteral("/ailleurs/Stations/.."));
+}
+
 TEST_F(ClimateSection, AStartTimeOfDayIsKeptAndPlainDatesStillRead) {
   const QString file = Write("Heures.clm",
                              "[Climat]\nIGn=900\n\n[HIVER 2001-2002]\nDateDebut=2001-11-01 06:30\n"
@@ -400,9 +438,29 @@ TEST_F(ClimateReport, PrintedReport) {
   for (const QString& expected : {QStringLiteral("Station météorologique : Québec"),
                                   QStringLiteral("Indice de gel normal (IGN) : 1153 °C·jours"),
                                   QStringLiteral("Indice de gel de conception (IG) : ") + ig + QStringLiteral(" °C·jours"),
-                                  QStringLiteral("Température du béton bitumineux (TBB) : 20,5 °C")}) {
+                                  QStringLiteral("Température du béton bitumineux (TBB) : 20,5 °C"),
+                                  QStringLiteral("Latitude, longitude : 46,80° N, 71,40° O"),
+                                  QStringLiteral("Altitude : 74 m")}) {
     EXPECT_TRUE(text.simplified().contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
   }
+}
+
+TEST_F(ClimateReport, AStationWithoutElevationLeavesTheAltitudeBlank) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+  ctlClimate& panel = NewPanel();
+  panel.setFileAdress(Station("Mont-Louis.clm"));
+  ASSERT_EQ(panel.CLMData()->Elevation(), 0.0f);
+  panel.DBPrint(conn_);
+  core::CloseDatabase(conn_);
+  const report::ReportContent content =
+      report::RenderReportFile(QStringLiteral(ROULIERE_SOURCE_DIR "/data/Rpt/RapportRouliere.html"),
+                               report::ReportDatabasePath(), report::ReportFolder(), QStringLiteral("Climat"));
+  const QString pdf = dir_.filePath(QStringLiteral("sans-altitude.pdf"));
+  EXPECT_GE(report::ExportReportPdf(content, pdf), 1);
+  const QString text =
+      test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+  EXPECT_TRUE(text.contains(QStringLiteral("Altitude : Températures de l'air :"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("Altitude : 0"))) << text.toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/core/db_fixture.h"
 #include "app/project/recording_panels.h"
 #include "climate_panel_fixture.h"
+#include "core/file_names.h"
 #include "core/database.h"
 #include "core/objectives.h"
 #include "panels/design/ctl_gelvrx_ui.h"
@@ -677,11 +678,18 @@ class MovedClimateFile : public ClimatePanel {
     moved_ = folder + QStringLiteral("/Québec.clm");
     EXPECT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(QFile::rename(original, moved_));
+    // A program folder whose stations lack it (a delivered station is found without a
+    // question) but that keeps a file of that name elsewhere.
+    archived_ = dir_.filePath(QStringLiteral("programme%1/Archives/Québec.clm").arg(moves_));
+    EXPECT_TRUE(QDir().mkpath(FolderOfPath(archived_)));
+    EXPECT_TRUE(QFile::copy(Station("Québec.clm"), archived_));
+    setProgramFolder(dir_.filePath(QStringLiteral("programme%1").arg(moves_)));
     events_.clear();
     messages_.clear();
     return panel;
   }
   QString moved_;
+  QString archived_;
   int moves_ = 0;
 };
 
@@ -695,9 +703,9 @@ TEST_F(MovedClimateFile, AFileOfTheSameNameUnderTheProgramFolderIsOffered) {
   EXPECT_EQ(messages_[0].buttons, MsgButtons::YesNo);
   EXPECT_TRUE(messages_[0].text.startsWith("Le fichier climatique indiqué dans le fichier de travail n'existe plus"));
   EXPECT_TRUE(messages_[0].text.contains(missing + " (introuvable)"));
-  EXPECT_TRUE(messages_[0].text.contains(Station("Québec.clm")));
-  EXPECT_EQ(panel.CLMData()->FileAdress(), Station("Québec.clm").toStdString());
-  EXPECT_EQ(panel.FileAdress(), Station("Québec.clm"));
+  EXPECT_TRUE(messages_[0].text.contains(archived_));
+  EXPECT_EQ(panel.CLMData()->FileAdress(), archived_.toStdString());
+  EXPECT_EQ(panel.FileAdress(), archived_);
   EXPECT_EQ(panel.CLMData()->OptTa(), Clivane::Table);
   EXPECT_EQ(events_, Events{"CLMDataChange"});
 }

@@ -1,5 +1,5 @@
 // The weather stations delivered with the program, as the build lays them out: every
-// climate file reads, lists and imports its winters; the normals table agrees with the
+// climate file reads, lists and imports its winters and gives its elevation; the normals table agrees with the
 // file's freezing index; the map's clickable areas sit on the stations' positions; the
 // map picture is where the settings' default looks for it.
 
@@ -56,6 +56,15 @@ TEST(DeliveredStations, EveryFileLoadsListsItsWintersAndImportsEach) {
     EXPECT_LE(record.Latitude(), 62.7f);
     EXPECT_GE(record.Longitude(), 55.33f);
     EXPECT_LE(record.Longitude(), 79.91f);
+    // Every station has its elevation, but the one whose elevation is published nowhere
+    // we could find (data/README.md): a missing key reads as 0, which the report leaves
+    // blank.
+    if (name == QStringLiteral("Mont-Louis.clm")) {
+      EXPECT_EQ(record.Elevation(), 0.0f);
+    } else {
+      EXPECT_GT(record.Elevation(), 0.0f);
+      EXPECT_LT(record.Elevation(), 1000.0f);
+    }
 
     const QStringList winters = climate_file::LoadHiverHeaders(path);
     ASSERT_GE(winters.size(), 2);

@@ -936,6 +936,34 @@ TEST_F(TrafficWindow, ReportTablesHoldTheTrafficLanesAndClassification) {
   EXPECT_FLOAT_EQ(trucks.Value(1, "TFTotal").toFloat(), 80 * 1.4f);
   const core::RowSet flags = core::OpenReadOnly(report, "SELECT ClassificationVL FROM SelectionSections");
   EXPECT_EQ(flags.Value(0, "ClassificationVL").toInt(), -1);
+
+  // With the most loaded lane, that lane is the design lane (the first of the most
+  // loaded, as the tool takes it): the report never says that no lane was designed for.
+  Click(window->optLane);
+  for (const char* table : {"TraficLourdSynthese", "TraficLourdVoies", "TraficLourdClassification"})
+    core::Execute(report, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+  window->DBPrint(report);
+  const core::RowSet mostLoaded = core::OpenReadOnly(report, "SELECT * FROM TraficLourdVoies ORDER BY rowid");
+  ASSERT_EQ(mostLoaded.RowCount(), 4);
+  // The first of the most loaded in the tool's order: direction 1, then direction 2,
+  // each from its lane 1.
+  std::pair<std::int16_t, std::int16_t> design{0, 0};
+  double most = 0.0;
+  for (std::int16_t d = 1; d <= 2; ++d) {
+    for (std::int16_t j = 1; j <= 2; ++j) {
+      if (*t.Direction(d).Lane(j).LaneECAS() > most) {
+        most = *t.Direction(d).Lane(j).LaneECAS();
+        design = {d, j};
+      }
+    }
+  }
+  int designRow = -1;
+  for (int r = 0; r < 4; ++r) {
+    if (order[r] == design) designRow = r;
+  }
+  ASSERT_GE(designRow, 0);
+  EXPECT_DOUBLE_EQ(most, *t.ECAS());
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(mostLoaded.Value(r, "Selection").toInt(), r == designRow ? -1 : 0) << r;
   core::CloseDatabase(report);
 
   const report::ReportContent content =
