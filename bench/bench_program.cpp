@@ -3,9 +3,10 @@
 // until the panel in view shows its new results and has painted, a material parameter
 // typed in the parameter editor, opening and saving the project, the report filled and
 // laid out to PDF, and the editor's thickness search on the subbase. The same project
-// with an imported hourly winter (about 5 000 intervals) and with the longest series a
-// climate holds (32 760 hourly intervals): opening, saving, an edit with the frost
-// simulation in view, and the peak memory of the process while opening and saving.
+// with an imported hourly winter (5 000 intervals) and with the longest series a climate
+// holds (32 760 hourly intervals, of a climate without frost): opening, saving, an edit
+// with the frost simulation in view, and the peak memory of the process while opening
+// and saving.
 //
 // Each measure stops once the events the action posted (repaints included) have been
 // processed; what a benchmark needs to start again (the thickness put back, a window
@@ -57,6 +58,9 @@ using Clock = std::chrono::steady_clock;
 /// The subbase (MG-112) of the worked project: the row the edits and the search use.
 constexpr std::int16_t kSubbaseRow = 4;
 
+/// The hours of a year.
+constexpr int kOneYear = 8760;
+
 /// Counts the paint events of the whole application, to tell that a measure includes the
 /// repaint it caused.
 class PaintCounter : public QObject {
@@ -88,8 +92,9 @@ double Seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 /// quiet. A message the benchmark did not expect ends it with the message's text.
 class Bench {
  public:
-  /// With `hourlyIntervals` above 0 the climate is an hourly winter of that many
-  /// intervals imported from a climate file, instead of Québec's normals.
+  /// With `hourlyIntervals` above 0 the climate is an hourly series of that many
+  /// intervals imported from a climate file, instead of Québec's normals: a winter, or
+  /// beyond a year a mild climate.
   explicit Bench(benchmark::State& state, int hourlyIntervals = 0)
       : state_(state),
         hourly_(hourlyIntervals > 0),
@@ -103,7 +108,12 @@ class Bench {
       worked_->ChooseObjectives();
       worked_->CountTraffic();
       worked_->LoadQuebec();
-      if (hourlyIntervals > 0) hourlyImported_ = worked_->ImportHourlyWinter(hourlyIntervals);
+      // The longest series is of a climate that never freezes: a frost that comes and goes
+      // over several winters would take the simulation beyond the outputs it can record.
+      if (hourlyIntervals > 0)
+        hourlyImported_ = worked_->ImportHourlyWinter(
+            hourlyIntervals, hourlyIntervals > kOneYear ? test_support::WorkedProject::kMild
+                                                        : test_support::WorkedProject::kFreezing);
     }
     worked_->Window()->activateWindow();
     Settle();

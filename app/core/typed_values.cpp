@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -20,25 +21,29 @@ constexpr std::int32_t kErrInvalidUseOfNull = 94;
 /// exponent is between -5 and the type's precision (so 100000 stays "100000"), else the
 /// exponent form with an upper-case "E" ("1E+20", "1.5E-07").
 template <typename T>
-QString ShortestText(T value) {
-  if (value == T(0)) return QStringLiteral("0");  // no "-0"
+char* ShortestChars(T value, char* buffer) {
+  if (value == T(0)) {  // no "-0"
+    *buffer = '0';
+    return buffer + 1;
+  }
   // An infinite or undefined number has no text a reader could take back.
   if (!std::isfinite(value)) base::RaisePlatform(base::errOverflow);
   constexpr int kPrecision = sizeof(T) == sizeof(float) ? 7 : 15;
-  char buffer[64];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view scientific(buffer, static_cast<size_t>(r.ptr - buffer));
-  const auto e = scientific.find('e');
+  char* const end = buffer + kNumberTextSize;
+  auto r = std::to_chars(buffer, end, value, std::chars_format::scientific);
+  char* const e = std::find(buffer, r.ptr, 'e');
   int exponent = 0;
-  std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
-                  exponent);
-  if (exponent > -5 && exponent < kPrecision) {
-    r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer, r.ptr - buffer);
-  }
-  QString text = QString::fromLatin1(scientific.data(), static_cast<qsizetype>(scientific.size()));
-  text.replace(QLatin1Char('e'), QLatin1Char('E'));
-  return text;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+  if (exponent > -5 && exponent < kPrecision) return std::to_chars(buffer, end, value, std::chars_format::fixed).ptr;
+  *e = 'E';
+  return r.ptr;
+}
+
+template <typename T>
+QString ShortestText(T value) {
+  char buffer[kNumberTextSize];
+  const char* end = ShortestChars(value, buffer);
+  return QString::fromLatin1(buffer, end - buffer);
 }
 
 QString CurrencyText(const Currency& c) {
@@ -67,6 +72,10 @@ double ParseNumber(const QString& text) {
 }
 
 }  // namespace
+
+char* NumberText(double value, char* buffer) { return ShortestChars(value, buffer); }
+
+char* NumberText(float value, char* buffer) { return ShortestChars(value, buffer); }
 
 Currency Currency::fromDouble(double value) {
   const double scaled = base::RoundHalfEven(value * 10000.0);

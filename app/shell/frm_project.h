@@ -27,8 +27,8 @@
 #include "shell/report_printing.h"
 
 class ctlProject;
-class QDomDocument;
 class QMdiSubWindow;
+struct XmlSections;
 
 namespace base {
 class Error;
@@ -125,8 +125,9 @@ class frmProject : public QWidget {
   QString DefaultDialogFolder() const;
   bool ProjectSaveXML(const QString& path, const QString& fileVersion, const QString& databasePath);
   bool ProjectLoadXML(const QString& path);
-  /// Reads the file and its root attributes into `doc`; raises on any failure.
-  QString ReadProjectDocument(const QString& path, QDomDocument& doc);
+  /// Reads the file and its root attributes into `file`, each panel's section apart and
+  /// the parts no reader reads checked but not built; raises on any failure.
+  QString ReadProjectDocument(const QString& path, XmlSections& file);
   void ShowReadError(const base::Error& error);
   /// The window title from the file title: up to its first ".".
   void TitleFromFile();

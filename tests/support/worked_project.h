@@ -30,7 +30,8 @@
 //                       faster, where the map is not what the test is about;
 //   ImportHourlyWinter(n) a climate file of n hourly air temperatures written in the
 //                       fixture's folder, opened in the climate panel and its winter
-//                       chosen in the list of sources: a measured hourly winter.
+//                       chosen in the list of sources: a measured hourly winter (or,
+//                       kMild, a series that never freezes).
 // SaveCloseAndReopen() then saves the project, closes its window and opens the file in a
 // new window, as a user checks that a project comes back as it was.
 // Québec's climate file holds no measured winter of its own; its normals table
@@ -245,12 +246,19 @@ class WorkedProject {
   /// The name of the winter of ImportHourlyWinter's climate file.
   inline static const QString kHourlyWinter = QStringLiteral("HIVER 2000-2001");
 
+  enum HourlyClimate {
+    kFreezing,  ///< a yearly wave from 4 °C down to -12 °C in mid-January
+    kMild,      ///< a yearly wave from 18 °C down to 6 °C: the frost never comes (the
+                ///< frost simulation then makes one output per interval, so that the
+                ///< longest series stays within its outputs)
+  };
+
   /// Writes in the fixture's folder a climate file of Québec's indices whose winter
-  /// kHourlyWinter, from 15 October, is `intervals` hourly air temperatures (a yearly
-  /// wave from 4 °C down to -12 °C in mid-January and a daily one of ±4 °C, to one
-  /// decimal); opens it in the climate panel and picks that winter in its list of
-  /// sources. True when the record then holds the `intervals` intervals.
-  bool ImportHourlyWinter(int intervals) const {
+  /// kHourlyWinter, from 15 October, is `intervals` hourly air temperatures (the yearly
+  /// wave of `climate` and a daily one of ±4 °C, to one decimal); opens it in the
+  /// climate panel and picks that winter in its list of sources. True when the record
+  /// then holds the `intervals` intervals.
+  bool ImportHourlyWinter(int intervals, HourlyClimate climate = kFreezing) const {
     ctlClimate* panel = ClimateCtl();
     if (panel == nullptr) return false;
     const QString path = dir_.filePath(QStringLiteral("Horaire-%1.clm").arg(intervals));
@@ -260,7 +268,9 @@ class WorkedProject {
                           .toUtf8();
     const double twoPi = 2.0 * std::numbers::pi;
     for (int h = 0; h < intervals; ++h) {
-      const double ta = 4.0 - 16.0 * std::cos(twoPi * (h - 2208) / 8760.0) + 4.0 * std::sin(twoPi * h / 24.0);
+      const double mean = climate == kMild ? 12.0 : 4.0;
+      const double amplitude = climate == kMild ? 6.0 : 16.0;
+      const double ta = mean - amplitude * std::cos(twoPi * (h - 2208) / 8760.0) + 4.0 * std::sin(twoPi * h / 24.0);
       text += "1\t" + QByteArray::number(ta, 'f', 1) + '\n';
     }
     text += '\n';
