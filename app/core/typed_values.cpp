@@ -11,7 +11,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -57,9 +59,44 @@ QString CurrencyText(const Currency& c) {
   return text;
 }
 
+/// The number of a text in the plain form -digits.digitsE-digits (sign, fraction and
+/// exponent optional), or nothing for any other text, zero or a number out of range:
+/// those go through the locale's reading.
+std::optional<double> PlainNumber(const QString& text) {
+  const qsizetype n = text.size();
+  if (n == 0 || n > 40) return std::nullopt;
+  char buffer[40];
+  qsizetype i = 0;
+  const auto digits = [&]() {
+    const qsizetype from = i;
+    while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) ++i;
+    return i > from;
+  };
+  if (text[i] == QLatin1Char('-')) ++i;
+  if (!digits()) return std::nullopt;
+  if (i < n && text[i] == QLatin1Char('.')) {
+    ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  for (qsizetype k = 0; k < n; ++k) buffer[k] = static_cast<char>(text[k].unicode());
+  double v = 0;
+  const auto r = std::from_chars(buffer, buffer + n, v);
+  if (r.ec != std::errc() || r.ptr != buffer + n || v == 0.0 || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 /// A number typed in a project file or by the user: "." in any position, else the
 /// locale's own form.
 double ParseNumber(const QString& text) {
+  // The form the program writes (digits, a point, an exponent) reads the same in every
+  // locale: read straight away, as a file of thousands of numbers wants.
+  if (const std::optional<double> plain = PlainNumber(text)) return *plain;
   QString t = text.trimmed();
   const QString separator = GetDecimalSeparator();
   const qsizetype dot = t.indexOf(QLatin1Char('.'));

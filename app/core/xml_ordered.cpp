@@ -667,18 +667,50 @@ PrunedFile PruneUnread(const QByteArray& file, const std::vector<QStringList>& u
 
 // The attribute names XML allows, checked once for each name of a run of elements that
 // repeat them (a file's records): the names of the last element are remembered by position.
+// The texts of the names are kept too, shared by every element that has them, with the
+// recorded order they make.
 class AttributeNameCheck {
  public:
-  bool Valid(QStringView name, std::size_t position) {
-    if (position < names_.size() && names_[position] == name) return true;
-    if (!IsXmlName(name.toString())) return false;
-    if (position >= names_.size()) names_.resize(position + 1);
-    names_[position] = name.toString();
+  /// Checks the names of an element's attributes; false at the first that XML does not
+  /// allow, whose position `*bad` then gives.
+  bool Valid(const QXmlStreamAttributes& attributes, qsizetype* bad) {
+    std::size_t position = 0;
+    for (const QXmlStreamAttribute& a : attributes) {
+      const QStringView name = a.qualifiedName();
+      if (position >= names_.size() || names_[position] != name) {
+        if (!IsXmlName(name.toString())) {
+          *bad = static_cast<qsizetype>(position);
+          return false;
+        }
+        if (position >= names_.size()) names_.resize(position + 1);
+        names_[position] = name.toString();
+        order_.reset();
+      }
+      ++position;
+    }
+    if (position != count_) order_.reset();
+    count_ = position;
     return true;
+  }
+
+  /// The text of the name at `position` of the element last checked.
+  const QString& Name(std::size_t position) const { return names_[position]; }
+
+  /// The recorded order of the element last checked (the bookkeeping name left out).
+  const QString& Order() {
+    if (!order_) {
+      QStringList names;
+      for (std::size_t i = 0; i < count_; ++i)
+        if (names_[i] != kOrderName) names << names_[i];
+      order_ = names.join(QLatin1Char(' '));
+    }
+    return *order_;
   }
 
  private:
   std::vector<QString> names_;
+  std::size_t count_ = 0;
+  std::optional<QString> order_;
 };
 
 // Builds the document model from a stream reader: the whole document, or (sections) the
@@ -768,14 +800,10 @@ class TreeReader {
   // does not allow; a document that could not be written back is refused here, where the
   // user learns why.
   bool AttributeNamesValid(const QXmlStreamAttributes& attributes) {
-    std::size_t position = 0;
-    for (const QXmlStreamAttribute& a : attributes) {
-      if (!names_.Valid(a.qualifiedName(), position++)) {
-        error_ = ParseError(r_, QStringLiteral("« %1 » n'est pas un nom d'attribut valide.").arg(a.qualifiedName()));
-        return false;
-      }
-    }
-    return true;
+    qsizetype bad = 0;
+    if (names_.Valid(attributes, &bad)) return true;
+    error_ = ParseError(r_, QStringLiteral("« %1 » n'est pas un nom d'attribut valide.").arg(attributes[bad].qualifiedName()));
+    return false;
   }
 
   void StartElement() {
@@ -788,14 +816,13 @@ class TreeReader {
       inSection_ = true;
     }
     QDomElement e = Current().createElement(r_.qualifiedName().toString());
-    QStringList order;
+    std::size_t position = 0;
     for (const QXmlStreamAttribute& a : attributes) {
-      const QString name = a.qualifiedName().toString();
+      const QString& name = names_.Name(position++);
       if (name == kOrderName) continue;  // ours, never a file's
       e.setAttribute(name, a.value().toString());
-      order << name;
     }
-    if (!order.isEmpty()) e.setAttribute(kOrderName, order.join(QLatin1Char(' ')));
+    if (const QString& order = names_.Order(); !order.isEmpty()) e.setAttribute(kOrderName, order);
     if (section) {
       section_.appendChild(e);
       sections.push_back(section_);
