@@ -184,6 +184,28 @@ TEST(WorkedProjectSave, AnHourlyWinterOpensWithTheResultsItWasSavedWith) {
   setMessageHandler(handler);
 }
 
+// A long series that freezes and thaws winter after winter takes the simulation to the
+// last output it can record (32 767), where the run stops with an error the panel shows:
+// the project is still saved, with every output recorded (the writer's count of outputs
+// went past that last one, and the file could not be written at all).
+TEST(WorkedProjectSave, ASimulationStoppedAtItsLastOutputIsStillSaved) {
+  std::vector<MessageRequest> messages;
+  const MessageHandler handler = setMessageHandler([&](const MessageRequest& m) {
+    messages.push_back(m);
+    return MsgResult::Ok;
+  });
+  {
+    test_support::WorkedProject worked;
+    ASSERT_TRUE(worked.ImportHourlyWinter(32760));
+    const auto* panel = dynamic_cast<const ctlSSRui*>(worked.Editor()->ctlSSRui1);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(worked.Window()->FileSave());
+    ASSERT_EQ(panel->Simulation()->SSRDataObject().NbOutputs(), 32767);
+    EXPECT_EQ(Bytes(worked.Window()->FileName()).count("\n      <Resultat noIn="), 32767);
+  }
+  setMessageHandler(handler);
+}
+
 // The whole worked project as the program writes it, kept in the sources: the file keeps
 // its layout byte for byte however the program comes to write it (the results of the frost
 // simulation above all, which no reader of ours reads back). What depends on the machine
