@@ -2,19 +2,25 @@
 // module switched on, station Québec), as a user feels it: an edit in the structure editor
 // until the panel in view shows its new results and has painted, a material parameter
 // typed in the parameter editor, opening and saving the project, the report filled and
-// laid out to PDF, and the editor's thickness search on the subbase.
+// laid out to PDF, and the editor's thickness search on the subbase. The same project
+// with an imported hourly winter (5 000 intervals) and with the longest series a climate
+// holds (32 760 hourly intervals, of a climate without frost): opening, saving, an edit
+// with the frost simulation in view, and the peak memory of the process while opening
+// and saving.
 //
 // Each measure stops once the events the action posted (repaints included) have been
 // processed; what a benchmark needs to start again (the thickness put back, a window
-// closed) is not counted. Run offscreen, best of the repetitions ("_min"):
+// closed) is not counted. Run offscreen, five repetitions unless --benchmark_repetitions
+// says otherwise, with their median ("_median") and best ("_min"):
 //   cmake --build build --target bench_program
 //   build/bin/bench_program
-// Add --benchmark_filter=Edit (or Open, Save, Report, Search) to run some of them.
+// Add --benchmark_filter=Edit (or Open, Save, Report, Search, Hourly) to run some of them.
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -27,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +57,9 @@ using Clock = std::chrono::steady_clock;
 
 /// The subbase (MG-112) of the worked project: the row the edits and the search use.
 constexpr std::int16_t kSubbaseRow = 4;
+
+/// The hours of a year.
+constexpr int kOneYear = 8760;
 
 /// Counts the paint events of the whole application, to tell that a measure includes the
 /// repaint it caused.
@@ -82,8 +92,12 @@ double Seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 /// quiet. A message the benchmark did not expect ends it with the message's text.
 class Bench {
  public:
-  explicit Bench(benchmark::State& state)
+  /// With `hourlyIntervals` above 0 the climate is an hourly series of that many
+  /// intervals imported from a climate file, instead of Québec's normals: a winter, or
+  /// beyond a year a mild climate.
+  explicit Bench(benchmark::State& state, int hourlyIntervals = 0)
       : state_(state),
+        hourly_(hourlyIntervals > 0),
         previousHandler_(setMessageHandler([this](const MessageRequest& m) {
           messages_.push_back(m.text.toStdString());
           return MsgResult::Ok;
@@ -94,6 +108,12 @@ class Bench {
       worked_->ChooseObjectives();
       worked_->CountTraffic();
       worked_->LoadQuebec();
+      // The longest series is of a climate that never freezes: a frost that comes and goes
+      // over several winters would take the simulation beyond the outputs it can record.
+      if (hourlyIntervals > 0)
+        hourlyImported_ = worked_->ImportHourlyWinter(
+            hourlyIntervals, hourlyIntervals > kOneYear ? test_support::WorkedProject::kMild
+                                                        : test_support::WorkedProject::kFreezing);
     }
     worked_->Window()->activateWindow();
     Settle();
@@ -118,6 +138,14 @@ class Bench {
       state_.SkipWithError("the worked project did not open");
       return false;
     }
+    if (hourly_ && !hourlyImported_) {
+      state_.SkipWithError("the hourly winter was not imported");
+      return false;
+    }
+    return NoMessage();
+  }
+  /// False (the benchmark skipped with its text) when a message was shown.
+  bool NoMessage() {
     if (!messages_.empty()) {
       state_.SkipWithError(("unexpected message: " + messages_.front()).c_str());
       return false;
@@ -125,6 +153,12 @@ class Bench {
     return true;
   }
   void ForgetMessages() { messages_.clear(); }
+
+  /// Closes the worked project's window, as the user closes it: what it held is freed.
+  void CloseWindow() {
+    worked_->CloseWindow();
+    Settle();
+  }
 
   /// Makes module `tab` the one in view, as a click on its tab does.
   void ClickTab(std::int16_t tab) {
@@ -147,7 +181,10 @@ class Bench {
   }
 
  private:
+
   benchmark::State& state_;
+  bool hourly_ = false;
+  bool hourlyImported_ = false;
   std::vector<std::string> messages_;
   MessageHandler previousHandler_;
   BeepHandler previousBeep_;
@@ -162,8 +199,14 @@ void AddCounters(benchmark::State& state, long long paints) {
 
 /// One thickness of the subbase typed in the layer table (450 and 460 mm in turn) with
 /// module `tab` in view.
+void EditThicknessOn(Bench& b, benchmark::State& state, std::int16_t tab);
+
 void BM_EditThickness(benchmark::State& state, std::int16_t tab) {
   Bench b(state);
+  EditThicknessOn(b, state, tab);
+}
+
+void EditThicknessOn(Bench& b, benchmark::State& state, std::int16_t tab) {
   if (!b.Ok()) return;
   b.ClickTab(tab);
   PaintCounter paints;
@@ -342,8 +385,100 @@ void BM_SearchSubbase(benchmark::State& state, std::int16_t tab) {
   state.counters["H"] = found;
 }
 
+// ---- Hourly climates --------------------------------------------------------------------------
+
+/// One hourly winter, and the longest series a climate holds.
+constexpr int kHourlyWinter = 5000;
+constexpr int kLongestSeries = 32760;
+
+/// Forgets the process's peak resident memory so far, so that the next reading is the peak
+/// of what follows (Linux: "5" written to clear_refs).
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+/// The process's peak resident memory, MB, since it started or since ResetPeakMemory.
+double PeakMemoryMB() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      double kB = 0;
+      status >> kB;
+      return kB / 1024.0;
+    }
+  }
+  return 0;
+}
+
+/// The project with an hourly winter of `intervals` intervals, saved, its window closed,
+/// then the file opened in a new project window until it is shown with its results.
+/// Counters: the peak memory of the process while it opens (MB) and the file's size (MB).
+void BM_HourlyOpen(benchmark::State& state, int intervals) {
+  Bench b(state, intervals);
+  if (!b.Ok()) return;
+  if (!b.Window()->FileSave()) {
+    state.SkipWithError("the project was not saved");
+    return;
+  }
+  const QString path = b.Folder() + QStringLiteral("/Projet-horaire.rou");
+  QFile::remove(path);
+  QFile::copy(b.Window()->FileName(), path);
+  b.CloseWindow();
+  std::int32_t id = 100;
+  double peak = 0;
+  for (auto _ : state) {
+    ResetPeakMemory();
+    const Clock::time_point start = Clock::now();
+    auto window = std::make_unique<frmProject>();
+    window->setProjectId(++id);
+    window->resize(1200, 800);
+    window->show();
+    const bool opened = window->FileLoad(path);
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    peak = std::max(peak, PeakMemoryMB());
+    if (!opened) {
+      state.SkipWithError("the saved project did not open");
+      break;
+    }
+    window.reset();
+    Settle();
+  }
+  b.NoMessage();
+  state.counters["peak_MB"] = peak;
+  state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
+/// The project with an hourly winter saved to its file. Counter: the peak memory of the
+/// process while it saves (MB).
+void BM_HourlySave(benchmark::State& state, int intervals) {
+  Bench b(state, intervals);
+  if (!b.Ok()) return;
+  double peak = 0;
+  for (auto _ : state) {
+    ResetPeakMemory();
+    const Clock::time_point start = Clock::now();
+    const bool saved = b.Window()->FileSave();
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    peak = std::max(peak, PeakMemoryMB());
+    if (!saved) {
+      state.SkipWithError("the project was not saved");
+      break;
+    }
+  }
+  b.Ok();
+  state.counters["peak_MB"] = peak;
+}
+
+/// A thickness of the subbase typed with the frost simulation in view, on the project
+/// with an hourly winter.
+void BM_HourlyEdit(benchmark::State& state, int intervals) {
+  Bench b(state, intervals);
+  EditThicknessOn(b, state, kModuleSSR);
+}
+
 void Configure(benchmark::internal::Benchmark* b) {
-  b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics(
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics(
       "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
@@ -357,6 +492,12 @@ BENCHMARK(BM_Report)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, AASHTO, kModuleAASHTO)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, Gel1994, kModuleGelVRX)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, SimulationGel, kModuleSSR)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_HourlyOpen, Winter, kHourlyWinter)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_HourlySave, Winter, kHourlyWinter)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_HourlyEdit, Winter, kHourlyWinter)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_HourlyOpen, Longest, kLongestSeries)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_HourlySave, Longest, kLongestSeries)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_HourlyEdit, Longest, kLongestSeries)->Apply(Configure);
 
 QtMessageHandler previousQtHandler = nullptr;
 
@@ -373,8 +514,15 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previousQtHandler = qInstallMessageHandler(QuietPlatform);
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Five repetitions unless the command line asks for another number: a flag given later
+  // wins over this one.
+  std::vector<char*> args(argv, argv + argc);
+  char defaultRepetitions[] = "--benchmark_repetitions=5";
+  args.insert(args.begin() + 1, defaultRepetitions);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -7,10 +7,13 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -20,25 +23,29 @@ constexpr std::int32_t kErrInvalidUseOfNull = 94;
 /// exponent is between -5 and the type's precision (so 100000 stays "100000"), else the
 /// exponent form with an upper-case "E" ("1E+20", "1.5E-07").
 template <typename T>
-QString ShortestText(T value) {
-  if (value == T(0)) return QStringLiteral("0");  // no "-0"
+char* ShortestChars(T value, char* buffer) {
+  if (value == T(0)) {  // no "-0"
+    *buffer = '0';
+    return buffer + 1;
+  }
   // An infinite or undefined number has no text a reader could take back.
   if (!std::isfinite(value)) base::RaisePlatform(base::errOverflow);
   constexpr int kPrecision = sizeof(T) == sizeof(float) ? 7 : 15;
-  char buffer[64];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view scientific(buffer, static_cast<size_t>(r.ptr - buffer));
-  const auto e = scientific.find('e');
+  char* const end = buffer + kNumberTextSize;
+  auto r = std::to_chars(buffer, end, value, std::chars_format::scientific);
+  char* const e = std::find(buffer, r.ptr, 'e');
   int exponent = 0;
-  std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
-                  exponent);
-  if (exponent > -5 && exponent < kPrecision) {
-    r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer, r.ptr - buffer);
-  }
-  QString text = QString::fromLatin1(scientific.data(), static_cast<qsizetype>(scientific.size()));
-  text.replace(QLatin1Char('e'), QLatin1Char('E'));
-  return text;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+  if (exponent > -5 && exponent < kPrecision) return std::to_chars(buffer, end, value, std::chars_format::fixed).ptr;
+  *e = 'E';
+  return r.ptr;
+}
+
+template <typename T>
+QString ShortestText(T value) {
+  char buffer[kNumberTextSize];
+  const char* end = ShortestChars(value, buffer);
+  return QString::fromLatin1(buffer, end - buffer);
 }
 
 QString CurrencyText(const Currency& c) {
@@ -52,9 +59,44 @@ QString CurrencyText(const Currency& c) {
   return text;
 }
 
+/// The number of a text in the plain form -digits.digitsE-digits (sign, fraction and
+/// exponent optional), or nothing for any other text, zero or a number out of range:
+/// those go through the locale's reading.
+std::optional<double> PlainNumber(const QString& text) {
+  const qsizetype n = text.size();
+  if (n == 0 || n > 40) return std::nullopt;
+  char buffer[40];
+  qsizetype i = 0;
+  const auto digits = [&]() {
+    const qsizetype from = i;
+    while (i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9')) ++i;
+    return i > from;
+  };
+  if (text[i] == QLatin1Char('-')) ++i;
+  if (!digits()) return std::nullopt;
+  if (i < n && text[i] == QLatin1Char('.')) {
+    ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+    ++i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+    if (!digits()) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  for (qsizetype k = 0; k < n; ++k) buffer[k] = static_cast<char>(text[k].unicode());
+  double v = 0;
+  const auto r = std::from_chars(buffer, buffer + n, v);
+  if (r.ec != std::errc() || r.ptr != buffer + n || v == 0.0 || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
 /// A number typed in a project file or by the user: "." in any position, else the
 /// locale's own form.
 double ParseNumber(const QString& text) {
+  // The form the program writes (digits, a point, an exponent) reads the same in every
+  // locale: read straight away, as a file of thousands of numbers wants.
+  if (const std::optional<double> plain = PlainNumber(text)) return *plain;
   QString t = text.trimmed();
   const QString separator = GetDecimalSeparator();
   const qsizetype dot = t.indexOf(QLatin1Char('.'));
@@ -67,6 +109,10 @@ double ParseNumber(const QString& text) {
 }
 
 }  // namespace
+
+char* NumberText(double value, char* buffer) { return ShortestChars(value, buffer); }
+
+char* NumberText(float value, char* buffer) { return ShortestChars(value, buffer); }
 
 Currency Currency::fromDouble(double value) {
   const double scaled = base::RoundHalfEven(value * 10000.0);

@@ -38,6 +38,15 @@ QString GetMonetaryDecimalSeparator();
 /// value raises error 94 (invalid use of Null).
 QString ValueToText(const QVariant& value);
 
+/// Enough characters for the text of any double or single of NumberText.
+inline constexpr int kNumberTextSize = 32;
+
+/// The text ValueToText gives a double or a single, written to `buffer` (kNumberTextSize
+/// characters), for writers of thousands of numbers: returns the end of the text. An
+/// infinite or undefined number raises as ValueToText does.
+char* NumberText(double value, char* buffer);
+char* NumberText(float value, char* buffer);
+
 /// A value from its text: the empty text gives empty whatever the tag. Tags, without
 /// regard to case: "INT" short, "LNG" int, "SNG" float, "DBL" double (the text may use
 /// "." or the locale's separator; integers round halves to even); "STR" the text with

@@ -109,12 +109,23 @@ class ctlProject : public QWidget {
   /// refreshed first. Clears the editor's modified flag (the panels clear theirs). An
   /// error of a section writer goes to the caller.
   QDomDocument XMLSave();
+  /// The same project as the file writes it: the panels' parts of thousands of records
+  /// are written straight to the file (XmlWrite) rather than built in the document.
+  XmlStreamedDocument XMLSaveStreamed();
   /// Starts the project of window NewProjectId on NewConnection from the document of a
   /// project file whose version is `Version`; called once, instead of ProjectNew. False
   /// when the file cannot be read as a project (LoadError tells why); nothing is shown
   /// to the user here.
   bool XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
                const QString& Version);
+  /// The same from the file read in sections (XmlParseSections with PanelSections and
+  /// UnreadParts): each panel is handed its own section as it was read.
+  bool XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const XmlSections& File,
+               const QString& Version);
+  /// The sections of the file that panels read, each from a document of its own.
+  static const QStringList& PanelSections();
+  /// The parts of the file that no reader reads back: the frost simulation's results.
+  static const std::vector<QStringList>& UnreadParts();
   /// Why the last XMLLoad failed: an error with a French description (a malformed
   /// structure, a section a panel refused, a database failure); nothing after a load that
   /// succeeded.
@@ -263,7 +274,7 @@ class ctlProject : public QWidget {
   void XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLayerLoadRef>& layers, QString& segment,
                      QString& localisation, QString& responsable, QString& autreInfo);
   /// The steps of XMLLoad; raises on any failure.
-  void LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
+  void LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId, const XmlSections& File,
                     const QString& Version);
   /// The additional information as the project keeps it: lines ended by CR LF.
   QString InfoText() const;

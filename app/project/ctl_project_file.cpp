@@ -39,20 +39,19 @@ constexpr int kMaxLayers = 8;
 
 bool IsProjectFileVersion(const QString& version) { return version == QLatin1String(kProjectFileVersion); }
 
-/// A new document whose only child is a copy of `section`, as a panel reads it.
-QDomDocument SectionDocument(const QDomElement& section) {
-  QDomDocument doc;
-  doc.appendChild(doc.importNode(section, true));
-  return doc;
+/// Moves the section element of `section` to the end of `root`, with its parts written
+/// as the file is. The section documents are the writers' own, made for this file: their
+/// elements are taken over as they are rather than copied.
+void AppendSection(XmlStreamedDocument& file, QDomElement& root, const std::optional<XmlStreamedDocument>& section) {
+  if (!section) return;
+  const QDomElement element = section->doc.documentElement();
+  if (element.isNull()) return;
+  root.appendChild(element);
+  file.streamed.insert(file.streamed.end(), section->streamed.begin(), section->streamed.end());
 }
 
-/// Moves the section element of `section` to the end of `root`. The section documents are
-/// the writers' own, made for this file: their elements are taken over as they are rather
-/// than copied (a winter's results run to thousands of attributes).
-void AppendSection(QDomElement& root, const std::optional<QDomDocument>& section) {
-  if (!section) return;
-  const QDomElement element = section->documentElement();
-  if (!element.isNull()) root.appendChild(element);
+void AppendSection(XmlStreamedDocument& file, QDomElement& root, const std::optional<QDomDocument>& section) {
+  if (section) AppendSection(file, root, std::optional<XmlStreamedDocument>(XmlStreamedDocument{*section, {}}));
 }
 
 /// A single as the user reads it in a message.
@@ -77,20 +76,26 @@ std::optional<float> Limit(const core::RowSet& material, const char* column) {
 QString ctlProject::InfoText() const { return LfToCrLf(txtInfo->toPlainText()); }
 
 QDomDocument ctlProject::XMLSave() {
+  const XmlStreamedDocument file = XMLSaveStreamed();
+  for (const XmlStreamedElement& part : file.streamed) XmlBuildChildren(part);
+  return file.doc;
+}
+
+XmlStreamedDocument ctlProject::XMLSaveStreamed() {
   RefreshTotals();
 
-  QDomDocument doc;
-  QDomElement root = XmlAddElement(doc, doc, QStringLiteral("Document"), QVariant());
-  if (const std::optional<QDomDocument> materials = XMLSaveMateriaux()) AppendSection(root, materials);
-  AppendSection(root, XMLSaveProjet(*project_));
-  AppendSection(root, ctlClimate1->XMLSave());
-  AppendSection(root, ctlObjectives1->XMLSave());
-  AppendSection(root, ctlAASHTOui1->XMLSave());
-  AppendSection(root, ctlGelVRXui1->XMLSave());
-  AppendSection(root, ctlSSRui1->XMLSave());
+  XmlStreamedDocument file;
+  QDomElement root = XmlAddElement(file.doc, file.doc, QStringLiteral("Document"), QVariant());
+  AppendSection(file, root, XMLSaveMateriaux());
+  AppendSection(file, root, std::optional<QDomDocument>(XMLSaveProjet(*project_)));
+  AppendSection(file, root, ctlClimate1->XMLSaveStreamed());
+  AppendSection(file, root, ctlObjectives1->XMLSaveStreamed());
+  AppendSection(file, root, ctlAASHTOui1->XMLSaveStreamed());
+  AppendSection(file, root, ctlGelVRXui1->XMLSaveStreamed());
+  AppendSection(file, root, ctlSSRui1->XMLSaveStreamed());
 
   dirty_ = false;
-  return doc;
+  return file;
 }
 
 std::optional<QDomDocument> ctlProject::XMLSaveMateriaux() {
@@ -144,7 +149,26 @@ QDomDocument ctlProject::XMLSaveProjet(const Project& project) {
 
 // ---- Loading --------------------------------------------------------------------------------
 
+const QStringList& ctlProject::PanelSections() {
+  static const QStringList sections = {QStringLiteral("Objectifs"), QStringLiteral("Climat"),
+                                       QStringLiteral("AASHTO1993"), QStringLiteral("Gel1994"),
+                                       QStringLiteral("Gel2005")};
+  return sections;
+}
+
+const std::vector<QStringList>& ctlProject::UnreadParts() {
+  // The results of the frost simulation are written for readers of the file; the panel
+  // computes them again.
+  static const std::vector<QStringList> parts = {{QStringLiteral("Gel2005"), QStringLiteral("Simulation")}};
+  return parts;
+}
+
 bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
+                         const QString& Version) {
+  return XMLLoad(NewConnection, NewProjectId, XmlSections::Of(Doc, PanelSections()), Version);
+}
+
+bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const XmlSections& File,
                          const QString& Version) {
   loadError_.reset();
   // The materials' rows kept while reading are for the reading only.
@@ -153,7 +177,7 @@ bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t New
     ~ForgetRows() { rows.reset(); }
   } forget{materialRows_};
   try {
-    LoadDocument(NewConnection, NewProjectId, Doc, Version);
+    LoadDocument(NewConnection, NewProjectId, File, Version);
     return true;
   } catch (const base::Error& e) {
     loadError_ = e;
@@ -166,7 +190,8 @@ bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t New
 }
 
 void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId,
-                              const QDomDocument& Doc, const QString& Version) {
+                              const XmlSections& File, const QString& Version) {
+  const QDomDocument& Doc = File.root;
   ProjectInit(NewConnection, NewProjectId);
   // Values pushed while the project is rebuilt must not set a module calculating.
   ModuleFocusRemove(tab_);
@@ -192,17 +217,18 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
     txtInfo->setPlainText(autreInfo);
   }
 
-  const QDomElement objectifs = section("Objectifs");
+  // Each panel is handed its section as it was read.
+  const QDomDocument objectifs = File.Section(QStringLiteral("Objectifs"));
   if (!objectifs.isNull()) {
-    if (!ctlObjectives1->XMLLoad(conn_, n_, SectionDocument(objectifs), Version))
+    if (!ctlObjectives1->XMLLoad(conn_, n_, objectifs, Version))
       Fail(QStringLiteral("La section Objectifs n'a pu être lue."));
   } else if (!ctlObjectives1->ProjectNew(conn_, n_)) {
     // Without objectives the project would have no working tables of its own to work on.
     Fail(QStringLiteral("Les objectifs de conception n'ont pu être préparés pour ce projet."));
   }
 
-  const QDomElement climat = section("Climat");
-  if (!climat.isNull() && !ctlClimate1->XMLLoad(SectionDocument(climat), Version))
+  const QDomDocument climat = File.Section(QStringLiteral("Climat"));
+  if (!climat.isNull() && !ctlClimate1->XMLLoad(climat, Version))
     Fail(QStringLiteral("La section Climat n'a pu être lue."));
 
   const struct {
@@ -210,13 +236,13 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
     std::int16_t module;
   } modules[] = {{"AASHTO1993", kModuleAASHTO}, {"Gel1994", kModuleGelVRX}, {"Gel2005", kModuleSSR}};
   for (const auto& m : modules) {
-    const QDomElement element = section(m.name);
+    const QDomDocument element = File.Section(QLatin1String(m.name));
     if (element.isNull()) {
       SetModuleActivation(m.module, false);
       continue;
     }
     SetModuleActivation(m.module, true);
-    if (!Module(m.module)->XMLLoad(SectionDocument(element), Version))
+    if (!Module(m.module)->XMLLoad(element, Version))
       Fail(QStringLiteral("La section %1 n'a pu être lue.").arg(QLatin1String(m.name)));
   }
 

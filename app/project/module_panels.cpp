@@ -17,3 +17,9 @@ QWidget* ActiveControl(QWidget* panel) {
 QString ProjectPanel::SelText() { return controls::SelectedText(ActiveControl(this)); }
 
 void ProjectPanel::setSelText(const QString& value) { controls::ReplaceSelectedText(ActiveControl(this), value); }
+
+std::optional<XmlStreamedDocument> ProjectPanel::XMLSaveStreamed() {
+  std::optional<QDomDocument> doc = XMLSave();
+  if (!doc) return std::nullopt;
+  return XmlStreamedDocument{*doc, {}};
+}

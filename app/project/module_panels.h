@@ -35,6 +35,7 @@
 #include <optional>
 
 #include "core/database.h"
+#include "core/xml_ordered.h"
 
 class Objectives;
 
@@ -79,6 +80,10 @@ class ProjectPanel : public QWidget {
   /// The editor moves that element into the file's document: a document the panel keeps
   /// must not be handed out itself, only a copy. Clears the panel's dirty flag.
   virtual std::optional<QDomDocument> XMLSave() = 0;
+  /// The same section as the project file writes it: XMLSave's document, except that a
+  /// part with thousands of records may be left to be written straight to the file (see
+  /// XmlStreamedDocument). The default is XMLSave's document whole.
+  virtual std::optional<XmlStreamedDocument> XMLSaveStreamed();
 
   /// Writes the panel's rows of the report database `Conn` (its own tables emptied first,
   /// its flag of the single SelectionSections row). Called for every panel, whether or

@@ -217,17 +217,19 @@ bool frmProject::FileLoad(const QString& FileName) {
   return result;
 }
 
-QString frmProject::ReadProjectDocument(const QString& path, QDomDocument& doc) {
+QString frmProject::ReadProjectDocument(const QString& path, XmlSections& sections) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString()));
-  const QByteArray bytes = file.readAll();
+  // Read as it comes from the disk, each panel's section into a document of its own: what
+  // no reader reads (the frost simulation's results) is checked but never built.
+  QString parseError;
+  const bool parsed =
+      XmlParseSections(file, &sections, &parseError, ctlProject::PanelSections(), ctlProject::UnreadParts());
   if (file.error() != QFileDevice::NoError)
     Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString()));
-
-  QString parseError;
-  if (!XmlParse(bytes, &doc, &parseError)) Raise(kErrBadFile, parseError);
-  const QDomElement root = doc.documentElement();
+  if (!parsed) Raise(kErrBadFile, parseError);
+  const QDomElement root = sections.root.documentElement();
   if (root.isNull() || root.tagName() != QLatin1String("Document"))
     Raise(kErrBadFile, QStringLiteral("Le fichier n'est pas un projet Roulière : l'élément Document est absent."));
   for (const char* name : {"FichierVersion", "AccesBD", "DateCreation"}) {
@@ -261,10 +263,10 @@ void frmProject::ShowReadError(const std::optional<base::Error>& error, const st
 }
 
 bool frmProject::ProjectLoadXML(const QString& path) {
-  QDomDocument doc;
+  XmlSections file;
   QString version;
   try {
-    version = ReadProjectDocument(path, doc);
+    version = ReadProjectDocument(path, file);
   } catch (const base::Error& e) {
     ShowReadError(e, {});
     return false;
@@ -285,7 +287,7 @@ bool frmProject::ProjectLoadXML(const QString& path) {
   // The sections' readers say why they fail in boxes of their own: the user gets them
   // in the one box of the failed reading.
   HeldMessages held;
-  if (!ctlProject1->XMLLoad(conn_, projectId_, doc, version)) {
+  if (!ctlProject1->XMLLoad(conn_, projectId_, file, version)) {
     ShowReadError(ctlProject1->LoadError(), held.Take());
     return false;
   }
@@ -383,7 +385,8 @@ bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion,
   QString details;
   try {
     hadChanges = ctlProject1->IsDirty() || hadChanges;
-    QDomDocument doc = ctlProject1->XMLSave();
+    XmlStreamedDocument file = ctlProject1->XMLSaveStreamed();
+    QDomDocument& doc = file.doc;
     QDomElement root = doc.documentElement();
     if (root.isNull()) Raise(kErrBadFile, QStringLiteral("Le projet n'a fourni aucun document à enregistrer."));
     const base::DateParts created = base::SplitDate(creationDate_);
@@ -393,14 +396,15 @@ bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion,
     XmlAddAttribute(doc, root, QStringLiteral("FichierVersion"), fileVersion);
     XmlAddAttribute(doc, root, QStringLiteral("AccesBD"), databasePath);
     XmlAddAttribute(doc, root, QStringLiteral("DateCreation"), QDate(created.year, created.month, created.day));
-    const QByteArray bytes = XmlSerialize(doc);
 
-    // The old file is replaced only by a whole new one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-      Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-      Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, file.errorString()));
+    // The old file is replaced only by a whole new one: written beside it, then renamed
+    // over it. The frost simulation's results go straight to it as they are written.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+      Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, out.errorString()));
+    XmlWrite(file, out);
+    if (!out.commit())
+      Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, out.errorString()));
     unsavedChanges_ = false;
     return true;
   } catch (const std::exception& e) {

@@ -29,8 +29,8 @@
 #include "shell/report_printing.h"
 
 class ctlProject;
-class QDomDocument;
 class QMdiSubWindow;
+struct XmlSections;
 
 namespace base {
 class Error;
@@ -131,8 +131,9 @@ class frmProject : public QWidget {
   bool HeldByAnotherWindow(const QString& path) const;
   bool ProjectSaveXML(const QString& path, const QString& fileVersion, const QString& databasePath);
   bool ProjectLoadXML(const QString& path);
-  /// Reads the file and its root attributes into `doc`; raises on any failure.
-  QString ReadProjectDocument(const QString& path, QDomDocument& doc);
+  /// Reads the file and its root attributes into `file`, each panel's section apart and
+  /// the parts no reader reads checked but not built; raises on any failure.
+  QString ReadProjectDocument(const QString& path, XmlSections& file);
   /// The one box of a reading that failed: the reasons the sections gave (`said`), or
   /// else the error's own, then "La lecture a échoué.", then the error's details.
   void ShowReadError(const std::optional<base::Error>& error, const std::vector<MessageRequest>& said);

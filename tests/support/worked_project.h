@@ -27,7 +27,11 @@
 //   PickQuebecOnMap()   "Parcourir" of the climate panel, a click on Québec's station on
 //                       the map, OK;
 //   LoadQuebec()        the same climate file handed straight to the panel, as OK does:
-//                       faster, where the map is not what the test is about.
+//                       faster, where the map is not what the test is about;
+//   ImportHourlyWinter(n) a climate file of n hourly air temperatures written in the
+//                       fixture's folder, opened in the climate panel and its winter
+//                       chosen in the list of sources: a measured hourly winter (or,
+//                       kMild, a series that never freezes).
 // SaveCloseAndReopen() then saves the project, closes its window and opens the file in a
 // new window, as a user checks that a project comes back as it was.
 // Québec's climate file holds no measured winter of its own; its normals table
@@ -63,11 +67,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <optional>
 
+#include "clivane/climate_data.h"
 #include "core/database.h"
 #include "core/globals.h"
 #include "core/working_tables.h"
@@ -234,6 +241,47 @@ class WorkedProject {
     QTest::mouseClick(map->ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseClick(map->cmdOK, Qt::LeftButton);
     ExpectQuebec(*panel);
+  }
+
+  /// The name of the winter of ImportHourlyWinter's climate file.
+  inline static const QString kHourlyWinter = QStringLiteral("HIVER 2000-2001");
+
+  enum HourlyClimate {
+    kFreezing,  ///< a yearly wave from 4 °C down to -12 °C in mid-January
+    kMild,      ///< a yearly wave from 18 °C down to 6 °C: the frost never comes (the
+                ///< frost simulation then makes one output per interval, so that the
+                ///< longest series stays within its outputs)
+  };
+
+  /// Writes in the fixture's folder a climate file of Québec's indices whose winter
+  /// kHourlyWinter, from 15 October, is `intervals` hourly air temperatures (the yearly
+  /// wave of `climate` and a daily one of ±4 °C, to one decimal); opens it in the
+  /// climate panel and picks that winter in its list of sources. True when the record
+  /// then holds the `intervals` intervals.
+  bool ImportHourlyWinter(int intervals, HourlyClimate climate = kFreezing) const {
+    ctlClimate* panel = ClimateCtl();
+    if (panel == nullptr) return false;
+    const QString path = dir_.filePath(QStringLiteral("Horaire-%1.clm").arg(intervals));
+    QByteArray text = QStringLiteral("[Climat]\nIGn=1153.3\nTma=4.0\nLatitude=46.8\nLongitude=71.4\nZoneBB=Sud\n"
+                                     "TBB=20.5\n\n[%1]\nDateDebut=2000-10-15\n>Table: Températures\n>Heures\tTa\n")
+                          .arg(kHourlyWinter)
+                          .toUtf8();
+    const double twoPi = 2.0 * std::numbers::pi;
+    for (int h = 0; h < intervals; ++h) {
+      const double mean = climate == kMild ? 12.0 : 4.0;
+      const double amplitude = climate == kMild ? 6.0 : 16.0;
+      const double ta = mean - amplitude * std::cos(twoPi * (h - 2208) / 8760.0) + 4.0 * std::sin(twoPi * h / 24.0);
+      text += "1\t" + QByteArray::number(ta, 'f', 1) + '\n';
+    }
+    text += '\n';
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size()) << path.toStdString();
+    file.close();
+    panel->setFileAdress(path);
+    Choose(panel->cboOptTa, kHourlyWinter);
+    const std::shared_ptr<const Clivane::ClimateData> record = panel->CLMData();
+    EXPECT_TRUE(record && record->NbIntervals() == intervals) << "the hourly winter was not imported";
+    return record && record->NbIntervals() == intervals;
   }
 
   /// Québec's climate file handed to the panel as OK of the map hands it.

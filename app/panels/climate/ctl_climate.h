@@ -55,6 +55,8 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   /// Nothing to do: the panel has no parameter view.
   void ShowParameters(bool New_ShowParameters) override;
   std::optional<QDomDocument> XMLSave() override;
+  /// The section with its series ("CLM") written straight to the file.
+  std::optional<XmlStreamedDocument> XMLSaveStreamed() override;
   bool XMLLoad(const QDomDocument& Doc, const QString& Version) override;
   void DBPrint(const core::Connection& Conn) override;
 

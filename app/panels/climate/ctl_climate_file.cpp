@@ -23,6 +23,7 @@
 #include "core/typed_values.h"
 #include "core/user_messages.h"
 #include "core/xml_helpers.h"
+#include "core/xml_ordered.h"
 #include "panels/climate/ctl_climate.h"
 
 namespace {
@@ -109,6 +110,13 @@ QVariant Sng(float value) { return static_cast<double>(value); }
 }  // namespace
 
 std::optional<QDomDocument> ctlClimate::XMLSave() {
+  std::optional<XmlStreamedDocument> section = XMLSaveStreamed();
+  if (!section) return std::nullopt;
+  for (const XmlStreamedElement& part : section->streamed) XmlBuildChildren(part);
+  return section->doc;
+}
+
+std::optional<XmlStreamedDocument> ctlClimate::XMLSaveStreamed() {
   if (!climateLoaded_ || !record_) return std::nullopt;
   Calculate();
   const Clivane::ClimateData& r = *record_;
@@ -152,17 +160,31 @@ std::optional<QDomDocument> ctlClimate::XMLSave() {
     XmlAddAttribute(doc, winter, QStringLiteral("NomHiver"), winterList_[i]);
   }
   add("NbIntervals", QVariant::fromValue<short>(r.NbIntervals()));
+  // The series, up to tens of thousands of intervals, is written as the file is rather
+  // than built in the document.
   QDomElement series = add("CLM", QVariant());
-  for (int i = 1; i <= r.NbIntervals(); ++i) {
-    QDomElement interval = XmlAddElement(doc, series, QStringLiteral("Donnee"), QVariant());
-    XmlAddAttribute(doc, interval, QStringLiteral("index"), i);
-    XmlAddAttribute(doc, interval, QStringLiteral("DateTa"), DateOf(r.DateTa(i)));
-    XmlAddAttribute(doc, interval, QStringLiteral("dt"), r.dt(i));
-    XmlAddAttribute(doc, interval, QStringLiteral("Ta"), r.Ta(i));
-    XmlAddAttribute(doc, interval, QStringLiteral("Tp"), r.Tp(i));
-  }
+  const std::shared_ptr<const Clivane::ClimateData> record = record_;
+  XmlStreamedElement intervals{series, [record](XmlChildWriter& w) {
+                                 const Clivane::ClimateData& c = *record;
+                                 // Hours of the same day share their date's text.
+                                 std::optional<base::DateParts> day;
+                                 QString date;
+                                 for (int i = 1; i <= c.NbIntervals(); ++i) {
+                                   const base::DateParts p = base::SplitDate(c.DateTa(i));
+                                   if (!day || p.year != day->year || p.month != day->month || p.day != day->day) {
+                                     day = p;
+                                     date = ValueToText(QDate(p.year, p.month, p.day));
+                                   }
+                                   w.Element("Donnee");
+                                   w.Attribute("index", i);
+                                   w.Attribute("DateTa", date);
+                                   w.Attribute("dt", c.dt(i));
+                                   w.Attribute("Ta", c.Ta(i));
+                                   w.Attribute("Tp", c.Tp(i));
+                                 }
+                               }};
   dirty_ = false;
-  return doc;
+  return XmlStreamedDocument{doc, {intervals}};
 }
 
 bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {

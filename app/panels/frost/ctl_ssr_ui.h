@@ -69,6 +69,9 @@ class ctlSSRui : public SSRPanel {
   // ---- The contract -------------------------------------------------------------------------
   bool IsDirty() override;
   std::optional<QDomDocument> XMLSave() override;
+  /// The section with its "Simulation" empty: one "Resultat" per output of the run is
+  /// written straight to the file from the results.
+  std::optional<XmlStreamedDocument> XMLSaveStreamed() override;
   void DBPrint(const core::Connection& Conn) override;
   bool Activated() override { return activated_; }
   void setActivated(bool New_ActivationState) override;
@@ -269,7 +272,7 @@ class ctlSSRui : public SSRPanel {
   void OnGraphFormClose();
 
   // Project file and report.
-  QDomDocument BuildSSRXml();
+  XmlStreamedDocument BuildSSRXml();
   void PrintLayersTable(const core::Connection& Conn);
   void PrintSummary(const core::Connection& Conn);
 

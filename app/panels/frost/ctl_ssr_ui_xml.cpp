@@ -15,6 +15,7 @@
 #include "core/typed_values.h"
 #include "core/user_messages.h"
 #include "core/xml_helpers.h"
+#include "core/xml_ordered.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ctl_ssr_ui.h"
 #include "panels/frost/grid_keys.h"
@@ -39,6 +40,65 @@ void Attr(QDomDocument& doc, QDomElement& e, const char* name, const QVariant& v
 
 QVariant Sng(float v) { return QVariant(v); }
 QVariant Int16(std::int32_t v) { return QVariant::fromValue(static_cast<short>(v)); }
+
+// One "Resultat" per output of the run, in order, with the output's values.
+void WriteResults(const Cryomod::SSRData& data, XmlChildWriter& w) {
+  const std::int16_t layers = data.NbLayers();
+  // The names that carry a layer's number, made once.
+  std::vector<QByteArray> thickness;
+  std::vector<std::pair<QByteArray, QByteArray>> interfaces;
+  for (std::int16_t j = 1; j <= layers; ++j) thickness.push_back("H_" + QByteArray::number(j));
+  for (std::int16_t j = 0; j <= layers - 1; ++j)
+    interfaces.emplace_back("Zitf_" + QByteArray::number(j), "ELVitf_" + QByteArray::number(j));
+  const auto int16 = [](std::int32_t v) { return static_cast<std::int32_t>(static_cast<short>(v)); };
+  const std::int32_t outputs = data.NbOutputs();
+  for (std::int32_t n = 1; n <= outputs; ++n) {
+    const auto i = static_cast<std::int16_t>(n);
+    w.Element("Resultat");
+    w.Attribute("noIn", int16(data.InputNo(i)));
+    w.Attribute("noOut", int16(i));
+    w.Attribute("CumulHrs", data.CumulatedTime(i));
+    w.Attribute("dt", data.dt(i));
+    w.Attribute("dtInertiel", data.dtFiltered(i));
+    w.Attribute("Tp", data.Tp(i));
+    w.Attribute("TpFiltered", data.TpFiltered(i));
+    w.Attribute("SGradTplus", data.SGradTplus(i));
+    w.Attribute("Z", data.Z(i));
+    w.Attribute("h", data.H(i));
+    w.Attribute("Couche", int16(data.Couche(i)));
+    w.Attribute("Kf", data.Kf(i));
+    w.Attribute("Sr", data.Sr(i));
+    w.Attribute("Rfz", data.Rfz(i));
+    w.Attribute("Cvfz", data.Cvfz(i));
+    w.Attribute("SigmaZ", data.SigmaZ(i));
+    w.Attribute("Zeff", data.Zeff(i));
+    w.Attribute("GradTmoins", data.GradTmoins(i));
+    w.Attribute("TauxMoyRefroidis", data.TauxMoyRefroidis(i));
+    w.Attribute("qm", data.qm(i));
+    w.Attribute("qp", data.qp(i));
+    w.Attribute("qf", data.qf(i));
+    w.Attribute("qs", data.qs(i));
+    w.Attribute("qcu", data.qcu(i));
+    w.Attribute("qcf", data.qcf(i));
+    w.Attribute("ThBal", data.ThBal(i));
+    w.Attribute("Iterations", int16(data.Iterations(i)));
+    w.Attribute("IsAccurate", data.IsAccurate(i));
+    w.Attribute("dzo", data.dzo(i));
+    w.Attribute("dzoUsed", data.dzoUsed(i));
+    w.Attribute("dtused", data.dtUsed(i));
+    w.Attribute("dVi", data.dVi(i));
+    w.Attribute("dho", data.dho(i));
+    w.Attribute("SP", data.SP(i) * 1000000.0);
+    w.Attribute("dhs", data.dhs(i));
+    w.Attribute("Parcours", QString::fromStdString(data.Parcours(i)));
+    for (std::int16_t j = 1; j <= layers; ++j) w.Attribute(thickness[static_cast<std::size_t>(j - 1)], data.Epaisseur(j, i));
+    for (std::int16_t j = 0; j <= layers - 1; ++j) {
+      const auto& [depth, elevation] = interfaces[static_cast<std::size_t>(j)];
+      w.Attribute(depth, data.PROFitf(j, i));
+      w.Attribute(elevation, data.ELVitf(j, i));
+    }
+  }
+}
 
 // ---- Reading -----------------------------------------------------------------------------------
 
@@ -308,14 +368,21 @@ Snapshot Take(const Cryomod::SSR& s) {
 // ---- Saving --------------------------------------------------------------------------------------
 
 std::optional<QDomDocument> ctlSSRui::XMLSave() {
-  if (!ssr_) return std::nullopt;
-  Recalculate(Origin::Save);
-  QDomDocument doc = BuildSSRXml();
-  dirty_ = false;
-  return doc;
+  std::optional<XmlStreamedDocument> section = XMLSaveStreamed();
+  if (!section) return std::nullopt;
+  for (const XmlStreamedElement& part : section->streamed) XmlBuildChildren(part);
+  return section->doc;
 }
 
-QDomDocument ctlSSRui::BuildSSRXml() {
+std::optional<XmlStreamedDocument> ctlSSRui::XMLSaveStreamed() {
+  if (!ssr_) return std::nullopt;
+  Recalculate(Origin::Save);
+  XmlStreamedDocument section = BuildSSRXml();
+  dirty_ = false;
+  return section;
+}
+
+XmlStreamedDocument ctlSSRui::BuildSSRXml() {
   Cryomod::SSR& s = *ssr_;
   Cryomod::SSRData& data = s.SSRDataObject();
   QDomDocument doc;
@@ -403,61 +470,11 @@ QDomDocument ctlSSRui::BuildSSRXml() {
   add("FrostHeave", data.FrostHeave());
   add("ThawSettlement", data.ThawSettlement());
 
+  // The results of the run, which no reader of the file reads back: some fifty numbers
+  // for each output, tens of thousands of outputs for a long hourly series. They are
+  // written as the file is, never built in the document.
   QDomElement simulation = add("Simulation", QVariant());
-  const std::int16_t layers = data.NbLayers();
-  std::vector<std::pair<QString, QVariant>> result;
-  for (std::int16_t i = 1; i <= data.NbOutputs(); ++i) {
-    QDomElement r = XmlAddElement(doc, simulation, QStringLiteral("Resultat"), QVariant());
-    // A winter has hundreds of outputs of some fifty attributes each: they are set together.
-    result.clear();
-    const auto put = [&result](const char* name, QVariant v) {
-      result.emplace_back(QString::fromLatin1(name), std::move(v));
-    };
-    put("noIn", Int16(data.InputNo(i)));
-    put("noOut", Int16(i));
-    put("CumulHrs", Sng(data.CumulatedTime(i)));
-    put("dt", Sng(data.dt(i)));
-    put("dtInertiel", Sng(data.dtFiltered(i)));
-    put("Tp", Sng(data.Tp(i)));
-    put("TpFiltered", Sng(data.TpFiltered(i)));
-    put("SGradTplus", Sng(data.SGradTplus(i)));
-    put("Z", data.Z(i));
-    put("h", data.H(i));
-    put("Couche", Int16(data.Couche(i)));
-    put("Kf", Sng(data.Kf(i)));
-    put("Sr", Sng(data.Sr(i)));
-    put("Rfz", data.Rfz(i));
-    put("Cvfz", data.Cvfz(i));
-    put("SigmaZ", Sng(data.SigmaZ(i)));
-    put("Zeff", data.Zeff(i));
-    put("GradTmoins", data.GradTmoins(i));
-    put("TauxMoyRefroidis", data.TauxMoyRefroidis(i));
-    put("qm", data.qm(i));
-    put("qp", data.qp(i));
-    put("qf", data.qf(i));
-    put("qs", data.qs(i));
-    put("qcu", data.qcu(i));
-    put("qcf", data.qcf(i));
-    put("ThBal", data.ThBal(i));
-    put("Iterations", Int16(data.Iterations(i)));
-    put("IsAccurate", data.IsAccurate(i));
-    put("dzo", data.dzo(i));
-    put("dzoUsed", data.dzoUsed(i));
-    put("dtused", Sng(data.dtUsed(i)));
-    put("dVi", data.dVi(i));
-    put("dho", data.dho(i));
-    put("SP", data.SP(i) * 1000000.0);
-    put("dhs", data.dhs(i));
-    put("Parcours", QString::fromStdString(data.Parcours(i)));
-    for (std::int16_t j = 1; j <= layers; ++j)
-      result.emplace_back(QStringLiteral("H_%1").arg(j), data.Epaisseur(j, i));
-    for (std::int16_t j = 0; j <= layers - 1; ++j) {
-      result.emplace_back(QStringLiteral("Zitf_%1").arg(j), data.PROFitf(j, i));
-      result.emplace_back(QStringLiteral("ELVitf_%1").arg(j), data.ELVitf(j, i));
-    }
-    XmlAddAttributes(r, result);
-  }
-
+  XmlStreamedElement results{simulation, [&data](XmlChildWriter& w) { WriteResults(data, w); }};
   QDomElement mesures = add("Mesures", QVariant());
   for (const MeasureRow& m : measures_) {
     // A row the user left blank carries no measurement.
@@ -471,7 +488,7 @@ QDomDocument ctlSSRui::BuildSSRXml() {
       if (cell.isValid()) Attr(doc, d, names[c], cell);
     }
   }
-  return doc;
+  return XmlStreamedDocument{doc, {results}};
 }
 
 // ---- Loading -------------------------------------------------------------------------------------

@@ -8,7 +8,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -94,6 +97,30 @@ TEST_P(TypedValuesTest, ValuesSurviveTheRoundTrip) {
   for (const double d : {0.1, 1.0 / 3.0, -2.5e-300, 3.402822e38}) {
     EXPECT_EQ(TextToValue(ValueToText(QVariant::fromValue(d)), "DBL"), QVariant::fromValue(d)) << d;
   }
+}
+
+// The numbers a file holds by the thousand are read without the locale's reading: the
+// same values as the C locale's reading of the same texts, and the texts of other forms
+// still go through the locale's.
+TEST_P(TypedValuesTest, PlainNumbersReadAsTheLocalesReadingReadsThem) {
+  std::uint64_t bits = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 2000; ++i) {
+    bits ^= bits << 13;
+    bits ^= bits >> 7;
+    bits ^= bits << 17;
+    const double d = std::ldexp(static_cast<double>(bits % 2000001) - 1000000.0, static_cast<int>(bits % 80) - 60);
+    for (const QString& text : {ValueToText(d), ValueToText(QVariant::fromValue(static_cast<float>(d))),
+                                QString::number(d, 'e', 3), QString::number(d, 'f', 2)}) {
+      bool ok = false;
+      const double expected = QLocale::c().toDouble(text, &ok);
+      ASSERT_TRUE(ok) << text.toStdString();
+      EXPECT_EQ(TextToValue(text, "DBL").toDouble(), expected) << text.toStdString();
+    }
+  }
+  EXPECT_EQ(TextToValue(" 1.5 ", "DBL"), QVariant::fromValue(1.5));
+  EXPECT_EQ(TextToValue("+1.5", "DBL"), QVariant::fromValue(1.5));
+  EXPECT_EQ(TextToValue("1.", "DBL"), QVariant::fromValue(1.0));
+  if (GetParam() == text_test::TestLocale::French) EXPECT_EQ(TextToValue("1,5", "DBL"), QVariant::fromValue(1.5));
 }
 
 TEST_P(TypedValuesTest, ConversionErrors) {

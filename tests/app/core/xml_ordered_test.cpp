@@ -7,9 +7,14 @@
 
 #include "base/error.h"
 
+#include <QBuffer>
 #include <QDomComment>
 #include <QHashSeed>
 #include <QXmlStreamReader>
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/raised.h"
 #include "text_test_support.h"
@@ -336,4 +341,209 @@ TEST(XmlOrder, AttributesSetTogetherAreWrittenAsSetOneByOne) {
   EXPECT_THROW(XmlAddAttributes(e2, {{"y", 1}, {"x", NullValue()}}), base::Error);
   EXPECT_EQ(testsupport::RaisedNumber([&] { XmlAddAttributes(e2, {{"y", 1}, {kXmlAttributeOrder, 1}}); }), 5);
   EXPECT_EQ(XmlSerialize(together), before);
+}
+
+namespace {
+
+// A results section as the frost simulation writes it: an element whose children are
+// written as the file is, between children of the document model.
+XmlStreamedDocument StreamedSection(const std::vector<std::vector<std::pair<QByteArray, QString>>>& rows) {
+  XmlStreamedDocument file;
+  QDomElement root = AddElement(file.doc, file.doc, "Gel2005");
+  XmlAddElement(file.doc, root, "FrostHeave", 0.05);
+  const QDomElement simulation = AddElement(file.doc, root, "Simulation");
+  QDomNode mesures = AddElement(file.doc, root, "Mesures");
+  XmlAddAttribute(file.doc, mesures, "n", 0);
+  file.streamed.push_back({simulation, [rows](XmlChildWriter& w) {
+                             for (const auto& row : rows) {
+                               w.Element("Resultat");
+                               for (const auto& [name, text] : row) w.Attribute(name, text);
+                             }
+                           }});
+  return file;
+}
+
+QByteArray Written(const XmlStreamedDocument& file) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  XmlWrite(file, buffer);
+  return bytes;
+}
+
+}  // namespace
+
+// Children written as the file is come out as the same children built in the document
+// would: same layout, same escapes, same order; none at all leaves the element empty.
+TEST(XmlStreamed, ChildrenWrittenAsTheFileIsAreTheBytesOfTheBuiltDocument) {
+  const std::vector<std::vector<std::vector<std::pair<QByteArray, QString>>>> cases = {
+      {},
+      {{{"noOut", "1"}, {"Z", "0.25"}, {"Parcours", "SameLayer "}}},
+      {{{"a", "<b>&\"'"}, {"b", "a\r\nb\tc"}, {"c", QStringLiteral("é 𝄞")}, {"d", ""}}, {{"a", "2"}}, {}},
+  };
+  for (const auto& rows : cases) {
+    SCOPED_TRACE(rows.size());
+    const XmlStreamedDocument streamed = StreamedSection(rows);
+    const QByteArray written = Written(streamed);
+    const XmlStreamedDocument built = StreamedSection(rows);
+    for (const XmlStreamedElement& part : built.streamed) XmlBuildChildren(part);
+    EXPECT_EQ(written.toStdString(), XmlSerialize(built.doc).toStdString());
+    // Built, the children are what a reader of the file finds.
+    QDomDocument read;
+    ASSERT_TRUE(XmlParse(written, &read, nullptr));
+    EXPECT_EQ(XmlSerialize(read), written);
+  }
+  EXPECT_TRUE(Written(StreamedSection({})).contains("\n  <Simulation/>\n"));
+}
+
+// Typed values are written as ValueToText writes them.
+TEST(XmlStreamed, NumbersAndBooleansAreTheTextsOfTheDocumentModel) {
+  XmlStreamedDocument file;
+  const QDomElement root = AddElement(file.doc, file.doc, "r");
+  file.streamed.push_back({root, [](XmlChildWriter& w) {
+                             w.Element("e");
+                             w.Attribute("d", 0.1 + 0.2);
+                             w.Attribute("f", 3.4028235e38f);
+                             w.Attribute("s", 1.5e-7f);
+                             w.Attribute("i", static_cast<std::int32_t>(-32768));
+                             w.Attribute("b", true);
+                             w.Attribute("z", -0.0);
+                           }});
+  const QByteArray expected = "<e d=\"" + ValueToText(0.1 + 0.2).toUtf8() + "\" f=\"" +
+                              ValueToText(QVariant(3.4028235e38f)).toUtf8() + "\" s=\"" +
+                              ValueToText(QVariant(1.5e-7f)).toUtf8() + "\" i=\"-32768\" b=\"True\" z=\"0\"/>";
+  EXPECT_TRUE(Written(file).contains(expected)) << Written(file).toStdString();
+}
+
+TEST(XmlStreamed, AValueOrANameXmlCannotCarryIsRefused) {
+  const struct {
+    const char* what;
+    QByteArray name;
+    QString value;
+    const char* named;
+  } cases[] = {
+      {"NUL in a value", "Parcours", QString(QChar(0)), "Parcours"},
+      {"U+FFFE in a value", "Parcours", QString(QChar(0xFFFE)), "Parcours"},
+      {"a name with a blank", "H 1", "1", "H 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto raised = testsupport::Catch([&] { Written(StreamedSection({{{c.name, c.value}}})); });
+    EXPECT_EQ(raised.number, 5);
+    EXPECT_NE(raised.description.find(c.named), std::string::npos) << raised.description;
+  }
+}
+
+namespace {
+
+const QStringList kApart = {"Climat", "Gel2005"};
+const std::vector<QStringList> kUnread = {{"Gel2005", "Simulation"}};
+
+// A project file whose results hold `results` (the content of "Simulation").
+QByteArray ProjectWithResults(const QByteArray& results, const QByteArray& lineEnd = "\n") {
+  QByteArray file = "<?xml version=\"1.0\"?>\n<Document a=\"1\">\n  <Projet><Segment>S</Segment></Projet>\n"
+                    "  <Climat><IGN>1000</IGN></Climat>\n  <Gel2005>\n    <Tma>4</Tma>\n"
+                    "    <Simulation n=\"2\">" +
+                    results + "</Simulation>\n    <Mesures><Donnee Gel=\"0.8\"/></Mesures>\n  </Gel2005>\n</Document>\n";
+  return file.replace("\n", lineEnd);
+}
+
+bool ReadSections(const QByteArray& bytes, XmlSections* out, QString* error) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return XmlParseSections(buffer, out, error, kApart, kUnread);
+}
+
+}  // namespace
+
+// Each section read apart in a document of its own, the others under the root; the
+// results are not built, their element kept with its attributes, and what follows them is
+// read. Whatever form the results take (the writer's, or any other a file may hold), the
+// sections are the same.
+TEST(XmlSections, PanelSectionsApartAndTheResultsNotBuilt) {
+  const QByteArray row = "\n      <Resultat noIn=\"1\" Z=\"0.5\" Parcours=\"Next layer \"/>";
+  const struct {
+    const char* what;
+    QByteArray results;
+    QByteArray lineEnd = "\n";
+  } cases[] = {
+      {"as written", row + row + "\n    "},
+      {"empty", ""},
+      {"line ends CR LF", row + row + "\n    ", "\r\n"},
+      {"a comment, text and nested elements", "<!-- x --> texte <R><S a='1'/></R>"},
+      {"references and characters beyond ASCII", "<R a=\"&lt;é&#233;\" b='\"'/>"},
+      {"a byte-order mark before the file", row},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = ProjectWithResults(c.results, c.lineEnd);
+    if (std::string_view(c.what).find("byte-order") != std::string_view::npos) bytes.prepend("\xEF\xBB\xBF");
+    XmlSections file;
+    QString error;
+    ASSERT_TRUE(ReadSections(bytes, &file, &error)) << error.toStdString();
+    const QDomElement root = file.root.documentElement();
+    EXPECT_EQ(root.attribute("a"), "1");
+    EXPECT_EQ(XmlReadValue(root, "Projet/Segment", "", ""), "S");
+    EXPECT_TRUE(root.firstChildElement("Gel2005").isNull()) << "read apart";
+    ASSERT_EQ(file.sections.size(), 2u);
+    EXPECT_EQ(file.sections[0].documentElement().tagName(), "Climat");
+    EXPECT_EQ(XmlSerialize(file.Section("Gel2005")),
+              QByteArray("<?xml version=\"1.0\"?>\n<Gel2005>\n  <Tma>4</Tma>\n  <Simulation n=\"2\"/>\n"
+                         "  <Mesures>\n    <Donnee Gel=\"0.8\"/>\n  </Mesures>\n</Gel2005>\n"));
+    EXPECT_TRUE(file.Section("Objectifs").isNull());
+  }
+  // Without parts left unread the results are read like the rest.
+  QBuffer buffer;
+  buffer.setData(ProjectWithResults(row));
+  buffer.open(QIODevice::ReadOnly);
+  XmlSections file;
+  ASSERT_TRUE(XmlParseSections(buffer, &file, nullptr, kApart));
+  EXPECT_EQ(file.Section("Gel2005").documentElement().firstChildElement("Simulation").firstChildElement().attribute("Z"),
+            "0.5");
+}
+
+// A file whose results are damaged is refused as the whole reading refuses it: the same
+// message, line and column; one that holds the results' name elsewhere (in a comment) is
+// read as it is.
+TEST(XmlSections, DamagedResultsAreRefusedWithTheMessageOfTheWholeReading) {
+  const struct {
+    const char* what;
+    QByteArray results;
+  } cases[] = {
+      {"an element not closed", "\n<Resultat a=\"1\">\n"},
+      {"an attribute given twice", "\n<Resultat a=\"1\" b=\"2\" a=\"3\"/>"},
+      {"a value without quotes", "\n<Resultat a=1/>"},
+      {"a \"<\" in a value", "\n<Resultat a=\"<\"/>"},
+      {"an entity nobody defined", "\n<Resultat a=\"&e;\"/>"},
+      {"attributes not parted", "\n<Resultat a=\"1\"b=\"2\"/>"},
+      {"a name XML does not allow", "\n<Resultat \xC2\xBF" "a=\"1\"/>"},
+      {"the end tag of another element", "\n<Resultat a=\"1\"/></Simulatio>"},
+      {"a control character", "\n<Resultat a=\"\x01\"/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray bytes = ProjectWithResults("\n      <Resultat a=\"0\"/>" + c.results + "\n    ");
+    QString whole;
+    ASSERT_FALSE(XmlParse(bytes, nullptr, &whole));
+    XmlSections file;
+    file.root.appendChild(file.root.createElement("Avant"));
+    QString error;
+    EXPECT_FALSE(ReadSections(bytes, &file, &error));
+    EXPECT_EQ(error.toStdString(), whole.toStdString());
+    EXPECT_EQ(file.root.documentElement().tagName(), "Avant") << "left as it was";
+  }
+  // The file cut short inside the results.
+  const QByteArray cut = ProjectWithResults("\n      <Resultat a=\"0\"/>\n      <Resultat a=\"1\"/>").left(200);
+  QString whole, error;
+  ASSERT_FALSE(XmlParse(cut, nullptr, &whole));
+  EXPECT_FALSE(ReadSections(cut, nullptr, &error));
+  EXPECT_EQ(error.toStdString(), whole.toStdString());
+
+  // The results' name in a comment before them changes nothing.
+  XmlSections file;
+  ASSERT_TRUE(ReadSections("<?xml version=\"1.0\"?>\n<!-- <Simulation> <R/> </Simulation> -->\n" +
+                               ProjectWithResults("\n<R a=\"1\"/>\n").mid(22),
+                           &file, nullptr));
+  EXPECT_EQ(file.root.firstChild().toComment().data(), QStringLiteral(" <Simulation> <R/> </Simulation> "));
 }
