@@ -1,11 +1,12 @@
-// Frost simulation engine: one winter on a five-layer pavement, and a full thickness
-// search on it. The interface recomputes after every edit, so both must stay quick.
+// Frost simulation engine: one winter on a five-layer pavement, daily and hourly, and a
+// full thickness search on it. The interface recomputes after every edit, so all must stay
+// quick; the hourly winter is also timed against an enthalpy finite-difference model.
 //
 // Build and run (from the repository):
 //   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 //   cmake --build build --target bench_cryomod
 //   build/bin/bench_cryomod
-// Add --benchmark_filter=Winter (or Thickness) to run one of them.
+// Add --benchmark_filter=Winter (or Hourly, Thickness) to run some of them.
 
 #include <benchmark/benchmark.h>
 
