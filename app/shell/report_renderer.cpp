@@ -511,12 +511,16 @@ void KeepHeadingsWithNext(QTextDocument& doc) {
     const QRectF heading = layout->blockBoundingRect(block);
     if (heading.top() - pageOf(block) * pageHeight < heading.height()) continue;
     format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-    QTextCursor(block).setBlockFormat(format);
-    // The change of format alone lays out again only the heading's own block, and moves
-    // the blocks after it up to where the layout had reached without laying them out:
-    // those not laid out yet would keep no lines. Marked as changed to the end, they are
-    // laid out again as far as the layout had gone, and the rest when asked for.
+    // The change of format alone would lay out again only the heading's own block, and
+    // move the blocks after it up to where the layout had reached without laying them
+    // out: those not laid out yet would keep no lines. Marked as changed to the end in
+    // the same edit, they are laid out again once, as far as the layout had gone, and the
+    // rest when asked for.
+    QTextCursor cursor(block);
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(format);
     doc.markContentsDirty(block.position(), doc.characterCount() - block.position());
+    cursor.endEditBlock();
   }
 }
 
@@ -636,6 +640,7 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
   auto doc = std::make_unique<QTextDocument>();
   // Laid out at the device's resolution, so that what is measured is what is printed.
   doc->documentLayout()->setPaintDevice(device);
+  doc->setUndoRedoEnabled(false);
   doc->setDocumentMargin(0);
   doc->setDefaultFont(ReportFont(9.0));
   for (const auto& [name, picture] : content.pictures)
