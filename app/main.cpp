@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "core/first_expose.h"
 #include "core/startup.h"
 #include "shell/frm_main.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rouliere2"));
+  QuitAtFirstExposeWhenAsked(app);
 
   // Every argument is one project file.
   const QStringList files = QApplication::arguments().mid(1);

@@ -22,11 +22,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -38,16 +44,24 @@
 #include <string>
 #include <vector>
 
+#include "axlon/ecas_tool.h"
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
+#include "core/database.h"
+#include "core/first_expose.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/user_messages.h"
+#include "core/working_tables.h"
 #include "panels/design/ctl_aashto_ui.h"
+#include "panels/objectives/ctl_objectives.h"
+#include "panels/objectives/frm_ecas.h"
 #include "project/ctl_project.h"
 #include "shell/frm_edit_data.h"
 #include "shell/frm_project.h"
 #include "shell/materials_grid.h"
+#include "shell/report_database.h"
+#include "shell/report_printing.h"
 #include "shell/report_renderer.h"
 #include "support/worked_project.h"
 
@@ -360,6 +374,81 @@ void BM_Report(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 
+// ---- The report as the Print command prints it ------------------------------------------------
+
+/// Types `text` over a box's content and presses Enter.
+void TypeInto(NumBox* box, const QString& text) {
+  QLineEdit* t = box->TextBox();
+  t->setFocus();
+  t->selectAll();
+  QTest::keyClicks(t, text);
+  QTest::keyClick(t, Qt::Key_Return);
+}
+
+/// The two sections the worked project lacks: in the traffic window, heavy vehicles
+/// classified by type (counts typed for the first types of its grid); and a notice on the
+/// subbase's material in the project's materials. False when a step did not take.
+bool AddClassificationAndNotice(Bench& b) {
+  auto* objectives = dynamic_cast<ctlObjectives*>(b.Editor()->ctlObjectives1);
+  if (!objectives || !objectives->TrafficWindow()) return false;
+  frmECAS* traffic = objectives->TrafficWindow();
+  QTest::mouseClick(objectives->cmdECAS, Qt::LeftButton);
+  QTest::mouseClick(traffic->cmdTFClassification, Qt::LeftButton);
+  const auto& rows = traffic->TruckRows();
+  for (std::size_t i = 0; i < rows.size() && i < 4; ++i) TypeInto(rows[i].nmbNbTrucks, QString::number(40 + 30 * i));
+  QTest::mouseClick(traffic->cmdBack, Qt::LeftButton);
+  QTest::mouseClick(traffic->cmdOK, Qt::LeftButton);
+  Settle();
+  if (traffic->Tool()->OptTF() != 0) return false;
+  const QString table = core::WorkingTableName(QStringLiteral("Materiaux"), b.Window()->ProjectId());
+  core::Execute(b.Window()->Connection(), QStringLiteral("UPDATE %1 SET Avertissement = ? WHERE Cle = 'MG-112'").arg(table),
+                {QStringLiteral("Matériau sensible à la ségrégation : le mettre en place en couches de 300 mm au "
+                                "plus et vérifier sa granulométrie après compactage.")});
+  return true;
+}
+
+/// The Print command on the worked project, with the truck classification and a material
+/// notice: the report database filled, the report laid out and every page printed on a PDF
+/// printer (the print dialog answered at once with a PDF file).
+void BM_PrintReport(benchmark::State& state) {
+  Bench b(state);
+  if (!b.Ok()) return;
+  if (!AddClassificationAndNotice(b)) {
+    state.SkipWithError("the truck classification or the material notice did not take");
+    return;
+  }
+  const QString pdf = b.Folder() + QStringLiteral("/rapport-imprime.pdf");
+  int pages = 0;
+  const report::PrintDialogHandler previous =
+      report::setPrintDialogHandler([&](QPrinter& printer, int pageCount, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        pages = pageCount;
+        return true;
+      });
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const report::PrintOutcome printed = b.Window()->PrintReport();
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    if (printed != report::PrintOutcome::Printed) {
+      state.SkipWithError("the report was not printed");
+      break;
+    }
+  }
+  report::setPrintDialogHandler(previous);
+  // Both sections printed.
+  if (core::Connection report = core::TryOpenDatabase(report::ReportDatabasePath())) {
+    const core::RowSet flags =
+        core::OpenReadOnly(report, QStringLiteral("SELECT ClassificationVL, Avertissements FROM SelectionSections"));
+    if (flags.IsEmpty() || flags.Value(0, 0).toInt() == 0 || flags.Value(0, 1).toInt() == 0)
+      state.SkipWithError("the truck classification or the material notice is not in the report");
+    core::CloseDatabase(report);
+  }
+  b.Ok();
+  state.counters["pages"] = pages;
+}
+
 // ---- The thickness search --------------------------------------------------------------------
 
 /// The editor's search on the subbase with module `tab` in view: on a frost tab
@@ -477,6 +566,84 @@ void BM_HourlyEdit(benchmark::State& state, int intervals) {
   EditThicknessOn(b, state, kModuleSSR);
 }
 
+// ---- Start-up ---------------------------------------------------------------------------------
+
+/// Runs `program` with `environment` until it ends; its wall time in seconds, or a
+/// negative value when it could not start or failed.
+double TimedRun(const std::string& program, char* const* environment) {
+  char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  const Clock::time_point start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environment) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return Seconds(start);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+/// The program started with no file, as from the desktop, until its first window is
+/// exposed and painted; a bare Qt main window started the same way alternates with it, so
+/// that the ratio of their medians ("ratio") holds for the machine's state of the run.
+/// Both run offscreen on fresh user folders; a first start, which installs the reference
+/// database, is not counted.
+void BM_StartUp(benchmark::State& state) {
+  const std::string program = ROULIERE_BINARY_DIR "/bin/rouliere2";
+  const std::string bare = ROULIERE_BINARY_DIR "/bin/bench_bare_window";
+  QTemporaryDir home;
+  if (!home.isValid()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  // The benchmark's own environment, but for the platform and the user's folders.
+  const auto replaced = [](const std::string& v) {
+    for (const char* name : {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR="})
+      if (v.rfind(name, 0) == 0) return true;
+    return false;
+  };
+  std::vector<std::string> variables;
+  for (char** e = environ; *e; ++e)
+    if (!replaced(*e)) variables.emplace_back(*e);
+  const std::string folder = home.path().toStdString();
+  variables.push_back("QT_QPA_PLATFORM=offscreen");
+  variables.push_back("XDG_CONFIG_HOME=" + folder + "/config");
+  variables.push_back("XDG_DATA_HOME=" + folder + "/data");
+  variables.push_back("XDG_RUNTIME_DIR=" + folder);
+  variables.push_back(std::string(kQuitAtFirstExposeVariable) + "=1");
+  std::vector<char*> environment;
+  for (std::string& v : variables) environment.push_back(v.data());
+  environment.push_back(nullptr);
+
+  if (TimedRun(program, environment.data()) < 0 || TimedRun(bare, environment.data()) < 0) {
+    state.SkipWithError("the program or the bare window did not start and end at their first window");
+    return;
+  }
+  constexpr int kPairs = 7;
+  std::vector<double> ratios;
+  std::vector<double> bareTimes;
+  for (auto _ : state) {
+    std::vector<double> p;
+    std::vector<double> q;
+    for (int i = 0; i < kPairs; ++i) {
+      q.push_back(TimedRun(bare, environment.data()));
+      p.push_back(TimedRun(program, environment.data()));
+    }
+    if (*std::min_element(p.begin(), p.end()) < 0 || *std::min_element(q.begin(), q.end()) < 0) {
+      state.SkipWithError("a start failed");
+      break;
+    }
+    state.SetIterationTime(Median(p));
+    bareTimes.push_back(Median(q));
+    ratios.push_back(Median(p) / Median(q));
+  }
+  if (ratios.empty()) return;
+  state.counters["ratio"] = Median(ratios);
+  state.counters["bare_ms"] = Median(bareTimes) * 1000;
+}
+
 void Configure(benchmark::internal::Benchmark* b) {
   b->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics(
       "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
@@ -489,6 +656,8 @@ BENCHMARK(BM_EditParameter)->Apply(Configure);
 BENCHMARK(BM_OpenProject)->Apply(Configure);
 BENCHMARK(BM_SaveProject)->Apply(Configure);
 BENCHMARK(BM_Report)->Apply(Configure);
+BENCHMARK(BM_PrintReport)->Apply(Configure);
+BENCHMARK(BM_StartUp)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, AASHTO, kModuleAASHTO)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, Gel1994, kModuleGelVRX)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, SimulationGel, kModuleSSR)->Apply(Configure);

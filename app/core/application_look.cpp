@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "core/sized_icon.h"
+
 // The icon's resources live in this static library: register them before the first use.
 static void InitProgramIconResource() { Q_INIT_RESOURCE(icons); }
 
@@ -14,10 +16,11 @@ QString ProgramIconResource(int size) {
 }
 
 QIcon ProgramIcon() {
-  QIcon icon;
   // The drawn sizes only: a scalable icon needs Qt's SVG plugin, which may be missing.
-  for (int size : kProgramIconSizes) icon.addFile(ProgramIconResource(size), QSize(size, size));
-  return icon;
+  // Each is read when a window first shows it at that size.
+  QList<std::pair<int, QString>> files;
+  for (int size : kProgramIconSizes) files.append({size, ProgramIconResource(size)});
+  return SizedIcon(std::move(files));
 }
 
 void InstallProgramIcon() { QGuiApplication::setWindowIcon(ProgramIcon()); }

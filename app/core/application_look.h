@@ -16,7 +16,7 @@ inline constexpr int kProgramIconSizes[] = {16, 32, 48, 64, 128, 256};
 /// The resource of the icon drawn at `size` pixels (one of kProgramIconSizes), or of the
 /// scalable drawing (SVG) when `size` is 0; readable once this has been called.
 QString ProgramIconResource(int size);
-/// The program's icon, at every size it is drawn at.
+/// The program's icon, at every size it is drawn at, each size read when first shown.
 QIcon ProgramIcon();
 /// Sets the program's icon on the application, so that every window shows it.
 void InstallProgramIcon();

@@ -865,7 +865,12 @@ StartupWindows MainWindowStartupHooks() {
   hooks.showMainWindow = [main](const QStringList& files) {
     *main = new frmMain;
     (*main)->show();
-    (*main)->OpenCommandLineFiles(files);
+    // The frame on screen before the first project is built: a project window with all
+    // its panels takes several times as long as the frame, and the user sees the program
+    // start meanwhile.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (*main) (*main)->OpenCommandLineFiles(files);
   };
   hooks.showAboutBox = [main] {
     frmAbout about(main->data());

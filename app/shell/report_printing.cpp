@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <exception>
+#include <memory>
 
 #include <base/error.h>
 
@@ -19,6 +20,17 @@ bool ShowQtPrintDialog(QPrinter& printer, int pageCount, QWidget* parent) {
   dialog.setMinMax(1, pageCount);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   return dialog.exec() == QDialog::Accepted;
+}
+
+// What a layout depends on: the printable area and the resolutions of the device.
+struct PageGeometry {
+  int width, height, dpiX, dpiY;
+  QPrinter::OutputFormat format;
+  bool operator==(const PageGeometry&) const = default;
+};
+
+PageGeometry GeometryOf(const QPrinter& printer) {
+  return {printer.width(), printer.height(), printer.logicalDpiX(), printer.logicalDpiY(), printer.outputFormat()};
 }
 
 PrintDialogHandler& Handler() {
@@ -42,13 +54,18 @@ PrintOutcome PrintReport(const ReportContent& content, QWidget* parent) {
     printer.setCopyCount(1);
     printer.setCollateCopies(true);
     printer.setPrintRange(QPrinter::AllPages);
-    const int pageCount = LayoutReport(content, &printer)->pageCount();
+    // Laid out once for the page count the dialog offers, and printed from that layout
+    // unless the dialog changed the paper, its margins or the printer's resolution.
+    const PageGeometry before = GeometryOf(printer);
+    std::unique_ptr<QTextDocument> doc = LayoutReport(content, &printer);
+    const int pageCount = doc->pageCount();
     printer.setFromTo(1, pageCount);
     const bool accepted = Handler() ? Handler()(printer, pageCount, parent) : ShowQtPrintDialog(printer, pageCount, parent);
     if (!accepted) return PrintOutcome::Cancelled;
+    if (GeometryOf(printer) != before) doc = LayoutReport(content, &printer);
     // Pages chosen in the dialog; every page otherwise.
     const bool range = printer.printRange() == QPrinter::PageRange;
-    PaintReport(content, &printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    PaintReport(*doc, content.title, &printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
     return PrintOutcome::Printed;
   } catch (const base::Error& e) {
     failure = QString::fromStdString(e.Description());

@@ -505,13 +505,13 @@ QString AttachPictures(const QString& html, const QString& folder, ReportContent
 // ---- Pages -------------------------------------------------------------------------------
 
 // A heading left alone at the foot of a page, what it announces beginning on the next,
-// starts that page instead. The headings are taken one at a time from the top, on a
-// layout made whole again after each move: laid out again only from the moved heading
-// on, a long document can lose the lines of blocks further down.
+// starts that page instead. The document is laid out once, from the top: Qt lays a paged
+// document out as far as a question about it needs, so each heading is judged with the
+// layout of what comes before it only. Moving a heading lays out again from the heading
+// to where the layout had reached, and the headings further down are judged on that.
 void KeepHeadingsWithNext(QTextDocument& doc) {
   const qreal pageHeight = doc.pageSize().height();
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  doc.pageCount();  // the whole document laid out
   const auto pageOf = [&](const QTextBlock& block) {
     return static_cast<int>(std::floor(layout->blockBoundingRect(block).top() / pageHeight));
   };
@@ -524,9 +524,16 @@ void KeepHeadingsWithNext(QTextDocument& doc) {
     const QRectF heading = layout->blockBoundingRect(block);
     if (heading.top() - pageOf(block) * pageHeight < heading.height()) continue;
     format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-    QTextCursor(block).setBlockFormat(format);
-    doc.markContentsDirty(0, doc.characterCount());
-    doc.pageCount();
+    // The change of format alone would lay out again only the heading's own block, and
+    // move the blocks after it up to where the layout had reached without laying them
+    // out: those not laid out yet would keep no lines. Marked as changed to the end in
+    // the same edit, they are laid out again once, as far as the layout had gone, and the
+    // rest when asked for.
+    QTextCursor cursor(block);
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(format);
+    doc.markContentsDirty(block.position(), doc.characterCount() - block.position());
+    cursor.endEditBlock();
   }
 }
 
@@ -648,6 +655,7 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
   auto doc = std::make_unique<QTextDocument>();
   // Laid out at the device's resolution, so that what is measured is what is printed.
   doc->documentLayout()->setPaintDevice(device);
+  doc->setUndoRedoEnabled(false);
   doc->setDocumentMargin(0);
   doc->setDefaultFont(ReportFont(9.0));
   for (const auto& [name, picture] : content.pictures)
@@ -659,26 +667,47 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
   return doc;
 }
 
-int PaintReport(const ReportContent& content, QPagedPaintDevice* device, int fromPage, int toPage) {
-  const QString refused = QStringLiteral("L'impression a échoué : l'imprimante ou le fichier n'accepte pas le document.");
-  QPainter painter;
-  if (!painter.begin(device)) Raise(refused, base::errInvalidArgument);
-  const std::unique_ptr<QTextDocument> doc = LayoutReport(content, device);
+namespace {
+
+const QString& RefusedText() {
+  static const QString text =
+      QStringLiteral("L'impression a échoué : l'imprimante ou le fichier n'accepte pas le document.");
+  return text;
+}
+
+// The pages of `doc` on the device `painter` has begun, then the painter ended.
+int PaintPages(QPainter& painter, QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage,
+               int toPage) {
   const PageHeader header = HeaderOf(device);
-  const int pageCount = doc->pageCount();
+  const int pageCount = doc.pageCount();
   const int first = fromPage <= 0 ? 1 : std::min(fromPage, pageCount);
   const int last = (toPage <= 0 || toPage > pageCount) ? pageCount : std::max(toPage, first);
   for (int page = first; page <= last; ++page) {
     if (page > first && !device->newPage()) {
       painter.end();
-      Raise(refused);
+      Raise(RefusedText());
     }
-    PaintPage(painter, *doc, header, content.title, page, pageCount);
+    PaintPage(painter, doc, header, title, page, pageCount);
   }
-  if (!painter.end()) Raise(refused);
+  if (!painter.end()) Raise(RefusedText());
   if (auto* printer = dynamic_cast<QPrinter*>(device); printer && printer->printerState() == QPrinter::Error)
-    Raise(refused);
+    Raise(RefusedText());
   return last - first + 1;
+}
+
+}  // namespace
+
+int PaintReport(const ReportContent& content, QPagedPaintDevice* device, int fromPage, int toPage) {
+  QPainter painter;
+  if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
+  const std::unique_ptr<QTextDocument> doc = LayoutReport(content, device);
+  return PaintPages(painter, *doc, content.title, device, fromPage, toPage);
+}
+
+int PaintReport(QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage, int toPage) {
+  QPainter painter;
+  if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
+  return PaintPages(painter, doc, title, device, fromPage, toPage);
 }
 
 int ExportReportPdf(const ReportContent& content, const QString& pdfPath, const QPageSize& pageSize) {

@@ -84,7 +84,8 @@ std::optional<ReportContent> LoadReport(const QString& title);
 QString FormatReportValue(const QVariant& value, const QString& format, const QLocale& locale = QLocale());
 
 /// `content` laid out for the pages of `device`: its page size is the device's printable
-/// area less the page header.
+/// area less the page header. The layout is made as far as it is asked for (its page count
+/// lays it out whole), once.
 std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device);
 
 /// Paints the pages `fromPage` to `toPage` (1-based; 0 for the first or the last page) of
@@ -92,6 +93,9 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
 /// number of pages painted. Raises base::Error with a French text when the device refuses
 /// to start or to take a page.
 int PaintReport(const ReportContent& content, QPagedPaintDevice* device, int fromPage = 0, int toPage = 0);
+/// The same for a report already laid out for `device` by LayoutReport.
+int PaintReport(QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage = 0,
+                int toPage = 0);
 
 /// Writes `content` as a PDF file of pages of `pageSize`, through a temporary file that
 /// replaces `pdfPath` only when complete. Returns the number of pages. Raises base::Error

@@ -1,5 +1,7 @@
 #include "shell/toolbar_icons.h"
 
+#include "core/sized_icon.h"
+
 static void InitToolbarIcons() { Q_INIT_RESOURCE(toolbar_icons); }
 
 const QStringList& ToolbarIconKeys() {
@@ -12,10 +14,9 @@ QIcon ToolbarIcon(const QString& key) {
   InitToolbarIcons();
   for (const QString& known : ToolbarIconKeys()) {
     if (known.compare(key, Qt::CaseInsensitive) != 0) continue;
-    QIcon icon;
-    for (const int size : {16, 24, 32})
-      icon.addFile(QStringLiteral(":/shell/icons/%1-%2.png").arg(known).arg(size), QSize(size, size));
-    return icon;
+    QList<std::pair<int, QString>> files;
+    for (const int size : {16, 24, 32}) files.append({size, QStringLiteral(":/shell/icons/%1-%2.png").arg(known).arg(size)});
+    return SizedIcon(std::move(files));
   }
   return QIcon();
 }

@@ -11,5 +11,5 @@
 const QStringList& ToolbarIconKeys();
 
 /// The image of the button with key `key` (compared without regard to case), at 16, 24
-/// and 32 pixels; a null icon for any other key.
+/// and 32 pixels, each read when first shown; a null icon for any other key.
 QIcon ToolbarIcon(const QString& key);

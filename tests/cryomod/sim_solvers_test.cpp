@@ -80,6 +80,23 @@ TEST(IterativeSolver, AccuracyIsOnTheSizeOfTheResidual) {
   EXPECT_FALSE(SolveIterativeWith(iterated, 0.001, true).accurate);
 }
 
+TEST(IterativeSolver, APassOnAFlatResidualKeepsTheEstimate) {
+  // As on a step that does not freeze: the two starting points differ, the passes then
+  // land where the residual no longer changes, and no secant can be drawn. Each such
+  // pass keeps the estimate; the solve uses its 50 passes and keeps the first estimate,
+  // whose residual is no worse.
+  auto step = +[](double x) { return x < 0.0115 ? 3.9 : 4.0; };
+  Residual r{step, {}};
+  const auto s = SolveIterativeWith(r, 0.01, true);
+  EXPECT_FALSE(s.accurate);
+  EXPECT_EQ(s.iterations, 51);
+  EXPECT_EQ(s.residual, 3.9);
+  ASSERT_EQ(r.calls.size(), 53u);
+  EXPECT_EQ(s.dzo, r.calls[2]);  // the first estimate
+  EXPECT_EQ(s.dho, s.dzo / 10);
+  for (std::size_t i = 5; i < r.calls.size(); ++i) EXPECT_EQ(r.calls[i], r.calls[4]) << i;
+}
+
 TEST(IterativeSolver, AFailingEvaluationIsAFailedSolve) {
   // The residual cannot be evaluated beyond 0.02: the estimate lands there.
   auto failing = +[](double x) {

@@ -4,6 +4,7 @@
 // 6) but stay inline: the heat balance runs them hundreds of times per step.
 
 #include <cmath>
+#include <optional>
 
 #include "base/error.h"
 
@@ -23,6 +24,23 @@ inline double Fin(double x) {
 inline double Q(double a, double b) {
   if (b == 0.0) Fail(a == 0.0 ? base::errOverflow : base::errDivisionByZero);
   return Fin(a / b);
+}
+
+// The same guards answering nothing instead of raising. The solvers use them: there a
+// statement that cannot be computed (a flat residual, a secant that runs away) leaves its
+// variable as it was and the search goes on, which is an ordinary outcome of a step, not
+// an error to unwind.
+
+/// x when finite, else nothing.
+inline std::optional<double> TryFin(double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  return x;
+}
+
+/// a / b where Q gives it, else nothing.
+inline std::optional<double> TryQ(double a, double b) {
+  if (b == 0.0) return std::nullopt;
+  return TryFin(a / b);
 }
 
 /// The value once stored in a single: a finite double outside the single range overflows.

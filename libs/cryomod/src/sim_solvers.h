@@ -2,11 +2,13 @@
 // The two solvers of the frost-front advance of a step: the zero of the heat-balance
 // residual StepHeatBalance.
 //
-// Both keep going past a failing statement: the value the statement was to set keeps its
-// previous value (0 when not yet set) and the solve goes on, as the step must always give
-// an answer. The one exception is a failing evaluation of the heat balance: its residual
-// would be meaningless, so the solve ends there as not accurate, answering with the last
-// point whose evaluation succeeded (or the zero answer with residual 99 when none did).
+// Both keep going past a statement that cannot be computed: the value the statement was
+// to set keeps its previous value (0 when not yet set) and the solve goes on, as the step
+// must always give an answer. Such statements are common (a step that does not freeze
+// has a flat residual in every pass), so they are checked, never raised. The one
+// exception is a failing evaluation of the heat balance: its residual would be
+// meaningless, so the solve ends there as not accurate, answering with the last point
+// whose evaluation succeeded (or the zero answer with residual 99 when none did).
 // The solvers are templates on the evaluation so that their logic can be exercised with
 // plain functions; the step uses the StepInputs forms.
 
@@ -76,13 +78,10 @@ std::string SolverNumberText(double x);
 
 namespace detail {
 
-/// Runs one statement; when it fails, `target` keeps its value.
-template <class G>
-inline void Trap(double& target, G&& statement) {
-  try {
-    target = statement();
-  } catch (const base::Error&) {
-  }
+/// The value of a statement that could be computed; when it could not, `target` keeps
+/// its value.
+inline void Take(double& target, std::optional<double> value) {
+  if (value) target = *value;
 }
 
 /// A point whose evaluation succeeded.
@@ -115,7 +114,7 @@ inline StepResult FailedAnswer(const Point& last, std::int16_t count, std::strin
 template <class F>
 StepResult SolveIterativeWith(F&& f, double dzoGuess, bool UseIteration) {
   using detail::Point;
-  using detail::Trap;
+  using detail::Take;
   constexpr double kAccurate = 0.01;
   constexpr double kStep = 1E-06;
   constexpr int kMaxPasses = 50;
@@ -134,14 +133,14 @@ StepResult SolveIterativeWith(F&& f, double dzoGuess, bool UseIteration) {
 
   double x1 = 0;
   const double x0 = dzoGuess;
-  Trap(x1, [&] { return Fin(1.2 * dzoGuess + 1E-06); });
+  Take(x1, TryFin(1.2 * dzoGuess + 1E-06));
   double f0 = 0, f1 = 0;
   if (!eval(x0, f0)) return detail::FailedAnswer(last, 0);
   if (!eval(x1, f1)) return detail::FailedAnswer(last, 0);
 
   double s = 0, b = 0;
-  Trap(s, [&] { return Q(f1 - f0, x1 - x0); });
-  Trap(b, [&] { return Fin(0.5 * (f0 + f1) - 0.5 * s * (x0 + x1)); });
+  Take(s, TryQ(f1 - f0, x1 - x0));
+  Take(b, TryFin(0.5 * (f0 + f1) - 0.5 * s * (x0 + x1)));
   if (s == 0.0) {
     StepResult flat;
     flat.residual = 99.0;
@@ -150,7 +149,7 @@ StepResult SolveIterativeWith(F&& f, double dzoGuess, bool UseIteration) {
     return flat;
   }
   double x2 = 0, f2 = 0;
-  Trap(x2, [&] { return Q(-b, s); });
+  Take(x2, TryQ(-b, s));
   if (!eval(x2, f2)) return detail::FailedAnswer(last, 1);
 
   StepResult result;
@@ -165,7 +164,8 @@ StepResult SolveIterativeWith(F&& f, double dzoGuess, bool UseIteration) {
   int n = 2;
   double xa = x0, fa = f0, xb = x1, fb = f1, xn = 0;
   while (n <= kMaxPasses) {
-    Trap(xn, [&] { return Fin(xb - Q(fb * (xb - xa), fb - fa)); });
+    // A residual as flat as the last one gives no secant: the estimate stays.
+    if (const auto step = TryQ(fb * (xb - xa), fb - fa)) Take(xn, TryFin(xb - *step));
     if (std::fabs(xn - xb) <= kStep && std::fabs(fb) <= kAccurate) break;
     ++n;
     xa = xb;
@@ -201,7 +201,7 @@ template <class F>
 StepResult SolveSecantWith(F&& f, double X0, double X1, double Target, double Precision,
                            bool NonNegative, std::int16_t MaxIterations) {
   using detail::Point;
-  using detail::Trap;
+  using detail::Take;
   const auto start = std::chrono::system_clock::now();
   const std::string kFailedEvaluation =
       "ERREUR: le bilan thermique n'a pas pu être évalué";
@@ -228,7 +228,11 @@ StepResult SolveSecantWith(F&& f, double X0, double X1, double Target, double Pr
     r.message = std::move(message);
     return r;
   };
-  auto roundDown = [&](double v) { return base::Int(Q(v, Precision)) * Precision; };
+  auto roundDown = [&](double v) -> std::optional<double> {
+    const auto multiples = TryQ(v, Precision);
+    if (!multiples) return std::nullopt;
+    return TryFin(base::Int(*multiples) * Precision);
+  };
 
   double X = X0, Y = 0;
   if (!eval(X, Y)) return detail::FailedAnswer(last, 0, kFailedEvaluation);
@@ -239,7 +243,7 @@ StepResult SolveSecantWith(F&& f, double X0, double X1, double Target, double Pr
   for (;;) {
     if (!eval(X2, Y2)) return detail::FailedAnswer(last, static_cast<std::int16_t>(n), kFailedEvaluation);
     ++n;
-    Trap(R, [&] { return Fin(roundDown(X2)); });
+    Take(R, roundDown(X2));
     if (std::fabs(Y2 - Target) < Precision) {
       const double days =
           std::chrono::duration<double>(std::chrono::system_clock::now() - start).count() /
@@ -255,7 +259,7 @@ StepResult SolveSecantWith(F&& f, double X0, double X1, double Target, double Pr
                     "Résultat = " + SolverNumberText(R));
     }
     double target = 0;
-    Trap(target, [&] { return Fin(roundDown(Y)); });
+    Take(target, roundDown(Y));
     const auto sign = [](double v) { return (v > 0) - (v < 0); };
     if (sign(Y2 - Target) == sign(Y - Target) &&
         std::fabs(Y - Target) < std::fabs(Y2 - Target) && n > 2) {
@@ -268,7 +272,7 @@ StepResult SolveSecantWith(F&& f, double X0, double X1, double Target, double Pr
                     "ERREUR 3: Nombre maximum d'itérations atteint\nResultat = " +
                         SolverNumberText(R) + "\nCible = " + SolverNumberText(target));
     }
-    Trap(X3, [&] { return Q(Fin((X2 - X) * Target + X * Y2 - X2 * Y), Y2 - Y); });
+    if (const auto numerator = TryFin((X2 - X) * Target + X * Y2 - X2 * Y)) Take(X3, TryQ(*numerator, Y2 - Y));
     if (X3 < 0 && NonNegative) X3 = X2 / 2;
     X = X2;
     Y = Y2;

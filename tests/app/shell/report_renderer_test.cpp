@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -14,6 +15,7 @@
 
 #include "core/strings.h"
 #include "report_fixture.h"
+#include "shell/report_printing.h"
 #include "support/french_c_locale.h"
 #include "support/raised.h"
 #include "support/screens.h"
@@ -433,6 +435,55 @@ TEST_F(ReportPdf, LetterAndA4) {
     const QString info = test_report::Run("pdfinfo", {pdf_});
     EXPECT_TRUE(info.contains(c.points)) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages)))) << info.toStdString();
+  }
+}
+
+// The Print command lays the report out for the page count its dialog offers; the paper
+// chosen in the dialog is the one the pages are laid out for.
+TEST_F(ReportPdf, PrintedOnThePaperChosenInThePrintDialog) {
+  const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
+  ASSERT_TRUE(content.has_value());
+  struct Case {
+    const char* name;
+    bool change;
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
+  };
+  for (const Case& c : {Case{"as offered", false, QPageSize::Letter, QPageLayout::Portrait},
+                        Case{"A5 landscape", true, QPageSize::A5, QPageLayout::Landscape},
+                        Case{"A4 landscape", true, QPageSize::A4, QPageLayout::Landscape}}) {
+    SCOPED_TRACE(c.name);
+    const QString printed = dir_.path() + "/imprime.pdf";
+    QFile::remove(printed);
+    int offered = 0;
+    QPageLayout chosen;
+    const report::PrintDialogHandler previous =
+        report::setPrintDialogHandler([&](QPrinter& printer, int pageCount, QWidget*) {
+          offered = pageCount;
+          printer.setOutputFormat(QPrinter::PdfFormat);
+          printer.setOutputFileName(printed);
+          if (c.change) {
+            printer.setPageSize(QPageSize(c.size));
+            printer.setPageOrientation(c.orientation);
+          }
+          chosen = printer.pageLayout();
+          return true;
+        });
+    EXPECT_EQ(report::PrintReport(*content), report::PrintOutcome::Printed);
+    report::setPrintDialogHandler(previous);
+
+    // The pages of a layout made for that paper, each under its "page n / N".
+    QPrinter reference(QPrinter::HighResolution);
+    reference.setOutputFormat(QPrinter::PdfFormat);
+    reference.setPageLayout(chosen);
+    const int pages = report::LayoutReport(*content, &reference)->pageCount();
+    if (c.change) {
+      EXPECT_NE(pages, offered) << "the case changes the page count";
+    }
+    const QString info = test_report::Run("pdfinfo", {printed});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages)))) << info.toStdString();
+    const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", printed, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("page %1 / %1").arg(pages))) << text.toStdString();
   }
 }
 

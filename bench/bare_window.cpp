@@ -1,0 +1,16 @@
+// A bare Qt main window, the yardstick of the program's start-up in bench_program: the
+// same Qt, the same platform and the same end at the first expose, nothing of the program.
+#include <QApplication>
+#include <QMainWindow>
+
+#include "core/first_expose.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QuitAtFirstExposeWhenAsked(app);
+  QMainWindow window;
+  window.setWindowTitle(QStringLiteral("Qt"));
+  window.resize(765, 518);
+  window.show();
+  return QApplication::exec();
+}
