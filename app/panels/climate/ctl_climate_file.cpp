@@ -85,9 +85,17 @@ class SectionReader {
   std::int16_t Integer(const char* name) const { return static_cast<std::int16_t>(Number(name, Text(name), "INT").toInt()); }
 
   static QVariant Number(const char* name, const QString& text, const char* tag) {
+    return Number(QLatin1String(name), text, QLatin1String(tag));
+  }
+  /// A single of the series: the tag made once for all its intervals.
+  static QVariant Number(const QString& name, const QString& text) {
+    static const QString sng = QStringLiteral("SNG");
+    return Number(name, text, sng);
+  }
+  static QVariant Number(const QString& name, const QString& text, const QString& tag) {
     QVariant value;
     try {
-      value = TextToValue(text, QLatin1String(tag));
+      value = TextToValue(text, tag);
     } catch (const base::Error& e) {
       throw Refused(name, text,
                     e.Number() == base::errOverflow ? QStringLiteral("dépasse les limites du nombre attendu")
@@ -97,7 +105,10 @@ class SectionReader {
     return value;
   }
   static SectionError Refused(const char* name, const QString& text, const QString& why) {
-    return SectionError{QStringLiteral("la valeur « %1 » de l'élément « %2 » %3.").arg(text, QLatin1String(name), why)};
+    return Refused(QLatin1String(name), text, why);
+  }
+  static SectionError Refused(const QString& name, const QString& text, const QString& why) {
+    return SectionError{QStringLiteral("la valeur « %1 » de l'élément « %2 » %3.").arg(text, name, why)};
   }
 
  private:
@@ -242,24 +253,33 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
         throw SectionError{QStringLiteral("un élément « Hiver » n'a pas d'attribut « NomHiver »." )};
       winters << w.attribute(QStringLiteral("NomHiver"));
     }
+    // An hourly series holds thousands of intervals: the names are made once, and each
+    // attribute is looked up once.
+    const QString donnee = QStringLiteral("Donnee");
+    const QString dtName = QStringLiteral("dt");
+    const QString taName = QStringLiteral("Ta");
+    const QString tpName = QStringLiteral("Tp");
     int index = 0;
-    for (QDomElement d = s.Element("CLM").firstChildElement(QStringLiteral("Donnee")); !d.isNull();
-         d = d.nextSiblingElement(QStringLiteral("Donnee"))) {
+    for (QDomElement d = s.Element("CLM").firstChildElement(donnee); !d.isNull(); d = d.nextSiblingElement(donnee)) {
       ++index;
-      const auto attribute = [&](const char* name) {
-        if (!d.hasAttribute(QLatin1String(name)))
+      const auto attribute = [&](const QString& name, QString* text = nullptr) {
+        const QDomAttr node = d.attributeNode(name);
+        if (node.isNull())
           throw SectionError{QStringLiteral("l'intervalle %1 de la série (« Donnee ») n'a pas d'attribut « %2 ».")
                                  .arg(index)
-                                 .arg(QLatin1String(name))};
-        return SectionReader::Number(name, d.attribute(QLatin1String(name)), "SNG").toFloat();
+                                 .arg(name)};
+        const QString value = node.value();
+        if (text) *text = value;
+        return SectionReader::Number(name, value).toFloat();
       };
-      const float dt = attribute("dt");
-      const float ta = attribute("Ta");
-      const float tp = attribute("Tp");
+      QString dtText;
+      const float dt = attribute(dtName, &dtText);
+      const float ta = attribute(taName);
+      const float tp = attribute(tpName);
       if (!(dt > 0.0f))
         throw SectionError{QStringLiteral("l'intervalle %1 de la série dure %2 h : une durée doit être positive.")
                                .arg(index)
-                               .arg(d.attribute(QStringLiteral("dt")))};
+                               .arg(dtText)};
       if (r.NbIntervals() >= Clivane::ClimateData::kMaxIntervals)
         throw SectionError{QStringLiteral("la série compte plus de %1 intervalles.").arg(Clivane::ClimateData::kMaxIntervals)};
       r.AddNewTemperature(dt, ta, tp);
