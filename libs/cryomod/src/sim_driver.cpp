@@ -27,6 +27,21 @@ constexpr float kUnknownLatitude = -99.0f;
 constexpr float kSnowFreezingTemperature = 50.0f;
 constexpr double kHalfYear = 182.5;
 
+// The winter's arithmetic is plain SSE code calling the math library's exponential, which
+// on most processors runs AVX code. When the caller leaves the upper halves of the vector
+// registers dirty (a window's painting code often does), every switch between the two
+// kinds of code stalls the processor, and the run takes nearly twice as long. Clearing
+// them before the run changes no value: no caller may rely on them across a call.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("avx"))) void ClearUpperVectorHalvesAvx() { __builtin_ia32_vzeroupper(); }
+void ClearUpperVectorHalves() {
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) ClearUpperVectorHalvesAvx();
+}
+#else
+void ClearUpperVectorHalves() {}
+#endif
+
 /// The time of the "(after ... hrs!?)" trace: 2 decimals, "." whatever the locale.
 std::string HoursText(float hours) {
   float rounded = static_cast<float>(base::Round(hours, 2));
@@ -262,6 +277,7 @@ std::int16_t FrostStartOffset(const Clivane::ClimateData& clm, float IGs) {
 }
 
 SSRCalcResults RunWinter(SSR& simulation) {
+  ClearUpperVectorHalves();
   try {
     Run(simulation);
     return scrSuccess;
