@@ -56,6 +56,20 @@ void Pavement(SSR& ssr) {
                   oknKrFin, 0, 3.0f, 2.0f, 0.9f});
 }
 
+// The benchmark's station and winter with the air temperatures `ta`, one every `hours`.
+std::shared_ptr<Clivane::ClimateData> TableClimate(const std::vector<float>& ta, std::int16_t hours) {
+  auto clm = std::make_shared<Clivane::ClimateData>();
+  clm->setOptTa(Clivane::Table);
+  clm->setOptIGS(Clivane::TaFactor);
+  clm->setng(0.9f);
+  clm->setIGN(1000.0f);
+  clm->setLatitude(46.8f);
+  clm->setDateDebutTa(base::DateSerial(2006, 10, 15));
+  clm->LoadNewTemperatureTable(std::vector<float>(ta.size(), static_cast<float>(hours)), ta);
+  clm->Calculate(hours);
+  return clm;
+}
+
 // 220 daily intervals: an autumn cooling, 150 days of frost of about 1200 degC.days, and
 // a spring warming.
 std::shared_ptr<Clivane::ClimateData> Winter() {
@@ -65,16 +79,7 @@ std::shared_ptr<Clivane::ClimateData> Winter() {
     ta.push_back(static_cast<float>(-12.57 * std::sin(3.14159265358979 * (d + 0.5) / 150.0)));
   }
   for (int d = 0; d < 40; ++d) ta.push_back(10.0f * d / 40.0f);
-  auto clm = std::make_shared<Clivane::ClimateData>();
-  clm->setOptTa(Clivane::Table);
-  clm->setOptIGS(Clivane::TaFactor);
-  clm->setng(0.9f);
-  clm->setIGN(1000.0f);
-  clm->setLatitude(46.8f);
-  clm->setDateDebutTa(base::DateSerial(2006, 10, 15));
-  clm->LoadNewTemperatureTable(std::vector<float>(ta.size(), 24.0f), ta);
-  clm->Calculate(24);
-  return clm;
+  return TableClimate(ta, 24);
 }
 
 // The same winter measured hour by hour (5280 intervals), as a user imports it: each
@@ -90,16 +95,7 @@ std::shared_ptr<Clivane::ClimateData> HourlyWinter() {
     for (int h = 0; h < 24; ++h)
       ta.push_back(static_cast<float>(mean - 4.0 * std::cos(3.14159265358979 * (h - 5) / 12.0)));
   }
-  auto clm = std::make_shared<Clivane::ClimateData>();
-  clm->setOptTa(Clivane::Table);
-  clm->setOptIGS(Clivane::TaFactor);
-  clm->setng(0.9f);
-  clm->setIGN(1000.0f);
-  clm->setLatitude(46.8f);
-  clm->setDateDebutTa(base::DateSerial(2006, 10, 15));
-  clm->LoadNewTemperatureTable(std::vector<float>(ta.size(), 1.0f), ta);
-  clm->Calculate(1);
-  return clm;
+  return TableClimate(ta, 1);
 }
 
 void Prepare(SSR& ssr, std::shared_ptr<Clivane::ClimateData> climate = Winter()) {

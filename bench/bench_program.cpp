@@ -297,20 +297,44 @@ void BM_EditParameter(benchmark::State& state) {
 
 // ---- The project file ------------------------------------------------------------------------
 
-/// The saved worked project opened in a new project window, until it is shown with its
-/// results.
-void BM_OpenProject(benchmark::State& state) {
-  Bench b(state);
-  if (!b.Ok()) return;
-  if (!b.Window()->FileSave()) {
-    state.SkipWithError("the worked project was not saved");
-    return;
+/// Forgets the process's peak resident memory so far, so that the next reading is the peak
+/// of what follows (Linux: "5" written to clear_refs).
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+/// The process's peak resident memory, MB, since it started or since ResetPeakMemory.
+double PeakMemoryMB() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      double kB = 0;
+      status >> kB;
+      return kB / 1024.0;
+    }
   }
-  const QString path = b.Folder() + QStringLiteral("/Projet-ouvert.rou");
+  return 0;
+}
+
+/// Saves the project of `b` and copies its file to `name` in the bench's folder: the copy's
+/// path, or an empty text when the project was not saved.
+QString SavedCopy(Bench& b, benchmark::State& state, const QString& name) {
+  if (!b.Window()->FileSave()) {
+    state.SkipWithError("the project was not saved");
+    return {};
+  }
+  const QString path = b.Folder() + QLatin1Char('/') + name;
   QFile::remove(path);
   QFile::copy(b.Window()->FileName(), path);
+  return path;
+}
+
+/// Opens `path` in a new project window at each iteration, until it is shown with its
+/// results: the peak memory of the process while it opens (MB).
+double TimeOpening(benchmark::State& state, const QString& path) {
   std::int32_t id = 100;
+  double peak = 0;
   for (auto _ : state) {
+    ResetPeakMemory();
     const Clock::time_point start = Clock::now();
     auto window = std::make_unique<frmProject>();
     window->setProjectId(++id);
@@ -319,6 +343,7 @@ void BM_OpenProject(benchmark::State& state) {
     const bool opened = window->FileLoad(path);
     Settle();
     state.SetIterationTime(Seconds(start));
+    peak = std::max(peak, PeakMemoryMB());
     if (!opened) {
       state.SkipWithError("the saved project did not open");
       break;
@@ -326,6 +351,36 @@ void BM_OpenProject(benchmark::State& state) {
     window.reset();
     Settle();
   }
+  return peak;
+}
+
+/// Saves the project of `b` at each iteration: the peak memory of the process while it
+/// saves (MB).
+double TimeSaving(benchmark::State& state, Bench& b) {
+  double peak = 0;
+  for (auto _ : state) {
+    ResetPeakMemory();
+    const Clock::time_point start = Clock::now();
+    const bool saved = b.Window()->FileSave();
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    peak = std::max(peak, PeakMemoryMB());
+    if (!saved) {
+      state.SkipWithError("the project was not saved");
+      break;
+    }
+  }
+  return peak;
+}
+
+/// The saved worked project opened in a new project window, until it is shown with its
+/// results.
+void BM_OpenProject(benchmark::State& state) {
+  Bench b(state);
+  if (!b.Ok()) return;
+  const QString path = SavedCopy(b, state, QStringLiteral("Projet-ouvert.rou"));
+  if (path.isEmpty()) return;
+  TimeOpening(state, path);
   b.Ok();
 }
 
@@ -333,16 +388,7 @@ void BM_OpenProject(benchmark::State& state) {
 void BM_SaveProject(benchmark::State& state) {
   Bench b(state);
   if (!b.Ok()) return;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    const bool saved = b.Window()->FileSave();
-    Settle();
-    state.SetIterationTime(Seconds(start));
-    if (!saved) {
-      state.SkipWithError("the project was not saved");
-      break;
-    }
-  }
+  TimeSaving(state, b);
   b.Ok();
 }
 
@@ -480,58 +526,16 @@ void BM_SearchSubbase(benchmark::State& state, std::int16_t tab) {
 constexpr int kHourlyWinter = 5000;
 constexpr int kLongestSeries = 32760;
 
-/// Forgets the process's peak resident memory so far, so that the next reading is the peak
-/// of what follows (Linux: "5" written to clear_refs).
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-/// The process's peak resident memory, MB, since it started or since ResetPeakMemory.
-double PeakMemoryMB() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      double kB = 0;
-      status >> kB;
-      return kB / 1024.0;
-    }
-  }
-  return 0;
-}
-
 /// The project with an hourly winter of `intervals` intervals, saved, its window closed,
 /// then the file opened in a new project window until it is shown with its results.
 /// Counters: the peak memory of the process while it opens (MB) and the file's size (MB).
 void BM_HourlyOpen(benchmark::State& state, int intervals) {
   Bench b(state, intervals);
   if (!b.Ok()) return;
-  if (!b.Window()->FileSave()) {
-    state.SkipWithError("the project was not saved");
-    return;
-  }
-  const QString path = b.Folder() + QStringLiteral("/Projet-horaire.rou");
-  QFile::remove(path);
-  QFile::copy(b.Window()->FileName(), path);
+  const QString path = SavedCopy(b, state, QStringLiteral("Projet-horaire.rou"));
+  if (path.isEmpty()) return;
   b.CloseWindow();
-  std::int32_t id = 100;
-  double peak = 0;
-  for (auto _ : state) {
-    ResetPeakMemory();
-    const Clock::time_point start = Clock::now();
-    auto window = std::make_unique<frmProject>();
-    window->setProjectId(++id);
-    window->resize(1200, 800);
-    window->show();
-    const bool opened = window->FileLoad(path);
-    Settle();
-    state.SetIterationTime(Seconds(start));
-    peak = std::max(peak, PeakMemoryMB());
-    if (!opened) {
-      state.SkipWithError("the saved project did not open");
-      break;
-    }
-    window.reset();
-    Settle();
-  }
+  const double peak = TimeOpening(state, path);
   b.NoMessage();
   state.counters["peak_MB"] = peak;
   state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
@@ -542,19 +546,7 @@ void BM_HourlyOpen(benchmark::State& state, int intervals) {
 void BM_HourlySave(benchmark::State& state, int intervals) {
   Bench b(state, intervals);
   if (!b.Ok()) return;
-  double peak = 0;
-  for (auto _ : state) {
-    ResetPeakMemory();
-    const Clock::time_point start = Clock::now();
-    const bool saved = b.Window()->FileSave();
-    Settle();
-    state.SetIterationTime(Seconds(start));
-    peak = std::max(peak, PeakMemoryMB());
-    if (!saved) {
-      state.SkipWithError("the project was not saved");
-      break;
-    }
-  }
+  const double peak = TimeSaving(state, b);
   b.Ok();
   state.counters["peak_MB"] = peak;
 }
