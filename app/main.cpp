@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QStringList>
 
-#include "core/first_expose.h"
-#include "core/startup.h"
+#include "core/widgets/first_expose.h"
+#include "core/startup/startup.h"
 #include "shell/frm_main.h"
 
 int main(int argc, char** argv) {

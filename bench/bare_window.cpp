@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
-#include "core/first_expose.h"
+#include "core/widgets/first_expose.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "base/error.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 
 namespace controls {
 

@@ -15,8 +15,8 @@
 #include "controls/handler_guard.h"
 #include "controls/input_codes.h"
 #include "controls/ole_color.h"
-#include "core/file_names.h"
-#include "core/profile_file.h"
+#include "core/storage/file_names.h"
+#include "core/storage/profile_file.h"
 
 namespace controls {
 namespace {

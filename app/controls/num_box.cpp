@@ -16,7 +16,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "controls/control_support.h"
 #include "controls/display_format.h"
 #include "controls/handler_guard.h"
@@ -25,7 +25,7 @@
 #include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
-#include "core/typed_values.h"
+#include "core/storage/typed_values.h"
 
 using controls::IsConvertingType;
 using controls::NumberOf;

@@ -24,10 +24,10 @@
 #include "base/rounding.h"
 #include "controls/handler_guard.h"
 #include "controls/image_map.h"
-#include "core/file_names.h"
-#include "core/settings.h"
-#include "core/typed_values.h"
-#include "core/utilities.h"
+#include "core/storage/file_names.h"
+#include "core/storage/settings.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/utilities.h"
 
 namespace controls {
 namespace {

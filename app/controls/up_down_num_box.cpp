@@ -15,7 +15,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "controls/control_support.h"
 #include "controls/handler_guard.h"
 #include "controls/input_codes.h"

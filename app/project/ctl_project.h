@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "base/error.h"
-#include "core/database.h"
-#include "core/list_refs.h"
-#include "core/project_layer.h"
+#include "core/storage/database.h"
+#include "core/model/list_refs.h"
+#include "core/model/project_layer.h"
 #include "project/module_panels.h"
 
 class MaterialList;

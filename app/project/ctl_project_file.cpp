@@ -14,13 +14,13 @@
 #include <functional>
 
 #include "base/error.h"
-#include "core/objectives.h"
-#include "core/project.h"
-#include "core/typed_values.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
-#include "core/xml_helpers.h"
-#include "core/xml_ordered.h"
+#include "core/model/objectives.h"
+#include "core/model/project.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_ordered.h"
 #include "project/rowset_xml.h"
 
 namespace {

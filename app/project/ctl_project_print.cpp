@@ -5,10 +5,10 @@
 #include <QLineEdit>
 
 #include "base/error.h"
-#include "core/project.h"
-#include "core/startup.h"
-#include "core/utilities.h"
-#include "core/working_tables.h"
+#include "core/model/project.h"
+#include "core/startup/startup.h"
+#include "core/storage/utilities.h"
+#include "core/storage/working_tables.h"
 
 namespace {
 

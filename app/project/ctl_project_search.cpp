@@ -15,11 +15,11 @@
 #include "base/rounding.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
-#include "core/handler_tools.h"
-#include "core/project.h"
-#include "core/settings.h"
-#include "core/user_messages.h"
-#include "core/utilities.h"
+#include "core/widgets/handler_tools.h"
+#include "core/model/project.h"
+#include "core/storage/settings.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/utilities.h"
 
 namespace {
 

@@ -34,8 +34,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/database.h"
-#include "core/xml_ordered.h"
+#include "core/storage/database.h"
+#include "core/storage/xml_ordered.h"
 
 class Objectives;
 

@@ -1,8 +1,8 @@
 #include "project/rowset_xml.h"
 
-#include "core/typed_values.h"
-#include "core/xml_helpers.h"
-#include "core/xml_ordered.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_ordered.h"
 
 #include "base/dates.h"
 #include "base/error.h"

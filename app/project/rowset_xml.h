@@ -35,7 +35,7 @@
 // yes/no values as the database's -1 and 0 and dates as serial day counts, ready for the
 // merges of core/working_tables.h, which write only columns the working table has.
 
-#include "core/database.h"
+#include "core/storage/database.h"
 
 #include <QDomDocument>
 #include <QDomElement>

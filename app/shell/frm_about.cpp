@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
-#include "core/settings.h"
-#include "core/startup.h"
-#include "core/web_links.h"
+#include "core/storage/globals.h"
+#include "core/storage/settings.h"
+#include "core/startup/startup.h"
+#include "core/platform/web_links.h"
 
 static void InitShellPictures() { Q_INIT_RESOURCE(shell); }
 

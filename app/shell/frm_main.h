@@ -19,7 +19,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/startup.h"
+#include "core/startup/startup.h"
 
 class QAction;
 class QMdiArea;

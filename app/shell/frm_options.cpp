@@ -17,13 +17,13 @@
 #include <utility>
 
 #include "base/error.h"
-#include "core/file_names.h"
-#include "core/globals.h"
-#include "core/settings.h"
-#include "core/strings.h"
-#include "core/typed_values.h"
-#include "core/user_messages.h"
-#include "core/utilities.h"
+#include "core/storage/file_names.h"
+#include "core/storage/globals.h"
+#include "core/storage/settings.h"
+#include "core/widgets/strings.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/utilities.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/database.h"
-#include "core/user_messages.h"
-#include "shell/report_printing.h"
+#include "core/storage/database.h"
+#include "core/storage/user_messages.h"
+#include "report/report_printing.h"
 
 class ctlProject;
 class QMdiSubWindow;

@@ -17,7 +17,7 @@
 
 #include <base/error.h>
 
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "shell/toolbar_icons.h"
 
 namespace {

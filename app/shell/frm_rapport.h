@@ -15,8 +15,8 @@
 #include <QPrinter>
 #include <QWidget>
 
-#include "shell/report_printing.h"
-#include "shell/report_renderer.h"
+#include "report/report_printing.h"
+#include "report/report_renderer.h"
 
 class QAction;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "shell/toolbar_icons.h"
 
-#include "core/sized_icon.h"
+#include "core/platform/sized_icon.h"
 
 static void InitToolbarIcons() { Q_INIT_RESOURCE(toolbar_icons); }
 

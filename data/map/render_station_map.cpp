@@ -25,8 +25,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/profile_file.h"
-#include "core/typed_values.h"
+#include "core/storage/profile_file.h"
+#include "core/storage/typed_values.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The delivered reference database, read as the program reads it: every material goes
 // into the layer objects of each method, every objective into the objectives record, every
 // look-up finds its row, and a structure chosen from the data designs to credible values.
-#include "core/database.h"
-#include "core/objectives.h"
-#include "core/project.h"
-#include "core/working_tables.h"
+#include "core/storage/database.h"
+#include "core/model/objectives.h"
+#include "core/model/project.h"
+#include "core/storage/working_tables.h"
 
 #include <base/error.h>
 #include <base/single.h>

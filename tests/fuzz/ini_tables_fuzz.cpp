@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "base/error.h"
-#include "core/ini_file_tools.h"
+#include "core/storage/ini_file_tools.h"
 #include "fuzz_input.h"
 #include "qt_fuzz_support.h"
 

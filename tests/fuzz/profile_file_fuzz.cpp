@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/profile_file.h"
+#include "core/storage/profile_file.h"
 #include "fuzz_input.h"
 #include "qt_fuzz_support.h"
 

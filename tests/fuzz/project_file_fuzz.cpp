@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/globals.h"
-#include "core/recent_files.h"
+#include "core/storage/globals.h"
+#include "core/storage/recent_files.h"
 #include "fuzz_input.h"
 #include "qt_fuzz_support.h"
 #include "shell/frm_project.h"

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 
 namespace fuzz {
 

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "base/error.h"
-#include "core/settings.h"
-#include "core/typed_values.h"
+#include "core/storage/settings.h"
+#include "core/storage/typed_values.h"
 #include "fuzz_input.h"
 #include "qt_fuzz_support.h"
 

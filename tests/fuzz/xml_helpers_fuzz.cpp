@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "base/error.h"
-#include "core/typed_values.h"
-#include "core/xml_helpers.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/xml_helpers.h"
 #include "fuzz_input.h"
 #include "qt_fuzz_support.h"
 

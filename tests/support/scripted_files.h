@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "core/globals.h"
+#include "core/storage/globals.h"
 
 namespace test_support {
 

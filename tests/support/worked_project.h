@@ -75,9 +75,9 @@
 #include <optional>
 
 #include "clivane/climate_data.h"
-#include "core/database.h"
-#include "core/globals.h"
-#include "core/working_tables.h"
+#include "core/storage/database.h"
+#include "core/storage/globals.h"
+#include "core/storage/working_tables.h"
 #include "controls/image_map.h"
 #include "controls/num_box.h"
 #include "controls/scroll_map.h"
@@ -89,7 +89,7 @@
 #include "panels/objectives/frm_ecas.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
-#include "shell/report_renderer.h"
+#include "report/report_renderer.h"
 #include "support/screens.h"
 
 namespace test_support {

@@ -22,9 +22,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/database.h"
-#include "core/globals.h"
-#include "core/user_messages.h"
+#include "core/storage/database.h"
+#include "core/storage/globals.h"
+#include "core/storage/user_messages.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 

@@ -14,13 +14,13 @@
 #include "base/dates.h"
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/file_names.h"
-#include "core/globals.h"
-#include "core/ini_file_tools.h"
-#include "core/profile_file.h"
-#include "core/typed_values.h"
-#include "core/user_messages.h"
-#include "core/utilities.h"
+#include "core/storage/file_names.h"
+#include "core/storage/globals.h"
+#include "core/storage/ini_file_tools.h"
+#include "core/storage/profile_file.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/utilities.h"
 
 namespace climate_file {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/handler_tools.h"
+#include "core/widgets/handler_tools.h"
 #include "panels/climate/ctl_climate.h"
 
 #include <QButtonGroup>
@@ -31,11 +31,11 @@
 #include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
-#include "core/file_names.h"
-#include "core/globals.h"
-#include "core/settings.h"
-#include "core/strings.h"
-#include "core/user_messages.h"
+#include "core/storage/file_names.h"
+#include "core/storage/globals.h"
+#include "core/storage/settings.h"
+#include "core/widgets/strings.h"
+#include "core/storage/user_messages.h"
 #include "panels/climate/climate_file.h"
 
 namespace {

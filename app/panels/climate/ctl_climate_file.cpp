@@ -18,12 +18,12 @@
 #include "clivane/climate_data.h"
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
-#include "core/database.h"
-#include "core/handler_tools.h"
-#include "core/typed_values.h"
-#include "core/user_messages.h"
-#include "core/xml_helpers.h"
-#include "core/xml_ordered.h"
+#include "core/storage/database.h"
+#include "core/widgets/handler_tools.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_ordered.h"
 #include "panels/climate/ctl_climate.h"
 
 namespace {

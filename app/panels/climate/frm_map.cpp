@@ -29,10 +29,10 @@
 #include "controls/image_map.h"
 #include "controls/scroll_map.h"
 #include "controls/twips.h"
-#include "core/file_names.h"
-#include "core/settings.h"
-#include "core/user_messages.h"
-#include "core/web_links.h"
+#include "core/storage/file_names.h"
+#include "core/storage/settings.h"
+#include "core/storage/user_messages.h"
+#include "core/platform/web_links.h"
 #include "panels/climate/climate_file.h"
 
 namespace {

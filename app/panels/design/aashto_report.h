@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "core/database.h"
+#include "core/storage/database.h"
 #include "flexura/aashto.h"
 #include "project/row_key_map.h"
 

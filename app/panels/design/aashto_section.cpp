@@ -8,9 +8,9 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/typed_values.h"
-#include "core/user_messages.h"
-#include "core/xml_helpers.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_helpers.h"
 
 namespace aashto {
 

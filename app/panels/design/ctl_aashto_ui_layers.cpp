@@ -7,9 +7,9 @@
 #include "base/rounding.h"
 #include "base/single.h"
 #include "controls/tagged_number.h"
-#include "core/settings.h"
-#include "core/typed_values.h"
-#include "core/user_messages.h"
+#include "core/storage/settings.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/user_messages.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "project/ctl_project.h"
 

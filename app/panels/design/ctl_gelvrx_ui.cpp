@@ -21,8 +21,8 @@
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
 #include "controls/twips.h"
-#include "core/strings.h"
-#include "core/user_messages.h"
+#include "core/widgets/strings.h"
+#include "core/storage/user_messages.h"
 #include "frimaz/gelvrx.h"
 #include "panels/design/mod_gelvrx.h"
 

@@ -25,8 +25,8 @@
 #include <optional>
 
 #include "controls/graph.h"
-#include "core/database.h"
-#include "core/handler_tools.h"
+#include "core/storage/database.h"
+#include "core/widgets/handler_tools.h"
 #include "project/module_panels.h"
 #include "project/row_key_map.h"
 

@@ -11,11 +11,11 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/typed_values.h"
-#include "core/xml_helpers.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/xml_helpers.h"
 #include "frimaz/gelvrx.h"
 #include "panels/design/mod_gelvrx.h"
-#include "shell/report_database.h"
+#include "report/report_database.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "controls/tagged_number.h"
-#include "core/utilities.h"
+#include "core/storage/utilities.h"
 #include "frimaz/gelvrx.h"
 
 namespace {

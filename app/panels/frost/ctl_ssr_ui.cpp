@@ -1,4 +1,4 @@
-#include "core/handler_tools.h"
+#include "core/widgets/handler_tools.h"
 #include "panels/frost/ctl_ssr_ui.h"
 
 #include <QCheckBox>
@@ -25,11 +25,11 @@
 #include "controls/ole_color.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
-#include "core/documents.h"
-#include "core/globals.h"
-#include "core/strings.h"
-#include "core/user_messages.h"
-#include "core/utilities.h"
+#include "core/platform/documents.h"
+#include "core/storage/globals.h"
+#include "core/widgets/strings.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/utilities.h"
 #include "cryomod/ssr.h"
 #include "frimaz/gelvrx.h"
 #include "panels/frost/frm_graph.h"

@@ -7,14 +7,14 @@
 #include "clivane/climate_data.h"
 #include "controls/graph.h"
 #include "controls/twips.h"
-#include "core/database.h"
-#include "core/strings.h"
+#include "core/storage/database.h"
+#include "core/widgets/strings.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ctl_ssr_ui.h"
 #include "panels/frost/ssr_engine.h"
 #include "panels/frost/ssr_report_texts.h"
 #include "panels/frost/ssr_rules.h"
-#include "shell/report_database.h"
+#include "report/report_database.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "clivane/climate_data.h"
 #include "controls/display_format.h"
 #include "controls/ole_color.h"
-#include "core/strings.h"
+#include "core/widgets/strings.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ctl_ssr_ui.h"
 #include "panels/frost/frm_graph.h"

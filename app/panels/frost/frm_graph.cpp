@@ -21,9 +21,9 @@
 #include "controls/ole_color.h"
 #include "controls/reason_balloon.h"
 #include "controls/twips.h"
-#include "core/settings.h"
-#include "core/strings.h"
-#include "core/user_messages.h"
+#include "core/storage/settings.h"
+#include "core/widgets/strings.h"
+#include "core/storage/user_messages.h"
 #include "panels/frost/grid_keys.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/database.h"
-#include "core/typed_values.h"
+#include "core/storage/database.h"
+#include "core/storage/typed_values.h"
 
 namespace ssr {
 

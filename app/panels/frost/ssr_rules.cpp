@@ -5,7 +5,7 @@
 #include "base/checked.h"
 #include "base/rounding.h"
 #include "base/single.h"
-#include "core/settings.h"
+#include "core/storage/settings.h"
 
 namespace ssr {
 

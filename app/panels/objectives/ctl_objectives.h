@@ -22,8 +22,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/list_refs.h"
-#include "core/objectives.h"
+#include "core/model/list_refs.h"
+#include "core/model/objectives.h"
 #include "panels/objectives/frm_ecas.h"
 #include "project/module_panels.h"
 

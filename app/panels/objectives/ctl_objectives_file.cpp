@@ -7,10 +7,10 @@
 
 #include <cfloat>
 
-#include "core/typed_values.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
-#include "core/xml_helpers.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
+#include "core/storage/xml_helpers.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "panels/objectives/file_reading.h"
 #include "panels/objectives/frm_ecas.h"

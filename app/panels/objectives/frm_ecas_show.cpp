@@ -13,7 +13,7 @@
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
 #include "controls/up_down_num_box.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "panels/objectives/frm_ecas.h"
 #include "panels/objectives/panel_support.h"
 

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "core/strings.h"
+#include "core/widgets/strings.h"
 
 namespace objtexts {
 

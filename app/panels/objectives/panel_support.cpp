@@ -14,7 +14,7 @@
 #include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
-#include "core/strings.h"
+#include "core/widgets/strings.h"
 
 namespace objectives {
 

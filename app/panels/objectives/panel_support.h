@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/handler_tools.h"
+#include "core/widgets/handler_tools.h"
 
 class NumBox;
 class QLabel;

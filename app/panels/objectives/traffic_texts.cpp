@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "base/error.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 
 namespace traffic {
 

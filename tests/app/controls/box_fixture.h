@@ -16,9 +16,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "controls/num_box.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 
 struct LimitReached {
   QVariant text;

@@ -7,7 +7,7 @@
 
 #include "base/error.h"
 #include "controls/image_map.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "map_fixture.h"
 #include "support/raised.h"
 

@@ -19,7 +19,7 @@
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
 #include "controls/value_format_page.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "support/screens.h"
 
 namespace {

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/db_fixture.h"
+#include "app/core/storage/db_fixture.h"
 #include "app/shell/settings_fixture.h"
-#include "core/objectives.h"
-#include "core/project.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
-#include "core/xml_ordered.h"
+#include "core/model/objectives.h"
+#include "core/model/project.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
+#include "core/storage/xml_ordered.h"
 #include "recording_panels.h"
 
 struct ctlProjectTestAccess {

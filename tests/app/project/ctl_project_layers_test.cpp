@@ -27,20 +27,20 @@
 #include <string>
 #include <vector>
 
-#include "app/core/db_fixture.h"
+#include "app/core/storage/db_fixture.h"
 #include "app/shell/settings_fixture.h"
 #include "controls/control_support.h"
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
-#include "core/project.h"
-#include "core/strings.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
+#include "core/model/project.h"
+#include "core/widgets/strings.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
 #include "project/material_list.h"
 #include "recording_panels.h"
-#include "shell/frm_avertissement.h"
-#include "shell/frm_edit_data.h"
-#include "shell/materials_grid.h"
+#include "editors/frm_avertissement.h"
+#include "editors/frm_edit_data.h"
+#include "editors/materials_grid.h"
 #include "support/screens.h"
 
 struct ctlProjectTestAccess {

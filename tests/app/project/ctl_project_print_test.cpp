@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/db_fixture.h"
+#include "app/core/storage/db_fixture.h"
 #include "app/shell/settings_fixture.h"
-#include "core/project.h"
-#include "core/startup.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
+#include "core/model/project.h"
+#include "core/startup/startup.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
 #include "recording_panels.h"
-#include "shell/report_database.h"
+#include "report/report_database.h"
 #include "support/raised.h"
 
 struct ctlProjectTestAccess {

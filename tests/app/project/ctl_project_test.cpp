@@ -19,17 +19,17 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/db_fixture.h"
+#include "app/core/storage/db_fixture.h"
 #include "app/shell/settings_fixture.h"
-#include "core/profile_file.h"
-#include "core/project.h"
-#include "core/working_tables.h"
-#include "core/strings.h"
-#include "core/user_messages.h"
-#include "core/utilities.h"
+#include "core/storage/profile_file.h"
+#include "core/model/project.h"
+#include "core/storage/working_tables.h"
+#include "core/widgets/strings.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/utilities.h"
 #include "recording_panels.h"
-#include "shell/frm_edit_data.h"
-#include "shell/materials_grid.h"
+#include "editors/frm_edit_data.h"
+#include "editors/materials_grid.h"
 #include "support/raised.h"
 #include "support/screens.h"
 

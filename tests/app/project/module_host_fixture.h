@@ -18,8 +18,8 @@
 
 #include "app/project/recording_panels.h"
 #include "app/shell/settings_fixture.h"
-#include "core/database.h"
-#include "core/user_messages.h"
+#include "core/storage/database.h"
+#include "core/storage/user_messages.h"
 #include "project/ctl_project.h"
 #include "project/material_list.h"
 

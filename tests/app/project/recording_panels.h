@@ -12,7 +12,7 @@
 
 #include "base/error.h"
 #include "clivane/climate_data.h"
-#include "core/objectives.h"
+#include "core/model/objectives.h"
 #include "project/module_panels.h"
 #include "project/panel_factory.h"
 

@@ -3,12 +3,12 @@
 
 #include "project/rowset_xml.h"
 
-#include "core/working_tables.h"
-#include "core/xml_helpers.h"
-#include "core/xml_ordered.h"
+#include "core/storage/working_tables.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_ordered.h"
 
-#include "app/core/db_fixture.h"
-#include "app/core/text_test_support.h"
+#include "app/core/storage/db_fixture.h"
+#include "app/core/storage/text_test_support.h"
 #include "support/raised.h"
 
 #include <QSqlQuery>

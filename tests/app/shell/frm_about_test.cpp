@@ -9,10 +9,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
-#include "core/profile_file.h"
+#include "core/storage/globals.h"
+#include "core/storage/profile_file.h"
 #include "settings_fixture.h"
-#include "core/web_links.h"
+#include "core/platform/web_links.h"
 
 namespace {
 

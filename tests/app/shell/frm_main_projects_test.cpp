@@ -33,10 +33,10 @@
 #include "controls/form_scroll_area.h"
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
-#include "core/database.h"
-#include "core/file_names.h"
-#include "core/profile_file.h"
-#include "core/recent_files.h"
+#include "core/storage/database.h"
+#include "core/storage/file_names.h"
+#include "core/storage/profile_file.h"
+#include "core/storage/recent_files.h"
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
 #include "project/material_list.h"
@@ -44,7 +44,7 @@
 #include "shell/frm_options.h"
 #include "shell/frm_project.h"
 #include "shell/frm_rapport.h"
-#include "shell/report_printing.h"
+#include "report/report_printing.h"
 #include "support/screens.h"
 
 namespace {

@@ -24,14 +24,14 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/db_fixture.h"
-#include "core/documents.h"
-#include "core/globals.h"
-#include "core/profile_file.h"
-#include "core/user_messages.h"
+#include "app/core/storage/db_fixture.h"
+#include "core/platform/documents.h"
+#include "core/storage/globals.h"
+#include "core/storage/profile_file.h"
+#include "core/storage/user_messages.h"
 #include "settings_fixture.h"
 #include "shell/frm_about.h"
-#include "shell/frm_edit_data_db.h"
+#include "editors/frm_edit_data_db.h"
 #include "shell/toolbar_icons.h"
 
 namespace {

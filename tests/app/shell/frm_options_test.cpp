@@ -20,12 +20,12 @@
 #include <functional>
 #include <optional>
 
-#include "core/globals.h"
-#include "core/profile_file.h"
-#include "core/settings.h"
-#include "core/strings.h"
-#include "core/user_messages.h"
-#include "core/utilities.h"
+#include "core/storage/globals.h"
+#include "core/storage/profile_file.h"
+#include "core/storage/settings.h"
+#include "core/widgets/strings.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/utilities.h"
 #include "settings_fixture.h"
 #include "support/qt_print.h"
 #include "support/screens.h"

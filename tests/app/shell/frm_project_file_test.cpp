@@ -14,13 +14,13 @@
 
 #include "axlon/ecas_tool.h"
 #include "clivane/climate_data.h"
-#include "core/objectives.h"
-#include "core/project.h"
-#include "core/working_tables.h"
-#include "core/xml_ordered.h"
+#include "core/model/objectives.h"
+#include "core/model/project.h"
+#include "core/storage/working_tables.h"
+#include "core/storage/xml_ordered.h"
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
-#include "shell/report_database.h"
+#include "report/report_database.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 

@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/db_fixture.h"
+#include "app/core/storage/db_fixture.h"
 #include "app/project/recording_panels.h"
-#include "core/globals.h"
-#include "core/recent_files.h"
-#include "core/user_messages.h"
+#include "core/storage/globals.h"
+#include "core/storage/recent_files.h"
+#include "core/storage/user_messages.h"
 #include "settings_fixture.h"
 #include "shell/frm_project.h"
 #include "support/qt_print.h"

@@ -17,16 +17,16 @@
 
 #include "base/dates.h"
 #include "controls/form_scroll_area.h"
-#include "core/file_names.h"
-#include "core/profile_file.h"
-#include "core/strings.h"
-#include "core/working_tables.h"
-#include "core/xml_ordered.h"
+#include "core/storage/file_names.h"
+#include "core/storage/profile_file.h"
+#include "core/widgets/strings.h"
+#include "core/storage/working_tables.h"
+#include "core/storage/xml_ordered.h"
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
 #include "shell/frm_main.h"
-#include "shell/report_database.h"
-#include "shell/report_printing.h"
+#include "report/report_database.h"
+#include "report/report_printing.h"
 #include "support/screens.h"
 
 namespace {

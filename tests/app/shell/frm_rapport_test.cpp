@@ -18,8 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include "report_fixture.h"
-#include "shell/report_printing.h"
+#include "app/report/report_fixture.h"
+#include "report/report_printing.h"
 #include "support/screens.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/application_look.h"
-#include "core/globals.h"
-#include "core/profile_file.h"
-#include "core/startup.h"
-#include "core/user_messages.h"
+#include "core/platform/application_look.h"
+#include "core/storage/globals.h"
+#include "core/storage/profile_file.h"
+#include "core/startup/startup.h"
+#include "core/storage/user_messages.h"
 #include "shell/frm_about.h"
 #include "shell/frm_main.h"
 #include "shell/frm_project.h"

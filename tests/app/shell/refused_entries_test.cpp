@@ -18,7 +18,7 @@
 
 #include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "support/screens.h"
 #include "support/worked_project.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "clivane/climate_data.h"
-#include "core/objectives.h"
-#include "core/user_messages.h"
-#include "report_fixture.h"
-#include "shell/report_database.h"
-#include "shell/report_renderer.h"
+#include "core/model/objectives.h"
+#include "core/storage/user_messages.h"
+#include "app/report/report_fixture.h"
+#include "report/report_database.h"
+#include "report/report_renderer.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/storage/globals.h"
 
 class SettingsFixture : public ::testing::Test {
  protected:

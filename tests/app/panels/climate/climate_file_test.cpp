@@ -14,7 +14,7 @@
 
 #include "base/dates.h"
 #include "base/error.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "panels/climate/climate_file.h"
 #include "support/raised.h"
 

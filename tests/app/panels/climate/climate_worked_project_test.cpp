@@ -10,13 +10,13 @@
 #include <cmath>
 #include <vector>
 
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "climate_panel_fixture.h"
 #include "clivane/climate_data.h"
 #include "controls/tagged_number.h"
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 #include "panels/climate/climate_file.h"
-#include "shell/report_renderer.h"
+#include "report/report_renderer.h"
 #include "support/worked_project.h"
 
 namespace {

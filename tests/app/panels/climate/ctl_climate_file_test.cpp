@@ -14,13 +14,13 @@
 
 #include "climate_panel_fixture.h"
 #include "controls/up_down_num_box.h"
-#include "core/database.h"
-#include "core/typed_values.h"
-#include "core/xml_ordered.h"
+#include "core/storage/database.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/xml_ordered.h"
 #include "panels/climate/climate_file.h"
-#include "shell/report_database.h"
-#include "shell/report_renderer.h"
-#include "app/shell/report_fixture.h"
+#include "report/report_database.h"
+#include "report/report_renderer.h"
+#include "app/report/report_fixture.h"
 
 namespace {
 

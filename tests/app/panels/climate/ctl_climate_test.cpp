@@ -16,12 +16,12 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
-#include "app/core/db_fixture.h"
+#include "app/core/storage/db_fixture.h"
 #include "app/project/recording_panels.h"
 #include "climate_panel_fixture.h"
-#include "core/file_names.h"
-#include "core/database.h"
-#include "core/objectives.h"
+#include "core/storage/file_names.h"
+#include "core/storage/database.h"
+#include "core/model/objectives.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "project/ctl_project.h"
 #include "project/panel_factory.h"
@@ -30,8 +30,8 @@
 #include "controls/ole_color.h"
 #include "controls/scroll_map.h"
 #include "controls/up_down_num_box.h"
-#include "core/profile_file.h"
-#include "core/settings.h"
+#include "core/storage/profile_file.h"
+#include "core/storage/settings.h"
 #include "panels/climate/climate_file.h"
 #include "support/screens.h"
 

@@ -15,9 +15,9 @@
 #include <cmath>
 #include <map>
 
-#include "core/globals.h"
-#include "core/settings.h"
-#include "core/startup.h"
+#include "core/storage/globals.h"
+#include "core/storage/settings.h"
+#include "core/startup/startup.h"
 #include "panels/climate/climate_file.h"
 #include "support/screens.h"
 

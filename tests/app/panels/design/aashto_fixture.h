@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/shell/settings_fixture.h"
-#include "core/database.h"
-#include "core/user_messages.h"
+#include "core/storage/database.h"
+#include "core/storage/user_messages.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "support/qt_print.h"
 

@@ -16,13 +16,13 @@
 
 #include "app/project/module_host_fixture.h"
 #include "controls/ole_color.h"
-#include "core/database.h"
-#include "core/objectives.h"
-#include "core/user_messages.h"
+#include "core/storage/database.h"
+#include "core/model/objectives.h"
+#include "core/storage/user_messages.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "project/ctl_project.h"
 #include "project/material_list.h"
-#include "shell/frm_edit_data.h"
+#include "editors/frm_edit_data.h"
 #include "support/qt_print.h"
 #include "support/screens.h"
 

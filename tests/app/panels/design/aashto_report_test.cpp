@@ -6,12 +6,12 @@
 #include <QDir>
 
 #include "aashto_fixture.h"
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "controls/display_format.h"
-#include "core/typed_values.h"
-#include "core/xml_ordered.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/xml_ordered.h"
 #include "flexura/mod_aashto.h"
-#include "shell/report_renderer.h"
+#include "report/report_renderer.h"
 
 namespace {
 

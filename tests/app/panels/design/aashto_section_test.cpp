@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "aashto_fixture.h"
-#include "core/typed_values.h"
-#include "core/xml_ordered.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/xml_ordered.h"
 #include "flexura/mod_aashto.h"
 
 namespace {

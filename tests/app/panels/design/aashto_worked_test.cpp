@@ -16,16 +16,16 @@
 #include <optional>
 #include <vector>
 
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "controls/display_format.h"
 #include "controls/ole_color.h"
-#include "core/objectives.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
+#include "core/model/objectives.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
 #include "flexura/aashto.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/objectives/frm_ecas.h"
-#include "shell/report_renderer.h"
+#include "report/report_renderer.h"
 #include "support/qt_print.h"
 #include "support/screens.h"
 #include "support/worked_project.h"

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "controls/num_box.h"
-#include "core/database.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
+#include "core/storage/database.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
 #include "frimaz/gelvrx.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 

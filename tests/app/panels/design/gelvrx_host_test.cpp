@@ -14,9 +14,9 @@
 
 #include "app/project/module_host_fixture.h"
 #include "clivane/climate_data.h"
-#include "core/database.h"
-#include "core/objectives.h"
-#include "core/user_messages.h"
+#include "core/storage/database.h"
+#include "core/model/objectives.h"
+#include "core/storage/user_messages.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "project/ctl_project.h"
 #include "support/screens.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/rounding.h"
-#include "core/database.h"
-#include "core/utilities.h"
+#include "core/storage/database.h"
+#include "core/storage/utilities.h"
 #include "gelvrx_fixture.h"
 #include "support/raised.h"
 

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "base/rounding.h"
-#include "core/globals.h"
-#include "core/typed_values.h"
-#include "core/xml_ordered.h"
+#include "core/storage/globals.h"
+#include "core/storage/typed_values.h"
+#include "core/storage/xml_ordered.h"
 #include "gelvrx_fixture.h"
-#include "shell/report_database.h"
-#include "shell/report_renderer.h"
+#include "report/report_database.h"
+#include "report/report_renderer.h"
 #include "support/screens.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "controls/reason_balloon.h"
-#include "core/globals.h"
-#include "core/settings.h"
-#include "core/user_messages.h"
+#include "core/storage/globals.h"
+#include "core/storage/settings.h"
+#include "core/storage/user_messages.h"
 #include "panels/frost/frm_graph.h"
 
 namespace {

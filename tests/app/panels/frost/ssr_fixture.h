@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "clivane/climate_data.h"
-#include "core/database.h"
-#include "core/globals.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
+#include "core/storage/database.h"
+#include "core/storage/globals.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
 #include "cryomod/ssr.h"
 #include "panels/climate/climate_file.h"
 #include "panels/frost/ctl_ssr_ui.h"

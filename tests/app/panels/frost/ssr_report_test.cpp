@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "base/rounding.h"
-#include "core/strings.h"
+#include "core/widgets/strings.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ssr_report_texts.h"
 #include "panels/frost/ssr_rules.h"
-#include "shell/report_database.h"
-#include "shell/report_renderer.h"
+#include "report/report_database.h"
+#include "report/report_renderer.h"
 #include "ssr_fixture.h"
 #include "support/screens.h"
 

@@ -33,15 +33,15 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "clivane/climate_data.h"
 #include "controls/graph.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
 #include "controls/up_down_num_box.h"
-#include "core/settings.h"
-#include "core/user_messages.h"
-#include "core/working_tables.h"
+#include "core/storage/settings.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/working_tables.h"
 #include "cryomod/ssr.h"
 #include "panels/climate/ctl_climate.h"
 #include "panels/frost/ctl_ssr_ui.h"
@@ -52,7 +52,7 @@
 #include "project/ctl_project.h"
 #include "project/panel_factory.h"
 #include "shell/frm_project.h"
-#include "shell/report_renderer.h"
+#include "report/report_renderer.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 

@@ -17,20 +17,20 @@
 #include <memory>
 
 #include "app/project/recording_panels.h"
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "axlon/ecas_tool.h"
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
-#include "core/globals.h"
-#include "core/working_tables.h"
-#include "core/xml_helpers.h"
+#include "core/storage/globals.h"
+#include "core/storage/working_tables.h"
+#include "core/storage/xml_helpers.h"
 #include "objectives_fixture.h"
 #include "flexura/aashto.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "project/ctl_project.h"
-#include "shell/report_database.h"
-#include "shell/report_renderer.h"
+#include "report/report_database.h"
+#include "report/report_renderer.h"
 #include "support/screens.h"
 
 namespace {

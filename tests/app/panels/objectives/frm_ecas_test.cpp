@@ -21,17 +21,17 @@
 #include <memory>
 #include <optional>
 
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "axlon/ecas_tool.h"
 #include "base/rounding.h"
 #include "controls/up_down_num_box.h"
-#include "core/globals.h"
-#include "core/working_tables.h"
-#include "core/xml_helpers.h"
-#include "core/xml_ordered.h"
+#include "core/storage/globals.h"
+#include "core/storage/working_tables.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_ordered.h"
 #include "objectives_fixture.h"
-#include "shell/report_database.h"
-#include "shell/report_renderer.h"
+#include "report/report_database.h"
+#include "report/report_renderer.h"
 #include "support/screens.h"
 
 // Reaches the blink timers' ticks, which a test does not wait ten seconds for.

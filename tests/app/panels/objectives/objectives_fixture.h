@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "app/core/db_fixture.h"
+#include "app/core/storage/db_fixture.h"
 #include "app/shell/settings_fixture.h"
 #include "controls/num_box.h"
-#include "core/database.h"
-#include "core/objectives.h"
-#include "core/documents.h"
-#include "core/user_messages.h"
-#include "core/xml_ordered.h"
+#include "core/storage/database.h"
+#include "core/model/objectives.h"
+#include "core/platform/documents.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_ordered.h"
 
 namespace objectives_test {
 

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/report_fixture.h"
+#include "app/report/report_fixture.h"
 #include "axlon/ecas_tool.h"
 #include "objectives_fixture.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/objectives/ctl_objectives.h"
-#include "shell/report_renderer.h"
+#include "report/report_renderer.h"
 #include "support/worked_project.h"
 
 namespace {

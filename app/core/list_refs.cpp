@@ -1,3 +1,0 @@
-// The list reference records are plain structures; their collection is a template in
-// the header.
-#include "core/list_refs.h"

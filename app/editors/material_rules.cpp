@@ -1,0 +1,367 @@
+#include "editors/material_rules.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+namespace shell {
+
+namespace {
+
+// The bounds of "any number" and "no upper limit".
+constexpr double kNoLimit = 1.79769313486231E+308;
+
+const QString kFourDecimals = QStringLiteral("#0.####");
+const QString kOneDecimal = QStringLiteral("#0.#");
+
+// A bound of a range: a fixed number, or the number held by another column of the row.
+struct Bound {
+  double value = 0;
+  const char* column = nullptr;
+};
+Bound Fixed(double v) { return Bound{v, nullptr}; }
+Bound Cell(const char* column) { return Bound{0, column}; }
+
+bool IsBlank(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return true;
+  return v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
+}
+
+// The number another column of the row holds; nothing when it is empty or no number.
+std::optional<double> CellNumber(const MaterialRowValue& row, const char* column) {
+  const QVariant v = row(QString::fromLatin1(column));
+  if (IsBlank(v)) return std::nullopt;
+  switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: {
+      const double x = v.toDouble();
+      if (!std::isfinite(x)) return std::nullopt;
+      return x;
+    }
+    case QMetaType::QString: {
+      // A number stored as text: written with "." by the program, or as the user typed it.
+      const QString t = v.toString().trimmed();
+      if (auto x = LocaleNumber(t, QLocale::c())) return x;
+      return LocaleNumber(t);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// A number as a reason names it: the shortest text, in the user's locale.
+QString ReasonNumber(double x) { return FormatMaterialNumber(x, QString()); }
+
+// The name of a bound taken from another column, for a reason: " (HInitial)".
+QString FromColumn(const Bound& b) {
+  return b.column == nullptr ? QString() : QStringLiteral(" (") + QString::fromLatin1(b.column) + QStringLiteral(")");
+}
+
+// One rule's view of the edit.
+struct Edit {
+  QString text;
+  std::optional<double> number;  // what the locale reads in the text
+  bool empty = false;            // nothing typed
+  const MaterialRowValue* row = nullptr;
+  // Why the first test that failed on a typed number failed, for the user.
+  mutable QString reason;
+
+  void Refuse(const QString& why) const {
+    if (reason.isEmpty()) reason = why;
+  }
+  std::optional<double> Resolve(const Bound& b) const {
+    if (b.column == nullptr) return b.value;
+    return CellNumber(*row, b.column);
+  }
+  // A number in [lo, hi]; a bound from an empty or non-numeric cell refuses.
+  bool In(const Bound& lo, const Bound& hi) const {
+    if (!number) return false;
+    const auto a = Resolve(lo);
+    const auto b = Resolve(hi);
+    for (const auto& [bound, value] : {std::pair{lo, a}, std::pair{hi, b}}) {
+      if (!value) {
+        Refuse(QStringLiteral("Valeur refusée : la colonne %1 de cette ligne ne contient pas de nombre")
+                   .arg(QString::fromLatin1(bound.column)));
+        return false;
+      }
+    }
+    if (*number < *a) {
+      Refuse(QStringLiteral("Valeur refusée : le minimum est ") + ReasonNumber(*a) + FromColumn(lo));
+      return false;
+    }
+    if (*number > *b) {
+      Refuse(QStringLiteral("Valeur refusée : le maximum est ") + ReasonNumber(*b) + FromColumn(hi));
+      return false;
+    }
+    return true;
+  }
+  bool AnyNumber() const { return In(Fixed(-kNoLimit), Fixed(kNoLimit)); }
+  bool EqualsOneOf(std::initializer_list<double> values) const {
+    if (!number) return false;
+    for (double v : values)
+      if (*number == v) return true;
+    QStringList shown;
+    for (double v : values) shown << ReasonNumber(v);
+    const QString last = shown.takeLast();
+    Refuse(QStringLiteral("Valeur refusée : valeurs admises ") + shown.join(QStringLiteral(", ")) +
+           QStringLiteral(" ou ") + last);
+    return false;
+  }
+  bool CellEmpty(const char* column) const { return IsBlank((*row)(QString::fromLatin1(column))); }
+  // The cell's number equals `v`; an empty or non-numeric cell equals nothing.
+  bool CellIs(const char* column, double v) const {
+    const auto x = CellNumber(*row, column);
+    return x && *x == v;
+  }
+  // The cell's number taken as a whole number (halves to even) equals `v`.
+  bool CellWholeIs(const char* column, double v) const {
+    const auto x = CellNumber(*row, column);
+    return x && std::nearbyint(*x) == v;
+  }
+};
+
+using Rule = bool (*)(const Edit&);
+
+struct RuleEntry {
+  Rule accepts;
+  const QString* format;  // nullptr: the column keeps its plain display
+};
+
+// The lower and upper columns of a pair whose partner may be empty (MRmin/MRmax,
+// aMin/aMax): with no partner any positive number, else the partner bounds the value.
+bool LowerOfPair(const Edit& e, bool partnerEmpty, const char* partner) {
+  if (e.empty) return true;
+  if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(kNoLimit));
+  return e.In(Fixed(0), Cell(partner));
+}
+bool UpperOfPair(const Edit& e, bool partnerEmpty, const char* partner) {
+  if (e.empty) return true;
+  if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(kNoLimit));
+  return e.In(Cell(partner), Fixed(kNoLimit));
+}
+
+const QHash<QString, RuleEntry>& Rules() {
+  static const QHash<QString, RuleEntry> rules = [] {
+    QHash<QString, RuleEntry> r;
+    auto add = [&r](const char* name, Rule rule, const QString* format) {
+      r.insert(QString::fromLatin1(name).toLower(), RuleEntry{rule, format});
+    };
+    const QString* f4 = &kFourDecimals;
+
+    add("Modele", [](const Edit& e) { return e.EqualsOneOf({10, 20, 30, 40}); }, nullptr);
+    // The modulus bounds compare with the partner cell's text, so an empty text counts as
+    // an empty partner.
+    add("MRmin", [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax"); }, f4);
+    add("MRmax", [](const Edit& e) { return UpperOfPair(e, e.CellEmpty("MRmin"), "MRmin"); }, f4);
+    add("FAS", [](const Edit& e) { return e.In(Fixed(-1), Fixed(2)); }, f4);
+    add("FMRMin", [](const Edit& e) { return e.In(Fixed(0.0001), Fixed(1)); }, f4);
+    add("FMRInitial", [](const Edit& e) { return e.In(Cell("FMRMin"), Cell("FMRMax")); }, f4);
+    add("FMRMax", [](const Edit& e) { return e.In(Fixed(1), Fixed(kNoLimit)); }, f4);
+    add("K0", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, f4);
+    add("K1", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kNoLimit)); }, f4);
+    add("K2", [](const Edit& e) { return e.AnyNumber() || (e.empty && e.CellIs("Modele", 20)); }, f4);
+    add("K3", [](const Edit& e) { return e.AnyNumber() || (e.empty && !e.CellIs("Modele", 10)); }, f4);
+    add("K4", [](const Edit& e) { return e.AnyNumber() || e.empty; }, f4);
+    add("Cvalue", [](const Edit& e) { return e.In(Fixed(0.0001), Fixed(kNoLimit)); }, f4);
+    add("aMin", [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("aMax"), "aMax"); }, f4);
+    add("aMax", [](const Edit& e) { return UpperOfPair(e, e.CellEmpty("aMin"), "aMin"); }, f4);
+    Rule layerConstant = [](const Edit& e) {
+      if (e.AnyNumber()) return true;
+      if (!e.empty) return false;
+      const QVariant couches = (*e.row)(QStringLiteral("Couches"));
+      const bool subgradeOnly = !IsBlank(couches) && couches.toString() == QLatin1String("8");
+      return subgradeOnly || e.CellIs("AASHTO1993", -1) || e.CellIs("AASHTO1993", 0);
+    };
+    add("Ka", layerConstant, f4);
+    add("Kb", layerConstant, f4);
+    add("m", [](const Edit& e) { return e.In(Fixed(0), Fixed(1)); }, f4);
+    add("HMin", [](const Edit& e) { return e.In(Fixed(0.001), Cell("HInitial")); }, f4);
+    add("HInitial", [](const Edit& e) { return e.In(Cell("HMin"), Cell("HMax")); }, f4);
+    add("HMax", [](const Edit& e) { return e.In(Cell("HInitial"), Fixed(kNoLimit)); }, f4);
+    add("Hincrement", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kNoLimit)); }, f4);
+    add("PrEffective", [](const Edit& e) { return e.AnyNumber(); }, f4);
+    add("FS", [](const Edit& e) { return e.In(Fixed(0), Fixed(2)); }, f4);
+    add("CoutUnitaire", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, f4);
+    add("UnitesCout",
+        [](const Edit& e) {
+          for (const char* unit : {"$/tonne", "$/m2", "$/m3"})
+            if (e.text.compare(QLatin1String(unit), Qt::CaseInsensitive) == 0) return true;
+          e.Refuse(QStringLiteral("Unité attendue : $/tonne, $/m2 ou $/m3"));
+          return false;
+        },
+        nullptr);
+    add("MVsecInitial", [](const Edit& e) { return e.In(Fixed(0.005), Cell("MVsolidesInitial")); }, f4);
+    add("MVsolidesMin", [](const Edit& e) { return e.In(Cell("MVsecInitial"), Cell("MVsolidesInitial")); }, f4);
+    add("MVsolidesInitial", [](const Edit& e) { return e.In(Cell("MVsolidesMin"), Cell("MVsolidesMax")); }, f4);
+    add("MVsolidesMax", [](const Edit& e) { return e.In(Cell("MVsolidesInitial"), Fixed(25)); }, f4);
+    add("Lfmin", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, &kOneDecimal);
+    add("nmin", [](const Edit& e) { return e.In(Fixed(0), Cell("nmax")); }, f4);
+    add("nmax", [](const Edit& e) { return e.In(Cell("nmin"), Fixed(1)); }, f4);
+    add("Poisson", [](const Edit& e) { return e.In(Fixed(0), Fixed(0.5)); }, f4);
+    // A water content is a fraction of 1: a layer refuses more, so the grid must too.
+    add("FrEauInitial", [](const Edit& e) { return e.In(Fixed(0), Fixed(1)); }, f4);
+    add("VbeMin", [](const Edit& e) { return e.In(Fixed(0), Cell("VbeInitial")); }, f4);
+    add("VbeInitial", [](const Edit& e) { return e.In(Cell("VbeMin"), Cell("VbeMax")); }, f4);
+    add("VbeMax", [](const Edit& e) { return e.In(Cell("VbeInitial"), Fixed(1)); }, f4);
+    add("SsMin", [](const Edit& e) { return e.In(Fixed(0.0001), Cell("SsInitial")); }, f4);
+    add("SsInitial", [](const Edit& e) { return e.In(Cell("SsMin"), Cell("SsMax")); }, f4);
+    add("SsMax", [](const Edit& e) { return e.In(Cell("SsInitial"), Fixed(150)); }, f4);
+    add("SPomin", [](const Edit& e) { return e.In(Fixed(0), Cell("SPoInitial")); }, f4);
+    add("SPoInitial", [](const Edit& e) { return e.In(Cell("SPomin"), Cell("SPomax")); }, f4);
+    add("SPomax", [](const Edit& e) { return e.In(Cell("SPoInitial"), Fixed(25)); }, f4);
+    add("aSPmin", [](const Edit& e) { return e.In(Fixed(0), Cell("aSPInitial")); }, f4);
+    add("aSPInitial", [](const Edit& e) { return e.In(Cell("aSPmin"), Cell("aSPmax")); }, f4);
+    add("aSPmax", [](const Edit& e) { return e.In(Cell("aSPInitial"), Fixed(25)); }, f4);
+    add("Cms", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, f4);
+    // A conductivity model needs its conductivity unless the model computes it (0 means
+    // the stored value is used).
+    add("OptKu",
+        [](const Edit& e) {
+          if (e.CellEmpty("Ku")) return e.In(Fixed(1), Fixed(6));
+          return e.empty || e.In(Fixed(0), Fixed(6));
+        },
+        nullptr);
+    add("Ku", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)) || (e.empty && !e.CellIs("OptKu", 0)); },
+        f4);
+    add("OptKf",
+        [](const Edit& e) {
+          if (e.CellEmpty("Kf")) return e.In(Fixed(1), Fixed(6));
+          return e.empty || e.In(Fixed(0), Fixed(6));
+        },
+        nullptr);
+    add("Kf", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)) || (e.empty && !e.CellIs("OptKf", 0)); },
+        f4);
+    add("ksMin", [](const Edit& e) { return e.In(Fixed(0), Cell("ksInitial")); }, f4);
+    add("ksInitial", [](const Edit& e) { return e.In(Cell("ksMin"), Cell("ksMax")); }, f4);
+    add("ksMax", [](const Edit& e) { return e.In(Cell("ksInitial"), Fixed(25)); }, f4);
+    add("KappaKu",
+        [](const Edit& e) {
+          if (e.In(Fixed(0.0001), Fixed(25))) return true;
+          return e.empty && !e.CellWholeIs("OptKu", 3) && !e.CellWholeIs("OptKu", 4);
+        },
+        f4);
+    add("KappaKf",
+        [](const Edit& e) {
+          if (e.In(Fixed(0.0001), Fixed(25))) return true;
+          return e.empty && !e.CellWholeIs("OptKf", 3) && !e.CellWholeIs("OptKf", 4);
+        },
+        f4);
+    Rule dryConductivity = [](const Edit& e) {
+      if (e.In(Fixed(0.0001), Fixed(25))) return true;
+      return e.empty && !e.CellWholeIs("OptKu", 4) && !e.CellWholeIs("OptKf", 4);
+    };
+    add("Chi", dryConductivity, f4);
+    add("Eta", dryConductivity, f4);
+    add("SrCritique", [](const Edit& e) { return e.In(Fixed(0), Fixed(10)); }, f4);
+    add("Tf", [](const Edit& e) { return e.In(Fixed(-1), Fixed(0)); }, f4);
+    add("AASHTO1993", [](const Edit& e) { return e.EqualsOneOf({-1, 0, 1, 2}); }, nullptr);
+    // Frost-method flags.
+    add("Gel1993", [](const Edit& e) { return e.EqualsOneOf({-1, 0, 1}); }, nullptr);
+    add("Gel1994", [](const Edit& e) { return e.EqualsOneOf({-1, 0, 1}); }, nullptr);
+    add("Gel2005", [](const Edit& e) { return e.EqualsOneOf({1, 2}); }, nullptr);
+    return r;
+  }();
+  return rules;
+}
+
+const RuleEntry* FindRule(const QString& column) {
+  const auto it = Rules().constFind(column.trimmed().toLower());
+  return it == Rules().constEnd() ? nullptr : &it.value();
+}
+
+}  // namespace
+
+std::optional<QString> MaterialValueRefusal(const QString& column, const QString& text, const MaterialRowValue& row) {
+  const RuleEntry* rule = FindRule(column);
+  if (rule == nullptr) return QStringLiteral("Cette colonne ne peut pas être modifiée ici");
+  const MaterialRowValue none = [](const QString&) { return QVariant(); };
+  Edit e;
+  e.text = text;
+  e.number = LocaleNumber(text);
+  e.empty = text.trimmed().isEmpty();
+  e.row = row ? &row : &none;
+  if (rule->accepts(e)) return std::nullopt;
+  if (!e.reason.isEmpty()) return e.reason;
+  if (e.empty) return QStringLiteral("Valeur requise");
+  if (!e.number) return QStringLiteral("Nombre attendu");
+  return QStringLiteral("Valeur refusée");
+}
+
+bool MaterialValueAccepted(const QString& column, const QString& text, const MaterialRowValue& row) {
+  return !MaterialValueRefusal(column, text, row).has_value();
+}
+
+QString MaterialColumnFormat(const QString& column) {
+  const RuleEntry* rule = FindRule(column);
+  return rule != nullptr && rule->format != nullptr ? *rule->format : QString();
+}
+
+QString RecordEdition(const QString& log, const QString& column) {
+  const QString trimmed = log.trimmed();
+  const QString name = column.trimmed();
+  if (trimmed.isEmpty()) return name;
+  // Whole items: a name that is part of a longer one ("Ka" of "KappaKu") is not logged yet.
+  const QStringList items = trimmed.split(QLatin1Char(','));
+  const bool present = std::any_of(items.begin(), items.end(), [&name](const QString& item) {
+    return item.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+  });
+  return present ? log : trimmed + QStringLiteral(", ") + name;
+}
+
+std::optional<double> LocaleNumber(const QString& text, const QLocale& locale) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double x = locale.toDouble(t, &ok);
+  if (!ok || !std::isfinite(x)) return std::nullopt;
+  return x;
+}
+
+QString FormatMaterialNumber(double value, const QString& pattern, const QLocale& locale) {
+  QLocale plain = locale;
+  plain.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (pattern.isEmpty() || !std::isfinite(value)) {
+    return plain.toString(value, std::fabs(value) < 1e15 ? 'f' : 'g', QLocale::FloatingPointShortest);
+  }
+  const qsizetype point = pattern.indexOf(u'.');
+  const QString whole = point < 0 ? pattern : pattern.left(point);
+  const QString fraction = point < 0 ? QString() : pattern.mid(point + 1);
+  const int minWhole = static_cast<int>(whole.count(u'0'));
+  const int maxDecimals = static_cast<int>(fraction.count(u'#') + fraction.count(u'0'));
+  const int minDecimals = static_cast<int>(fraction.count(u'0'));
+
+  // Rounded as printf rounds the binary value (an exact tie to even); "." and no
+  // grouping until the end.
+  char buffer[400];
+  const auto done = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, maxDecimals);
+  if (done.ec != std::errc()) return plain.toString(value, 'g', QLocale::FloatingPointShortest);
+  QString text = QString::fromLatin1(buffer, done.ptr - buffer);
+  bool negative = text.startsWith(u'-');
+  if (negative) text.remove(0, 1);
+  qsizetype dot = text.indexOf(u'.');
+  QString intPart = dot < 0 ? text : text.left(dot);
+  QString decPart = dot < 0 ? QString() : text.mid(dot + 1);
+  while (decPart.size() > minDecimals && decPart.endsWith(u'0')) decPart.chop(1);
+  if (intPart == QLatin1String("0") && minWhole == 0 && !decPart.isEmpty()) intPart.clear();
+  while (intPart.size() < minWhole) intPart.prepend(u'0');
+  // A value that rounds to zero is shown without a sign.
+  if (negative && intPart.count(u'0') == intPart.size() && decPart.count(u'0') == decPart.size()) negative = false;
+  QString out = intPart;
+  if (!decPart.isEmpty()) out += plain.decimalPoint() + decPart;
+  if (out.isEmpty()) out = QStringLiteral("0");
+  if (negative) out.prepend(plain.negativeSign());
+  return out;
+}
+
+}  // namespace shell

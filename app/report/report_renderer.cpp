@@ -1,0 +1,730 @@
+#include "report/report_renderer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include <base/error.h>
+#include <base/rounding.h>
+#include <base/single.h>
+
+#include "core/storage/user_messages.h"
+#include "report/report_database.h"
+
+namespace report {
+
+namespace {
+
+constexpr const char* kSource = "Rapport";
+const QString kPictureScheme = QStringLiteral("rpt:");
+
+[[noreturn]] void Raise(const QString& text, std::int32_t number = base::errInvalidArgument) {
+  throw base::Error(number, kSource, text.toStdString());
+}
+
+// ---- Values ------------------------------------------------------------------------------
+
+bool IsNumber(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// A yes/no value: numbers other than 0, and texts that are a number other than 0 or
+// otherwise not blank.
+bool IsTrue(const QVariant& v) {
+  if (IsNull(v)) return false;
+  if (IsNumber(v)) return v.toDouble() != 0.0;
+  const QString text = v.toString().trimmed();
+  bool ok = false;
+  const double d = text.toDouble(&ok);
+  if (ok) return d != 0.0;
+  return !text.isEmpty();
+}
+
+// The layer objects keep singles, which reach the database widened to doubles
+// (0.35f as 0.3499999940395355). A value that is exactly a single is read as the shortest
+// decimal of that single, the number the program showed, so that rounding its halves
+// follows what the user saw.
+double AsShown(double x) {
+  const float f = static_cast<float>(x);
+  if (!std::isfinite(f) || static_cast<double>(f) != x) return x;
+  return base::ShortestDouble(f);
+}
+
+QString PlainNumber(const QVariant& v, const QLocale& locale) {
+  QLocale plain = locale;
+  plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return plain.toString(v.toLongLong());
+  const double x = AsShown(v.toDouble());
+  if (!std::isfinite(x)) return {};
+  return plain.toString(x, 'g', 7);
+}
+
+QString ChoiceText(const QVariant& v, const QString& choices, const QLocale& locale) {
+  for (const QString& choice : choices.split(QLatin1Char(';'))) {
+    const qsizetype eq = choice.indexOf(QLatin1Char('='));
+    if (eq < 0) continue;
+    const QString key = choice.left(eq).trimmed();
+    bool ok = false;
+    const double k = key.toDouble(&ok);
+    const bool match = (ok && IsNumber(v)) ? v.toDouble() == k : key.compare(v.toString().trimmed(), Qt::CaseInsensitive) == 0;
+    if (match) return choice.mid(eq + 1).trimmed();
+  }
+  return FormatReportValue(v, QString(), locale);
+}
+
+QString NumberPattern(const QVariant& v, const QString& pattern, const QLocale& locale) {
+  const auto isDigitMark = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
+  qsizetype start = 0;
+  while (start < pattern.size() && !isDigitMark(pattern[start])) ++start;
+  if (start == pattern.size()) return pattern;  // no number in the pattern: a plain text
+  qsizetype i = start;
+  bool grouping = false;
+  while (i < pattern.size() && (isDigitMark(pattern[i]) || pattern[i] == QLatin1Char(','))) {
+    if (pattern[i] == QLatin1Char(',')) grouping = true;
+    ++i;
+  }
+  int minDecimals = 0;
+  int maxDecimals = 0;
+  if (i + 1 < pattern.size() && pattern[i] == QLatin1Char('.') && isDigitMark(pattern[i + 1])) {
+    ++i;
+    while (i < pattern.size() && isDigitMark(pattern[i])) {
+      if (pattern[i] == QLatin1Char('0')) minDecimals = maxDecimals + 1;
+      ++maxDecimals;
+      ++i;
+    }
+  }
+  const QString prefix = pattern.left(start);
+  const QString suffix = pattern.mid(i);
+  if (!IsNumber(v)) return v.toString();
+
+  double x = AsShown(v.toDouble());
+  if (!std::isfinite(x)) return {};
+  if (prefix.contains(QLatin1Char('%')) || suffix.contains(QLatin1Char('%'))) x = AsShown(x * 100.0);
+  double rounded = base::Round(x, maxDecimals);
+  if (rounded == 0.0) rounded = 0.0;  // no "-0,00"
+
+  QLocale shown = locale;
+  shown.setNumberOptions(grouping ? locale.numberOptions() & ~QLocale::OmitGroupSeparator
+                                  : locale.numberOptions() | QLocale::OmitGroupSeparator);
+  QString text = shown.toString(rounded, 'f', maxDecimals);
+  // Optional decimals ("#") are dropped when they are trailing zeros.
+  if (maxDecimals > minDecimals) {
+    const QString point = locale.decimalPoint();
+    const QString zero = locale.zeroDigit();
+    int decimals = maxDecimals;
+    while (decimals > minDecimals && text.endsWith(zero)) {
+      text.chop(zero.size());
+      --decimals;
+    }
+    if (decimals == 0 && text.endsWith(point)) text.chop(point.size());
+  }
+  return prefix + text + suffix;
+}
+
+// A latitude (north positive) or a longitude (west positive) as the station map writes
+// it: the distance from the equator or the meridian to two decimals, then the hemisphere
+// ("46,80° N", "71,40° O"). -99 is the climate files' mark of a value not given.
+QString CoordinateText(const QVariant& v, bool latitude, const QLocale& locale) {
+  if (!IsNumber(v)) return v.toString();
+  const double x = AsShown(v.toDouble());
+  if (!std::isfinite(x)) return {};
+  if (x == -99.0) return QStringLiteral("??");
+  const QString hemisphere = latitude ? (x > 0.0 ? QStringLiteral("N") : QStringLiteral("S"))
+                                      : (x > 0.0 ? QStringLiteral("O") : QStringLiteral("E"));
+  return NumberPattern(std::fabs(x), QStringLiteral("0.00"), locale) + QStringLiteral("° ") + hemisphere;
+}
+
+QString DateText(const QVariant& v, const QLocale& locale) {
+  if (!IsNumber(v)) return v.toString();
+  const double serial = v.toDouble();
+  if (serial == 0.0 || !std::isfinite(serial) || std::fabs(serial) > 3.0e6) return {};
+  const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(serial)));
+  return locale.toString(date, QStringLiteral("d MMMM yyyy"));
+}
+
+// Escaped for the HTML, line breaks kept.
+QString HtmlText(const QString& text) {
+  QString escaped = text.toHtmlEscaped();
+  escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
+  escaped.replace(QLatin1Char('\r'), QStringLiteral("<br/>"));
+  escaped.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+  return escaped;
+}
+
+// ---- Template ----------------------------------------------------------------------------
+
+struct Ref {
+  QString table;
+  QString column;
+};
+
+struct Segment {
+  QString literal;  // when not a field
+  bool isField = false;
+  bool sum = false;
+  Ref ref;
+  QString format;
+};
+
+struct Node {
+  enum class Kind { Text, If, Rows } kind = Kind::Text;
+  std::vector<Segment> segments;  // Text
+  Ref ref;                        // If: the value; Rows: the table and the filter column
+  bool negate = false;            // If
+  std::optional<QString> equals;  // If: the value compared with this one instead of tested
+  std::vector<Node> children;     // If, Rows
+};
+
+int LineOf(const QString& text, qsizetype offset) {
+  return static_cast<int>(text.left(offset).count(QLatin1Char('\n'))) + 1;
+}
+
+[[noreturn]] void TemplateError(const QString& what, const QString& text, qsizetype offset) {
+  Raise(QStringLiteral("Le modèle de rapport est invalide (ligne %1) : %2").arg(LineOf(text, offset)).arg(what));
+}
+
+const QString kName = QStringLiteral("[A-Za-z_][A-Za-z0-9_]*");
+
+// "Table.Column", or "Column" inside a loop (its table).
+Ref ParseRef(const QString& word, const QStringList& loops, const QString& text, qsizetype offset) {
+  static const QRegularExpression re(QStringLiteral("^(?:(%1)\\.)?(%1)$").arg(kName));
+  const QRegularExpressionMatch m = re.match(word.trimmed());
+  if (!m.hasMatch()) TemplateError(QStringLiteral("référence « %1 » mal formée").arg(word.trimmed()), text, offset);
+  Ref ref{m.captured(1), m.captured(2)};
+  if (ref.table.isEmpty()) {
+    if (loops.isEmpty())
+      TemplateError(QStringLiteral("la colonne « %1 » n'a pas de table").arg(ref.column), text, offset);
+    ref.table = loops.back();
+  }
+  return ref;
+}
+
+std::vector<Segment> ParseText(const QString& text, qsizetype base, const QString& whole, const QStringList& loops) {
+  static const QRegularExpression field(QStringLiteral("\\{\\{(.*?)\\}\\}"));
+  std::vector<Segment> segments;
+  qsizetype at = 0;
+  auto it = field.globalMatch(text);
+  // A brace pair outside a complete field is a field left open or closed twice.
+  const auto addLiteral = [&](qsizetype from, qsizetype to) {
+    const QString literal = text.mid(from, to - from);
+    const qsizetype stray = std::max(literal.indexOf(QStringLiteral("{{")), literal.indexOf(QStringLiteral("}}")));
+    if (stray >= 0) TemplateError(QStringLiteral("champ mal fermé"), whole, base + from + stray);
+    if (literal.isEmpty()) return;
+    Segment s;
+    s.literal = literal;
+    segments.push_back(s);
+  };
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    addLiteral(at, m.capturedStart());
+    QString inner = m.captured(1).trimmed();
+    Segment s;
+    s.isField = true;
+    const qsizetype bar = inner.indexOf(QLatin1Char('|'));
+    if (bar >= 0) {
+      s.format = inner.mid(bar + 1).trimmed();
+      inner = inner.left(bar).trimmed();
+    }
+    if (inner.startsWith(QStringLiteral("sum "))) {
+      s.sum = true;
+      inner = inner.mid(4).trimmed();
+    }
+    s.ref = ParseRef(inner, loops, whole, base + m.capturedStart());
+    segments.push_back(s);
+    at = m.capturedEnd();
+  }
+  addLiteral(at, text.size());
+  return segments;
+}
+
+// Ordinary comments are dropped (their line breaks kept, so that error lines stay right):
+// they may talk about the directives without being read as ones.
+QString WithoutComments(const QString& text) {
+  static const QRegularExpression comment(QStringLiteral("<!--(?!#).*?-->"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+  QString out;
+  qsizetype at = 0;
+  auto it = comment.globalMatch(text);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    out += text.mid(at, m.capturedStart() - at);
+    out += QString(m.captured(0).count(QLatin1Char('\n')), QLatin1Char('\n'));
+    at = m.capturedEnd();
+  }
+  return out + text.mid(at);
+}
+
+Node ParseTemplate(const QString& source) {
+  const QString text = WithoutComments(source);
+  static const QRegularExpression directive(QStringLiteral("<!--#(\\w+)(.*?)-->"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+  Node root;
+  root.kind = Node::Kind::If;  // always shown
+  struct Open {
+    Node* node;
+    qsizetype offset;
+  };
+  std::vector<Open> stack{{&root, 0}};
+  QStringList loops;
+  qsizetype at = 0;
+  const auto addText = [&](qsizetype from, qsizetype to) {
+    if (to <= from) return;
+    Node t;
+    t.segments = ParseText(text.mid(from, to - from), from, text, loops);
+    stack.back().node->children.push_back(std::move(t));
+  };
+
+  auto it = directive.globalMatch(text);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    addText(at, m.capturedStart());
+    at = m.capturedEnd();
+    const QString word = m.captured(1).toLower();
+    const QStringList args = m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const qsizetype offset = m.capturedStart();
+    if (word == QLatin1String("if")) {
+      Node n;
+      n.kind = Node::Kind::If;
+      QStringList rest = args;
+      if (!rest.isEmpty() && rest.front().compare(QLatin1String("not"), Qt::CaseInsensitive) == 0) {
+        n.negate = true;
+        rest.pop_front();
+      }
+      if (rest.size() == 3 && rest[1] == QLatin1String("=")) {
+        n.equals = rest[2];
+        rest = rest.mid(0, 1);
+      }
+      if (rest.size() != 1)
+        TemplateError(QStringLiteral("#if attend une référence, éventuellement suivie de « = valeur »"), text, offset);
+      n.ref = ParseRef(rest.front(), loops, text, offset);
+      stack.back().node->children.push_back(std::move(n));
+      stack.push_back({&stack.back().node->children.back(), offset});
+    } else if (word == QLatin1String("rows")) {
+      Node n;
+      n.kind = Node::Kind::Rows;
+      static const QRegularExpression name(QStringLiteral("^%1$").arg(kName));
+      const bool plain = args.size() == 1;
+      const bool filtered = args.size() == 3 && args[1].compare(QLatin1String("where"), Qt::CaseInsensitive) == 0;
+      if ((!plain && !filtered) || !name.match(args[0]).hasMatch() || (filtered && !name.match(args[2]).hasMatch()))
+        TemplateError(QStringLiteral("#rows attend une table"), text, offset);
+      n.ref = Ref{args[0], filtered ? args[2] : QString()};
+      stack.back().node->children.push_back(std::move(n));
+      stack.push_back({&stack.back().node->children.back(), offset});
+      loops << args[0];
+    } else if (word == QLatin1String("endif") || word == QLatin1String("endrows")) {
+      const Node::Kind expected = word == QLatin1String("endif") ? Node::Kind::If : Node::Kind::Rows;
+      if (stack.size() < 2 || stack.back().node->kind != expected)
+        TemplateError(QStringLiteral("#%1 sans début").arg(word), text, offset);
+      if (expected == Node::Kind::Rows) loops.pop_back();
+      stack.pop_back();
+    } else {
+      TemplateError(QStringLiteral("directive #%1 inconnue").arg(word), text, offset);
+    }
+  }
+  addText(at, text.size());
+  if (stack.size() > 1) TemplateError(QStringLiteral("directive non fermée"), text, stack.back().offset);
+  return root;
+}
+
+// ---- Rendering ---------------------------------------------------------------------------
+
+class Renderer {
+ public:
+  Renderer(const core::Connection& conn, const QLocale& locale) : conn_(conn), locale_(locale) {}
+
+  // Every table and column the template names must exist, whichever sections the data
+  // switch on: a wrong name is found at the first print, not in the one report that needs it.
+  void Check(const Node& node) {
+    if (node.kind == Node::Kind::Text) {
+      for (const Segment& s : node.segments)
+        if (s.isField) Column(s.ref);
+      return;
+    }
+    if (node.kind == Node::Kind::If && !node.ref.column.isEmpty()) Column(node.ref);
+    if (node.kind == Node::Kind::Rows) {
+      Table(node.ref.table);
+      if (!node.ref.column.isEmpty()) Column(node.ref);
+    }
+    for (const Node& child : node.children) Check(child);
+  }
+
+  void Render(const Node& node, QString& out) {
+    switch (node.kind) {
+      case Node::Kind::Text:
+        for (const Segment& s : node.segments) out += s.isField ? Field(s) : s.literal;
+        return;
+      case Node::Kind::If:
+        if (!node.ref.column.isEmpty() && Holds(node) == node.negate) return;
+        for (const Node& child : node.children) Render(child, out);
+        return;
+      case Node::Kind::Rows: {
+        const core::RowSet& rows = Table(node.ref.table);
+        const int filter = node.ref.column.isEmpty() ? -1 : Column(node.ref);
+        for (int r = 0; r < rows.RowCount(); ++r) {
+          if (filter >= 0 && rows.Value(r, filter).toString().trimmed().isEmpty()) continue;
+          loops_.push_back({Key(node.ref.table), r});
+          for (const Node& child : node.children) Render(child, out);
+          loops_.pop_back();
+        }
+        return;
+      }
+    }
+  }
+
+ private:
+  struct Loop {
+    QString table;
+    int row;
+  };
+
+  static QString Key(const QString& table) { return table.toLower(); }
+
+  // The condition of an #if: the value is set and not 0, or it equals the given one (as
+  // numbers when both are, else as texts without regard to case; Null equals nothing).
+  bool Holds(const Node& node) {
+    const QVariant v = Value(node.ref);
+    if (!node.equals) return IsTrue(v);
+    if (IsNull(v)) return false;
+    bool ok = false;
+    const double wanted = node.equals->toDouble(&ok);
+    if (ok && IsNumber(v)) return v.toDouble() == wanted;
+    return v.toString().trimmed().compare(*node.equals, Qt::CaseInsensitive) == 0;
+  }
+
+  const core::RowSet& Table(const QString& name) {
+    const QString key = Key(name);
+    auto found = tables_.find(key);
+    if (found != tables_.end()) return found.value();
+    const QString real = core::FindTable(conn_, name);
+    if (real.isEmpty()) Raise(QStringLiteral("La table « %1 » du rapport est introuvable.").arg(name), core::kDbErrStatement);
+    core::RowSet rows =
+        core::OpenReadOnly(conn_, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(core::QuoteName(real)));
+    return tables_.insert(key, std::move(rows)).value();
+  }
+
+  int Column(const Ref& ref) {
+    const int c = Table(ref.table).FieldIndex(ref.column);
+    if (c < 0)
+      Raise(QStringLiteral("La colonne « %1.%2 » du rapport est introuvable.").arg(ref.table, ref.column),
+            core::kDbErrNoSuchField);
+    return c;
+  }
+
+  // The row of an enclosing loop over the table, else the table's first row.
+  QVariant Value(const Ref& ref) {
+    const core::RowSet& rows = Table(ref.table);
+    const int c = Column(ref);
+    const QString key = Key(ref.table);
+    for (auto loop = loops_.rbegin(); loop != loops_.rend(); ++loop)
+      if (loop->table == key) return rows.Value(loop->row, c);
+    return rows.IsEmpty() ? QVariant() : rows.Value(0, c);
+  }
+
+  QString Field(const Segment& s) {
+    if (!s.sum) return HtmlText(FormatReportValue(Value(s.ref), s.format, locale_));
+    const core::RowSet& rows = Table(s.ref.table);
+    const int c = Column(s.ref);
+    double total = 0.0;
+    bool any = false;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+      const QVariant v = rows.Value(r, c);
+      if (IsNull(v) || !IsNumber(v)) continue;
+      total += AsShown(v.toDouble());
+      any = true;
+    }
+    return any ? HtmlText(FormatReportValue(total, s.format, locale_)) : QString();
+  }
+
+  const core::Connection& conn_;
+  QLocale locale_;
+  QHash<QString, core::RowSet> tables_;
+  std::vector<Loop> loops_;
+};
+
+// Pictures named "rpt:NAME" are read from the picture folder; a picture that is not there
+// is left out rather than drawn as a broken image. Only plain file names are accepted, so
+// a template cannot reach files outside that folder.
+QString AttachPictures(const QString& html, const QString& folder, ReportContent& content) {
+  static const QRegularExpression img(QStringLiteral("<img\\b[^>]*\\bsrc\\s*=\\s*\"%1([^\"]*)\"[^>]*>").arg(kPictureScheme),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_.-]*$"));
+  QString out;
+  qsizetype at = 0;
+  auto it = img.globalMatch(html);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    out += html.mid(at, m.capturedStart() - at);
+    at = m.capturedEnd();
+    const QString name = m.captured(1);
+    if (!plainName.match(name).hasMatch() || name.contains(QStringLiteral(".."))) continue;
+    QImage picture;
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QFileInfo(path).isFile() || !picture.load(path)) continue;
+    bool known = false;
+    for (const auto& p : content.pictures) known = known || p.first == name;
+    if (!known) content.pictures.push_back({name, picture});
+    out += m.captured(0);
+  }
+  out += html.mid(at);
+  return out;
+}
+
+// ---- Pages -------------------------------------------------------------------------------
+
+// A heading left alone at the foot of a page, what it announces beginning on the next,
+// starts that page instead. The document is laid out once, from the top: Qt lays a paged
+// document out as far as a question about it needs, so each heading is judged with the
+// layout of what comes before it only. Moving a heading lays out again from the heading
+// to where the layout had reached, and the headings further down are judged on that.
+void KeepHeadingsWithNext(QTextDocument& doc) {
+  const qreal pageHeight = doc.pageSize().height();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  const auto pageOf = [&](const QTextBlock& block) {
+    return static_cast<int>(std::floor(layout->blockBoundingRect(block).top() / pageHeight));
+  };
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (format.headingLevel() == 0 || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)) continue;
+    const QTextBlock next = block.next();
+    if (!next.isValid() || pageOf(next) == pageOf(block)) continue;
+    // Already at the top of its page: what follows is too tall to be helped.
+    const QRectF heading = layout->blockBoundingRect(block);
+    if (heading.top() - pageOf(block) * pageHeight < heading.height()) continue;
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    // The change of format alone would lay out again only the heading's own block, and
+    // move the blocks after it up to where the layout had reached without laying them
+    // out: those not laid out yet would keep no lines. Marked as changed to the end in
+    // the same edit, they are laid out again once, as far as the layout had gone, and the
+    // rest when asked for.
+    QTextCursor cursor(block);
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(format);
+    doc.markContentsDirty(block.position(), doc.characterCount() - block.position());
+    cursor.endEditBlock();
+  }
+}
+
+QFont ReportFont(qreal points) {
+  QFont font = QGuiApplication::font();
+  font.setPointSizeF(points);
+  return font;
+}
+
+struct PageHeader {
+  QFont font;
+  qreal lineHeight;
+  qreal height;  // text, gap and rule
+};
+
+PageHeader HeaderOf(QPaintDevice* device) {
+  PageHeader h;
+  h.font = ReportFont(8.0);
+  h.lineHeight = QFontMetricsF(h.font, device).height();
+  h.height = h.lineHeight * 2.0;
+  return h;
+}
+
+void PaintPage(QPainter& painter, QTextDocument& doc, const PageHeader& header, const QString& title, int page,
+               int pageCount) {
+  const QSizeF body = doc.pageSize();
+  QPaintDevice* device = painter.device();
+
+  painter.save();
+  painter.setFont(header.font);
+  painter.setPen(Qt::black);
+  const QRectF line(0, 0, body.width(), header.lineHeight);
+  const QString number = QStringLiteral("page %1 / %2").arg(page).arg(pageCount);
+  const QFontMetricsF fm(header.font, device);
+  const qreal numberWidth = fm.horizontalAdvance(number);
+  painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(title, Qt::ElideRight, std::max<qreal>(0.0, body.width() - numberWidth * 1.5)));
+  painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, number);
+  QPen rule(Qt::black);
+  rule.setWidthF(std::max(1.0, device->logicalDpiY() / 144.0));
+  painter.setPen(rule);
+  const qreal y = header.lineHeight * 1.35;
+  painter.drawLine(QPointF(0, y), QPointF(body.width(), y));
+  painter.restore();
+
+  painter.save();
+  const qreal top = (page - 1) * body.height();
+  painter.translate(0, header.height - top);
+  const QRectF view(0, top, body.width(), body.height());
+  painter.setClipRect(view);
+  QAbstractTextDocumentLayout::PaintContext context;
+  // A block that begins exactly where this page ends (a heading that starts a page) is
+  // the next page's: drawn here it would be clipped from sight but still be in the
+  // file's text, found twice by a search or a copy.
+  context.clip = view.adjusted(0, 0, 0, -1.0);
+  context.palette.setColor(QPalette::Text, Qt::black);
+  doc.documentLayout()->draw(&painter, context);
+  painter.restore();
+}
+
+}  // namespace
+
+QString FormatReportValue(const QVariant& value, const QString& format, const QLocale& locale) {
+  if (IsNull(value)) return {};
+  const QString f = format.trimmed();
+  if (f.isEmpty()) return IsNumber(value) ? PlainNumber(value, locale) : value.toString();
+  if (f.compare(QLatin1String("oui-non"), Qt::CaseInsensitive) == 0)
+    return IsTrue(value) ? QStringLiteral("Oui") : QStringLiteral("Non");
+  if (f.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) return DateText(value, locale);
+  if (f.compare(QLatin1String("latitude"), Qt::CaseInsensitive) == 0) return CoordinateText(value, true, locale);
+  if (f.compare(QLatin1String("longitude"), Qt::CaseInsensitive) == 0) return CoordinateText(value, false, locale);
+  if (f.contains(QLatin1Char('='))) return ChoiceText(value, f, locale);
+  return NumberPattern(value, f, locale);
+}
+
+ReportContent RenderReport(const QString& templateText, const core::Connection& conn, const QString& pictureFolder,
+                           const QString& title, const QLocale& locale) {
+  const Node root = ParseTemplate(templateText);
+  Renderer renderer(conn, locale);
+  renderer.Check(root);
+  QString html;
+  renderer.Render(root, html);
+  ReportContent content;
+  content.title = title;
+  content.html = AttachPictures(html, pictureFolder, content);
+  return content;
+}
+
+ReportContent RenderReportFile(const QString& templatePath, const QString& databasePath, const QString& pictureFolder,
+                               const QString& title) {
+  QFile file(templatePath);
+  if (!file.open(QIODevice::ReadOnly))
+    Raise(QStringLiteral("Le modèle de rapport ne peut pas être lu : ") + QDir::toNativeSeparators(templatePath),
+          core::kDbErrFileNotFound);
+  const QString templateText = QString::fromUtf8(file.readAll());
+
+  core::Connection conn = core::TryOpenDatabase(databasePath);
+  if (!conn) Raise(ReportDatabaseFailureText(databasePath), core::kDbErrFileNotFound);
+  struct Close {
+    core::Connection& conn;
+    ~Close() { core::CloseDatabase(conn); }
+  } close{conn};
+  return RenderReport(templateText, conn, pictureFolder, title);
+}
+
+std::optional<ReportContent> LoadReport(const QString& title) {
+  try {
+    return RenderReportFile(ReportTemplatePath(), ReportDatabasePath(), ReportFolder(), title);
+  } catch (const base::Error& e) {
+    ShowMessage(QString::fromStdString(e.Description()), MsgButtons::Ok, MsgIcon::Critical);
+  } catch (const std::exception& e) {
+    ShowMessage(QStringLiteral("L'impression a échoué.\n") + QString::fromLocal8Bit(e.what()), MsgButtons::Ok,
+                MsgIcon::Critical);
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device) {
+  auto doc = std::make_unique<QTextDocument>();
+  // Laid out at the device's resolution, so that what is measured is what is printed.
+  doc->documentLayout()->setPaintDevice(device);
+  doc->setUndoRedoEnabled(false);
+  doc->setDocumentMargin(0);
+  doc->setDefaultFont(ReportFont(9.0));
+  for (const auto& [name, picture] : content.pictures)
+    doc->addResource(QTextDocument::ImageResource, QUrl(kPictureScheme + name), picture);
+  doc->setHtml(content.html);
+  const PageHeader header = HeaderOf(device);
+  doc->setPageSize(QSizeF(device->width(), std::max<qreal>(1.0, device->height() - header.height)));
+  KeepHeadingsWithNext(*doc);
+  return doc;
+}
+
+namespace {
+
+const QString& RefusedText() {
+  static const QString text =
+      QStringLiteral("L'impression a échoué : l'imprimante ou le fichier n'accepte pas le document.");
+  return text;
+}
+
+// The pages of `doc` on the device `painter` has begun, then the painter ended.
+int PaintPages(QPainter& painter, QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage,
+               int toPage) {
+  const PageHeader header = HeaderOf(device);
+  const int pageCount = doc.pageCount();
+  const int first = fromPage <= 0 ? 1 : std::min(fromPage, pageCount);
+  const int last = (toPage <= 0 || toPage > pageCount) ? pageCount : std::max(toPage, first);
+  for (int page = first; page <= last; ++page) {
+    if (page > first && !device->newPage()) {
+      painter.end();
+      Raise(RefusedText());
+    }
+    PaintPage(painter, doc, header, title, page, pageCount);
+  }
+  if (!painter.end()) Raise(RefusedText());
+  if (auto* printer = dynamic_cast<QPrinter*>(device); printer && printer->printerState() == QPrinter::Error)
+    Raise(RefusedText());
+  return last - first + 1;
+}
+
+}  // namespace
+
+int PaintReport(const ReportContent& content, QPagedPaintDevice* device, int fromPage, int toPage) {
+  QPainter painter;
+  if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
+  const std::unique_ptr<QTextDocument> doc = LayoutReport(content, device);
+  return PaintPages(painter, *doc, content.title, device, fromPage, toPage);
+}
+
+int PaintReport(QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage, int toPage) {
+  QPainter painter;
+  if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
+  return PaintPages(painter, doc, title, device, fromPage, toPage);
+}
+
+int ExportReportPdf(const ReportContent& content, const QString& pdfPath, const QPageSize& pageSize) {
+  QSaveFile file(pdfPath);
+  if (!file.open(QIODevice::WriteOnly))
+    Raise(QStringLiteral("Le fichier ne peut pas être écrit : ") + QDir::toNativeSeparators(pdfPath));
+  int pages = 0;
+  {
+    QPdfWriter writer(&file);
+    writer.setPageSize(pageSize);
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setTitle(content.title);
+    writer.setCreator(QStringLiteral("Roulière 2"));
+    pages = PaintReport(content, &writer);
+  }
+  if (!file.commit()) Raise(QStringLiteral("Le fichier ne peut pas être écrit : ") + QDir::toNativeSeparators(pdfPath));
+  return pages;
+}
+
+}  // namespace report

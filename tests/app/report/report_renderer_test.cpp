@@ -1,0 +1,506 @@
+// The report template laid over the report database: value formats, sections, row loops,
+// pictures, template errors, and the whole report written as a PDF.
+#include "report/report_renderer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <base/error.h>
+#include <gtest/gtest.h>
+
+#include "core/widgets/strings.h"
+#include "report_fixture.h"
+#include "report/report_printing.h"
+#include "support/french_c_locale.h"
+#include "support/raised.h"
+#include "support/screens.h"
+
+namespace {
+
+using test_report::ReportFixture;
+using test_report::Sng;
+
+const QLocale kFrench(QLocale::French, QLocale::Canada);
+const QLocale kEnglish(QLocale::English, QLocale::Canada);
+
+TEST(ReportValueFormat, AsTheTemplateAsks) {
+  const QString group = kFrench.groupSeparator();
+  struct Case {
+    QVariant value;
+    const char* format;
+    QLocale locale;
+    QString text;
+  };
+  const Case cases[] = {
+      {QVariant(), "0.00", kFrench, ""},                        // Null is blank, whatever the format
+      {QVariant(QMetaType(QMetaType::Double)), "oui-non", kFrench, ""},
+      {2.5, "0", kFrench, "2"},                                 // halves to even
+      {3.5, "0", kFrench, "4"},
+      {2.675, "0.00", kFrench, "2,68"},                         // the decimal the user sees
+      {2.665, "0.00", kFrench, "2,66"},
+      {2.675, "0.00", kEnglish, "2.68"},
+      {Sng(0.35f), "0.00", kFrench, "0,35"},                   // a single as it was shown
+      {Sng(0.125f), "0.00", kFrench, "0,12"},
+      {Sng(0.35f), "", kFrench, "0,35"},
+      {1234567.891, "#,0.00", kFrench, "1" + group + "234" + group + "567,89"},
+      {1234567.891, "0.00", kFrench, "1234567,89"},             // no grouping unless asked
+      {qlonglong(2006), "", kFrench, "2006"},
+      {Sng(0.05f), "0.0 %", kFrench, "5,0 %"},
+      {1.5, "0.0#", kFrench, "1,5"},
+      {1.25, "0.0#", kFrench, "1,25"},
+      {2.0, "0.##", kFrench, "2"},
+      {-0.001, "0.00", kFrench, "0,00"},                        // never "-0,00"
+      {-1.645, "0.000", kFrench, "-1,645"},
+      {qlonglong(-1), "oui-non", kFrench, "Oui"},
+      {qlonglong(0), "oui-non", kFrench, "Non"},
+      {QString("1"), "oui-non", kFrench, "Oui"},
+      {QString("0"), "oui-non", kFrench, "Non"},
+      {39066.75, "date", kFrench, "15 décembre 2006"},
+      {0.0, "date", kFrench, ""},                               // not set
+      {qlonglong(2), "1=Sinus;2=Table", kFrench, "Table"},
+      {qlonglong(3), "1=Sinus;2=Table", kFrench, "3"},
+      {QString("RIGOUREUX"), "NORMAL=normal;RIGOUREUX=rigoureux", kFrench, "rigoureux"},
+      {QString("MG-20"), "0.00", kFrench, "MG-20"},             // a text stays a text
+      {Sng(46.8f), "latitude", kFrench, "46,80° N"},            // hemispheres as the station map
+      {Sng(71.4f), "longitude", kFrench, "71,40° O"},           // west positive
+      {Sng(71.4f), "longitude", kEnglish, "71.40° O"},
+      {-33.456, "latitude", kFrench, "33,46° S"},
+      {-2.3, "longitude", kFrench, "2,30° E"},
+      {-99.0, "longitude", kFrench, "??"},                      // not given
+  };
+  const auto check = [&cases](const char* cLocale) {
+    for (const Case& c : cases)
+      EXPECT_EQ(report::FormatReportValue(c.value, c.format, c.locale), c.text)
+          << c.value.toString().toStdString() << " | " << c.format << " | " << cLocale;
+  };
+  check("C");
+  // A French user's C library reads "0,35" and not "0.35": the same texts all the same.
+  test_support::FrenchCLocale french;
+  ASSERT_TRUE(french.Set()) << "no French locale installed";
+  check("fr_FR");
+}
+
+class ReportTemplate : public ReportFixture {
+ protected:
+  QString Render(const QString& text, const QString& pictures = QString()) {
+    core::Connection conn = Open();
+    return report::RenderReport(text, conn, pictures.isEmpty() ? dir_.path() : pictures, "Projet", kFrench).html;
+  }
+
+  std::int32_t Refused(const QString& text, QString* description = nullptr) {
+    const testsupport::Raised raised = testsupport::Catch([&] { Render(text); });
+    if (description) *description = QString::fromStdString(raised.description);
+    return raised.number;
+  }
+};
+
+TEST_F(ReportTemplate, SectionsLoopsAndSums) {
+  {
+    core::Connection conn = Open();
+    report::ReportWriteHeader(conn, {"/p/ROULIERE2.db", "", 0});
+    // Rows written in the order 8, 1, 2: the report keeps that order.
+    test_report::Insert(conn, "SommaireCouches",
+                        {{"NoCouche", 8}, {"Materiau", "Argile <CL>"}, {"Avertissement", "Sol sensible\r\nau gel"}});
+    test_report::Insert(conn, "SommaireCouches",
+                        {{"NoCouche", 1}, {"Materiau", "ESG-10"}, {"Cout", Sng(11.1625f)}, {"Avertissement", "  "}});
+    test_report::Insert(conn, "SommaireCouches", {{"NoCouche", 2}, {"Materiau", "MG-20"}, {"Cout", Sng(21.02f)}});
+  }
+  const QString html = Render(
+      "<!--#if SelectionSections.Sommaire-->[S]<!--#endif-->"
+      "<!--#if SelectionSections.AASHTO-->[A]<!--#endif-->"
+      "<!--#if not SelectionSections.AASHTO-->[sans A]<!--#endif-->"
+      "<!--#rows SommaireCouches-->({{NoCouche}} {{Materiau}} {{Cout|0.00}})<!--#endrows-->"
+      "<!--#rows SommaireCouches where Avertissement-->[{{NoCouche}}: {{Avertissement}}]<!--#endrows-->"
+      "total {{sum SommaireCouches.Cout|0.00}}; first {{SommaireCouches.NoCouche}}; "
+      "file '{{SommaireIdProjet.NomFichier}}' date '{{SommaireIdProjet.DateCreation|date}}'"
+      "<!-- {{Pas.Lu}} #if rien -->");
+  EXPECT_EQ(html,
+            "[S][sans A](8 Argile &lt;CL&gt; )(1 ESG-10 11,16)(2 MG-20 21,02)"
+            "[8: Sol sensible<br/>au gel]"
+            "total 32,18; first 8; file '' date ''");
+}
+
+TEST_F(ReportTemplate, AnIfComparesTheValueWithTheOneGiven) {
+  struct Case {
+    const char* column;  // Period holds whole numbers, ZoneID texts
+    QVariant value;
+    const char* condition;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"Period", -99, "= -99", true},
+      {"Period", -99, "= -99.0", true},         // compared as numbers
+      {"Period", 10, "= -99", false},
+      {"Period", 10, "not = -99", true},
+      {"Period", 0, "= 0", true},               // 0 equals 0, though a plain #if would hide it
+      {"Period", QVariant(), "= -99", false},   // Null equals nothing ...
+      {"Period", QVariant(), "not = -99", true},  // ... so its reverse holds
+      {"ZoneID", "Nord", "= nord", true},       // texts without regard to case
+      {"ZoneID", "Nord", "= Sud", false},
+      {"ZoneID", "Nord", "= 0", false},
+  };
+  for (const Case& c : cases) {
+    {
+      core::Connection conn = Open();
+      report::ReportWriteHeader(conn, {"/p/ROULIERE2.db", "", 0});
+      core::Execute(conn, QStringLiteral("UPDATE SommaireGeneral SET %1 = ?").arg(c.column), {c.value});
+    }
+    QString condition = QString::fromLatin1(c.condition);
+    const bool negate = condition.startsWith("not ");
+    if (negate) condition = condition.mid(4);
+    const QString text = QStringLiteral("<!--#if %1SommaireGeneral.%2 %3-->oui<!--#endif-->")
+                             .arg(negate ? "not " : "", c.column, condition);
+    EXPECT_EQ(Render(text), c.shown ? "oui" : "") << c.column << " " << c.value.toString().toStdString() << " "
+                                                 << c.condition;
+  }
+  QString description;
+  EXPECT_NE(Refused("<!--#if SommaireGeneral.ZoneID = -->x<!--#endif-->", &description), 0);
+  EXPECT_TRUE(description.contains("#if")) << description.toStdString();
+}
+
+TEST_F(ReportTemplate, EmptyTablesAndFlagsGiveBlanks) {
+  // Nothing seeded: no row at all in any table.
+  EXPECT_EQ(Render("a{{SommaireGeneral.BD}}b<!--#rows SommaireModules-->x<!--#endrows-->"
+                   "c{{sum SommaireCouches.Cout|0.00}}<!--#if SelectionSections.Sommaire-->S<!--#endif-->d"),
+            "abcd");
+}
+
+TEST_F(ReportTemplate, MalformedTemplatesAreRefusedWithTheirLine) {
+  struct Case {
+    const char* text;
+    const char* mention;
+  };
+  const Case cases[] = {
+      {"<!--#if SelectionSections.AASHTO-->\nsans fin", "ligne 1"},
+      {"a\n<!--#endif-->", "ligne 2"},
+      {"<!--#rows SommaireCouches-->\n<!--#endif-->", "ligne 2"},
+      {"<!--#if SelectionSections.AASHTO--><!--#endrows-->", "#endrows"},
+      {"<!--#include autre.html-->", "#include"},
+      {"<!--#rows-->x<!--#endrows-->", "#rows"},
+      {"\n\n{{Materiau}}", "ligne 3"},                        // a column without its table
+      {"{{SommaireGeneral.BD", "ligne 1"},
+      {"x}}", "ligne 1"},
+      {"{{SommaireGeneral.B D}}", "B D"},
+  };
+  for (const Case& c : cases) {
+    QString description;
+    EXPECT_NE(Refused(c.text, &description), 0) << c.text;
+    EXPECT_TRUE(description.contains(c.mention)) << c.text << " -> " << description.toStdString();
+    EXPECT_TRUE(description.startsWith("Le modèle de rapport est invalide")) << description.toStdString();
+  }
+}
+
+TEST_F(ReportTemplate, UnknownNamesAreRefusedEvenInHiddenSections) {
+  struct Case {
+    const char* text;
+    const char* mention;
+  };
+  const Case cases[] = {
+      {"<!--#if SelectionSections.AASHTO-->{{AASHTOCouches.Epaisseur}}<!--#endif-->", "AASHTOCouches.Epaisseur"},
+      {"<!--#if SelectionSections.Inconnu-->x<!--#endif-->", "SelectionSections.Inconnu"},
+      {"<!--#rows Couches-->x<!--#endrows-->", "Couches"},
+      {"<!--#rows SommaireCouches where Avis-->x<!--#endrows-->", "SommaireCouches.Avis"},
+      {"{{sum TableAbsente.Cout}}", "TableAbsente"},
+  };
+  for (const Case& c : cases) {
+    QString description;
+    EXPECT_NE(Refused(c.text, &description), 0) << c.text;
+    EXPECT_TRUE(description.contains(c.mention)) << description.toStdString();
+  }
+  // Names are matched without regard to case, as the database's are.
+  EXPECT_EQ(Refused("{{sommairegeneral.bd}}<!--#rows sommairecouches-->{{materiau}}<!--#endrows-->"), 0);
+}
+
+TEST_F(ReportTemplate, PicturesOfTheReportFolderOnly) {
+  const QString folder = dir_.path() + "/Rpt";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(test_report::Chart(Qt::blue).save(folder + "/Gel1994.bmp", "BMP"));
+  ASSERT_TRUE(test_report::Chart(Qt::red).save(dir_.path() + "/secret.bmp", "BMP"));
+  core::Connection conn = Open();
+  const report::ReportContent content = report::RenderReport(
+      "<p><img src=\"rpt:Gel1994.bmp\" width=\"480\"></p><p><img src=\"rpt:GelSSR.bmp\"></p>"
+      "<p><img src=\"rpt:../secret.bmp\"></p><p><img src=\"rpt:Gel1994.bmp\" width=\"100\"></p>",
+      conn, folder, "Projet", kFrench);
+  // The missing picture and the one outside the folder are left out.
+  EXPECT_EQ(content.html,
+            "<p><img src=\"rpt:Gel1994.bmp\" width=\"480\"></p><p></p><p></p><p><img src=\"rpt:Gel1994.bmp\" "
+            "width=\"100\"></p>");
+  ASSERT_EQ(content.pictures.size(), 1);
+  EXPECT_EQ(content.pictures[0].first, "Gel1994.bmp");
+  EXPECT_EQ(content.pictures[0].second.size(), QSize(384, 269));
+}
+
+TEST_F(ReportTemplate, DeliveredTemplateNamesOnlyColumnsOfTheDatabase) {
+  QFile file(report::ReportTemplatePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << report::ReportTemplatePath().toStdString();
+  EXPECT_EQ(Refused(QString::fromUtf8(file.readAll())), 0);
+}
+
+TEST_F(ReportTemplate, LoadReportShowsWhatFails) {
+  // No report database yet: it is never made when reading.
+  EXPECT_FALSE(report::LoadReport("Projet1").has_value());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, LoadResString(50149) + " " + QDir::toNativeSeparators(report::ReportDatabasePath()));
+  EXPECT_FALSE(QFileInfo::exists(report::ReportDatabasePath()));
+
+  Open();
+  messages_.clear();
+  setProgramFolder(dir_.path());  // no template there
+  EXPECT_FALSE(report::LoadReport("Projet1").has_value());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.startsWith("Le modèle de rapport ne peut pas être lu")) << messages_[0].text.toStdString();
+}
+
+// ---- The whole report, as a PDF ------------------------------------------------------------
+
+class ReportPdf : public ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    QLocale::setDefault(kFrench);
+    FillProject();
+  }
+
+  // The report of the fixture project as a PDF; its text (one line per line of the page).
+  QString Export(const QPageSize& size = QPageSize(QPageSize::Letter), int* pages = nullptr) {
+    const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
+    EXPECT_TRUE(content.has_value());
+    EXPECT_TRUE(messages_.empty());
+    if (!content) return {};
+    pdf_ = dir_.path() + "/rapport.pdf";
+    const int n = report::ExportReportPdf(*content, pdf_, size);
+    if (pages) *pages = n;
+    return test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf_, "-"});
+  }
+
+  QString pdf_;
+};
+
+TEST_F(ReportPdf, EverySectionOnWithLayersTotalsNumbersAndPictures) {
+  int pages = 0;
+  const QString text = Export(QPageSize(QPageSize::Letter), &pages);
+  EXPECT_GE(pages, 5);  // summary, traffic, AASHTO, frost protection, frost simulation
+  const QString g = " ";  // the locale's no-break space, as pdftotext gives it
+  for (const QString& shown : QStringList{
+           "Rapport de conception de la chaussée", "Version 2.0, 15 déc 2006", "A20-Levis.rou",
+           "15 décembre 2006", "Lévis, direction est", "Réfection 2007", "Sol argileux",
+           "Gel (protection partielle 1994)", "Autoroute", "12,500 millions d'ÉCAS", "Québec (Jean-Lesage)",
+           "46,80° N, 71,38° O", "74 m", "Modèle sinusoïdal", "facteur n sur l'indice de gel",
+           // the layers, in their order, and the structure's cost (11,1625 + 9,68 + 11,34)
+           "Enrobé ESG-10", "MG-20", "MG-112", "Argile CL", "11,16", "9,68", "11,34", "0,5 %", "30,0 %",
+           "Coût total de la structure ($/m²)", "32,18",
+           "Avis sur les matériaux", "Vérifier la granulométrie avant la pose.",
+           "Analyse du trafic lourd", "18" + g + "500", "(Comptage avec", "0,4167",
+           "Classification des véhicules lourds", "Semi-remorque 5 essieux", "2" + g + "751,00",
+           "Nombre structural (méthode AASHTO 1993)", "-1,645", "95,0 %", "10^(5,28-0,04·T) = 3100",
+           "Protection partielle contre le gel (critère 1994)", "-- INSUFFISANTE --", "1" + g + "250 °C·jours (normal)",
+           "Simulation du gel (modèle SSR)", "IGs = 0,77·IG = 1180°C·jrs (ng=0,77, nd=1)", "1,912 m", "0,052 m",
+           "Côté et Konrad", "A20-Levis", QStringLiteral("page 1 / %1").arg(pages),
+           QStringLiteral("page %1 / %1").arg(pages)})
+    EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+  // The blank notice of MG-20 is not listed among the notices.
+  const QString notices = text.mid(text.indexOf("Avis sur les matériaux"));
+  EXPECT_FALSE(notices.left(notices.indexOf("Analyse du trafic lourd")).contains("MG-20"));
+
+  // Both charts, once each.
+  const QString images = test_report::Run("pdfimages", {"-list", pdf_});
+  const QStringList lines = images.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2 + 2) << images.toStdString();
+  for (int i = 2; i < 4; ++i) EXPECT_TRUE(lines[i].contains(QRegularExpression("\\b384\\s+269\\b"))) << lines[i].toStdString();
+
+  // The first page as a person sees it.
+  const QString png = test_support::ScreensFolder() + "/rapport-exemple-page1";
+  test_report::Run("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", pdf_, png});
+  EXPECT_TRUE(QFileInfo::exists(png + ".png"));
+}
+
+// A return period of -99 is "not given": the report prints the period the calculation
+// used, the climate's default; a period given is printed as it is. Without a station the
+// climate section says so instead of showing units without numbers.
+TEST_F(ReportPdf, TheReturnPeriodIsTheOneTheCalculationUsed) {
+  struct Case {
+    QVariant period, defaultPeriod;
+    const char* station;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {-99, 12, "Québec", "Période de retour : 12 ans"},
+      {25, 12, "Québec", "Période de retour : 25 ans"},
+      {QVariant(), QVariant(), "", "Aucune station météorologique n'a été choisie."},
+  };
+  for (const Case& c : cases) {
+    {
+      core::Connection conn = Open();
+      core::Execute(conn, "UPDATE SommaireGeneral SET Period = ?, DefaultPeriod = ?, NomStation = ?",
+                    {c.period, c.defaultPeriod, QString::fromUtf8(c.station)});
+    }
+    const QString text = Export().simplified();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.shown))) << c.shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("-99")) << c.shown;
+    const qsizetype from = text.indexOf("l'orniérage requis");
+    const QString climate = text.mid(from, text.indexOf("Structure de la chaussée") - from);
+    EXPECT_EQ(climate.contains("Période de retour"), *c.station != '\0') << climate.toStdString();
+  }
+}
+
+TEST_F(ReportPdf, OnlyTheSectionsWhoseFlagIsSet) {
+  struct Case {
+    const char* flag;
+    const char* heading;
+  };
+  const Case sections[] = {
+      {"Sommaire", "Structure de la chaussée"},
+      {"Avertissements", "Avis sur les matériaux"},
+      {"AnalyseTrafic", "Analyse du trafic lourd"},
+      {"ClassificationVL", "Classification des véhicules lourds"},
+      {"AASHTO", "Nombre structural"},
+      {"GelVRX", "Protection partielle contre le gel"},
+      {"SSR", "Simulation du gel"},
+  };
+  for (const Case& off : sections) {
+    {
+      core::Connection conn = Open();
+      for (const Case& c : sections) SetFlag(conn, c.flag, c.flag != off.flag);
+    }
+    const QString text = Export();
+    for (const Case& c : sections) {
+      // The classification of heavy vehicles belongs to the traffic analysis.
+      const bool inOff = c.flag == off.flag || (QByteArray(c.flag) == "ClassificationVL" &&
+                                                QByteArray(off.flag) == "AnalyseTrafic");
+      EXPECT_EQ(text.contains(c.heading), !inOff) << off.flag << " off: " << c.heading;
+    }
+  }
+
+  // Sections of the two charts off: no picture in the document.
+  {
+    core::Connection conn = Open();
+    SetFlag(conn, "GelVRX", false);
+    SetFlag(conn, "SSR", false);
+  }
+  Export();
+  EXPECT_EQ(test_report::Run("pdfimages", {"-list", pdf_}).split('\n', Qt::SkipEmptyParts).size(), 2);
+}
+
+// A heading is never left alone at the foot of a page: wherever the text before it ends,
+// the heading is on the page where its table begins, and every heading is printed once.
+TEST_F(ReportPdf, AHeadingStaysWithWhatFollowsIt) {
+  const auto table = [](const char* column) {
+    return QStringLiteral("<table border=\"1\"><thead><tr><th>%1</th></tr></thead><tr><td>rang</td></tr></table>")
+        .arg(column);
+  };
+  int moved = 0;
+  for (int lines = 40; lines <= 75; ++lines) {
+    report::ReportContent content;
+    content.title = "Projet";
+    content.html = "<html><body>" + QString("<p>ligne</p>").repeated(lines) + "<h3>Titre A</h3>" + table("Colonne A") +
+                   "<h2 style=\"page-break-before: always;\">Section</h2><p>texte</p>" + table("Colonne X") +
+                   "<h3>Titre B</h3>" + table("Colonne B") + "</body></html>";
+    const QString pdf = dir_.path() + "/titres.pdf";
+    ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
+    const QStringList pages = test_report::Run("pdftotext", {"-layout", pdf, "-"}).split('\f');
+    int a = -1, b = -1;
+    for (int p = 0; p < pages.size(); ++p) {
+      if (pages[p].contains("Titre A")) {
+        EXPECT_EQ(a, -1) << lines;
+        a = p;
+        EXPECT_TRUE(pages[p].contains("Colonne A")) << lines << " lines: heading A without its table";
+      }
+      if (pages[p].contains("Titre B")) {
+        EXPECT_EQ(b, -1) << lines;
+        b = p;
+        EXPECT_TRUE(pages[p].contains("Colonne B")) << lines << " lines: heading B without its table";
+      }
+    }
+    EXPECT_GE(a, 0) << lines;
+    EXPECT_GE(b, 0) << lines;
+    if (a == 1 && pages[0].contains("ligne")) ++moved;
+  }
+  EXPECT_GT(moved, 0) << "the cases reach the foot of the first page";
+}
+
+TEST_F(ReportPdf, LetterAndA4) {
+  struct Case {
+    QPageSize::PageSizeId size;
+    const char* points;
+  };
+  for (const Case& c : {Case{QPageSize::Letter, "612 x 792"}, Case{QPageSize::A4, "595 x 842"}}) {
+    int pages = 0;
+    const QString text = Export(QPageSize(c.size), &pages);
+    EXPECT_TRUE(text.contains("32,18"));
+    const QString info = test_report::Run("pdfinfo", {pdf_});
+    EXPECT_TRUE(info.contains(c.points)) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages)))) << info.toStdString();
+  }
+}
+
+// The Print command lays the report out for the page count its dialog offers; the paper
+// chosen in the dialog is the one the pages are laid out for.
+TEST_F(ReportPdf, PrintedOnThePaperChosenInThePrintDialog) {
+  const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
+  ASSERT_TRUE(content.has_value());
+  struct Case {
+    const char* name;
+    bool change;
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
+  };
+  for (const Case& c : {Case{"as offered", false, QPageSize::Letter, QPageLayout::Portrait},
+                        Case{"A5 landscape", true, QPageSize::A5, QPageLayout::Landscape},
+                        Case{"A4 landscape", true, QPageSize::A4, QPageLayout::Landscape}}) {
+    SCOPED_TRACE(c.name);
+    const QString printed = dir_.path() + "/imprime.pdf";
+    QFile::remove(printed);
+    int offered = 0;
+    QPageLayout chosen;
+    const report::PrintDialogHandler previous =
+        report::setPrintDialogHandler([&](QPrinter& printer, int pageCount, QWidget*) {
+          offered = pageCount;
+          printer.setOutputFormat(QPrinter::PdfFormat);
+          printer.setOutputFileName(printed);
+          if (c.change) {
+            printer.setPageSize(QPageSize(c.size));
+            printer.setPageOrientation(c.orientation);
+          }
+          chosen = printer.pageLayout();
+          return true;
+        });
+    EXPECT_EQ(report::PrintReport(*content), report::PrintOutcome::Printed);
+    report::setPrintDialogHandler(previous);
+
+    // The pages of a layout made for that paper, each under its "page n / N".
+    QPrinter reference(QPrinter::HighResolution);
+    reference.setOutputFormat(QPrinter::PdfFormat);
+    reference.setPageLayout(chosen);
+    const int pages = report::LayoutReport(*content, &reference)->pageCount();
+    if (c.change) {
+      EXPECT_NE(pages, offered) << "the case changes the page count";
+    }
+    const QString info = test_report::Run("pdfinfo", {printed});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages)))) << info.toStdString();
+    const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", printed, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("page %1 / %1").arg(pages))) << text.toStdString();
+  }
+}
+
+TEST_F(ReportPdf, AFileThatCannotBeWrittenKeepsTheOldOne) {
+  const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
+  ASSERT_TRUE(content.has_value());
+  const QString path = dir_.path() + "/ancien.pdf";
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("%PDF ancien");
+  }
+  EXPECT_NE(testsupport::RaisedNumber([&] { report::ExportReportPdf(*content, dir_.path() + "/absent/r.pdf"); }), 0);
+  EXPECT_GT(report::ExportReportPdf(*content, path), 0);
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().startsWith("%PDF-"));
+}
+
+}  // namespace
