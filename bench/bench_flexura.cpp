@@ -8,6 +8,7 @@
 
 #include "flexura/aashto.h"
 #include "flexura/mod_mee.h"
+#include "flexura/w18_search.h"
 
 using namespace Flexura;
 
@@ -79,6 +80,15 @@ void BM_FiveLayerThicknessSearch(benchmark::State& state) {
   state.counters["designs"] = benchmark::Counter(designs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FiveLayerThicknessSearch);
+
+// The program's search of the base thickness: bisection between 100 and 600 mm on a copy
+// of the design, the answer rounded up to 25 mm.
+void BM_FiveLayerW18Search(benchmark::State& state) {
+  AASHTO d;
+  Build(d);
+  for (auto _ : state) benchmark::DoNotOptimize(SeekW18Thickness(d, 3, 200, 100, 600, 25.0f));
+}
+BENCHMARK(BM_FiveLayerW18Search);
 
 // The stress analysis alone.
 void BM_FiveLayerStressAnalysis(benchmark::State& state) {

@@ -25,8 +25,6 @@ namespace {
 
 /// The largest rounding step of a search, mm.
 constexpr double kLargestStep = 25.0;
-/// The bisection stops once the valid and invalid thicknesses are this close, mm.
-constexpr float kBisectionWidth = 0.01f;
 
 const QString kTransitionTitle = QStringLiteral("Roulière, protection contre le gel");
 
@@ -64,40 +62,11 @@ std::optional<float> ctlProject::RoundingStep(std::int16_t row) const {
 
 std::optional<float> ctlProject::SeekThicknessAASHTO(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
-  const float H = layer.H();
-  const float Hmin = layer.Hmin();
-  const float Hmax = layer.Hmax();
-  // An inactive panel answers Empty: not valid.
-  const auto valid = [&] { return ctlAASHTOui1->W18Valid(row).value_or(false); };
-
-  ctlAASHTOui1->setH(row, Hmin);
-  if (valid()) return Hmin;
-  ctlAASHTOui1->setH(row, Hmax);
-  if (!valid()) {
-    Beep();
-    return std::nullopt;
-  }
-
-  // Bisection in singles, from the current thickness.
-  float lo = Hmin;
-  float hi = Hmax;
-  float t = H;
-  ctlAASHTOui1->setH(row, t);
-  do {
-    if (valid()) hi = t;
-    else lo = t;
-    t = (lo + hi) / 2.0f;
-    ctlAASHTOui1->setH(row, t);
-    // Far from zero two neighbouring singles can lie more than the width apart: the
-    // midpoint is then one of them and the search has gone as far as it can.
-    if (t == lo || t == hi) break;
-  } while (std::fabs(hi - lo) >= kBisectionWidth);
-
-  const float h = hi;
-  if (const std::optional<float> step = RoundingStep(row))
-    return std::min(Hmax, static_cast<float>(CeilingToStep(h, *step)));
-  // Whole mm, within the layer's limits even when Hmax is not a whole number.
-  return std::min(Hmax, std::ceil(h));
+  const std::optional<float> h =
+      ctlAASHTOui1->SeekLayerThickness(row, layer.H(), layer.Hmin(), layer.Hmax(), RoundingStep(row));
+  // Not met even at Hmax.
+  if (!h) Beep();
+  return h;
 }
 
 float ctlProject::SeekThicknessSSR(std::int16_t row) {

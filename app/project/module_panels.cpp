@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "base/thickness_search.h"
 #include "controls/selected_text.h"
 
 namespace {
@@ -22,4 +23,21 @@ std::optional<XmlStreamedDocument> ProjectPanel::XMLSaveStreamed() {
   std::optional<QDomDocument> doc = XMLSave();
   if (!doc) return std::nullopt;
   return XmlStreamedDocument{*doc, {}};
+}
+
+std::optional<float> AASHTOPanel::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
+                                                     std::optional<float> step) {
+  base::ThicknessSearch search;
+  search.min = Hmin;
+  search.max = Hmax;
+  if (step) search.step = *step;
+  search.rounding = base::ThicknessRounding::Bisection;
+  search.start = H;
+  search.moved = [&](double h) { setH(index, static_cast<float>(h)); };
+  // An inactive panel answers Empty: not valid.
+  const auto valid = [&](double) {
+    return W18Valid(index).value_or(false) ? base::Verdict::Sufficient : base::Verdict::Insufficient;
+  };
+  const base::ThicknessAnswer answer = base::SeekThickness(valid, search);
+  return answer.Found() ? std::optional<float>(answer.thickness) : std::nullopt;
 }

@@ -236,9 +236,18 @@ class AASHTOPanel : public ModulePanel {
   virtual void setMVsec(std::int16_t index, float value) = 0;
   virtual void setFrEau(std::int16_t index, float value) = 0;
   /// While activated and the row holds a layer: whether the layer's allowable traffic is
-  /// not below the design traffic, as of the last calculation. Otherwise Empty. The
-  /// editor's thickness search raises H(row) until this reads true.
+  /// not below the design traffic, as of the last calculation. Otherwise Empty.
   virtual std::optional<bool> W18Valid(std::int16_t index) = 0;
+  /// The smallest thickness (mm) of the row's layer, from Hmin to Hmax, at which the
+  /// allowable traffic covers the design traffic: Hmin itself when it does; otherwise
+  /// found by bisection from the layer's thickness H, rounded up to `step` (whole mm
+  /// without one) and at most Hmax. Empty when Hmax does not, or the panel has no
+  /// verdict (not activated, no layer on the row). By default the panel is judged in
+  /// place: each trial sets H(row) and reads W18Valid(row), and the layer is left at the
+  /// last trial; a panel that has its design at hand judges the trials on it instead and
+  /// leaves its layer as it is.
+  virtual std::optional<float> SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
+                                                  std::optional<float> step);
 };
 
 /// Module 1: frost penetration and heave simulation. Section "Gel2005".

@@ -14,7 +14,9 @@
 #include "base/dates.h"
 #include "base/error.h"
 #include "base/single.h"
+#include "base/thickness_search.h"
 #include "clivane/climate_data.h"
+#include "cryomod/design_rules.h"
 #include "cryomod/ssr.h"
 #include "layer_fixture.h"
 #include "sim_driver.h"
@@ -713,6 +715,39 @@ TEST_F(ThicknessSearch, AFlatStartFallsBackOnTheBracket) {
   EXPECT_LT(h, 3000.0f);
   EXPECT_LE(static_cast<float>(ssr.SSRDataObject().FrostHeave()), allowed);
   EXPECT_GT(static_cast<float>(HeaveAt(h - 0.01f)), allowed);
+}
+
+TEST_F(ThicknessSearch, TheEstimateRoundedDownThenRaisedByTheStep) {
+  // What the program answers: the search's estimate rounded down to the step, raised by
+  // the step until the heave, at 3 decimals, is within the admissible heave.
+  const double thin = HeaveAt(200.0f);
+  const double thick = HeaveAt(2500.0f);
+  const double admissible = Cryomod::AdmissibleHeaveFromSingle(static_cast<float>(0.5 * (thin + thick)));
+  ssr.Layer(1).setH(400.0f);
+  const float estimate = ssr.SeekLayerThickness(1, static_cast<float>(admissible), 200.0f, 2500.0f);
+  ASSERT_GT(estimate, 200.0f);
+  const auto within = [&](double h) {
+    ssr.Layer(1).setH(static_cast<float>(h));
+    if (ssr.Calculate() == Cryomod::scrError) return base::Verdict::Failed;
+    return Cryomod::HeaveWithinAdmissible(ssr.SSRDataObject().FrostHeave(), admissible) ? base::Verdict::Sufficient
+                                                                                        : base::Verdict::Insufficient;
+  };
+  for (const double step : {1.0, 10.0, 25.0, 50.0}) {
+    base::ThicknessSearch search;
+    search.min = 200.0;
+    search.max = 2500.0;
+    search.step = step;
+    search.rounding = base::ThicknessRounding::StepUp;
+    search.start = estimate;
+    const base::ThicknessAnswer a = base::SeekThickness(within, search);
+    ASSERT_TRUE(a.Found()) << step;
+    const double first = base::FloorToStep(estimate, step);
+    EXPECT_EQ(std::fmod(a.thickness, step), 0.0) << step;
+    EXPECT_GE(a.thickness, first) << step;
+    EXPECT_LT(a.thickness, estimate + step) << "the estimate is within the admissible heave";
+    EXPECT_EQ(within(a.thickness), base::Verdict::Sufficient) << step;
+    if (a.thickness > first) EXPECT_EQ(within(a.thickness - step), base::Verdict::Insufficient) << step;
+  }
 }
 
 TEST_F(ThicknessSearch, AFailingTrialStopsTheSearchAndRestoresTheLayer) {

@@ -5,6 +5,7 @@
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/thickness_search.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -196,16 +197,9 @@ qint16 TruncateTowardZero(double x) {
   return ToInt16(std::copysign(std::floor(std::fabs(x)), x));
 }
 
-double CeilingToStep(double value, double stepSize) {
-  const double s = std::fabs(stepSize);
-  const double m = s * std::floor(base::Div(value, s));
-  return value == m ? value : m + s;
-}
+double CeilingToStep(double value, double stepSize) { return base::CeilingToStep(value, stepSize); }
 
-double FloorToStep(double value, double stepSize) {
-  const double s = std::fabs(stepSize);
-  return s * std::floor(base::Div(value, s));
-}
+double FloorToStep(double value, double stepSize) { return base::FloorToStep(value, stepSize); }
 
 void SelectComboItem(QComboBox* combo, const QVariant& value) {
   if (!combo) return;

@@ -16,8 +16,9 @@
 #include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
-#include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
+#include "core/widgets/strings.h"
+#include "flexura/w18_search.h"
 #include "panels/design/aashto_report.h"
 #include "panels/design/aashto_section.h"
 #include "panels/design/aashto_texts.h"
@@ -533,6 +534,14 @@ std::optional<bool> ctlAASHTOui::W18Valid(std::int16_t index) {
   const Flexura::AASHTOLayer* l = LayerOfRow(index);
   if (!l) return std::nullopt;
   return l->W18Valide();
+}
+
+std::optional<float> ctlAASHTOui::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
+                                                     std::optional<float> step) {
+  const std::optional<std::int16_t> key = aashto_ ? rows_.Key(index) : std::nullopt;
+  if (!key) return std::nullopt;
+  const base::ThicknessAnswer answer = Flexura::SeekW18Thickness(*aashto_, *key, H, Hmin, Hmax, step);
+  return answer.Found() ? std::optional<float>(answer.thickness) : std::nullopt;
 }
 
 std::optional<double> ctlAASHTOui::ECAS() const { return aashto_ ? aashto_->ECAS() : std::nullopt; }

@@ -2,10 +2,7 @@
 // object, and the thickness search of one layer.
 #include "panels/design/ctl_gelvrx_ui.h"
 
-#include <algorithm>
-
 #include "base/error.h"
-#include "base/rounding.h"
 #include "controls/tagged_number.h"
 #include "core/storage/utilities.h"
 #include "frimaz/gelvrx.h"
@@ -112,11 +109,5 @@ float ctlGelVRXui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax
   // The row's own layer: rows without a layer above it shift the keys.
   const std::optional<std::int16_t> key = rows_.Key(index);
   if (!key) return 0.0f;
-  const double shortfall =
-      static_cast<double>(object_->HRequise()) - static_cast<double>(object_->HTotale());
-  double t = base::CSng(static_cast<double>(object_->Layer(*key).H()) + shortfall);
-  t = std::max(t, static_cast<double>(Hmin));
-  t = std::min(t, static_cast<double>(Hmax));
-  t = CeilingToStep(t, static_cast<double>(H_ar));
-  return base::CSng(std::min(static_cast<double>(Hmax), t));
+  return Frimaz::SeekRequiredThickness(*object_, *key, Hmin, Hmax, H_ar).thickness;
 }

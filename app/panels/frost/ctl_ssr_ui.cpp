@@ -18,6 +18,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/thickness_search.h"
 #include "clivane/climate_data.h"
 #include "controls/control_support.h"
 #include "controls/keypad_decimal.h"
@@ -27,9 +28,10 @@
 #include "controls/up_down_num_box.h"
 #include "core/platform/documents.h"
 #include "core/storage/globals.h"
-#include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
+#include "core/widgets/strings.h"
+#include "cryomod/design_rules.h"
 #include "cryomod/ssr.h"
 #include "frimaz/gelvrx.h"
 #include "panels/frost/frm_graph.h"
@@ -510,15 +512,7 @@ void ctlSSRui::ApplyActivation(bool on) {
     gel->setILfaible(true);
     gel->setSolHomogene(true);
     // A project's own options: what the panel shows and what a new project starts from.
-    sim->setFilterTp(0.0f);
-    sim->setDefaultFrozenSoilsTemp(-3.0f);
-    sim->setoptGradTplus(Cryomod::SSRGradNordavie);
-    sim->setAutoGradTplusInitial(true);
-    sim->setGradTplusInitial(3.15f);
-    sim->setUseHeatCapacity(false);
-    sim->setUseHeaveInZeff(true);
-    sim->setUseDifusivity(false);
-    sim->setUseIteration(true);
+    Cryomod::ApplySimulationDefaults(*sim);
     // A module switched on again starts without layers: the rows show none.
     for (int r = 1; r <= kRows; ++r) {
       if (keys_.Key(r)) ShowLayerRow(r, false);
@@ -527,15 +521,16 @@ void ctlSSRui::ApplyActivation(bool on) {
     gelvrx_ = std::move(gel);
     keys_.Clear();
     FlagScope scope(updating_);
-    nmbFilterTp->setValue(0.0f);
-    udnFrozenTemp->setValue(-3.0f);
-    optGradTp[1]->setChecked(true);
-    chkAutoGradTpInit->setChecked(true);
-    udnGradTplusInitial->setEnabled(false);
+    using Defaults = Cryomod::SimulationDefaults;
+    nmbFilterTp->setValue(Defaults::FilterTp);
+    udnFrozenTemp->setValue(Defaults::DefaultFrozenSoilsTemp);
+    optGradTp[static_cast<std::size_t>(Defaults::optGradTplus - 1)]->setChecked(true);
+    chkAutoGradTpInit->setChecked(Defaults::AutoGradTplusInitial);
+    udnGradTplusInitial->setEnabled(!Defaults::AutoGradTplusInitial);
     chkGradTplusOnGraph->setChecked(false);
-    chkUseHeatCapacity->setChecked(false);
-    chkUseHeaveInZeff->setChecked(true);
-    chkUseIteration->setChecked(true);
+    chkUseHeatCapacity->setChecked(Defaults::UseHeatCapacity);
+    chkUseHeaveInZeff->setChecked(Defaults::UseHeaveInZeff);
+    chkUseIteration->setChecked(Defaults::UseIteration);
     return;
   }
   ssr_.reset();
@@ -999,20 +994,22 @@ float ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, f
     engine_->Calculate(s);
     return 0.0f;
   };
+  // The simulation's own search gives an estimate; the answer is that estimate rounded
+  // down to the step, raised by the step until the heave is within the admissible heave.
   const float found = engine_->SeekLayerThickness(s, *key, base::CSng(admissible), Hmin, Hmax);
   if (!(found > 0.0f)) return notFound();
-  double h = std::max(static_cast<double>(Hmin), FloorToStep(found, H_ar));
-  h = std::min(h, static_cast<double>(Hmax));
-  if (h <= 0.0) h = std::min(static_cast<double>(Hmax), static_cast<double>(H_ar));
-  const auto tryThickness = [&](double thickness) {
+  const auto heaveWithin = [&](double thickness) {
     layer.setH(base::CSng(thickness));
-    return engine_->Calculate(s) != Cryomod::scrError;
+    if (engine_->Calculate(s) == Cryomod::scrError) return base::Verdict::Failed;
+    return Cryomod::HeaveWithinAdmissible(engine_->FrostHeave(s), admissible) ? base::Verdict::Sufficient
+                                                                               : base::Verdict::Insufficient;
   };
-  if (!tryThickness(h)) return notFound();
-  while (!ssr::HeaveWithinAdmissible(engine_->FrostHeave(s), admissible)) {
-    if (h >= Hmax) return notFound();
-    h = std::min(static_cast<double>(Hmax), h + H_ar);
-    if (!tryThickness(h)) return notFound();
-  }
-  return base::CSng(h);
+  base::ThicknessSearch search;
+  search.min = Hmin;
+  search.max = Hmax;
+  search.step = H_ar;
+  search.rounding = base::ThicknessRounding::StepUp;
+  search.start = found;
+  const base::ThicknessAnswer answer = base::SeekThickness(heaveWithin, search);
+  return answer.Found() ? answer.thickness : notFound();
 }

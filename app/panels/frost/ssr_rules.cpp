@@ -2,18 +2,12 @@
 
 #include <system_error>
 
-#include "base/checked.h"
 #include "base/rounding.h"
 #include "base/single.h"
 #include "core/storage/settings.h"
+#include "cryomod/design_rules.h"
 
 namespace ssr {
-
-double AdmissibleHeaveFromSingle(double value) { return base::ShortestDouble(static_cast<float>(value)); }
-
-bool HeaveWithinAdmissible(double heave, double hadmis) {
-  return base::Round(heave, 3) <= base::Round(hadmis, 3);
-}
 
 bool LevelAtLeast(const QString& level, const QString& required) {
   return QString::compare(level, required, Qt::CaseInsensitive) >= 0;
@@ -25,10 +19,7 @@ QString ExpertiseLevel(const QString& key, const QString& defaultValue, bool tri
 }
 
 float nu(float MVsec, float MVsolides, float Vbe, std::optional<double> MVbitume) {
-  if (Vbe == 0.0f) return base::CSng(1.0 - base::Div(MVsec, MVsolides));
-  const double solids = static_cast<double>(MVsolides) +
-                        static_cast<double>(Vbe) * (MVbitume.value_or(0.0) - static_cast<double>(MVsolides));
-  return base::CSng(1.0 - base::Div(MVsec, solids));
+  return Cryomod::Porosity(MVsec, MVsolides, Vbe, MVbitume.value_or(0.0));
 }
 
 float fMVsec(float n, float Vbe, float MVsolides, float MVbitume) {

@@ -13,12 +13,6 @@ using base::CSng;
 using base::Div;
 using base::Pow;
 
-float Porosity(float rhoD, float rhoS, float Vbe, float rhoB) {
-  const double d = rhoD, s = rhoS, v = Vbe, b = rhoB;
-  if (Vbe == 0.0f) return CSng(1.0 - Div(d, s));
-  // Solids: mineral particles and binder in the proportions 1 - Vbe and Vbe.
-  return CSng(1.0 - Div(d, s + v * (b - s)));
-}
 
 float DegreeOfSaturation(float w, float rhoD, float n, float rhoW) {
   if (n == 0.0f) return w > 0.0f ? kSaturationNoPores : 0.0f;

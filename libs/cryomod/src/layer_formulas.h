@@ -5,6 +5,8 @@
 // platform errors (5 for the logarithm of a temperature that is not below 0 deg C),
 // except inside the Kersten equations, which answer -1 instead.
 
+#include "cryomod/design_rules.h"
+
 namespace Cryomod::formulas {
 
 inline constexpr float kBinderDensity = 1.02f;      // t/m3
@@ -23,7 +25,7 @@ inline constexpr double kSnowCoefficient = 2.9;
 inline constexpr float kSaturationNoPores = 1.1f;
 inline constexpr float kNoAnswer = -1.0f;
 
-float Porosity(float rhoD, float rhoS, float Vbe, float rhoB);
+using Cryomod::Porosity;
 float DegreeOfSaturation(float w, float rhoD, float n, float rhoW);
 /// 3.402822E+38 for n = 1.
 float VoidRatio(float n);

@@ -51,6 +51,27 @@ std::optional<double> AsStored(std::optional<double> value) {
 
 AASHTO::AASHTO() : Layers_(kSource) {}
 
+AASHTO::AASHTO(const AASHTO& other)
+    : LayersChanged_(other.LayersChanged_),
+      W18Changed_(other.W18Changed_),
+      LastLayerResult_(other.LastLayerResult_),
+      NbLayers_(other.NbLayers_),
+      UseMEE_(other.UseMEE_),
+      LifeSpan_(other.LifeSpan_),
+      ParachevementHBB_(other.ParachevementHBB_),
+      ParachevementAnnees_(other.ParachevementAnnees_),
+      FW18_(other.FW18_),
+      DPSI_(other.DPSI_),
+      R_(other.R_),
+      So_(other.So_),
+      TBB_(other.TBB_),
+      ZR_(other.ZR_),
+      Vitesse_(other.Vitesse_),
+      ECAS_(other.ECAS_),
+      Layers_(other.Layers_.Clone()) {}
+
+std::unique_ptr<AASHTO> AASHTO::Copy() const { return std::unique_ptr<AASHTO>(new AASHTO(*this)); }
+
 AASHTOLayer& AASHTO::Layer(std::int16_t Key) { return Layers_.Item(Key); }
 
 const AASHTOLayer& AASHTO::Layer(std::int16_t Key) const { return Layers_.Item(Key); }

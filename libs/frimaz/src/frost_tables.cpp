@@ -5,12 +5,6 @@
 
 namespace Frimaz::detail {
 
-
-float ReferenceFreezingIndex(float ign) {
-  return base::CSng(1.143 * static_cast<double>(ign) + 220.0);
-}
-
-
 float RequiredThickness(float ign, float fr, float fs, float fp, bool chkFP,
                         bool solHomogene) {
   if (solHomogene) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/shared_formulas.h"
 #include "frimaz/frost_chart.h"
 
 namespace Frimaz::detail {
@@ -12,8 +13,7 @@ using Frimaz::BaseThickness;
 /// base thickness and the factors; otherwise it is the transition depth.
 float RequiredThickness(float ign, float fr, float fs, float fp, bool chkFP,
                         bool solHomogene);
-/// Reference freezing index 1.143 x IGN + 220.
-float ReferenceFreezingIndex(float ign);
+using base::ReferenceFreezingIndex;
 using Frimaz::TransitionDepth;
 
 }  // namespace Frimaz::detail

@@ -89,6 +89,21 @@ void GelVRX::setOptIG(std::int16_t value) {
   params_changed_ = true;
 }
 
+float GelVRX::RequiredLayerThickness(std::int16_t key) const {
+  const double shortfall = static_cast<double>(h_requise_) - static_cast<double>(h_totale_);
+  return base::CSng(static_cast<double>(Layer(key).H()) + shortfall);
+}
+
+base::ThicknessAnswer SeekRequiredThickness(const GelVRX& design, std::int16_t key, float Hmin, float Hmax,
+                                            float H_ar) {
+  base::ThicknessSearch search;
+  search.min = Hmin;
+  search.max = Hmax;
+  search.step = H_ar;
+  search.rounding = base::ThicknessRounding::RoundUp;
+  return base::ThicknessForRequirement(design.RequiredLayerThickness(key), search);
+}
+
 bool GelVRX::HasILfort() const {
   for (const auto& layer : layers_) {
     if (layer->IL() >= kHighLiquidityIndex) return true;

@@ -54,6 +54,14 @@ class KeyedStore {
 
   void Clear() noexcept { items_.clear(); }
 
+  /// A store of copies of the items, with the same source.
+  KeyedStore Clone() const {
+    KeyedStore copy(source_);
+    copy.items_.reserve(items_.size());
+    for (const auto& item : items_) copy.items_.push_back(std::make_unique<T>(*item));
+    return copy;
+  }
+
   /// Iteration in key order over the owned pointers.
   auto begin() noexcept { return items_.begin(); }
   auto end() noexcept { return items_.end(); }

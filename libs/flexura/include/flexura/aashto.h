@@ -4,6 +4,7 @@
 // allowable traffic W18 on the layer below and whether it covers the design traffic.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,6 @@ enum AASHTOCalcResults : std::int32_t {
 class AASHTO {
  public:
   AASHTO();
-  AASHTO(const AASHTO&) = delete;
   AASHTO& operator=(const AASHTO&) = delete;
 
   /// The layer stored under `Key`; a missing key raises error 5.
@@ -75,6 +75,10 @@ class AASHTO {
 
   AASHTOCalcResults Calculate();
 
+  /// A design with the same inputs, layers and pending changes, whose calculations leave
+  /// this one as it is (a trial of other values).
+  std::unique_ptr<AASHTO> Copy() const;
+
   /// Inserts a layer under `Key` (1 to NbLayers + 1), pushing that key and the following
   /// ones down by one. Every value is checked before the stack changes: a refused value
   /// raises its error and inserts nothing.
@@ -89,6 +93,7 @@ class AASHTO {
   void LayerDelete(std::int16_t Key);
 
  private:
+  AASHTO(const AASHTO& other);
   AASHTOCalcResults UpdateLayers();
   void CalcNoMEE();
   bool CalcMEE();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/keyed_store.h"
+#include "base/thickness_search.h"
 #include "frimaz/gelvrx_layer.h"
 
 namespace Frimaz {
@@ -82,6 +83,10 @@ class GelVRX {
   /// fewer than two layers; gcrSuccess when something was recomputed; gcrNothing when
   /// nothing changed since the last success.
   GelVRXCalcResults Calculate();
+  /// The thickness (mm) of layer `key` that brings the total to the required thickness,
+  /// the other layers as they are, as of the last calculation: H + HRequise - HTotale,
+  /// a single. A missing key raises 5.
+  float RequiredLayerThickness(std::int16_t key) const;
   /// True when a layer above the bottom one has a soil factor above 0.
   bool FSExistsOverSoil() const;
   /// Inserts a layer under `key`, pushing that key and the following ones up by one.
@@ -119,5 +124,11 @@ class GelVRX {
   std::int16_t opt_ig_ = 0;
   base::KeyedStore<GelVRXLayer> layers_;
 };
+
+/// The thickness (mm) of layer `key` the search gives: the required layer thickness held
+/// within Hmin and Hmax, rounded up to the step `H_ar` (a zero step raises 11), and held
+/// at Hmax. Meant after a successful calculation.
+base::ThicknessAnswer SeekRequiredThickness(const GelVRX& design, std::int16_t key, float Hmin, float Hmax,
+                                            float H_ar);
 
 }  // namespace Frimaz

@@ -142,6 +142,29 @@ TEST_F(AASHTOInTheEditor, ThicknessSearchStopsWhereTheTrafficIsCovered) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(AASHTOInTheEditor, WithoutDesignTrafficTheSearchFindsNothing) {
+  BuildStructure();
+  GiveObjectives(1e6);
+  UpDownNumBox* h = editor_->udnH[3];
+  h->TextBox()->selectAll();
+  QTest::keyClicks(h->TextBox(), "300");
+  QTest::keyClick(h->TextBox(), Qt::Key_Return);
+  ASSERT_TRUE(*panel_->W18Valid(3));
+
+  // The objectives are withdrawn: the design cannot be calculated, and the verdict on
+  // view is that of the last calculation, which no thickness can be judged by.
+  panels_.objectives->record = nullptr;
+  Q_EMIT panels_.objectives->ObjectivesChange();
+  Q_EMIT panels_.objectives->ECASChange();
+  ASSERT_FALSE(Design().ECAS());
+  beeps_ = 0;
+  QTest::mouseClick(editor_->cmdAdjustThickness[3], Qt::LeftButton);
+  EXPECT_EQ(h->Value().toFloat(), 300.0f) << "the thickness stays";
+  EXPECT_EQ(*panel_->H(3), 300.0f);
+  EXPECT_EQ(beeps_, 1);
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(AASHTOInTheEditor, MaterialEditorChangesReachTheLayers) {
   BuildStructure();
   GiveObjectives(1e6);

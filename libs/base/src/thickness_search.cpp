@@ -1,0 +1,110 @@
+#include "base/thickness_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/checked.h"
+#include "base/error.h"
+#include "base/rounding.h"
+
+namespace base {
+namespace {
+
+constexpr const char* kSource = "base.ThicknessSearch";
+
+/// The bisection stops once the sufficient and insufficient thicknesses are this close, mm.
+constexpr float kBisectionWidth = 0.01f;
+
+ThicknessAnswer Found(double thickness) { return {SearchOutcome::Found, CSng(thickness)}; }
+ThicknessAnswer NotFound(SearchOutcome why) { return {why, 0.0f}; }
+
+ThicknessAnswer Bisect(const ThicknessCriterion& sufficient, const ThicknessSearch& search) {
+  const float hmin = static_cast<float>(search.min);
+  const float hmax = static_cast<float>(search.max);
+  // Each trial's verdict, with a failed trial as a way out of the search.
+  bool failed = false;
+  const auto move = [&](float h) {
+    if (search.moved) search.moved(h);
+  };
+  const auto meets = [&](float h) {
+    const Verdict v = sufficient(h);
+    if (v == Verdict::Failed) failed = true;
+    return v == Verdict::Sufficient;
+  };
+
+  move(hmin);
+  if (meets(hmin)) return Found(hmin);
+  if (failed) return NotFound(SearchOutcome::TrialFailed);
+  move(hmax);
+  if (!meets(hmax)) return NotFound(failed ? SearchOutcome::TrialFailed : SearchOutcome::NoneWithinBounds);
+
+  // Bisection in singles, the first trial at the start thickness.
+  float lo = hmin;
+  float hi = hmax;
+  float t = static_cast<float>(search.start);
+  move(t);
+  do {
+    if (meets(t)) hi = t;
+    else lo = t;
+    if (failed) return NotFound(SearchOutcome::TrialFailed);
+    t = (lo + hi) / 2.0f;
+    move(t);
+    // Far from zero two neighbouring singles can lie more than the width apart: the
+    // midpoint is then one of them and the search has gone as far as it can.
+    if (t == lo || t == hi) break;
+  } while (std::fabs(hi - lo) >= kBisectionWidth);
+
+  const float h = hi;
+  if (search.step) return Found(std::min(hmax, static_cast<float>(CeilingToStep(h, *search.step))));
+  // Whole mm, within the bounds even when the maximum is not a whole number.
+  return Found(std::min(hmax, std::ceil(h)));
+}
+
+ThicknessAnswer StepUp(const ThicknessCriterion& sufficient, const ThicknessSearch& search) {
+  const double step = search.step.value_or(0.0);
+  if (!(step > 0.0)) RaisePlatform(errInvalidArgument, kSource);
+  double h = std::max(search.min, FloorToStep(search.start, step));
+  h = std::min(h, search.max);
+  if (h <= 0.0) h = std::min(search.max, step);
+  for (;;) {
+    const Verdict v = sufficient(h);
+    if (v == Verdict::Failed) return NotFound(SearchOutcome::TrialFailed);
+    if (v == Verdict::Sufficient) return Found(h);
+    if (h >= search.max) return NotFound(SearchOutcome::NoneWithinBounds);
+    h = std::min(search.max, h + step);
+  }
+}
+
+}  // namespace
+
+ThicknessAnswer SeekThickness(const ThicknessCriterion& criterion, const ThicknessSearch& search) {
+  switch (search.rounding) {
+    case ThicknessRounding::Bisection:
+      return Bisect(criterion, search);
+    case ThicknessRounding::StepUp:
+      return StepUp(criterion, search);
+    case ThicknessRounding::RoundUp:
+      break;
+  }
+  RaisePlatform(errInvalidArgument, kSource);
+}
+
+ThicknessAnswer ThicknessForRequirement(double required, const ThicknessSearch& search) {
+  double t = std::max(required, search.min);
+  t = std::min(t, search.max);
+  t = CeilingToStep(t, search.step.value_or(0.0));
+  return Found(std::min(search.max, t));
+}
+
+double CeilingToStep(double value, double step) {
+  const double s = std::fabs(step);
+  const double m = s * std::floor(Div(value, s));
+  return value == m ? value : m + s;
+}
+
+double FloorToStep(double value, double step) {
+  const double s = std::fabs(step);
+  return s * std::floor(Div(value, s));
+}
+
+}  // namespace base

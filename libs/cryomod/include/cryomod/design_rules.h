@@ -1,0 +1,44 @@
+#pragma once
+// The design rules of the frost simulation that the program applies around a run: the
+// admissible heave (one rule for the panel's colours, the thickness search, the output
+// grid and the report), the options a new project's simulation starts from, and the
+// porosity of a material.
+
+#include "cryomod/enums.h"
+
+namespace Cryomod {
+
+class SSR;
+
+/// An admissible heave that arrives as a single (from the objectives, or read from a
+/// project file) kept as the double of the single's shortest text, so that 0.04 stays
+/// the double 0.04 and not 0.039999999105930328.
+double AdmissibleHeaveFromSingle(double value);
+
+/// Whether a heave (m) is within the admissible heave (m): both rounded to 3 decimals,
+/// halves to even, then compared. A heave of 0.0404 is within 0.04; 0.0406 is not.
+bool HeaveWithinAdmissible(double heave, double hadmis);
+
+/// The options a new project's simulation starts from, and what the panel shows for it.
+struct SimulationDefaults {
+  static constexpr float FilterTp = 0.0f;
+  static constexpr float DefaultFrozenSoilsTemp = -3.0f;  ///< deg C
+  static constexpr SSROptBottomThermalGradient optGradTplus = SSRGradNordavie;
+  static constexpr bool AutoGradTplusInitial = true;
+  static constexpr float GradTplusInitial = 3.15f;
+  static constexpr bool UseHeatCapacity = false;
+  static constexpr bool UseHeaveInZeff = true;
+  static constexpr bool UseDifusivity = false;
+  static constexpr bool UseIteration = true;
+};
+
+/// Sets the options of `ssr` to SimulationDefaults.
+void ApplySimulationDefaults(SSR& ssr);
+
+/// Porosity of a material of dry density `MVsec` whose solids have the density
+/// `MVsolides`, with a binder volume fraction `Vbe` of density `MVbitume` (used only when
+/// `Vbe` is not 0): 1 - MVsec / (MVsolides + Vbe (MVbitume - MVsolides)). A single; a
+/// zero denominator raises 11.
+float Porosity(float MVsec, float MVsolides, float Vbe, double MVbitume);
+
+}  // namespace Cryomod

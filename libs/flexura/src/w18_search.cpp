@@ -1,0 +1,33 @@
+#include "flexura/w18_search.h"
+
+#include "base/error.h"
+
+namespace Flexura {
+
+W18Criterion::W18Criterion(const AASHTO& design, std::int16_t Key) : trial_(design.Copy()), key_(Key) {
+  trial_->Layer(key_);  // a key with no layer fails here, before any trial
+}
+
+base::Verdict W18Criterion::operator()(double H) {
+  AASHTOLayer& layer = trial_->Layer(key_);
+  try {
+    layer.setH(static_cast<float>(H));
+  } catch (const base::Error&) {
+    return base::Verdict::Insufficient;
+  }
+  if (trial_->Calculate() != acrSuccess) return base::Verdict::Insufficient;
+  return layer.W18Valide() ? base::Verdict::Sufficient : base::Verdict::Insufficient;
+}
+
+base::ThicknessAnswer SeekW18Thickness(const AASHTO& design, std::int16_t Key, float H, float Hmin, float Hmax,
+                                       std::optional<float> step) {
+  base::ThicknessSearch search;
+  search.min = Hmin;
+  search.max = Hmax;
+  if (step) search.step = *step;
+  search.rounding = base::ThicknessRounding::Bisection;
+  search.start = H;
+  return base::SeekThickness(W18Criterion(design, Key), search);
+}
+
+}  // namespace Flexura
