@@ -19,22 +19,18 @@
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
 #include "core/storage/database.h"
-#include "core/widgets/handler_tools.h"
 #include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
+#include "core/widgets/handler_tools.h"
+#include "core/xml_section.h"
 #include "panels/climate/ctl_climate.h"
 
 namespace {
 
 const QString kSectionName = QStringLiteral("Climat");
 constexpr float kUnknown = -99.0f;
-
-/// A refusal of the section, with the French reason.
-struct SectionError {
-  QString reason;
-};
 
 QDate DateOf(double serial) {
   const base::DateParts p = base::SplitDate(serial);
@@ -64,56 +60,25 @@ std::optional<double> ParseDate(const QString& text) {
          base::TimeSerial(time.hour(), time.minute(), time.second());
 }
 
-/// The reader of the section's elements, each named in the reason of a refusal.
-class SectionReader {
- public:
-  explicit SectionReader(QDomElement root) : root_(std::move(root)) {}
+/// A value of the section refused, with the French reason.
+QString Refusal(const QString& name, const QString& text, const QString& why) {
+  return QStringLiteral("la valeur « %1 » de l'élément « %2 » %3.").arg(text, name, why);
+}
 
-  QDomElement Element(const char* name) const {
-    const QDomElement e = root_.firstChildElement(QLatin1String(name));
-    if (e.isNull()) throw SectionError{QStringLiteral("l'élément « %1 » manque.").arg(QLatin1String(name))};
-    return e;
-  }
-  QString Text(const char* name) const { return Element(name).text(); }
-  double Date(const char* name) const {
-    const QString text = Text(name);
-    const auto date = ParseDate(text);
-    if (!date) throw Refused(name, text, QStringLiteral("n'est pas une date (année-mois-jour)"));
-    return *date;
-  }
-  float Single(const char* name) const { return Number(name, Text(name), "SNG").toFloat(); }
-  std::int16_t Integer(const char* name) const { return static_cast<std::int16_t>(Number(name, Text(name), "INT").toInt()); }
+/// The section's words for a value it cannot read: an empty number is no number.
+QString Wording(const XmlValueProblem& p) {
+  if (p.kind == XmlValueProblem::Missing) return QStringLiteral("l'élément « %1 » manque.").arg(p.name);
+  return Refusal(p.name, p.text,
+                 p.overflow ? QStringLiteral("dépasse les limites du nombre attendu") : QStringLiteral("n'est pas un nombre"));
+}
 
-  static QVariant Number(const char* name, const QString& text, const char* tag) {
-    return Number(QLatin1String(name), text, QLatin1String(tag));
-  }
-  /// A single of the series: the tag made once for all its intervals.
-  static QVariant Number(const QString& name, const QString& text) {
-    static const QString sng = QStringLiteral("SNG");
-    return Number(name, text, sng);
-  }
-  static QVariant Number(const QString& name, const QString& text, const QString& tag) {
-    QVariant value;
-    try {
-      value = TextToValue(text, tag);
-    } catch (const base::Error& e) {
-      throw Refused(name, text,
-                    e.Number() == base::errOverflow ? QStringLiteral("dépasse les limites du nombre attendu")
-                                                    : QStringLiteral("n'est pas un nombre"));
-    }
-    if (IsEmpty(value)) throw Refused(name, text, QStringLiteral("n'est pas un nombre"));
-    return value;
-  }
-  static SectionError Refused(const char* name, const QString& text, const QString& why) {
-    return Refused(QLatin1String(name), text, why);
-  }
-  static SectionError Refused(const QString& name, const QString& text, const QString& why) {
-    return SectionError{QStringLiteral("la valeur « %1 » de l'élément « %2 » %3.").arg(text, name, why)};
-  }
-
- private:
-  QDomElement root_;
-};
+/// A date of the section.
+double Date(const XmlSectionReader& s, const QString& name) {
+  const QString text = s.Text(name);
+  const auto date = ParseDate(text);
+  if (!date) XmlSectionFail(Refusal(name, text, QStringLiteral("n'est pas une date (année-mois-jour)")));
+  return *date;
+}
 
 /// A single written to the report, widened as every single of the program is.
 QVariant Sng(float value) { return static_cast<double>(value); }
@@ -210,47 +175,51 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
   QStringList winters;
   try {
     const QDomElement root = Doc.documentElement();
-    if (root.tagName() != kSectionName)
-      throw SectionError{QStringLiteral("la section « Climat » est absente du document.")};
-    const SectionReader s(root);
+    if (root.tagName() != kSectionName) XmlSectionFail(QStringLiteral("la section « Climat » est absente du document."));
+    const XmlSectionReader s(root, QString(), Wording);
+    const auto name = [](const char* n) { return QString::fromLatin1(n); };
+    const auto text = [&](const char* n) { return s.Text(name(n)); };
+    const auto single = [&](const char* n) { return s.Single(name(n)); };
+    const auto whole = [&](const char* n) { return s.Whole(name(n)); };
+    const auto date = [&](const char* n) { return Date(s, name(n)); };
     Clivane::ClimateData& r = *record;
-    r.setNomStation(s.Text("NomStation").toStdString());
-    r.setFileAdress(s.Text("FileAdress").toStdString());
-    r.setDateCreation(s.Date("DateCreation"));
-    const float ign = s.Single("IGN");
+    r.setNomStation(text("NomStation").toStdString());
+    r.setFileAdress(text("FileAdress").toStdString());
+    r.setDateCreation(date("DateCreation"));
+    const float ign = single("IGN");
     if (!(ign > 0.0f))
-      throw SectionError{QStringLiteral("l'indice de gel normal IGN (%1) doit être supérieur à 0.").arg(s.Text("IGN"))};
+      XmlSectionFail(QStringLiteral("l'indice de gel normal IGN (%1) doit être supérieur à 0.").arg(text("IGN")));
     r.setIGN(ign);
-    r.setTma(s.Single("Tma"));
-    r.setDateDebutTa(s.Date("DateDebutTa"));
-    r.setDateDebutGel(s.Date("DateDebutGel"));
-    r.setZoneID(s.Text("ZoneID").toStdString());
-    r.setTBB(s.Single("TBB"));
-    r.setDeltaIG(s.Single("DeltaIG"));
-    r.setDeltaT(s.Single("DeltaT"));
-    r.setElevation(s.Single("Elevation"));
-    r.setIGsigma(s.Single("IGsigma"));
-    r.setLatitude(s.Single("Latitude"));
-    r.setLongitude(s.Single("Longitude"));
-    r.setMaxHoursInterval(s.Integer("MaxHoursInterval"));
-    r.setnd(s.Single("nd"));
-    r.setng(s.Single("ng"));
-    const std::int16_t method = s.Integer("OptIGS");
+    r.setTma(single("Tma"));
+    r.setDateDebutTa(date("DateDebutTa"));
+    r.setDateDebutGel(date("DateDebutGel"));
+    r.setZoneID(text("ZoneID").toStdString());
+    r.setTBB(single("TBB"));
+    r.setDeltaIG(single("DeltaIG"));
+    r.setDeltaT(single("DeltaT"));
+    r.setElevation(single("Elevation"));
+    r.setIGsigma(single("IGsigma"));
+    r.setLatitude(single("Latitude"));
+    r.setLongitude(single("Longitude"));
+    r.setMaxHoursInterval(whole("MaxHoursInterval"));
+    r.setnd(single("nd"));
+    r.setng(single("ng"));
+    const std::int16_t method = whole("OptIGS");
     if (method < Clivane::SunModeling || method > Clivane::TaFactor)
-      throw SectionReader::Refused("OptIGS", s.Text("OptIGS"), QStringLiteral("n'est pas une méthode (0, 1 ou 2)"));
+      XmlSectionFail(Refusal(name("OptIGS"), text("OptIGS"), QStringLiteral("n'est pas une méthode (0, 1 ou 2)")));
     r.setOptIGS(static_cast<Clivane::HeatTransferMethod>(method));
-    const std::int16_t source = s.Integer("OptTa");
+    const std::int16_t source = whole("OptTa");
     if (source != Clivane::Sinus && source != Clivane::Table)
-      throw SectionReader::Refused("OptTa", s.Text("OptTa"), QStringLiteral("n'est pas une source (1 ou 2)"));
+      XmlSectionFail(Refusal(name("OptTa"), text("OptTa"), QStringLiteral("n'est pas une source (1 ou 2)")));
     r.setOptTa(static_cast<Clivane::AirTemperatureMethod>(source));
-    r.setPeriod(s.Integer("Period"));
-    defaultPeriod = s.Integer("DefaultPeriod");
-    r.setNomHiver(s.Text("NomHiver").toStdString());
+    r.setPeriod(whole("Period"));
+    defaultPeriod = whole("DefaultPeriod");
+    r.setNomHiver(text("NomHiver").toStdString());
 
-    for (QDomElement w = s.Element("HiverList").firstChildElement(QStringLiteral("Hiver")); !w.isNull();
+    for (QDomElement w = s.Child(name("HiverList")).firstChildElement(QStringLiteral("Hiver")); !w.isNull();
          w = w.nextSiblingElement(QStringLiteral("Hiver"))) {
       if (!w.hasAttribute(QStringLiteral("NomHiver")))
-        throw SectionError{QStringLiteral("un élément « Hiver » n'a pas d'attribut « NomHiver »." )};
+        XmlSectionFail(QStringLiteral("un élément « Hiver » n'a pas d'attribut « NomHiver »."));
       winters << w.attribute(QStringLiteral("NomHiver"));
     }
     // An hourly series holds thousands of intervals: the names are made once, and each
@@ -260,39 +229,40 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
     const QString taName = QStringLiteral("Ta");
     const QString tpName = QStringLiteral("Tp");
     int index = 0;
-    for (QDomElement d = s.Element("CLM").firstChildElement(donnee); !d.isNull(); d = d.nextSiblingElement(donnee)) {
+    for (QDomElement d = s.Child(name("CLM")).firstChildElement(donnee); !d.isNull(); d = d.nextSiblingElement(donnee)) {
       ++index;
-      const auto attribute = [&](const QString& name, QString* text = nullptr) {
-        const QDomAttr node = d.attributeNode(name);
+      const auto attribute = [&](const QString& attributeName, QString* textRead = nullptr) {
+        const QDomAttr node = d.attributeNode(attributeName);
         if (node.isNull())
-          throw SectionError{QStringLiteral("l'intervalle %1 de la série (« Donnee ») n'a pas d'attribut « %2 ».")
-                                 .arg(index)
-                                 .arg(name)};
+          XmlSectionFail(QStringLiteral("l'intervalle %1 de la série (« Donnee ») n'a pas d'attribut « %2 ».")
+                             .arg(index)
+                             .arg(attributeName));
         const QString value = node.value();
-        if (text) *text = value;
-        return SectionReader::Number(name, value).toFloat();
+        if (textRead) *textRead = value;
+        return s.ToSingle(value, attributeName);
       };
       QString dtText;
       const float dt = attribute(dtName, &dtText);
       const float ta = attribute(taName);
       const float tp = attribute(tpName);
       if (!(dt > 0.0f))
-        throw SectionError{QStringLiteral("l'intervalle %1 de la série dure %2 h : une durée doit être positive.")
-                               .arg(index)
-                               .arg(dtText)};
+        XmlSectionFail(QStringLiteral("l'intervalle %1 de la série dure %2 h : une durée doit être positive.")
+                           .arg(index)
+                           .arg(dtText));
       if (r.NbIntervals() >= Clivane::ClimateData::kMaxIntervals)
-        throw SectionError{QStringLiteral("la série compte plus de %1 intervalles.").arg(Clivane::ClimateData::kMaxIntervals)};
+        XmlSectionFail(
+            QStringLiteral("la série compte plus de %1 intervalles.").arg(Clivane::ClimateData::kMaxIntervals));
       r.AddNewTemperature(dt, ta, tp);
     }
-    if (const auto outside = OutsideShownLimits(r)) throw SectionError{*outside};
+    if (const auto outside = OutsideShownLimits(r)) XmlSectionFail(*outside);
 
     // The interval length of the series comes back with the record.
     const std::int16_t saved = r.MaxHoursInterval();
     hours = saved >= 1 && saved <= 750 ? saved : 24;
     r.Default().setPeriod(defaultPeriod);
     r.Calculate(hours);
-  } catch (const SectionError& e) {
-    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + e.reason +
+  } catch (const XmlSectionError& e) {
+    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + e.Text() +
                     QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Lecture du projet"));
     return false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -11,6 +13,7 @@
 #include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
+#include "core/xml_section.h"
 
 namespace aashto {
 
@@ -24,129 +27,250 @@ QVariant Dbl(double v) { return QVariant::fromValue<double>(v); }
 QVariant OptSng(std::optional<double> v) { return v ? Sng(static_cast<float>(*v)) : QVariant(); }
 QVariant OptSng(std::optional<float> v) { return v ? Sng(*v) : QVariant(); }
 
-// The element children of `parent`, in order: comments between layers are not layers.
-std::vector<QDomElement> ChildElements(const QDomNode& parent) {
-  std::vector<QDomElement> children;
-  for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) children.push_back(e);
-  return children;
+// How a layer value is read back: as a single, a double or a 16-bit whole number.
+enum class ReadAs { None, Single, Double, Whole };
+
+// One attribute of a layer's element, in the file's order: what the writer writes and,
+// for the values the design takes as inputs, how the reader reads and gives it back.
+// The design derives the others (a, SN, W18 …) from these.
+struct LayerField {
+  const char* attribute;
+  QVariant (*write)(const AASHTOLayer&, std::int16_t key);
+  ReadAs read = ReadAs::None;
+  double (*get)(const AASHTOLayer&) = nullptr;
+  void (*set)(AASHTOLayer&, double) = nullptr;
+};
+
+#define AASHTO_SINGLE(attr, get_, set_)                                                   \
+  LayerField {                                                                            \
+    attr, [](const AASHTOLayer& l, std::int16_t) { return Sng(l.get_()); }, ReadAs::Single, \
+        [](const AASHTOLayer& l) { return static_cast<double>(l.get_()); },               \
+        [](AASHTOLayer& l, double v) { l.set_(static_cast<float>(v)); }                   \
+  }
+#define AASHTO_OUTPUT(attr, value) \
+  LayerField { attr, [](const AASHTOLayer& l, std::int16_t) { return value; } }
+
+const std::vector<LayerField>& LayerFields() {
+  static const std::vector<LayerField> fields = {
+      LayerField{"Key", [](const AASHTOLayer&, std::int16_t k) { return QVariant::fromValue<short>(k); }},
+      AASHTO_OUTPUT("a", Sng(l.a())),
+      AASHTO_SINGLE("amax", aMax, setaMax),
+      AASHTO_SINGLE("amin", aMin, setaMin),
+      AASHTO_SINGLE("Cvalue", Cvalue, setCvalue),
+      AASHTO_OUTPUT("Emax", Dbl(l.EMax())),
+      AASHTO_OUTPUT("Emin", Dbl(l.EMin())),
+      // FAS came later than the other attributes: read apart (see ReadLayer).
+      AASHTO_OUTPUT("FAS", Sng(l.FAS())),
+      AASHTO_SINGLE("FMR", FMR, setFMR),
+      AASHTO_OUTPUT("FMR_Cvalue", Sng(l.FMR_Cvalue())),
+      AASHTO_SINGLE("FrEau", FrEau, setFrEau),
+      AASHTO_SINGLE("H", H, setH),
+      AASHTO_SINGLE("K0", K0, setK0),
+      AASHTO_SINGLE("K1", K1, setK1),
+      AASHTO_SINGLE("K2", K2, setK2),
+      AASHTO_SINGLE("K3", K3, setK3),
+      AASHTO_SINGLE("K4", K4, setK4),
+      AASHTO_SINGLE("Ka", Ka, setKa),
+      AASHTO_SINGLE("Kb", Kb, setKb),
+      AASHTO_SINGLE("m", m, setm),
+      AASHTO_OUTPUT("MateriauNom", QVariant(QString::fromStdString(l.Material()))),
+      AASHTO_OUTPUT("MateriauCode", QVariant::fromValue<int>(l.MaterialCode())),
+      LayerField{"Modele", [](const AASHTOLayer& l, std::int16_t) { return QVariant::fromValue<int>(l.Modele()); },
+                 ReadAs::Whole, [](const AASHTOLayer& l) { return static_cast<double>(l.Modele()); },
+                 [](AASHTOLayer& l, double v) { l.setModele(static_cast<Flexura::MRModeleEnum>(static_cast<int>(v))); }},
+      AASHTO_OUTPUT("Mr", Dbl(l.MR())),
+      LayerField{"MrMax", [](const AASHTOLayer& l, std::int16_t) { return Dbl(l.MRMax()); }, ReadAs::Double,
+                 [](const AASHTOLayer& l) { return l.MRMax(); }, [](AASHTOLayer& l, double v) { l.setMRMax(v); }},
+      // Written as the double it is, stored as a single in files of every version: read as
+      // one, then widened.
+      LayerField{"MrMin", [](const AASHTOLayer& l, std::int16_t) { return Dbl(l.MRMin()); }, ReadAs::Single,
+                 [](const AASHTOLayer& l) { return l.MRMin(); }, [](AASHTOLayer& l, double v) { l.setMRMin(v); }},
+      AASHTO_SINGLE("MVsec", MVsec, setMVsec),
+      AASHTO_SINGLE("Poisson", Poisson, setPoisson),
+      AASHTO_SINGLE("PrEffect", PrEffect, setPrEffect),
+      AASHTO_SINGLE("Rcp", Rcp, setRcp),
+      AASHTO_OUTPUT("SN", Sng(l.SN())),
+      AASHTO_OUTPUT("W18", Dbl(l.W18())),
+      AASHTO_OUTPUT("W18Valide", QVariant(l.W18Valide())),
+  };
+  return fields;
 }
+
+#undef AASHTO_SINGLE
+#undef AASHTO_OUTPUT
 
 QString LayerName(int position) { return QStringLiteral("la couche %1 (CH%1)").arg(position); }
 
-// A read that failed: the French reason, with the element or attribute it concerns.
-struct ReadFailure {
-  QString text;
+QString SectionName() { return QString::fromLatin1(kSectionName); }
+
+// The section's own words for a value it cannot read.
+QString Wording(const XmlValueProblem& p) {
+  const QString what = p.attribute ? QStringLiteral("l'attribut « %1 » de %2").arg(p.name, p.owner)
+                                   : QStringLiteral("l'élément « %1 »").arg(p.name);
+  switch (p.kind) {
+    case XmlValueProblem::Missing:
+      return p.attribute ? QStringLiteral("L'attribut « %1 » de %2 est absent.").arg(p.name, p.owner)
+                         : QStringLiteral("L'élément « %1 » est absent de la section %2.").arg(p.name, SectionName());
+    case XmlValueProblem::Empty:
+      return QStringLiteral("La valeur de %1 est vide.").arg(what);
+    case XmlValueProblem::NotNumber:
+    case XmlValueProblem::NotWhole:
+      return QStringLiteral("La valeur « %1 » de %2 n'est pas un nombre valide.").arg(p.text, what);
+    case XmlValueProblem::NotBoolean:
+      return QStringLiteral("La valeur « %1 » de %2 n'est ni True ni False.").arg(p.text, what);
+  }
+  return what;
+}
+
+// What the section gives the design, read whole before any of it is applied.
+struct Record {
+  std::optional<float> PSIi, PSIf;
+  std::optional<double> So, R, ECAS, TBB, Vitesse;
+  bool MEE = false;
+  float FW18 = 1.0f;
+  /// Per layer, the values of the fields read back, in the table's order; FAS last.
+  std::vector<std::vector<double>> layers;
 };
 
-[[noreturn]] void Fail(const QString& text) { throw ReadFailure{text}; }
+std::optional<double> Widened(std::optional<float> v) {
+  if (!v) return std::nullopt;
+  return static_cast<double>(*v);
+}
 
-// The typed value of `text`; a text that does not convert fails with `what` named.
-QVariant Typed(const QString& text, const char* tag, const QString& what) {
-  try {
-    return TextToValue(text, QString::fromLatin1(tag));
-  } catch (const base::Error&) {
-    Fail(QStringLiteral("La valeur « %1 » de %2 n'est pas un nombre valide.").arg(text, what));
+std::vector<double> ReadLayer(const XmlSectionReader& section, const QDomElement& couches, const QDomElement& ch,
+                              int position) {
+  const XmlSectionReader layer = section.Attributes(ch, LayerName(position));
+  std::vector<double> values;
+  for (const LayerField& f : LayerFields()) {
+    const QString name = QString::fromLatin1(f.attribute);
+    switch (f.read) {
+      case ReadAs::None:
+        break;
+      case ReadAs::Single:
+        values.push_back(static_cast<double>(layer.Single(name)));
+        break;
+      case ReadAs::Double:
+        values.push_back(layer.Double(name));
+        break;
+      case ReadAs::Whole:
+        values.push_back(static_cast<double>(layer.Whole(name)));
+        break;
+    }
   }
+  // FAS came later than the other attributes: a layer without it has none (1). It is
+  // looked up by the element's name, as written.
+  const QDomElement named = couches.firstChildElement(QStringLiteral("CH%1").arg(position));
+  values.push_back(named.isNull() ? 1.0
+                                  : static_cast<double>(section.Attributes(named, LayerName(position))
+                                                            .SingleOr(QStringLiteral("FAS"), 1.0f)));
+  return values;
 }
 
-std::optional<double> OptionalNumber(const QVariant& v) {
-  if (IsEmpty(v)) return std::nullopt;
-  return v.toDouble();
+Record Read(const QDomDocument& doc, const AASHTO& design) {
+  const QDomElement root = doc.firstChildElement(SectionName());
+  if (root.isNull()) XmlSectionFail(QStringLiteral("La section %1 est absente.").arg(SectionName()));
+  const XmlSectionReader section(root, SectionName(), Wording);
+  const QDomElement couches = section.Child(QStringLiteral("Couches"));
+
+  // The layers are matched by position: a file made for another structure would put
+  // one material's values into another's layer.
+  std::vector<QDomElement> layers;
+  for (QDomElement e = couches.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) layers.push_back(e);
+  const int n = design.NbLayers();
+  const int common = std::min(n, static_cast<int>(layers.size()));
+  for (int i = 1; i <= common; ++i) {
+    const QDomElement& ch = layers[static_cast<std::size_t>(i - 1)];
+    const QString expected = QString::fromStdString(design.Layer(static_cast<std::int16_t>(i)).Material());
+    const QString saved = section.Attributes(ch, LayerName(i)).Text(QStringLiteral("MateriauNom"));
+    if (saved.compare(expected, Qt::CaseInsensitive) != 0)
+      XmlSectionFail(
+          QStringLiteral("La couche %1 du fichier est du matériau « %2 », celle de la structure du matériau « %3 ».")
+              .arg(i)
+              .arg(saved, expected));
+  }
+  if (static_cast<int>(layers.size()) > n)
+    XmlSectionFail(QStringLiteral("La couche %1 du fichier (%2) n'existe pas dans la structure, qui compte %3 couche(s).")
+                       .arg(n + 1)
+                       .arg(layers[static_cast<std::size_t>(n)].tagName())
+                       .arg(n));
+  if (static_cast<int>(layers.size()) < n)
+    XmlSectionFail(QStringLiteral("La couche %1 de la structure (matériau « %2 ») n'est pas décrite dans le fichier.")
+                       .arg(layers.size() + 1)
+                       .arg(QString::fromStdString(design.Layer(static_cast<std::int16_t>(layers.size() + 1)).Material())));
+
+  Record r;
+  r.PSIi = section.OptionalSingle(QStringLiteral("PSIi"));
+  r.PSIf = section.OptionalSingle(QStringLiteral("PSIf"));
+  r.So = Widened(section.OptionalSingle(QStringLiteral("So")));
+  r.R = Widened(section.OptionalSingle(QStringLiteral("R")));
+  r.ECAS = Widened(section.OptionalSingle(QStringLiteral("ECAS")));
+  r.TBB = Widened(section.OptionalSingle(QStringLiteral("TBB")));
+  const std::optional<std::int16_t> vitesse = section.OptionalWhole(QStringLiteral("Vitesse"));
+  if (vitesse) r.Vitesse = static_cast<double>(*vitesse);
+  r.MEE = section.Boolean(QStringLiteral("MEE"));
+  r.FW18 = section.SingleOr(QStringLiteral("FW18"), 1.0f);
+  for (int i = 1; i <= n; ++i) r.layers.push_back(ReadLayer(section, couches, layers[static_cast<std::size_t>(i - 1)], i));
+  return r;
 }
 
-// An empty text gives 0 to the properties that are no Variant.
-float SingleOr0(const QVariant& v) { return IsEmpty(v) ? 0.0f : v.toFloat(); }
+// What a load may change in the design, to put back when the design refuses a value.
+Record Take(const AASHTO& design) {
+  Record r;
+  r.So = design.So();
+  r.R = design.R();
+  r.ECAS = design.ECAS();
+  r.TBB = design.TBB();
+  r.Vitesse = design.Vitesse();
+  r.MEE = design.UseMEE();
+  r.FW18 = design.FW18();
+  for (std::int16_t k = 1; k <= design.NbLayers(); ++k) {
+    const AASHTOLayer& l = design.Layer(k);
+    std::vector<double> values;
+    for (const LayerField& f : LayerFields())
+      if (f.read != ReadAs::None) values.push_back(f.get(l));
+    values.push_back(static_cast<double>(l.FAS()));
+    r.layers.push_back(std::move(values));
+  }
+  return r;
+}
 
-// Runs a write into the design; the design's refusal fails the read with its own text.
-void Apply(const QString& what, const std::function<void()>& write) {
+// Runs a write into the design; the design's refusal fails the load with its own text.
+void Accepted(const QString& what, const std::function<void()>& write) {
   try {
     write();
   } catch (const base::Error& e) {
-    Fail(QStringLiteral("%1 n'est pas acceptée par le calcul AASHTO : %2")
-             .arg(what, QString::fromStdString(e.Description())));
+    XmlSectionFail(QStringLiteral("%1 n'est pas acceptée par le calcul AASHTO : %2")
+                       .arg(what, QString::fromStdString(e.Description())));
   }
 }
 
-QString ElementText(const QDomNode& root, const char* name) {
-  const QDomElement e = root.firstChildElement(QString::fromLatin1(name));
-  if (e.isNull())
-    Fail(QStringLiteral("L'élément « %1 » est absent de la section %2.").arg(QString::fromLatin1(name),
-                                                                          QString::fromLatin1(kSectionName)));
-  return e.text();
-}
-
-bool ReadBoolean(const QString& text, bool* value) {
-  const QString t = text.trimmed();
-  if (t.isEmpty() || t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) {
-    *value = false;
-    return true;
+void Apply(const Record& r, AASHTO& design) {
+  Accepted(QStringLiteral("La valeur de So"), [&] { design.setSo(r.So); });
+  Accepted(QStringLiteral("La valeur de R"), [&] { design.setR(r.R); });
+  Accepted(QStringLiteral("La valeur de ECAS"), [&] { design.setECAS(r.ECAS); });
+  Accepted(QStringLiteral("La valeur de TBB"), [&] { design.setTBB(r.TBB); });
+  Accepted(QStringLiteral("La valeur de Vitesse"), [&] { design.setVitesse(r.Vitesse); });
+  design.setUseMEE(r.MEE);
+  design.setFW18(r.FW18);
+  for (std::size_t i = 0; i < r.layers.size(); ++i) {
+    const int position = static_cast<int>(i) + 1;
+    AASHTOLayer& layer = design.Layer(static_cast<std::int16_t>(position));
+    const std::vector<double>& values = r.layers[i];
+    std::size_t v = 0;
+    const auto what = [&](const char* attribute) {
+      return QStringLiteral("La valeur de l'attribut « %1 » de %2").arg(QString::fromLatin1(attribute), LayerName(position));
+    };
+    for (const LayerField& f : LayerFields()) {
+      if (f.read == ReadAs::None) continue;
+      const double value = values[v++];
+      Accepted(what(f.attribute), [&] { f.set(layer, value); });
+      // FAS follows FMR in the order the design has always taken them.
+      if (std::string_view(f.attribute) == "FMR") {
+        const double fas = values.back();
+        Accepted(what("FAS"), [&] { layer.setFAS(static_cast<float>(fas)); });
+      }
+    }
   }
-  if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) {
-    *value = true;
-    return true;
-  }
-  bool ok = false;
-  const double n = t.toDouble(&ok);
-  if (ok) *value = n != 0.0;
-  return ok;
-}
-
-void ReadLayer(const QDomDocument& doc, const QDomElement& ch, int position, AASHTOLayer& layer) {
-  const QString name = LayerName(position);
-  const auto attr = [&](const char* attribute) {
-    const QString a = QString::fromLatin1(attribute);
-    if (!ch.hasAttribute(a)) Fail(QStringLiteral("L'attribut « %1 » de %2 est absent.").arg(a, name));
-    return ch.attribute(a);
-  };
-  const auto what = [&](const char* attribute) {
-    return QStringLiteral("l'attribut « %1 » de %2").arg(QString::fromLatin1(attribute), name);
-  };
-  const auto single = [&](const char* attribute, void (AASHTOLayer::*set)(float)) {
-    const float v = SingleOr0(Typed(attr(attribute), "SNG", what(attribute)));
-    Apply(QStringLiteral("La valeur de ") + what(attribute), [&] { (layer.*set)(v); });
-  };
-
-  single("amax", &AASHTOLayer::setaMax);
-  single("amin", &AASHTOLayer::setaMin);
-  single("Cvalue", &AASHTOLayer::setCvalue);
-  single("FMR", &AASHTOLayer::setFMR);
-  {
-    // FAS came later than the other attributes: a layer without it has none (1). It is
-    // looked up by the element's name, as written.
-    const QString path = QStringLiteral("%1/Couches/CH%2").arg(QString::fromLatin1(kSectionName)).arg(position);
-    const QString text = XmlReadValue(doc, path, QStringLiteral("FAS"), QStringLiteral("1"));
-    const float v = SingleOr0(Typed(text, "SNG", what("FAS")));
-    Apply(QStringLiteral("La valeur de ") + what("FAS"), [&] { layer.setFAS(v); });
-  }
-  single("FrEau", &AASHTOLayer::setFrEau);
-  single("H", &AASHTOLayer::setH);
-  single("K0", &AASHTOLayer::setK0);
-  single("K1", &AASHTOLayer::setK1);
-  single("K2", &AASHTOLayer::setK2);
-  single("K3", &AASHTOLayer::setK3);
-  single("K4", &AASHTOLayer::setK4);
-  single("Ka", &AASHTOLayer::setKa);
-  single("Kb", &AASHTOLayer::setKb);
-  single("m", &AASHTOLayer::setm);
-  {
-    const QVariant v = Typed(attr("Modele"), "INT", what("Modele"));
-    const auto modele = static_cast<Flexura::MRModeleEnum>(IsEmpty(v) ? 0 : static_cast<std::int32_t>(v.toInt()));
-    Apply(QStringLiteral("La valeur de ") + what("Modele"), [&] { layer.setModele(modele); });
-  }
-  {
-    const QVariant v = Typed(attr("MrMax"), "DBL", what("MrMax"));
-    const double mrMax = IsEmpty(v) ? 0.0 : v.toDouble();
-    Apply(QStringLiteral("La valeur de ") + what("MrMax"), [&] { layer.setMRMax(mrMax); });
-  }
-  {
-    // Stored as a single in files of every version: read as one, then widened.
-    const float mrMin = SingleOr0(Typed(attr("MrMin"), "SNG", what("MrMin")));
-    Apply(QStringLiteral("La valeur de ") + what("MrMin"), [&] { layer.setMRMin(static_cast<double>(mrMin)); });
-  }
-  single("MVsec", &AASHTOLayer::setMVsec);
-  single("Poisson", &AASHTOLayer::setPoisson);
-  single("PrEffect", &AASHTOLayer::setPrEffect);
-  single("Rcp", &AASHTOLayer::setRcp);
 }
 
 }  // namespace
@@ -173,113 +297,30 @@ QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::o
   for (std::int16_t k = 1; k <= design.NbLayers(); ++k) {
     const AASHTOLayer& l = design.Layer(k);
     QDomElement ch = XmlAddElement(doc, layers, QStringLiteral("CH%1").arg(k), QVariant());
-    const auto attr = [&](const char* name, const QVariant& value) {
-      XmlAddAttribute(doc, ch, QString::fromLatin1(name), value);
-    };
-    attr("Key", QVariant::fromValue<short>(k));
-    attr("a", Sng(l.a()));
-    attr("amax", Sng(l.aMax()));
-    attr("amin", Sng(l.aMin()));
-    attr("Cvalue", Sng(l.Cvalue()));
-    attr("Emax", Dbl(l.EMax()));
-    attr("Emin", Dbl(l.EMin()));
-    attr("FAS", Sng(l.FAS()));
-    attr("FMR", Sng(l.FMR()));
-    attr("FMR_Cvalue", Sng(l.FMR_Cvalue()));
-    attr("FrEau", Sng(l.FrEau()));
-    attr("H", Sng(l.H()));
-    attr("K0", Sng(l.K0()));
-    attr("K1", Sng(l.K1()));
-    attr("K2", Sng(l.K2()));
-    attr("K3", Sng(l.K3()));
-    attr("K4", Sng(l.K4()));
-    attr("Ka", Sng(l.Ka()));
-    attr("Kb", Sng(l.Kb()));
-    attr("m", Sng(l.m()));
-    attr("MateriauNom", QString::fromStdString(l.Material()));
-    attr("MateriauCode", QVariant::fromValue<int>(l.MaterialCode()));
-    attr("Modele", QVariant::fromValue<int>(l.Modele()));
-    attr("Mr", Dbl(l.MR()));
-    attr("MrMax", Dbl(l.MRMax()));
-    attr("MrMin", Dbl(l.MRMin()));
-    attr("MVsec", Sng(l.MVsec()));
-    attr("Poisson", Sng(l.Poisson()));
-    attr("PrEffect", Sng(l.PrEffect()));
-    attr("Rcp", Sng(l.Rcp()));
-    attr("SN", Sng(l.SN()));
-    attr("W18", Dbl(l.W18()));
-    attr("W18Valide", l.W18Valide());
+    std::vector<std::pair<QString, QVariant>> attributes;
+    attributes.reserve(LayerFields().size());
+    for (const LayerField& f : LayerFields()) attributes.emplace_back(QString::fromLatin1(f.attribute), f.write(l, k));
+    XmlAddAttributes(ch, attributes);
   }
   return doc;
 }
 
 bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& PSIi, std::optional<float>& PSIf,
                  QString* failure) {
-  const QString section = QString::fromLatin1(kSectionName);
   try {
-    const QDomElement root = doc.firstChildElement(section);
-    if (root.isNull()) Fail(QStringLiteral("La section %1 est absente.").arg(section));
-    const QDomElement couches = root.firstChildElement(QStringLiteral("Couches"));
-    if (couches.isNull()) Fail(QStringLiteral("L'élément « Couches » est absent de la section %1.").arg(section));
-
-    // The layers are matched by position: a file made for another structure would put
-    // one material's values into another's layer.
-    const std::vector<QDomElement> layers = ChildElements(couches);
-    const int n = design.NbLayers();
-    const int common = std::min(n, static_cast<int>(layers.size()));
-    for (int i = 1; i <= common; ++i) {
-      const QDomElement& ch = layers[static_cast<std::size_t>(i - 1)];
-      const QString expected = QString::fromStdString(design.Layer(static_cast<std::int16_t>(i)).Material());
-      if (!ch.hasAttribute(QStringLiteral("MateriauNom")))
-        Fail(QStringLiteral("L'attribut « MateriauNom » de %1 est absent.").arg(LayerName(i)));
-      const QString saved = ch.attribute(QStringLiteral("MateriauNom"));
-      if (saved.compare(expected, Qt::CaseInsensitive) != 0)
-        Fail(QStringLiteral("La couche %1 du fichier est du matériau « %2 », celle de la structure du matériau « %3 ».")
-                 .arg(i)
-                 .arg(saved, expected));
+    const Record read = Read(doc, design);
+    const Record before = Take(design);
+    try {
+      Apply(read, design);
+    } catch (...) {
+      Apply(before, design);
+      throw;
     }
-    if (static_cast<int>(layers.size()) > n)
-      Fail(QStringLiteral("La couche %1 du fichier (%2) n'existe pas dans la structure, qui compte %3 couche(s).")
-               .arg(n + 1)
-               .arg(layers[static_cast<std::size_t>(n)].tagName())
-               .arg(n));
-    if (static_cast<int>(layers.size()) < n)
-      Fail(QStringLiteral("La couche %1 de la structure (matériau « %2 ») n'est pas décrite dans le fichier.")
-               .arg(layers.size() + 1)
-               .arg(QString::fromStdString(design.Layer(static_cast<std::int16_t>(layers.size() + 1)).Material())));
-
-    const auto element = [&](const char* name, const char* tag) {
-      return Typed(ElementText(root, name), tag, QStringLiteral("l'élément « %1 »").arg(QString::fromLatin1(name)));
-    };
-    const auto optionalSingle = [](const QVariant& v) -> std::optional<float> {
-      if (IsEmpty(v)) return std::nullopt;
-      return v.toFloat();
-    };
-    PSIi = optionalSingle(element("PSIi", "SNG"));
-    PSIf = optionalSingle(element("PSIf", "SNG"));
-    const QVariant so = element("So", "SNG");
-    Apply(QStringLiteral("La valeur de So"), [&] { design.setSo(OptionalNumber(so)); });
-    const QVariant r = element("R", "SNG");
-    Apply(QStringLiteral("La valeur de R"), [&] { design.setR(OptionalNumber(r)); });
-    const QVariant ecas = element("ECAS", "SNG");
-    Apply(QStringLiteral("La valeur de ECAS"), [&] { design.setECAS(OptionalNumber(ecas)); });
-    const QVariant tbb = element("TBB", "SNG");
-    Apply(QStringLiteral("La valeur de TBB"), [&] { design.setTBB(OptionalNumber(tbb)); });
-    const QVariant vitesse = element("Vitesse", "INT");
-    Apply(QStringLiteral("La valeur de Vitesse"), [&] { design.setVitesse(OptionalNumber(vitesse)); });
-    bool mee = false;
-    const QString meeText = ElementText(root, "MEE");
-    if (!ReadBoolean(meeText, &mee))
-      Fail(QStringLiteral("La valeur « %1 » de l'élément « MEE » n'est ni True ni False.").arg(meeText));
-    design.setUseMEE(mee);
-    const QString fw18 = XmlReadValue(doc, section + QStringLiteral("/FW18"), QString(), QStringLiteral("1"));
-    design.setFW18(SingleOr0(Typed(fw18, "SNG", QStringLiteral("l'élément « FW18 »"))));
-
-    for (int i = 1; i <= n; ++i)
-      ReadLayer(doc, layers[static_cast<std::size_t>(i - 1)], i, design.Layer(static_cast<std::int16_t>(i)));
+    PSIi = read.PSIi;
+    PSIf = read.PSIf;
     return true;
-  } catch (const ReadFailure& f) {
-    if (failure) *failure = f.text;
+  } catch (const XmlSectionError& e) {
+    if (failure) *failure = e.Text();
   } catch (const std::exception& e) {
     if (failure) *failure = ErrorDescriptionText(e);
   }

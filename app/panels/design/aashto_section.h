@@ -12,7 +12,8 @@
 //     </Couches>
 //   </AASHTO1993>
 //
-// Values are locale-independent text; an empty value is an element without text.
+// Values are locale-independent text; a value that is not set is an element without text
+// (an empty yes/no or number that must be set is refused).
 // Reading fills layers that already exist (the module's activation pushed the
 // structure's layers): layers are matched by position, and every CH element must
 // describe the layer of the same position, material included.
@@ -35,9 +36,10 @@ QDomDocument SaveSection(const Flexura::AASHTO& design, std::optional<float> PSI
 
 /// Reads the section of `doc` (whose root element is the section) into `design` and the
 /// two accepted indices. False on the first failure, with a French `*failure` naming the
-/// element, the attribute or the layer. A section whose layers do not match the design's
-/// (another count, another material at a position) is refused before anything is read;
-/// after that, what was read before a failure stays read. `failure` may be null.
+/// element, the attribute or the layer; then the design and the indices are as they
+/// were. A section whose layers do not match the design's (another count, another
+/// material at a position) is refused. The whole section is read before the design takes
+/// any of it; a value the design refuses puts back what it had. `failure` may be null.
 bool LoadSection(const QDomDocument& doc, Flexura::AASHTO& design, std::optional<float>& PSIi,
                  std::optional<float>& PSIf, QString* failure);
 

@@ -118,7 +118,7 @@ class ctlGelVRXui final : public GelVRXPanel {
   bool Calculate();
   /// Reads the eight values of the section into `objGelVRX`: true when every value was
   /// read and accepted; a missing element, a text that is no value or a value the object
-  /// refuses gives false (the values assigned before stay).
+  /// refuses gives false, and `objGelVRX` is as it was.
   static bool XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& objGelVRX);
   /// The explanatory text of the report: the message shown, or the equation of the
   /// required thickness, the transition depth and the verdict.

@@ -7,67 +7,29 @@
 #include <QPlainTextEdit>
 
 #include <charconv>
-#include <exception>
 
 #include "base/error.h"
 #include "base/rounding.h"
 #include "core/storage/typed_values.h"
 #include "core/storage/xml_helpers.h"
 #include "frimaz/gelvrx.h"
+#include "panels/design/gelvrx_section.h"
 #include "panels/design/mod_gelvrx.h"
 #include "report/report_database.h"
 
 namespace {
 
-const char* const kSource = "ctlGelVRXui";
 const QString kSection = QStringLiteral("Gel1994");
 const QString kReportTable = QStringLiteral("GelVRXSynthese");
 
 // The size of the report's chart picture, pixels: the template shows it 480 wide.
 constexpr QSize kReportPictureSize(480, 330);
 
-// A value stored as a single, written as one ("0.95", not the double's digits).
-QVariant Sng(const std::optional<double>& value) {
-  return value ? QVariant(static_cast<float>(*value)) : QVariant();
-}
-
 // A single as the report database takes it: the double it widens to, or Null.
 QVariant DbSingle(const std::optional<double>& value) {
   return value ? QVariant(static_cast<double>(static_cast<float>(*value))) : QVariant();
 }
 QVariant DbSingle(float value) { return QVariant(static_cast<double>(value)); }
-
-// ---- Reading the section -------------------------------------------------------------------
-
-QString ChildText(const QDomNode& section, const char* name) {
-  const QDomElement child = section.firstChildElement(QString::fromLatin1(name));
-  if (child.isNull())
-    throw base::Error(base::errInvalidArgument, kSource,
-                      std::string("Élément absent de la section Gel1994 : ") + name);
-  return child.text();
-}
-
-std::optional<double> ReadSingle(const QDomNode& section, const char* name) {
-  const QVariant v = TextToValue(ChildText(section, name), QStringLiteral("SNG"));
-  if (IsEmpty(v)) return std::nullopt;
-  return static_cast<double>(v.value<float>());
-}
-
-std::optional<double> ReadWhole(const QDomNode& section, const char* name) {
-  const QVariant v = TextToValue(ChildText(section, name), QStringLiteral("INT"));
-  if (IsEmpty(v)) return std::nullopt;
-  return static_cast<double>(v.value<short>());
-}
-
-// "True" and "False" as the writer puts them, any case; a number is true unless 0; an
-// empty element is false.
-bool ReadBoolean(const QDomNode& section, const char* name) {
-  const QString text = ChildText(section, name).trimmed();
-  if (text.isEmpty() || text.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
-  if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
-  const QVariant number = TextToValue(text, QStringLiteral("DBL"));
-  return number.toDouble() != 0.0;
-}
 
 // ---- Report text ---------------------------------------------------------------------------
 
@@ -94,27 +56,7 @@ QString Factor(double value) {
 std::optional<QDomDocument> ctlGelVRXui::XMLSave() {
   if (!object_) return std::nullopt;
   Calculate();
-  const Frimaz::GelVRX& g = *object_;
-  QDomDocument doc;
-  QDomElement section = XmlAddElement(doc, doc, kSection, QVariant());
-  const auto add = [&](const char* name, const QVariant& value) {
-    XmlAddElement(doc, section, QString::fromLatin1(name), value);
-  };
-  add("FR", Sng(g.FR()));
-  add("FS", Sng(g.FS()));
-  add("FP", Sng(g.FP()));
-  add("ConfirmFP", g.chkFP());
-  add("SolHomogene", g.SolHomogene());
-  add("ILfaible", g.ILfaible());
-  add("FSExistsOverSoil", g.FSExistsOverSoil());
-  add("OptIG", QVariant::fromValue<short>(g.OptIG()));
-  add("IGN", Sng(g.IGN()));
-  add("NbLayers", QVariant::fromValue<short>(g.NbLayers()));
-  add("HBase", QVariant(g.HBase()));
-  add("HTransition", QVariant(g.HTransit()));
-  add("HRequise", QVariant(g.HRequise()));
-  add("HTotale", QVariant(g.HTotale()));
-  add("HTotaleValide", g.HTotaleValide());
+  QDomDocument doc = gelvrx::SaveSection(*object_);
   dirty_ = false;
   return doc;
 }
@@ -128,24 +70,7 @@ bool ctlGelVRXui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
 }
 
 bool ctlGelVRXui::XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& objGelVRX) {
-  try {
-    const QDomNode section = XmlSelectSingleNode(Doc, kSection);
-    if (section.isNull())
-      throw base::Error(base::errInvalidArgument, kSource, "Section Gel1994 absente");
-    objGelVRX.setFR(ReadSingle(section, "FR"));
-    objGelVRX.setFS(ReadSingle(section, "FS"));
-    objGelVRX.setFP(ReadSingle(section, "FP"));
-    objGelVRX.setchkFP(ReadBoolean(section, "ConfirmFP"));
-    objGelVRX.setSolHomogene(ReadBoolean(section, "SolHomogene"));
-    objGelVRX.setILfaible(ReadBoolean(section, "ILfaible"));
-    objGelVRX.setOptIG(static_cast<std::int16_t>(ReadWhole(section, "OptIG").value_or(0.0)));
-    // The index as it was written, decimals included, so that a reopened project shows the
-    // thicknesses it had when saved; an index written whole reads the same either way.
-    objGelVRX.setIGN(ReadSingle(section, "IGN"));
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return gelvrx::LoadSection(Doc, objGelVRX, nullptr);
 }
 
 // ---- Report --------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "project/module_panels.h"
 #include "project/row_key_map.h"
 #include "panels/frost/frm_graph.h"
+#include "panels/frost/gel2005_section.h"
 
 class NumBox;
 class UpDownNumBox;
@@ -49,11 +50,6 @@ class GelVRX;
 namespace ssr {
 class SSREngine;
 }
-
-/// One row of the measurement table: date, measured frost depth (m), measured heave (m).
-/// A cell is empty (never filled: an invalid QVariant), an empty text (a grid cell left
-/// blank), a QDate in column 0, or a double in columns 1 and 2.
-using MeasureRow = std::array<QVariant, 3>;
 
 class ctlSSRui : public SSRPanel {
   Q_OBJECT

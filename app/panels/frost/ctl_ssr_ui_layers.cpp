@@ -51,12 +51,44 @@ void ctlSSRui::InsertLayerFromMaterial(std::int16_t index, const core::RowSet& r
   FlagScope scope(updating_);
   const std::optional<std::int16_t> held = keys_.Key(index);
   const std::int16_t k = held ? *held : keys_.KeyFor(index);
-  ssr_->LayerInsert(k, m.Cle.toStdString(), static_cast<Cryomod::SSRMaterialCodeEnum>(m.Gel2005), values.H,
-                    m.MVsolidesInitial, m.ksInitial, m.Cms, values.MVsec, m.FrEauInitial, m.SsInitial,
-                    static_cast<Cryomod::OptThermalKEnum>(m.OptKu), static_cast<Cryomod::OptThermalKEnum>(m.OptKf),
-                    m.KappaKu, m.KappaKf, m.Chi, m.Eta, m.VbeInitial, m.Ku, m.Kf, m.SPoInitial, m.aSPInitial, m.FS,
-                    m.SrCritique, m.Tf, m.Lfmin, m.nmin, m.nmax, m.SPomin, m.SPomax, m.aSPmin, m.aSPmax, m.ksMin,
-                    m.ksMax, m.SsMin, m.SsMax, m.VbeMin, m.VbeMax, m.MVsolidesMin, m.MVsolidesMax);
+  ssr_->LayerInsert(k, Cryomod::SSRLayerValues{.Material = m.Cle.toStdString(),
+                                                .MaterialCode = static_cast<Cryomod::SSRMaterialCodeEnum>(m.Gel2005),
+                                                .H = values.H,
+                                                .MVsolides = m.MVsolidesInitial,
+                                                .ks = m.ksInitial,
+                                                .Cms = m.Cms,
+                                                .MVsec = values.MVsec,
+                                                .FrEau = m.FrEauInitial,
+                                                .Ss = m.SsInitial,
+                                                .OptKu = static_cast<Cryomod::OptThermalKEnum>(m.OptKu),
+                                                .OptKf = static_cast<Cryomod::OptThermalKEnum>(m.OptKf),
+                                                .KappaKu = m.KappaKu,
+                                                .KappaKf = m.KappaKf,
+                                                .Chi = m.Chi,
+                                                .Eta = m.Eta,
+                                                .Vbe = m.VbeInitial,
+                                                .Ku = m.Ku,
+                                                .Kf = m.Kf,
+                                                .SPo = m.SPoInitial,
+                                                .aSP = m.aSPInitial,
+                                                .FS = m.FS,
+                                                .SrCritical = m.SrCritique,
+                                                .Tf = m.Tf,
+                                                .Lfmin = m.Lfmin,
+                                                .nmin = m.nmin,
+                                                .nmax = m.nmax,
+                                                .SPoMin = m.SPomin,
+                                                .SPoMax = m.SPomax,
+                                                .ASPMin = m.aSPmin,
+                                                .ASPMax = m.aSPmax,
+                                                .ksMin = m.ksMin,
+                                                .ksMax = m.ksMax,
+                                                .SsMin = m.SsMin,
+                                                .SsMax = m.SsMax,
+                                                .VbeMin = m.VbeMin,
+                                                .VbeMax = m.VbeMax,
+                                                .MVsolidesMin = m.MVsolidesMin,
+                                                .MVsolidesMax = m.MVsolidesMax});
   if (held) {
     // The new layer took the row's key and pushed the one it replaces down by one.
     ssr_->LayerDelete(static_cast<std::int16_t>(k + 1));
@@ -85,95 +117,50 @@ void ctlSSRui::UpdateLayersFromDB(const QString& strMaterial, const QString& str
                                   const core::RowSet& rsLayers) {
   const QVariant v = rsLayers.Value(0, strFieldName);
   if (!ssr_) return;
-  const QString field = strFieldName.toLower();
-  const auto is = [&field](const char* name) { return field == QString::fromLatin1(name).toLower(); };
-  const QString material = strMaterial;
-  static const float kOne = 1.0f, kChi = 1.7f, kEta = 1.8f;
-  const auto single = [&](const float* fallback = nullptr) {
-    return ssr::MaterialSingle(v, strFieldName, material, fallback);
-  };
-  const std::string key = strMaterial.toStdString();
-  for (std::int16_t k = 1; k <= ssr_->NbLayers(); ++k) {
-    Cryomod::SSRLayer& layer = ssr_->Layer(k);
-    if (!base::EqualsNoCase(layer.Material(), key)) continue;
-    const std::optional<int> rowOfKey = keys_.Row(k);
-    const int row = rowOfKey.value_or(0);
-    const auto limit = [&](std::array<UpDownNumBox*, kRows + 1>& boxes, bool upper, double shown) {
-      if (row < 1) return;
-      FlagScope scope(updating_);
-      if (upper) SetMax(boxes[static_cast<std::size_t>(row)], shown);
-      else SetMin(boxes[static_cast<std::size_t>(row)], shown);
+  const gel2005::LayerField* field = gel2005::FieldOfColumn(strFieldName);
+  if (field) {
+    const QString& material = strMaterial;
+    const auto fromColumn = [&](const gel2005::LayerField& f, const QVariant& value, const QString& column) {
+      if (f.whole) return static_cast<float>(ssr::MaterialLong(value, column, material));
+      return ssr::MaterialSingle(value, column, material, f.materialDefault);
     };
-    if (is("FS")) {
-      layer.setFS(single());
-    } else if (is("MVsolidesMin")) {
-      layer.setMVsolidesMin(single());
-      limit(udnMVsolides, false, single());
-    } else if (is("MVsolidesMax")) {
-      layer.setMVsolidesMax(single());
-      limit(udnMVsolides, true, single());
-    } else if (is("nmin")) {
-      layer.setnmin(single());
-    } else if (is("nmax")) {
-      layer.setnmax(single());
-    } else if (is("VbeMin")) {
-      layer.setVbeMin(single());
-      limit(udnVbe, false, static_cast<double>(single()) * 100.0);
-    } else if (is("VbeMax")) {
-      layer.setVbeMax(single());
-      limit(udnVbe, true, static_cast<double>(single()) * 100.0);
-    } else if (is("SsMin")) {
-      layer.setSsMin(single());
-      limit(udnSs, false, single());
-    } else if (is("SsMax")) {
-      layer.setSsMax(single());
-      limit(udnSs, true, single());
-    } else if (is("SPomin")) {
-      layer.setSPoMin(single());
-      limit(udnSPo, false, single());
-    } else if (is("SPomax")) {
-      layer.setSPoMax(single());
-      limit(udnSPo, true, single());
-    } else if (is("aSPmin")) {
-      layer.setASPMin(single());
-      limit(udnASP, false, single());
-    } else if (is("aSPmax")) {
-      layer.setASPMax(single());
-      limit(udnASP, true, single());
-    } else if (is("ksMin")) {
-      layer.setksMin(single());
-      limit(udnKs, false, single());
-    } else if (is("ksMax")) {
-      layer.setksMax(single());
-      limit(udnKs, true, single());
-    } else if (is("Cms")) {
-      layer.setCms(single());
-    } else if (is("OptKf")) {
-      layer.setOptKf(static_cast<Cryomod::OptThermalKEnum>(ssr::MaterialLong(v, strFieldName, material)));
-      if (layer.OptKf() == Cryomod::oknConstante)
-        layer.setKf(ssr::MaterialSingle(rsLayers.Value(0, QStringLiteral("Kf")), QStringLiteral("Kf"), material));
-    } else if (is("OptKu")) {
-      layer.setOptKu(static_cast<Cryomod::OptThermalKEnum>(ssr::MaterialLong(v, strFieldName, material)));
-      if (layer.OptKu() == Cryomod::oknConstante)
-        layer.setKu(ssr::MaterialSingle(rsLayers.Value(0, QStringLiteral("Ku")), QStringLiteral("Ku"), material));
-    } else if (is("Kf")) {
-      if (layer.OptKf() == Cryomod::oknConstante) layer.setKf(single());
-    } else if (is("Ku")) {
-      if (layer.OptKu() == Cryomod::oknConstante) layer.setKu(single());
-    } else if (is("KappaKu")) {
-      layer.setKappaKu(single(&kOne));
-    } else if (is("KappaKf")) {
-      layer.setKappaKf(single(&kOne));
-    } else if (is("Chi")) {
-      layer.setChi(single(&kChi));
-    } else if (is("Eta")) {
-      layer.setEta(single(&kEta));
-    } else if (is("SrCritique")) {
-      layer.setSrCritical(single());
-    } else if (is("Tf")) {
-      layer.setTf(single());
-    } else if (is("Gel2005")) {
-      layer.setMaterialCode(static_cast<Cryomod::SSRMaterialCodeEnum>(ssr::MaterialLong(v, strFieldName, material)));
+    // The boxes whose limits the column sets, and the factor they show the value with.
+    const auto limited = [this](gel2005::LayerLimit limit) -> std::pair<std::array<UpDownNumBox*, kRows + 1>*, double> {
+      switch (limit) {
+        case gel2005::LayerLimit::MVsolides: return {&udnMVsolides, 1.0};
+        case gel2005::LayerLimit::Vbe: return {&udnVbe, 100.0};
+        case gel2005::LayerLimit::Ss: return {&udnSs, 1.0};
+        case gel2005::LayerLimit::SPo: return {&udnSPo, 1.0};
+        case gel2005::LayerLimit::ASP: return {&udnASP, 1.0};
+        case gel2005::LayerLimit::Ks: return {&udnKs, 1.0};
+        case gel2005::LayerLimit::None: break;
+      }
+      return {nullptr, 1.0};
+    };
+    const std::string key = strMaterial.toStdString();
+    for (std::int16_t k = 1; k <= ssr_->NbLayers(); ++k) {
+      Cryomod::SSRLayer& layer = ssr_->Layer(k);
+      if (!base::EqualsNoCase(layer.Material(), key)) continue;
+      // A conductivity comes from the material only while its method is "constant".
+      if (field->method && field->method(layer) != Cryomod::oknConstante) continue;
+      const float value = fromColumn(*field, v, strFieldName);
+      field->set(layer, value);
+      if (field->constantColumn) {
+        // A method that becomes "constant" takes the material's conductivity at once.
+        const QString column = QString::fromLatin1(field->constantColumn);
+        const gel2005::LayerField* conductivity = gel2005::FieldOfColumn(column);
+        if (conductivity && conductivity->method(layer) == Cryomod::oknConstante)
+          conductivity->set(layer, fromColumn(*conductivity, rsLayers.Value(0, column), column));
+      }
+      const auto [boxes, factor] = limited(field->limit);
+      const int row = keys_.Row(k).value_or(0);
+      if (boxes && row >= 1) {
+        FlagScope scope(updating_);
+        UpDownNumBox* box = (*boxes)[static_cast<std::size_t>(row)];
+        const double shown = static_cast<double>(value) * factor;
+        if (field->upper) SetMax(box, shown);
+        else SetMin(box, shown);
+      }
     }
   }
   if (focused_) Recalculate(Origin::User);

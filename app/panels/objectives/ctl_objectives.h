@@ -121,7 +121,9 @@ class ctlObjectives : public ObjectivesPanel {
   void OnWindowLifeSpanChange();
 
   // Project file.
-  void ReadSelection(const QDomElement& selection);
+  /// The record takes the selection a file gave, unless the design methods would refuse
+  /// its class.
+  void ReadSelection(const Objectives& selected);
   /// The class values the record took from a file or the database, checked as the
   /// design methods check them; a French reason when one would be refused.
   QString RefusedClassReason() const;

@@ -58,6 +58,37 @@ QVariant Single(const std::optional<double>& value) {
 QVariant Text(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 QVariant YesNo(bool value) { return QVariant(value ? -1 : 0); }
 
+// The record `base` with the values of the element "Selection": read whole before the
+// project's record takes any of them.
+Objectives ReadSelection(const QDomElement& selection, Objectives o) {
+  const SectionReader r(selection, QStringLiteral("Objectifs/Selection"));
+  const auto value = [&r](const char* name, const char* tag) { return r.Value(QString::fromLatin1(name), tag, true); };
+  o.setRoadType(value("TypeRoute", "INT"));
+  o.setTraficClass(value("ClasseTrafic", "STR"));
+  o.setLifeSpan(value("DureeVie", "SNG"));
+  // A design traffic is a count of axle loads: never below 0, as the traffic tool and the
+  // design methods take it.
+  const std::optional<double> ecas = r.Optional(QStringLiteral("ECAS"), "DBL", 0, DBL_MAX, true);
+  o.setECAS(ecas ? QVariant(*ecas) : QVariant());
+  o.setUseECASTool(r.Boolean(QStringLiteral("UtiliserOutilECAS")));
+  // Files of earlier versions have no deferred asphalt: none.
+  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", 0, 100)
+                                                             : 0.0);
+  o.setFR(value("FR", "SNG"));
+  o.setDJMAMax(value("DJMAMax", "LNG"));
+  o.setDJMAMin(value("DJMAMin", "LNG"));
+  o.sethadmis(value("hadmis", "SNG"));
+  o.setHRO(r.Boolean(QStringLiteral("HRO")));
+  o.setPSIf(value("PSIf", "SNG"));
+  o.setPSIi(value("PSIi", "SNG"));
+  o.setR(value("R", "SNG"));
+  o.setRoadTypeName(value("NomTypeRoute", "STR").toString());
+  o.setSo(value("So", "SNG"));
+  o.setTraficClassName(value("NomClasseTrafic", "STR").toString());
+  o.setVitesse(value("Vitesse", "INT"));
+  return o;
+}
+
 }  // namespace
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -120,6 +151,12 @@ bool ctlObjectives::XMLLoad(const core::Connection& NewConnection, std::int32_t 
     const QDomElement root = Doc.documentElement();
     bool ran = false;
 
+    // The selection is read whole before the project's rows or record change: a value
+    // that cannot be read leaves both as they were.
+    const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
+    std::optional<Objectives> selected;
+    if (!selection.isNull()) selected = ::ReadSelection(selection, *m_Objectives);
+
     const QDomElement rows = root.firstChildElement(QStringLiteral("ObjectifsRouteRS"));
     if (!rows.isNull()) {
       ran = true;
@@ -132,10 +169,9 @@ bool ctlObjectives::XMLLoad(const core::Connection& NewConnection, std::int32_t 
     // A road type that only the file brings is offered too.
     BuildRoadTypeList();
 
-    const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
-    if (!selection.isNull()) {
+    if (selected) {
       ran = true;
-      ReadSelection(selection);
+      ReadSelection(*selected);
     }
 
     SetToolMode(true);
@@ -164,33 +200,9 @@ bool ctlObjectives::XMLLoad(const core::Connection& NewConnection, std::int32_t 
   }
 }
 
-void ctlObjectives::ReadSelection(const QDomElement& selection) {
+void ctlObjectives::ReadSelection(const Objectives& selected) {
   Objectives& o = *m_Objectives;
-  const SectionReader r(selection, QStringLiteral("Objectifs/Selection"));
-  const auto value = [&r](const char* name, const char* tag) { return r.Value(QString::fromLatin1(name), tag, true); };
-  o.setRoadType(value("TypeRoute", "INT"));
-  o.setTraficClass(value("ClasseTrafic", "STR"));
-  o.setLifeSpan(value("DureeVie", "SNG"));
-  // A design traffic is a count of axle loads: never below 0, as the traffic tool and the
-  // design methods take it.
-  const std::optional<double> ecas = r.Optional(QStringLiteral("ECAS"), "DBL", 0, DBL_MAX, true);
-  o.setECAS(ecas ? QVariant(*ecas) : QVariant());
-  o.setUseECASTool(r.Boolean(QStringLiteral("UtiliserOutilECAS")));
-  // Files of earlier versions have no deferred asphalt: none.
-  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", 0, 100)
-                                                             : 0.0);
-  o.setFR(value("FR", "SNG"));
-  o.setDJMAMax(value("DJMAMax", "LNG"));
-  o.setDJMAMin(value("DJMAMin", "LNG"));
-  o.sethadmis(value("hadmis", "SNG"));
-  o.setHRO(r.Boolean(QStringLiteral("HRO")));
-  o.setPSIf(value("PSIf", "SNG"));
-  o.setPSIi(value("PSIi", "SNG"));
-  o.setR(value("R", "SNG"));
-  o.setRoadTypeName(value("NomTypeRoute", "STR").toString());
-  o.setSo(value("So", "SNG"));
-  o.setTraficClassName(value("NomClasseTrafic", "STR").toString());
-  o.setVitesse(value("Vitesse", "INT"));
+  o = selected;
 
   // Objectives that the design methods would refuse make no class of the project.
   const QString reason = RefusedClassReason();

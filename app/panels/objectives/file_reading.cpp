@@ -6,15 +6,24 @@
 
 namespace objectives {
 
-QString SectionReader::Text(const QString& name) const { return element_.firstChildElement(name).text(); }
+namespace {
 
-QVariant SectionReader::Convert(const QString& text, const char* tag, const QString& where) const {
-  try {
-    return TextToValue(text, QString::fromLatin1(tag));
-  } catch (const base::Error&) {
-    throw FileReadError(traffic::UnreadableText(where, text));
-  }
+// The value's path in the file: "Objectifs/Selection/ECAS", ".../@NbVoies".
+QString Where(const XmlValueProblem& p) {
+  return p.owner + (p.attribute ? QStringLiteral("/@") : QStringLiteral("/")) + p.name;
 }
+
+QString Wording(const XmlValueProblem& p) {
+  if (p.kind == XmlValueProblem::Missing) return traffic::MissingElementText(Where(p));
+  return traffic::UnreadableText(Where(p), p.text);
+}
+
+}  // namespace
+
+SectionReader::SectionReader(QDomElement element, QString path)
+    : path_(std::move(path)), reader_(std::move(element), path_, Wording) {}
+
+QString SectionReader::Text(const QString& name) const { return reader_.TextOr(name, QString()); }
 
 double SectionReader::Check(const std::optional<double>& value, double low, double high, const QString& where) const {
   const double x = value.value_or(0.0);
@@ -23,16 +32,16 @@ double SectionReader::Check(const std::optional<double>& value, double low, doub
 }
 
 QVariant SectionReader::Value(const QString& name, const char* tag, bool required) const {
-  const QDomElement child = element_.firstChildElement(name);
-  const QString where = path_ + QLatin1Char('/') + name;
-  if (child.isNull() && required) throw FileReadError(traffic::MissingElementText(where));
-  return Convert(child.text(), tag, where);
+  if (!required && !reader_.Has(name)) return QVariant();
+  return reader_.Typed(name, tag);
 }
 
 double SectionReader::Number(const QString& name, const char* tag, double low, double high, bool required) const {
-  const QVariant v = Value(name, tag, required);
-  return Check(v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt, low, high,
-               path_ + QLatin1Char('/') + name);
+  const QString where = path_ + QLatin1Char('/') + name;
+  if (!required && !reader_.Has(name)) return Check(std::nullopt, low, high, where);
+  const QVariant v = reader_.Typed(name, tag);
+  if (!v.isValid()) reader_.Refuse(XmlValueProblem::Empty, name);
+  return Check(v.toDouble(), low, high, where);
 }
 
 std::optional<double> SectionReader::Optional(const QString& name, const char* tag, double low, double high,
@@ -42,23 +51,16 @@ std::optional<double> SectionReader::Optional(const QString& name, const char* t
   return Check(v.toDouble(), low, high, path_ + QLatin1Char('/') + name);
 }
 
-bool SectionReader::Boolean(const QString& name) const {
-  const QDomElement child = element_.firstChildElement(name);
-  const QString where = path_ + QLatin1Char('/') + name;
-  if (child.isNull()) throw FileReadError(traffic::MissingElementText(where));
-  const QString text = child.text().trimmed();
-  if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-  if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-  const QVariant v = Convert(text, "DBL", where);
-  if (!v.isValid()) throw FileReadError(traffic::UnreadableText(where, text));
-  return v.toDouble() != 0.0;
-}
+bool SectionReader::Boolean(const QString& name) const { return reader_.Boolean(name); }
 
 double SectionReader::AttributeNumber(const QDomElement& element, const QString& name, const char* tag, double low,
                                       double high) const {
   const QString where = path_ + QStringLiteral("/@") + name;
-  const QVariant v = Convert(element.attribute(name), tag, where);
-  return Check(v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt, low, high, where);
+  const XmlSectionReader attributes = reader_.Attributes(element, path_);
+  if (!attributes.Has(name)) return Check(std::nullopt, low, high, where);
+  const QVariant v = attributes.Typed(name, tag);
+  if (!v.isValid()) attributes.Refuse(XmlValueProblem::Empty, name);
+  return Check(v.toDouble(), low, high, where);
 }
 
 }  // namespace objectives

@@ -119,15 +119,7 @@ SSRCalcResults SSR::Calculate() {
   return result;
 }
 
-void SSR::LayerInsert(std::int16_t Key, const std::string& Material,
-                      SSRMaterialCodeEnum MaterialCode, float H, float MVsolides, float ks,
-                      float Cms, float MVsec, float FrEau, float Ss, OptThermalKEnum OptKu,
-                      OptThermalKEnum OptKf, float KappaKu, float KappaKf, float Chi, float Eta,
-                      float Vbe, float Ku, float Kf, float SPo, float aSP, float FS,
-                      float SrCritical, float Tf, float Lfmin, float nmin, float nmax,
-                      float SPoMin, float SPoMax, float ASPMin, float ASPMax, float ksMin,
-                      float ksMax, float SsMin, float SsMax, float VbeMin, float VbeMax,
-                      float MVsolidesMin, float MVsolidesMax) {
+void SSR::LayerInsert(std::int16_t Key, const SSRLayerValues& Values) {
   // Keys stay 1 .. NbLayers without gaps, so keyed and positional access agree.
   if (Key < 1 || Key > nb_layers_ + 1) {
     base::RaiseComponent(kErrInvalidLayerNumber, kSourceSSR,
@@ -144,45 +136,45 @@ void SSR::LayerInsert(std::int16_t Key, const std::string& Material,
   std::unique_ptr<SSRLayer> layer(new SSRLayer());
   internal::LayerAccess::setKey(*layer, Key);
   internal::LayerAccess::setDirty(*layer, true);
-  internal::LayerAccess::setMaterial(*layer, Material);
-  layer->setMaterialCode(MaterialCode);
-  layer->setH(H);
-  layer->setFrEau(FrEau);
-  layer->setMVsolides(MVsolides);
-  layer->setMVsec(MVsec);
-  layer->setSs(Ss);
+  internal::LayerAccess::setMaterial(*layer, Values.Material);
+  layer->setMaterialCode(Values.MaterialCode);
+  layer->setH(Values.H);
+  layer->setFrEau(Values.FrEau);
+  layer->setMVsolides(Values.MVsolides);
+  layer->setMVsec(Values.MVsec);
+  layer->setSs(Values.Ss);
   layer->setTemperature(default_frozen_soils_temp_);
-  layer->setOptKu(OptKu);
-  layer->setOptKf(OptKf);
-  layer->setKappaKu(KappaKu);
-  layer->setKappaKf(KappaKf);
-  layer->setChi(Chi);
-  layer->setEta(Eta);
-  layer->setks(ks);
-  layer->setCms(Cms);
-  layer->setVbe(Vbe);
-  layer->setKu(Ku);
-  layer->setKf(Kf);
-  layer->setSPo(SPo);
-  layer->setaSP(aSP);
-  layer->setFS(FS);
-  layer->setSrCritical(SrCritical);
-  layer->setTf(Tf);
-  layer->setLfmin(Lfmin);
-  layer->setnmin(nmin);
-  layer->setnmax(nmax);
-  layer->setSPoMin(SPoMin);
-  layer->setSPoMax(SPoMax);
-  layer->setASPMin(ASPMin);
-  layer->setASPMax(ASPMax);
-  layer->setksMin(ksMin);
-  layer->setksMax(ksMax);
-  layer->setSsMin(SsMin);
-  layer->setSsMax(SsMax);
-  layer->setVbeMin(VbeMin);
-  layer->setVbeMax(VbeMax);
-  layer->setMVsolidesMin(MVsolidesMin);
-  layer->setMVsolidesMax(MVsolidesMax);
+  layer->setOptKu(Values.OptKu);
+  layer->setOptKf(Values.OptKf);
+  layer->setKappaKu(Values.KappaKu);
+  layer->setKappaKf(Values.KappaKf);
+  layer->setChi(Values.Chi);
+  layer->setEta(Values.Eta);
+  layer->setks(Values.ks);
+  layer->setCms(Values.Cms);
+  layer->setVbe(Values.Vbe);
+  layer->setKu(Values.Ku);
+  layer->setKf(Values.Kf);
+  layer->setSPo(Values.SPo);
+  layer->setaSP(Values.aSP);
+  layer->setFS(Values.FS);
+  layer->setSrCritical(Values.SrCritical);
+  layer->setTf(Values.Tf);
+  layer->setLfmin(Values.Lfmin);
+  layer->setnmin(Values.nmin);
+  layer->setnmax(Values.nmax);
+  layer->setSPoMin(Values.SPoMin);
+  layer->setSPoMax(Values.SPoMax);
+  layer->setASPMin(Values.ASPMin);
+  layer->setASPMax(Values.ASPMax);
+  layer->setksMin(Values.ksMin);
+  layer->setksMax(Values.ksMax);
+  layer->setSsMin(Values.SsMin);
+  layer->setSsMax(Values.SsMax);
+  layer->setVbeMin(Values.VbeMin);
+  layer->setVbeMax(Values.VbeMax);
+  layer->setMVsolidesMin(Values.MVsolidesMin);
+  layer->setMVsolidesMax(Values.MVsolidesMax);
 
   layers_.Insert(Key, std::move(layer));
   for (int key = Key + 1; key <= layers_.Count(); ++key) {
@@ -190,6 +182,21 @@ void SSR::LayerInsert(std::int16_t Key, const std::string& Material,
   }
   layers_changed_ = true;
   ++nb_layers_;
+}
+
+void SSR::LayerInsert(std::int16_t Key, const std::string& Material,
+                      SSRMaterialCodeEnum MaterialCode, float H, float MVsolides, float ks,
+                      float Cms, float MVsec, float FrEau, float Ss, OptThermalKEnum OptKu,
+                      OptThermalKEnum OptKf, float KappaKu, float KappaKf, float Chi, float Eta,
+                      float Vbe, float Ku, float Kf, float SPo, float aSP, float FS,
+                      float SrCritical, float Tf, float Lfmin, float nmin, float nmax,
+                      float SPoMin, float SPoMax, float ASPMin, float ASPMax, float ksMin,
+                      float ksMax, float SsMin, float SsMax, float VbeMin, float VbeMax,
+                      float MVsolidesMin, float MVsolidesMax) {
+  LayerInsert(Key, SSRLayerValues{Material, MaterialCode, H, MVsolides, ks, Cms, MVsec, FrEau, Ss, OptKu, OptKf,
+                                    KappaKu, KappaKf, Chi, Eta, Vbe, Ku, Kf, SPo, aSP, FS, SrCritical, Tf, Lfmin,
+                                    nmin, nmax, SPoMin, SPoMax, ASPMin, ASPMax, ksMin, ksMax, SsMin, SsMax, VbeMin,
+                                    VbeMax, MVsolidesMin, MVsolidesMax});
 }
 
 bool SSR::LayerExists(std::int16_t Key) const {

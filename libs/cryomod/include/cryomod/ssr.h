@@ -27,6 +27,18 @@ namespace internal {
 struct SSRAccess;
 }
 
+/// What a new layer starts from: its material and thickness, and the material's frost
+/// parameters (the temperature is the simulation's frozen-soil temperature).
+struct SSRLayerValues {
+  std::string Material;
+  SSRMaterialCodeEnum MaterialCode = smcNormal;
+  float H = 0, MVsolides = 0, ks = 0, Cms = 0, MVsec = 0, FrEau = 0, Ss = 0;
+  OptThermalKEnum OptKu = oknConstante, OptKf = oknConstante;
+  float KappaKu = 0, KappaKf = 0, Chi = 0, Eta = 0, Vbe = 0, Ku = 0, Kf = 0, SPo = 0, aSP = 0, FS = 0;
+  float SrCritical = 0, Tf = 0, Lfmin = 0, nmin = 0, nmax = 0, SPoMin = 0, SPoMax = 0, ASPMin = 0, ASPMax = 0;
+  float ksMin = 0, ksMax = 0, SsMin = 0, SsMax = 0, VbeMin = 0, VbeMax = 0, MVsolidesMin = 0, MVsolidesMax = 0;
+};
+
 class SSR {
  public:
   SSR();
@@ -83,6 +95,8 @@ class SSR {
   /// Inserts a layer under Key (1 .. NbLayers + 1), moving the layers from Key down one
   /// key. All or nothing: every value is checked before the profile changes, and a
   /// rejected value raises that property's error with the profile as it was.
+  void LayerInsert(std::int16_t Key, const SSRLayerValues& Values);
+  /// The same, the values one by one in the order of SSRLayerValues.
   void LayerInsert(std::int16_t Key, const std::string& Material,
                    SSRMaterialCodeEnum MaterialCode, float H, float MVsolides, float ks,
                    float Cms, float MVsec, float FrEau, float Ss, OptThermalKEnum OptKu,

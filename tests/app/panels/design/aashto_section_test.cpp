@@ -192,8 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LayerWithoutAmax", [](QDomElement& r) { Layer(r, 2).removeAttribute("amax"); },
                  "L'attribut « amax » de la couche 2 (CH2) est absent.",
                  [](const Flexura::AASHTO& d) {
-                   // The first layer was read before the failure.
-                   EXPECT_EQ(d.Layer(1).K1(), 3000.0f);
+                   // A refused section changes nothing, not even the layer read before.
+                   EXPECT_EQ(d.Layer(1).K1(), 300.0f);
+                   EXPECT_FALSE(d.So());
                  }},
         ReadCase{"NotANumber", [](QDomElement& r) { r.firstChildElement("So").firstChild().setNodeValue("abc"); },
                  "La valeur « abc » de l'élément « So » n'est pas un nombre valide.",
@@ -201,6 +202,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"RefusedValue", [](QDomElement& r) { Layer(r, 1).setAttribute("Cvalue", "0"); },
                  "La valeur de l'attribut « Cvalue » de la couche 1 (CH1) n'est pas acceptée",
                  [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).Cvalue(), 1.0f); }},
+        // A value the design refuses in the last layer puts back all it took before.
+        ReadCase{"RefusedValueInTheLastLayer", [](QDomElement& r) { Layer(r, 2).setAttribute("Cvalue", "0"); },
+                 "La valeur de l'attribut « Cvalue » de la couche 2 (CH2) n'est pas acceptée",
+                 [](const Flexura::AASHTO& d) {
+                   EXPECT_FALSE(d.So());
+                   EXPECT_FALSE(d.ECAS());
+                   EXPECT_EQ(d.Layer(1).K1(), 300.0f);
+                   EXPECT_EQ(d.Layer(1).FAS(), 1.0f);
+                   EXPECT_EQ(d.FW18(), 1.0f);
+                 }},
+        // A yes/no is never written empty: an empty one is no value, refused.
+        ReadCase{"EmptyMEE",
+                 [](QDomElement& r) { r.firstChildElement("MEE").removeChild(r.firstChildElement("MEE").firstChild()); },
+                 "La valeur de l'élément « MEE » est vide.", [](const Flexura::AASHTO& d) { EXPECT_FALSE(d.So()); }},
+        ReadCase{"EmptyLayerValue", [](QDomElement& r) { Layer(r, 2).setAttribute("K1", ""); },
+                 "La valeur de l'attribut « K1 » de la couche 2 (CH2) est vide.",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(2).K1(), 300.0f); }},
         // Layers that are not the structure's are refused before anything is read.
         ReadCase{"ExtraLayer",
                  [](QDomElement& r) { r.firstChildElement("Couches").appendChild(Layer(r, 2).cloneNode()); },

@@ -227,7 +227,7 @@ class RefusedSection : public GelSection, public ::testing::WithParamInterface<R
 TEST_P(RefusedSection, ReadFails) {
   Standard();
   QDomDocument doc = *panel_->XMLSave();
-  // The file's FR is read first: a later refusal leaves it in place.
+  // The file's FR is read first: a later refusal puts it back too.
   const bool onFactor = std::string(GetParam().element) == "FR";
   if (!onFactor) SetText(doc, "FR", "0.8");
   if (GetParam().text) {
@@ -238,8 +238,9 @@ TEST_P(RefusedSection, ReadFails) {
   }
   EXPECT_FALSE(panel_->XMLLoad(doc, "1.0"));
   if (!onFactor) {
-    EXPECT_EQ(panel_->FR(), static_cast<double>(0.8f));
+    EXPECT_EQ(panel_->FR(), 1.0);
   }
+  EXPECT_EQ(panel_->IGN(), 1000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"FreezingNotANumber", "IGN", "beaucoup"},
                       RefusedCase{"SelectorTwo", "OptIG", "2"}, RefusedCase{"NotABoolean", "SolHomogene", "peut-être"},
                       RefusedCase{"MissingSelector", "OptIG", nullptr},
+                      // A yes/no is never written empty.
+                      RefusedCase{"EmptyBoolean", "ConfirmFP", ""}, RefusedCase{"EmptySelector", "OptIG", ""},
                       RefusedCase{"MissingFactor", "FR", nullptr}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 

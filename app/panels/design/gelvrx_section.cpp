@@ -1,0 +1,113 @@
+#include "panels/design/gelvrx_section.h"
+
+#include <QDomElement>
+
+#include <cstdint>
+#include <optional>
+
+#include "core/user_messages.h"
+#include "core/xml_helpers.h"
+#include "core/xml_section.h"
+
+namespace gelvrx {
+
+namespace {
+
+// A value stored as a single, written as one ("0.95", not the double's digits).
+QVariant Sng(const std::optional<double>& value) {
+  return value ? QVariant(static_cast<float>(*value)) : QVariant();
+}
+
+std::optional<double> Widened(std::optional<float> value) {
+  if (!value) return std::nullopt;
+  return static_cast<double>(*value);
+}
+
+// What the section gives the method back.
+struct Record {
+  std::optional<double> FR, FS, FP;
+  bool chkFP = false, SolHomogene = false, ILfaible = false;
+  std::int16_t OptIG = 0;
+  std::optional<double> IGN;
+};
+
+Record Read(const QDomDocument& doc) {
+  const QString name = QString::fromLatin1(kSectionName);
+  const QDomElement root = doc.firstChildElement(name);
+  if (root.isNull()) XmlSectionFail(QStringLiteral("La section « %1 » est absente.").arg(name));
+  const XmlSectionReader section(root);
+  Record r;
+  r.FR = Widened(section.OptionalSingle(QStringLiteral("FR")));
+  r.FS = Widened(section.OptionalSingle(QStringLiteral("FS")));
+  r.FP = Widened(section.OptionalSingle(QStringLiteral("FP")));
+  r.chkFP = section.Boolean(QStringLiteral("ConfirmFP"));
+  r.SolHomogene = section.Boolean(QStringLiteral("SolHomogene"));
+  r.ILfaible = section.Boolean(QStringLiteral("ILfaible"));
+  r.OptIG = section.Whole(QStringLiteral("OptIG"));
+  // The index as it was written, decimals included, so that a reopened project shows the
+  // thicknesses it had when saved; an index written whole reads the same either way.
+  r.IGN = Widened(section.OptionalSingle(QStringLiteral("IGN")));
+  return r;
+}
+
+Record Take(const Frimaz::GelVRX& g) {
+  return Record{g.FR(), g.FS(), g.FP(), g.chkFP(), g.SolHomogene(), g.ILfaible(), g.OptIG(), g.IGN()};
+}
+
+void Apply(const Record& r, Frimaz::GelVRX& g) {
+  g.setFR(r.FR);
+  g.setFS(r.FS);
+  g.setFP(r.FP);
+  g.setchkFP(r.chkFP);
+  g.setSolHomogene(r.SolHomogene);
+  g.setILfaible(r.ILfaible);
+  g.setOptIG(r.OptIG);
+  g.setIGN(r.IGN);
+}
+
+}  // namespace
+
+QDomDocument SaveSection(const Frimaz::GelVRX& g) {
+  QDomDocument doc;
+  QDomElement section = XmlAddElement(doc, doc, QString::fromLatin1(kSectionName), QVariant());
+  const auto add = [&](const char* name, const QVariant& value) {
+    XmlAddElement(doc, section, QString::fromLatin1(name), value);
+  };
+  add("FR", Sng(g.FR()));
+  add("FS", Sng(g.FS()));
+  add("FP", Sng(g.FP()));
+  add("ConfirmFP", g.chkFP());
+  add("SolHomogene", g.SolHomogene());
+  add("ILfaible", g.ILfaible());
+  add("FSExistsOverSoil", g.FSExistsOverSoil());
+  add("OptIG", QVariant::fromValue<short>(g.OptIG()));
+  add("IGN", Sng(g.IGN()));
+  add("NbLayers", QVariant::fromValue<short>(g.NbLayers()));
+  add("HBase", QVariant(g.HBase()));
+  add("HTransition", QVariant(g.HTransit()));
+  add("HRequise", QVariant(g.HRequise()));
+  add("HTotale", QVariant(g.HTotale()));
+  add("HTotaleValide", g.HTotaleValide());
+  return doc;
+}
+
+bool LoadSection(const QDomDocument& doc, Frimaz::GelVRX& method, QString* failure) {
+  try {
+    const Record read = Read(doc);
+    const Record before = Take(method);
+    try {
+      Apply(read, method);
+    } catch (...) {
+      Apply(before, method);
+      throw;
+    }
+    return true;
+  } catch (const XmlSectionError& e) {
+    if (failure) *failure = e.Text();
+  } catch (const std::exception& e) {
+    if (failure) *failure = ErrorDescriptionText(e);
+  }
+  return false;
+}
+
+}  // namespace gelvrx

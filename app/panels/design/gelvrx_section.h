@@ -1,0 +1,35 @@
+#pragma once
+// The frost-protection panel's section of the project file, "Gel1994": the method's
+// inputs, then the results as the panel showed them (for readers of the file; the panel
+// calculates them again).
+//
+//   <Gel1994>
+//     <FR>1</FR> <FS>1</FS> <FP>0.85</FP> <ConfirmFP>False</ConfirmFP>
+//     <SolHomogene>True</SolHomogene> <ILfaible>True</ILfaible>
+//     <FSExistsOverSoil>False</FSExistsOverSoil> <OptIG>0</OptIG> <IGN>1000</IGN>
+//     <NbLayers>3</NbLayers> <HBase>…</HBase> <HTransition>…</HTransition>
+//     <HRequise>…</HRequise> <HTotale>900</HTotale> <HTotaleValide>True</HTotaleValide>
+//   </Gel1994>
+//
+// A factor or index that is not set is an element without text.
+
+#include <QDomDocument>
+#include <QString>
+
+#include "frimaz/gelvrx.h"
+
+namespace gelvrx {
+
+inline constexpr const char* kSectionName = "Gel1994";
+
+/// A new document whose only child is the section of `method` (calculated: its results
+/// are written as they stand).
+QDomDocument SaveSection(const Frimaz::GelVRX& method);
+
+/// Reads the eight inputs of the section of `doc` (whose root element is the section)
+/// into `method`. False with a French `*failure` naming the element when one is
+/// missing, is no value of its type or is refused by the method; then `method` is as it
+/// was. `failure` may be null.
+bool LoadSection(const QDomDocument& doc, Frimaz::GelVRX& method, QString* failure);
+
+}  // namespace gelvrx

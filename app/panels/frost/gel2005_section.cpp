@@ -1,0 +1,432 @@
+#include "panels/frost/gel2005_section.h"
+
+#include <QDomElement>
+
+#include <exception>
+#include <utility>
+
+#include "base/text.h"
+#include "core/user_messages.h"
+#include "core/xml_helpers.h"
+#include "core/xml_section.h"
+#include "cryomod/ssr_data.h"
+#include "panels/frost/grid_keys.h"
+#include "panels/frost/ssr_rules.h"
+
+namespace gel2005 {
+
+namespace {
+
+using Cryomod::SSRLayer;
+
+QVariant Sng(float v) { return QVariant(v); }
+QVariant Int16(std::int32_t v) { return QVariant::fromValue(static_cast<short>(v)); }
+
+// What the material database's empty columns give.
+constexpr float kOne = 1.0f, kChi = 1.7f, kEta = 1.8f;
+
+}  // namespace
+
+// A parameter the file writes and reads back as a single; `...` the material database's
+// part of the field.
+#define GEL_SINGLE(attr, prop, ...)                                                                            \
+  LayerField {                                                                                                 \
+    .attribute = attr, .write = [](const SSRLayer& l) { return Sng(l.prop()); }, .read = true,                 \
+    .get = [](const SSRLayer& l) { return l.prop(); }, .set = [](SSRLayer& l, float v) { l.set##prop(v); } \
+    __VA_OPT__(, ) __VA_ARGS__                                                                                  \
+  }
+// A value the file writes and never reads back.
+#define GEL_OUTPUT(attr, value) \
+  LayerField { .attribute = attr, .write = [](const SSRLayer& l) { return QVariant(value); } }
+// A method of a conductivity: a whole number read back.
+#define GEL_METHOD(attr, prop, conductivity)                                                                    \
+  LayerField {                                                                                                  \
+    .attribute = attr, .write = [](const SSRLayer& l) { return QVariant(static_cast<int>(l.prop())); },         \
+    .read = true, .whole = true, .get = [](const SSRLayer& l) { return static_cast<float>(l.prop()); },         \
+    .set = [](SSRLayer& l, float v) { l.set##prop(static_cast<Cryomod::OptThermalKEnum>(v)); }, .column = attr, \
+    .constantColumn = conductivity                                                                              \
+  }
+
+const std::vector<LayerField>& LayerFields() {
+  using L = LayerLimit;
+  static const std::vector<LayerField> fields = {
+      GEL_SINGLE("aSP", aSP),
+      GEL_SINGLE("aSPMin", ASPMin, .column = "aSPmin", .limit = L::ASP),
+      GEL_SINGLE("aSPMax", ASPMax, .column = "aSPmax", .limit = L::ASP, .upper = true),
+      GEL_SINGLE("Chi", Chi, .column = "Chi", .materialDefault = &kChi),
+      GEL_SINGLE("Cms", Cms, .column = "Cms"),
+      GEL_SINGLE("Cvf", Cvf),
+      GEL_SINGLE("Cvu", Cvu),
+      GEL_OUTPUT("Dr", Sng(l.Dr())),
+      GEL_SINGLE("Eta", Eta, .column = "Eta", .materialDefault = &kEta),
+      GEL_SINGLE("FrEau", FrEau),
+      GEL_SINGLE("FS", FS, .column = "FS"),
+      GEL_SINGLE("H", H),
+      GEL_SINGLE("KappaKf", KappaKf, .column = "KappaKf", .materialDefault = &kOne),
+      GEL_SINGLE("KappaKu", KappaKu, .column = "KappaKu", .materialDefault = &kOne),
+      GEL_SINGLE("kf", Kf, .column = "Kf", .method = [](const SSRLayer& l) { return l.OptKf(); }),
+      GEL_OUTPUT("kfValid", l.KfValid()),
+      GEL_SINGLE("ks", ks),
+      GEL_SINGLE("ksMax", ksMax, .column = "ksMax", .limit = L::Ks, .upper = true),
+      GEL_SINGLE("ksMin", ksMin, .column = "ksMin", .limit = L::Ks),
+      GEL_SINGLE("ku", Ku, .column = "Ku", .method = [](const SSRLayer& l) { return l.OptKu(); }),
+      GEL_OUTPUT("kuValid", l.KuValid()),
+      GEL_OUTPUT("Lf", Sng(l.Lf())),
+      GEL_SINGLE("Lfmin", Lfmin),
+      GEL_OUTPUT("Material", QString::fromStdString(l.Material())),
+      LayerField{.attribute = "MaterialCode",
+                 .write = [](const SSRLayer& l) { return QVariant(static_cast<int>(l.MaterialCode())); },
+                 .whole = true,
+                 .get = [](const SSRLayer& l) { return static_cast<float>(l.MaterialCode()); },
+                 .set = [](SSRLayer& l,
+                           float v) { l.setMaterialCode(static_cast<Cryomod::SSRMaterialCodeEnum>(v)); },
+                 .column = "Gel2005"},
+      GEL_SINGLE("MVsec", MVsec),
+      GEL_SINGLE("MVsolides", MVsolides),
+      GEL_SINGLE("MVsolidesMax", MVsolidesMax, .column = "MVsolidesMax", .limit = L::MVsolides, .upper = true),
+      GEL_SINGLE("MVsolidesMin", MVsolidesMin, .column = "MVsolidesMin", .limit = L::MVsolides),
+      GEL_SINGLE("n", n),
+      GEL_SINGLE("nmax", nmax, .column = "nmax"),
+      GEL_SINGLE("nmin", nmin, .column = "nmin"),
+      GEL_METHOD("OptKf", OptKf, "Kf"),
+      GEL_METHOD("OptKu", OptKu, "Ku"),
+      GEL_SINGLE("Qu", Qu),
+      GEL_SINGLE("SPo", SPo),
+      GEL_SINGLE("SPoMax", SPoMax, .column = "SPomax", .limit = L::SPo, .upper = true),
+      GEL_SINGLE("SPoMin", SPoMin, .column = "SPomin", .limit = L::SPo),
+      GEL_OUTPUT("Sr", Sng(l.Sr())),
+      GEL_SINGLE("SrCritical", SrCritical, .column = "SrCritique"),
+      GEL_OUTPUT("SrValid", l.SrValid()),
+      GEL_SINGLE("Ss", Ss),
+      GEL_SINGLE("SsMax", SsMax, .column = "SsMax", .limit = L::Ss, .upper = true),
+      GEL_SINGLE("SsMin", SsMin, .column = "SsMin", .limit = L::Ss),
+      GEL_SINGLE("Temperature", Temperature),
+      GEL_SINGLE("Tf", Tf, .column = "Tf"),
+      GEL_SINGLE("Vbe", Vbe),
+      GEL_SINGLE("VbeMax", VbeMax, .column = "VbeMax", .limit = L::Vbe, .upper = true),
+      GEL_SINGLE("VbeMin", VbeMin, .column = "VbeMin", .limit = L::Vbe),
+      GEL_SINGLE("Wu", Wu),
+  };
+  return fields;
+}
+
+#undef GEL_SINGLE
+#undef GEL_OUTPUT
+#undef GEL_METHOD
+
+const LayerField* FieldOfColumn(const QString& column) {
+  for (const LayerField& f : LayerFields())
+    if (f.column && column.compare(QLatin1String(f.column), Qt::CaseInsensitive) == 0) return &f;
+  return nullptr;
+}
+
+namespace {
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+// One "Resultat" per output of the run, in order, with the output's values.
+void WriteResults(const Cryomod::SSRData& data, XmlChildWriter& w) {
+  const std::int16_t layers = data.NbLayers();
+  // The names that carry a layer's number, made once.
+  std::vector<QByteArray> thickness;
+  std::vector<std::pair<QByteArray, QByteArray>> interfaces;
+  for (std::int16_t j = 1; j <= layers; ++j) thickness.push_back("H_" + QByteArray::number(j));
+  for (std::int16_t j = 0; j <= layers - 1; ++j)
+    interfaces.emplace_back("Zitf_" + QByteArray::number(j), "ELVitf_" + QByteArray::number(j));
+  const auto int16 = [](std::int32_t v) { return static_cast<std::int32_t>(static_cast<short>(v)); };
+  const std::int32_t outputs = data.NbOutputs();
+  for (std::int32_t n = 1; n <= outputs; ++n) {
+    const auto i = static_cast<std::int16_t>(n);
+    w.Element("Resultat");
+    w.Attribute("noIn", int16(data.InputNo(i)));
+    w.Attribute("noOut", int16(i));
+    w.Attribute("CumulHrs", data.CumulatedTime(i));
+    w.Attribute("dt", data.dt(i));
+    w.Attribute("dtInertiel", data.dtFiltered(i));
+    w.Attribute("Tp", data.Tp(i));
+    w.Attribute("TpFiltered", data.TpFiltered(i));
+    w.Attribute("SGradTplus", data.SGradTplus(i));
+    w.Attribute("Z", data.Z(i));
+    w.Attribute("h", data.H(i));
+    w.Attribute("Couche", int16(data.Couche(i)));
+    w.Attribute("Kf", data.Kf(i));
+    w.Attribute("Sr", data.Sr(i));
+    w.Attribute("Rfz", data.Rfz(i));
+    w.Attribute("Cvfz", data.Cvfz(i));
+    w.Attribute("SigmaZ", data.SigmaZ(i));
+    w.Attribute("Zeff", data.Zeff(i));
+    w.Attribute("GradTmoins", data.GradTmoins(i));
+    w.Attribute("TauxMoyRefroidis", data.TauxMoyRefroidis(i));
+    w.Attribute("qm", data.qm(i));
+    w.Attribute("qp", data.qp(i));
+    w.Attribute("qf", data.qf(i));
+    w.Attribute("qs", data.qs(i));
+    w.Attribute("qcu", data.qcu(i));
+    w.Attribute("qcf", data.qcf(i));
+    w.Attribute("ThBal", data.ThBal(i));
+    w.Attribute("Iterations", int16(data.Iterations(i)));
+    w.Attribute("IsAccurate", data.IsAccurate(i));
+    w.Attribute("dzo", data.dzo(i));
+    w.Attribute("dzoUsed", data.dzoUsed(i));
+    w.Attribute("dtused", data.dtUsed(i));
+    w.Attribute("dVi", data.dVi(i));
+    w.Attribute("dho", data.dho(i));
+    w.Attribute("SP", data.SP(i) * 1000000.0);
+    w.Attribute("dhs", data.dhs(i));
+    w.Attribute("Parcours", QString::fromStdString(data.Parcours(i)));
+    for (std::int16_t j = 1; j <= layers; ++j) w.Attribute(thickness[static_cast<std::size_t>(j - 1)], data.Epaisseur(j, i));
+    for (std::int16_t j = 0; j <= layers - 1; ++j) {
+      const auto& [depth, elevation] = interfaces[static_cast<std::size_t>(j)];
+      w.Attribute(depth, data.PROFitf(j, i));
+      w.Attribute(elevation, data.ELVitf(j, i));
+    }
+  }
+}
+
+// ---- Reading -----------------------------------------------------------------------------------
+
+// The section's words for a value it cannot read: a layer that lacks an attribute is
+// named with its element.
+QString Wording(const XmlValueProblem& p) {
+  if (p.kind == XmlValueProblem::Missing && p.attribute) {
+    QString owner = p.owner;
+    if (!owner.isEmpty()) owner[0] = owner[0].toUpper();
+    return QStringLiteral("%1 (« %2 ») n'a pas l'attribut « %3 ».").arg(owner, p.element, p.name);
+  }
+  return XmlCommonWording(p);
+}
+
+// The simulation's options that the section gives back.
+struct Options {
+  float frozenTemp = 0, filterTp = 0, gradInitial = 0, flowConst = 0;
+  Cryomod::SSROptBottomThermalGradient optGrad{};
+  bool iteration = true, heatCapacity = false, heaveInZeff = true, difusivity = false, autoGrad = true;
+};
+
+// The parameters of one layer that the file gives back, in the order of LayerFields.
+struct LayerValues {
+  int position = 0;  ///< the layer key the element applies to
+  std::vector<float> values;
+};
+
+// What the section holds, read whole before anything is applied.
+struct Record {
+  Options options;
+  std::vector<LayerValues> layers;
+  Loaded loaded;
+};
+
+// Gives the simulation the options, then the parameters of the layers: what a load
+// applies, and what puts back the simulation that a refused load found.
+void Apply(Cryomod::SSR& s, const Options& o, const std::vector<LayerValues>& layers) {
+  s.setDefaultFrozenSoilsTemp(o.frozenTemp);
+  s.setFilterTp(o.filterTp);
+  s.setUseIteration(o.iteration);
+  s.setUseHeatCapacity(o.heatCapacity);
+  s.setUseHeaveInZeff(o.heaveInZeff);
+  s.setUseDifusivity(o.difusivity);
+  s.setoptGradTplus(o.optGrad);
+  s.setAutoGradTplusInitial(o.autoGrad);
+  s.setGradTplusInitial(o.gradInitial);
+  s.setGradTplusFlowConst(o.flowConst);
+  for (const LayerValues& layer : layers) {
+    Cryomod::SSRLayer& l = s.Layer(static_cast<std::int16_t>(layer.position));
+    std::size_t v = 0;
+    for (const LayerField& f : LayerFields())
+      if (f.read) f.set(l, layer.values[v++]);
+  }
+}
+
+Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
+  Record p;
+  QDomElement root = doc.documentElement();
+  if (root.isNull() || root.tagName() != QLatin1String(kSectionName))
+    root = doc.documentElement().firstChildElement(QLatin1String(kSectionName));
+  if (root.isNull()) XmlSectionFail(QStringLiteral("La section « Gel2005 » est absente."));
+  const XmlSectionReader section(root, QString(), Wording);
+  const auto name = [](const char* n) { return QString::fromLatin1(n); };
+
+  Options& o = p.options;
+  o.frozenTemp = section.Single(name("DefaultFrozenSoilsTemp"));
+  o.filterTp = section.Single(name("FilterTp"));
+  o.iteration = section.BooleanOr(name("UseIteration"), true);
+  o.heatCapacity = section.BooleanOr(name("UseHeatCapacity"), false);
+  o.heaveInZeff = section.BooleanOr(name("UseHeaveInZeff"), true);
+  o.difusivity = section.BooleanOr(name("UseDifusivity"), false);
+  o.optGrad = static_cast<Cryomod::SSROptBottomThermalGradient>(section.Whole(name("optGradTplus")));
+  o.autoGrad = section.BooleanOr(name("AutoGradTplusInitial"), true);
+  // An older file names the initial gradient GradTplusOptConst.
+  const QString older = section.TextOr(name("GradTplusOptConst"), QStringLiteral("3.1522"));
+  o.gradInitial = section.ToSingle(section.TextOr(name("GradTplusInitial"), older), name("GradTplusInitial"));
+  o.flowConst = section.SingleOr(name("GradTplusOptFlowConst"), 3.0f);
+  if (const std::optional<float> hadmis = section.OptionalSingle(name("hadmis")))
+    p.loaded.hadmis = ssr::AdmissibleHeaveFromSingle(*hadmis);
+
+  // Layers, by position.
+  const QDomElement couches = section.Child(name("Couches"));
+  int position = 0;
+  int extra = 0;
+  for (QDomNode n = couches.firstChild(); !n.isNull(); n = n.nextSibling()) {
+    if (!n.isElement()) XmlSectionFail(QStringLiteral("L'élément « Couches » contient autre chose que des couches."));
+    ++position;
+    if (position > ssr.NbLayers()) {
+      ++extra;
+      continue;
+    }
+    const QDomElement ch = n.toElement();
+    const XmlSectionReader attributes = section.Attributes(ch, QStringLiteral("la couche %1").arg(position));
+    LayerValues layer;
+    layer.position = position;
+    for (const LayerField& f : LayerFields()) {
+      if (!f.read) continue;
+      layer.values.push_back(f.whole ? static_cast<float>(attributes.Whole(name(f.attribute)))
+                                     : attributes.Single(name(f.attribute)));
+    }
+    // A layer of another material than the project's: its parameters would be wrong
+    // for the layer they would land on.
+    const QString material = ch.attribute(QStringLiteral("Material"));
+    const std::string own = ssr.Layer(static_cast<std::int16_t>(position)).Material();
+    if (ch.hasAttribute(QStringLiteral("Material")) && !base::EqualsNoCase(material.toStdString(), own)) {
+      p.loaded.warnings << QStringLiteral(
+                               "La couche %1 du fichier est du matériau « %2 » et non « %3 » : ses paramètres "
+                               "de gel ne sont pas repris, ceux du matériau sont gardés.")
+                               .arg(position)
+                               .arg(material, QString::fromStdString(own));
+      continue;
+    }
+    p.layers.push_back(std::move(layer));
+  }
+  if (extra > 0) {
+    p.loaded.warnings << QStringLiteral("Le fichier décrit %1 couche(s) de plus que la structure : elles sont ignorées.")
+                             .arg(extra);
+  }
+
+  // Measurements.
+  const QDomElement mesures = section.Child(name("Mesures"));
+  std::vector<MeasureRow> measures;
+  for (QDomElement d = mesures.firstChildElement(); !d.isNull(); d = d.nextSiblingElement()) {
+    const int row = static_cast<int>(measures.size()) + 1;
+    const XmlSectionReader measure = section.Attributes(d, QStringLiteral("la mesure %1").arg(row));
+    MeasureRow m;
+    const QString date = measure.TextOr(name("Date"), QString());
+    if (!date.isEmpty()) {
+      const std::optional<QDate> parsed = gridkeys::ReadCellDate(date);
+      if (!parsed)
+        XmlSectionFail(QStringLiteral("La date « %1 » de la mesure %2 n'est pas une date.").arg(date).arg(row));
+      m[0] = *parsed;
+    }
+    const char* numbers[2] = {"Gel", "Soulevement"};
+    for (int c = 0; c < 2; ++c) {
+      const QString t = measure.TextOr(name(numbers[c]), QString());
+      if (t.isEmpty()) continue;
+      m[static_cast<std::size_t>(c) + 1] = ssr::AdmissibleHeaveFromSingle(measure.ToSingle(t, name(numbers[c])));
+    }
+    measures.push_back(m);
+  }
+  if (!measures.empty()) p.loaded.measures = std::move(measures);
+  return p;
+}
+
+// What a load may change in the simulation, to be put back when a value is refused.
+Record Take(const Cryomod::SSR& s) {
+  Record snap;
+  snap.options = Options{s.DefaultFrozenSoilsTemp(), s.FilterTp(), s.GradTplusInitial(), s.GradTplusFlowConst(),
+                         s.optGradTplus(), s.UseIteration(), s.UseHeatCapacity(), s.UseHeaveInZeff(),
+                         s.UseDifusivity(), s.AutoGradTplusInitial()};
+  for (std::int16_t k = 1; k <= s.NbLayers(); ++k) {
+    LayerValues layer;
+    layer.position = k;
+    for (const LayerField& f : LayerFields())
+      if (f.read) layer.values.push_back(f.get(s.Layer(k)));
+    snap.layers.push_back(std::move(layer));
+  }
+  return snap;
+}
+
+}  // namespace
+
+XmlStreamedDocument SaveSection(Cryomod::SSR& s, const std::optional<double>& hadmis,
+                                const std::vector<MeasureRow>& measures) {
+  Cryomod::SSRData& data = s.SSRDataObject();
+  QDomDocument doc;
+  QDomElement root = doc.createElement(QLatin1String(kSectionName));
+  doc.appendChild(root);
+  const auto add = [&](const char* name, const QVariant& v) {
+    return XmlAddElement(doc, root, QString::fromLatin1(name), v);
+  };
+  add("DefaultFrozenSoilsTemp", Sng(s.DefaultFrozenSoilsTemp()));
+  add("FilterTp", Sng(s.FilterTp()));
+  add("optGradTplus", Int16(s.optGradTplus()));
+  add("AutoGradTplusInitial", s.AutoGradTplusInitial());
+  add("GradTplusInitial", Sng(s.GradTplusInitial()));
+  add("GradTplusOptFlowConst", Sng(s.GradTplusFlowConst()));
+  add("UseHeatCapacity", s.UseHeatCapacity());
+  add("UseHeaveInZeff", s.UseHeaveInZeff());
+  add("UseDifusivity", s.UseDifusivity());
+  add("UseIteration", s.UseIteration());
+  add("hadmis", hadmis ? QVariant(*hadmis) : QVariant());
+  add("HTotale", Sng(s.HTotale()));
+  add("NbLayers", Int16(s.NbLayers()));
+
+  QDomElement couches = add("Couches", QVariant());
+  std::vector<std::pair<QString, QVariant>> attributes;
+  for (std::int16_t k = 1; k <= s.NbLayers(); ++k) {
+    const Cryomod::SSRLayer& l = s.Layer(k);
+    QDomElement ch = XmlAddElement(doc, couches, QStringLiteral("CH%1").arg(k), QVariant());
+    attributes.clear();
+    attributes.emplace_back(QStringLiteral("Key"), Int16(k));
+    for (const LayerField& f : LayerFields()) attributes.emplace_back(QString::fromLatin1(f.attribute), f.write(l));
+    XmlAddAttributes(ch, attributes);
+  }
+
+  const std::optional<float> tma = data.Tma();
+  const std::optional<float> igs = data.IGs();
+  add("Tma", tma ? Sng(*tma) : QVariant());
+  add("IGS", igs ? Sng(*igs) : QVariant());
+  add("FrostPenetration", data.FrostPenetration());
+  add("FrostHeave", data.FrostHeave());
+  add("ThawSettlement", data.ThawSettlement());
+
+  // The results of the run, which no reader of the file reads back: some fifty numbers
+  // for each output, tens of thousands of outputs for a long hourly series. They are
+  // written as the file is, never built in the document.
+  QDomElement simulation = add("Simulation", QVariant());
+  XmlStreamedElement results{simulation, [&data](XmlChildWriter& w) { WriteResults(data, w); }};
+  QDomElement mesures = add("Mesures", QVariant());
+  for (const MeasureRow& m : measures) {
+    // A row the user left blank carries no measurement.
+    bool blank = true;
+    for (const QVariant& cell : m) blank = blank && (!cell.isValid() || cell.toString().isEmpty());
+    if (blank) continue;
+    QDomElement d = XmlAddElement(doc, mesures, QStringLiteral("Donnee"), QVariant());
+    const char* names[3] = {"Date", "Gel", "Soulevement"};
+    for (int c = 0; c < 3; ++c) {
+      const QVariant& cell = m[static_cast<std::size_t>(c)];
+      if (cell.isValid()) XmlAddAttribute(doc, d, QString::fromLatin1(names[c]), cell);
+    }
+  }
+  return XmlStreamedDocument{doc, {results}};
+}
+
+bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure) {
+  try {
+    Record read = Read(doc, simulation);
+    // Every value read, the simulation takes them; one it refuses puts back what it had.
+    const Record before = Take(simulation);
+    try {
+      Apply(simulation, read.options, read.layers);
+    } catch (...) {
+      Apply(simulation, before.options, before.layers);
+      throw;
+    }
+    if (loaded) *loaded = std::move(read.loaded);
+    return true;
+  } catch (const XmlSectionError& e) {
+    if (failure) *failure = e.Text();
+  } catch (const std::exception& e) {
+    if (failure) *failure = ErrorDescriptionText(e);
+  }
+  return false;
+}
+
+}  // namespace gel2005
