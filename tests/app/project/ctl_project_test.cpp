@@ -32,6 +32,7 @@
 #include "shell/materials_grid.h"
 #include "support/raised.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 // Reaches the structure and the maps that the layer table keeps.
 struct ctlProjectTestAccess {
@@ -621,8 +622,11 @@ class HROAlert : public ProjectEditor {
     record_->setHRO(required);
     Q_EMIT panels_.objectives->ObjectivesChange();
   }
+  /// Fires the blink timer until the run stops by itself (a run is 21 ticks).
   bool RunEnds() {
-    return QTest::qWaitFor([this] { return !editor_->tmrHRO->isActive(); }, 5000);
+    for (int tick = 0; tick < 100 && test_support::FireTimer(*editor_->tmrHRO); ++tick) {
+    }
+    return !editor_->tmrHRO->isActive();
   }
   QColor Back() const { return editor_->lblHRO->palette().color(QPalette::Window); }
   QColor Text() const { return editor_->lblHRO->palette().color(QPalette::WindowText); }
@@ -646,7 +650,6 @@ TEST_F(HROAlert, OneBeepTwentyAlternationsEndingHighlighted) {
   EXPECT_TRUE(editor_->tmrHRO->isActive());
   Alert(true);  // a second alert does not start another run
 
-  editor_->tmrHRO->setInterval(1);
   ASSERT_TRUE(RunEnds());
   std::vector<bool> expected;
   for (int tick = 1; tick <= 20; ++tick) expected.push_back(tick % 2 == 1);
@@ -660,9 +663,9 @@ TEST_F(HROAlert, OneBeepTwentyAlternationsEndingHighlighted) {
 }
 
 TEST_F(HROAlert, HiddenAtOnceTheRunEndsByItself) {
-  editor_->tmrHRO->setInterval(1);
   Alert(true);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return highlighted_.size() >= 3; }, 2000));
+  for (int tick = 0; tick < 3; ++tick) ASSERT_TRUE(test_support::FireTimer(*editor_->tmrHRO));
+  ASSERT_GE(highlighted_.size(), 3u);
   Alert(false);
   EXPECT_FALSE(editor_->lblHRO->isVisibleTo(editor_.get()));
   EXPECT_FALSE(editor_->lblHROBack->isVisibleTo(editor_.get()));
