@@ -18,6 +18,7 @@
 #include "flexura/mod_aashto.h"
 #include "project/ctl_project.h"
 #include "shell/frm_edit_data.h"
+#include "support/case_names.h"
 #include "support/raised.h"
 #include "support/screens.h"
 
@@ -156,7 +157,10 @@ TEST_P(Serviceability, PairNotDecreasingIsRefusedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AASHTOPanel, Serviceability,
-                         ::testing::Values(RefusedPair{"4,5", "-0,5"}, RefusedPair{"4", "0"}));
+                         ::testing::Values(RefusedPair{"4,5", "-0,5"}, RefusedPair{"4", "0"}),
+    [](const ::testing::TestParamInfo<RefusedPair>& info) {
+      return test_support::CaseName(std::string("Typed_") + info.param.typed + "_shows_" + info.param.shownDPSI);
+    });
 
 TEST_F(AASHTOPanel, TypedParametersReachTheObject) {
   FixtureStructure();
