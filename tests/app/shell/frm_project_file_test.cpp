@@ -537,6 +537,18 @@ TEST_F(ProjectWindow, Picture) {
   w->resize(w->ctlProject1->size() + QSize(40, 40));
   QCoreApplication::processEvents();
   test_support::SaveScreen(w, QStringLiteral("frmProject"));
+
+  // What the window shows of the file: its name, the identification and the layer table.
+  ctlProject* editor = w->ctlProject1;
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("A20-Levis"));
+  EXPECT_EQ(editor->txtProjectId->text(), QStringLiteral("A-20 km 312 à 318"));
+  EXPECT_EQ(editor->cboMaterial[1]->currentText(), QStringLiteral("Enrobé ESG-10"));
+  EXPECT_EQ(editor->udnH[1]->TextBox()->text(), QStringLiteral("42.3"));
+  EXPECT_EQ(editor->cboMaterial[2]->currentText(), QStringLiteral("Enrobé ESG-10"));
+  EXPECT_EQ(editor->udnH[2]->TextBox()->text(), QStringLiteral("55.1"));
+  EXPECT_EQ(editor->cboMaterial[3]->currentText(), QString()) << "two layers above the subgrade";
+  EXPECT_EQ(editor->cboMaterial[8]->currentText(), QStringLiteral("Sable silteux"));
+  EXPECT_EQ(editor->txtHtot->text(), QStringLiteral("Total = 97"));
 }
 
 }  // namespace

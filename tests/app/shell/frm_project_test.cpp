@@ -577,6 +577,12 @@ TEST_F(ProjectWindow, Picture) {
   w->resize(w->ctlProject1->size() + QSize(40, 40));
   QCoreApplication::processEvents();
   test_support::SaveScreen(w, QStringLiteral("frmProject-nouveau"));
+  // A new project: its number as its name, no layer yet, and the table asks for the soil first.
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Projet1"));
+  EXPECT_TRUE(w->ctlProject1->lblChooseSoilFirst->isVisible());
+  EXPECT_EQ(w->ctlProject1->lblChooseSoilFirst->text(), QStringLiteral("Choisissez d'abord le sol de support (ligne S)"));
+  EXPECT_EQ(w->ctlProject1->cboMaterial[8]->currentText(), QString());
+  EXPECT_EQ(w->ctlProject1->txtHtot->text(), QStringLiteral("Total ="));
 }
 
 // ---- Print -----------------------------------------------------------------------------------

@@ -607,10 +607,23 @@ TEST_F(AASHTOPanel, Pictures) {
   panel_->setECAS(2e6);
   QApplication::processEvents();  // the layout of the note shown with the results
   test_support::SaveScreen(panel_.get(), "aashto-panneau");
+  // The rows show the engine's structural numbers (to 0.01) and admissible traffic in
+  // millions (to 0.001).
+  for (int row : {1, 2, 3}) {
+    SCOPED_TRACE(row);
+    const Flexura::AASHTOLayer& layer = Design().Layer(static_cast<std::int16_t>(row));
+    bool ok = false;
+    EXPECT_NEAR(QLocale().toDouble(Shown(panel_->nmbSN[row]), &ok), layer.SN(), 0.005);
+    EXPECT_TRUE(ok) << Shown(panel_->nmbSN[row]).toStdString();
+    EXPECT_NEAR(QLocale().toDouble(Shown(panel_->nmbW18[row]), &ok), layer.W18() / 1e6, 0.0005);
+    EXPECT_TRUE(ok) << Shown(panel_->nmbW18[row]).toStdString();
+  }
 
   panel_->ShowParameters(true);
   QApplication::processEvents();
   test_support::SaveScreen(panel_.get(), "aashto-parametres");
+  EXPECT_TRUE(panel_->nmbZr->isVisible());
+  EXPECT_EQ(Shown(panel_->nmbZr), QStringLiteral("-1,282"));
 }
 
 // ---- The material editor behind the result boxes ---------------------------------------------
