@@ -656,11 +656,15 @@ TEST(ChartControl, Picture) {
   QStringList texts;
   for (const auto& op : surface.ops)
     if (op.kind == FakeSurface::Kind::Text || op.kind == FakeSurface::Kind::Turned) texts << op.text;
-  for (const char* shown : {"Gel et soulèvement", "Jours depuis le début de l'hiver", "Température (°C)",
-                            "Profondeur (m)", "Air", "Surface", "Front de gel", "120", "-30", "1.5"})
-    EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown << " in " << texts.join(" | ").toStdString();
-  // Air is a line; Surface a square at each of its 25 days, the frost front at the 19
-  // days it has a value; and a square for each series of the legend.
+  QStringList shown;
+  for (const char* text : {"Gel et soulèvement", "Jours depuis le début de l'hiver", "Température (°C)",
+                           "Profondeur (m)", "Air", "Surface", "Front de gel", "120", "-30"})
+    shown << QString::fromUtf8(text);
+  shown << QLocale().toString(1.5, 'f', 1);  // the depth scale, in the user's numbers
+  for (const QString& text : shown)
+    EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(" | ").toStdString();
+  // Air is a line; the surface a square at each of the 19 days it has a value, the frost
+  // front at each of its 25; and a square for each series of the legend.
   EXPECT_EQ(surface.Of(FakeSurface::Kind::Filled).size(), 25U + 19U + 3U);
 }
 
