@@ -47,6 +47,8 @@ class SpinButtons : public QWidget {
   void Tick();
   /// A button is held down on the spinner.
   bool Held() const { return held_; }
+  /// The repeat timer, for a test to fire rather than wait for.
+  QTimer& RepeatTimer() { return repeat_; }
 
   /// Delay before the first repetition and between the next ones, in milliseconds.
   static constexpr int kFirstRepeatMs = 400;

@@ -648,6 +648,24 @@ TEST(ChartControl, Picture) {
   window.show();
   graph->Refresh();
   test_support::SaveScreen(&window, "graph");
+
+  // What the picture shows, drawn again on a recording surface of the control's size: the
+  // titles, the three series of the legend and the labels of the three scales.
+  FakeSurface surface(graph->width() * 15.0, graph->height() * 15.0);
+  graph->Draw(surface);
+  QStringList texts;
+  for (const auto& op : surface.ops)
+    if (op.kind == FakeSurface::Kind::Text || op.kind == FakeSurface::Kind::Turned) texts << op.text;
+  QStringList shown;
+  for (const char* text : {"Gel et soulèvement", "Jours depuis le début de l'hiver", "Température (°C)",
+                           "Profondeur (m)", "Air", "Surface", "Front de gel", "120", "-30"})
+    shown << QString::fromUtf8(text);
+  shown << QLocale().toString(1.5, 'f', 1);  // the depth scale, in the user's numbers
+  for (const QString& text : shown)
+    EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(" | ").toStdString();
+  // Air is a line; the surface a square at each of the 19 days it has a value, the frost
+  // front at each of its 25; and a square for each series of the legend.
+  EXPECT_EQ(surface.Of(FakeSurface::Kind::Filled).size(), 25U + 19U + 3U);
 }
 
 }  // namespace

@@ -358,6 +358,10 @@ TEST_F(MapWindow, Picture) {
   map_->MoveFrame(300, 150);
   map_->MoveTAG(60 * 15, 55 * 15, true);
   test_support::SaveScreen(&window_, "scrollmap");
+  // The map shown from 20 and 10 pixels in, the marker on its spot in the view.
+  EXPECT_EQ(map_->imageMap()->pos(), QPoint(-20, -10));
+  EXPECT_FALSE(map_->marker()->isHidden());
+  EXPECT_EQ(map_->marker()->pos(), QPoint(40, 45));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "controls/up_down_num_box.h"
 #include "support/raised.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 namespace {
 
@@ -124,12 +125,17 @@ TEST_F(UpDownTest, RightButtonMakesOneLowStepPerClick) {
 
 TEST_F(UpDownTest, HoldingRepeatsOnTheTimer) {
   Show();
+  QTimer& timer = box->Spinner()->RepeatTimer();
   Press(Qt::LeftButton);
-  QTest::qWait(controls::SpinButtons::kFirstRepeatMs + 4 * controls::SpinButtons::kRepeatMs);
+  EXPECT_EQ(timer.interval(), controls::SpinButtons::kFirstRepeatMs);
+  // The first repetition, then three at the shorter pace.
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(test_support::FireTimer(timer)) << i;
+  EXPECT_EQ(timer.interval(), controls::SpinButtons::kRepeatMs);
   Release(Qt::LeftButton);
   const int stepsWhileHeld = changes;
   EXPECT_GE(stepsWhileHeld, 2);
-  QTest::qWait(3 * controls::SpinButtons::kRepeatMs);
+  EXPECT_EQ(stepsWhileHeld, 5) << "the press and four repetitions";
+  EXPECT_FALSE(test_support::FireTimer(timer)) << "released, the button repeats no more";
   EXPECT_EQ(changes, stepsWhileHeld);
   EXPECT_EQ(box->Value().toDouble(), 10.0 * stepsWhileHeld);
 }

@@ -326,6 +326,15 @@ TEST_F(UnitCostGrid, Picture) {
   QPointer<frmEditDataDB> w = OpenShown();
   ASSERT_TRUE(w);
   test_support::SaveScreen(w, "frmEditDataDB");
+  // The saved size, the database named above the grid, and a material's row as the
+  // database has it.
+  EXPECT_EQ(w->width(), shell::TwipsToPixelsX(w, 7500));
+  EXPECT_EQ(w->lblGridCaption->text(), db_);
+  const int row = Row(w, kMaterial);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(w->Model()->index(row, 1).data().toString(), Master("Materiau").toString());
+  EXPECT_EQ(w->Model()->index(row, 2).data().toString(), QLocale().toString(Master("CoutUnitaire").toDouble()));
+  EXPECT_EQ(w->Model()->index(row, 3).data().toString(), Master("UnitesCout").toString());
   Close(w);
 }
 

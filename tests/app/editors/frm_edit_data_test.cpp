@@ -715,6 +715,17 @@ TEST_F(EditDataTest, Picture) {
                                        "Constantes de la formule du coefficient structural.\r\n"
                                        "Les bornes aMin et aMax limitent le coefficient calculé.");
   test_support::SaveScreen(w, "frmEditData");
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Paramètres avancés: a Coefficient structural"));
+  QStringList headings;
+  for (int c = 0; c < w->Model()->columnCount(); ++c)
+    if (!w->dtgrdMaterials->isColumnHidden(c)) headings << w->Model()->headerData(c, Qt::Horizontal).toString();
+  ASSERT_FALSE(headings.isEmpty());
+  EXPECT_EQ(headings.takeFirst(), QStringLiteral("Matériau"));
+  headings.sort();
+  EXPECT_EQ(headings, (QStringList{"Ka", "Kb", "aMax", "aMin"}));
+  EXPECT_EQ(w->Model()->rowCount(), 2);
+  EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Constantes de la formule du coefficient structural.\n"
+                                                    "Les bornes aMin et aMax limitent le coefficient calculé."));
   Close(w);
 }
 

@@ -21,6 +21,7 @@
 #include "core/storage/working_tables.h"
 #include "core/storage/xml_ordered.h"
 #include "recording_panels.h"
+#include "support/case_names.h"
 
 struct ctlProjectTestAccess {
   /// Appends a layer to the structure and puts it on table row `row`.
@@ -264,7 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TabCase{"<Projet ModuleVisible='-1'/><Gel2005/><Gel1994/>", 1},
                       TabCase{"<Projet ModuleVisible='abc'/><Gel2005/>", 1},
                       TabCase{"<Projet ModuleVisible='99999'/><AASHTO1993/>", 0},
-                      TabCase{"<Projet ModuleVisible='2'/>", 0}));
+                      TabCase{"<Projet ModuleVisible='2'/>", 0}),
+    [](const ::testing::TestParamInfo<TabCase>& info) {
+      return test_support::CaseName(std::string(info.param.body) + " tab " + std::to_string(info.param.tab));
+    });
 
 TEST_F(ProjectFile, IdentificationTextsReplaceTheBoxes) {
   WriteIni("[OPTIONS]\nDefaultUserName=Hélène\n");
@@ -318,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedSectionCase{"Climat", [](fakes::Panels& p) { p.climate->xmlLoadResult = false; }},
                       RefusedSectionCase{"AASHTO1993", [](fakes::Panels& p) { p.aashto->xmlLoadResult = false; }},
                       RefusedSectionCase{"Gel1994", [](fakes::Panels& p) { p.gelvrx->xmlLoadResult = false; }},
-                      RefusedSectionCase{"Gel2005", [](fakes::Panels& p) { p.ssr->xmlLoadResult = false; }}));
+                      RefusedSectionCase{"Gel2005", [](fakes::Panels& p) { p.ssr->xmlLoadResult = false; }}),
+    [](const ::testing::TestParamInfo<RefusedSectionCase>& info) { return std::string(info.param.section); });
 
 // ---- Loading: materials ------------------------------------------------------------------
 
@@ -423,7 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"a layer without its material key",
                     "<Materiaux NbCH='1' CH1='ESG-10'>$RS</Materiaux><Projet><Couches><CH1 H='50'/></Couches>"
                     "</Projet><Climat/>",
-                    "Materiau de la couche 1 est absent"}));
+                    "Materiau de la couche 1 est absent"}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return test_support::CaseName(info.param.what); });
 
 TEST_F(ProjectFile, AnotherVersionIsRefusedAfterTheWorkingTableIsMade) {
   EXPECT_FALSE(Load(QStringLiteral("<Projet/><Climat/>"), QStringLiteral("1.1")));

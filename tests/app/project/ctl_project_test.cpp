@@ -30,8 +30,10 @@
 #include "recording_panels.h"
 #include "editors/frm_edit_data.h"
 #include "editors/materials_grid.h"
+#include "support/case_names.h"
 #include "support/raised.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 // Reaches the structure and the maps that the layer table keeps.
 struct ctlProjectTestAccess {
@@ -168,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Gel1994, NewProjectOption,
                                            OptionCase{"[OPTIONS]\nGel1994=NON\n", false},
                                            OptionCase{"[OPTIONS]\nGel1994=oui\n", true},
                                            OptionCase{"[options]\ngel1994=Vrai\n", true},
-                                           OptionCase{"[OPTIONS]\nGel1994=TRUE\n", true}));
+                                           OptionCase{"[OPTIONS]\nGel1994=TRUE\n", true}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) {
+      return info.param.ini == nullptr ? std::string("NoSettings") : test_support::CaseName(info.param.ini);
+    });
 
 TEST_F(ProjectEditor, NewProjectWithoutMaterialsTableFails) {
   QTemporaryDir dir;
@@ -284,7 +289,11 @@ INSTANTIATE_TEST_SUITE_P(
         ActivationCase{1,
                        {"SSR.SetCLMData(none)", "SSR.hadmis=0.04"},
                        {"SSR.SetCLMData(record IGN=1200.5)", "SSR.hadmis=0.05000000074505806"}},
-        ActivationCase{2, {"GelVRX.FR=Empty", "GelVRX.IGN=Empty"}, {"GelVRX.FR=1.1", "GelVRX.IGN=1200.5"}}));
+        ActivationCase{2, {"GelVRX.FR=Empty", "GelVRX.IGN=Empty"}, {"GelVRX.FR=1.1", "GelVRX.IGN=1200.5"}}),
+    [](const ::testing::TestParamInfo<ActivationCase>& info) {
+      const std::int16_t m = info.param.module;
+      return std::string(m == 0 ? "AASHTO" : m == 1 ? "SSR" : "GelVRX");
+    });
 
 TEST_F(ProjectEditor, DeactivatingTheCurrentTabLeavesItCurrent) {
   WriteIni("[OPTIONS]\nGel1994=OUI\n");
@@ -337,7 +346,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{0, true, 2, {"GelVRX.Focused=True"}},  // activated or not
                       FocusCase{0, true, 3, {}}, FocusCase{0, true, -1, {}},
                       FocusCase{0, false, 1, {"SSR.Focused=False"}}, FocusCase{1, false, 0, {"AASHTO.Focused=False"}},
-                      FocusCase{0, false, 3, {}}));
+                      FocusCase{0, false, 3, {}}),
+    [](const ::testing::TestParamInfo<FocusCase>& info) {
+      const FocusCase& c = info.param;
+      return test_support::CaseName("Tab" + std::to_string(c.tab) + (c.give ? " gives " : " removes ") +
+                                    std::to_string(c.index));
+    });
 
 TEST_F(ProjectEditor, ModuleMembersOutsideTheModules) {
   Start();
@@ -401,7 +415,11 @@ TEST_P(DefaultPeriod, HalfTheLifeSpanTruncated) {
 
 INSTANTIATE_TEST_SUITE_P(Relays, DefaultPeriod,
                          ::testing::Values(PeriodCase{20.0f, 10}, PeriodCase{25.0f, 12}, PeriodCase{1.0f, 0},
-                                           PeriodCase{std::nullopt, std::nullopt}));
+                                           PeriodCase{std::nullopt, std::nullopt}),
+    [](const ::testing::TestParamInfo<PeriodCase>& info) {
+      const auto& span = info.param.lifeSpan;
+      return test_support::CaseName("LifeSpan " + (span ? test_support::Number(*span) : std::string("none")));
+    });
 
 TEST_F(ProjectEditor, ClimateRelays) {
   Start();
@@ -491,7 +509,11 @@ TEST_P(LayerValueRelay, IntoTheLayerThenTheAASHTOPanel) {
 
 INSTANTIATE_TEST_SUITE_P(Relays, LayerValueRelay,
                          ::testing::Values(LayerValueCase{true, 2.15f, true}, LayerValueCase{true, 0.0f, false},
-                                           LayerValueCase{false, 0.07f, true}, LayerValueCase{false, 1.5f, false}));
+                                           LayerValueCase{false, 0.07f, true}, LayerValueCase{false, 1.5f, false}),
+    [](const ::testing::TestParamInfo<LayerValueCase>& info) {
+      const LayerValueCase& c = info.param;
+      return test_support::CaseName((c.dryDensity ? "MVsec " : "FrEau ") + test_support::Number(c.value));
+    });
 
 TEST_F(ProjectEditor, APanelThatFailsIsReportedAndTheProgramRunsOn) {
   Start();
@@ -549,7 +571,10 @@ TEST_P(DirtyFlags, AnyFlagAndEveryFlagRead) {
 INSTANTIATE_TEST_SUITE_P(Sources, DirtyFlags,
                          ::testing::Values(DirtyCase{nullptr}, DirtyCase{"Editor"}, DirtyCase{"SSR"},
                                            DirtyCase{"Climate"}, DirtyCase{"GelVRX"}, DirtyCase{"AASHTO"},
-                                           DirtyCase{"Objectives"}));
+                                           DirtyCase{"Objectives"}),
+    [](const ::testing::TestParamInfo<DirtyCase>& info) {
+      return std::string(info.param.source == nullptr ? "None" : info.param.source);
+    });
 
 TEST_F(ProjectEditor, PassThroughMembers) {
   Start();
@@ -621,8 +646,11 @@ class HROAlert : public ProjectEditor {
     record_->setHRO(required);
     Q_EMIT panels_.objectives->ObjectivesChange();
   }
+  /// Fires the blink timer until the run stops by itself (a run is 21 ticks).
   bool RunEnds() {
-    return QTest::qWaitFor([this] { return !editor_->tmrHRO->isActive(); }, 5000);
+    for (int tick = 0; tick < 100 && test_support::FireTimer(*editor_->tmrHRO); ++tick) {
+    }
+    return !editor_->tmrHRO->isActive();
   }
   QColor Back() const { return editor_->lblHRO->palette().color(QPalette::Window); }
   QColor Text() const { return editor_->lblHRO->palette().color(QPalette::WindowText); }
@@ -646,7 +674,6 @@ TEST_F(HROAlert, OneBeepTwentyAlternationsEndingHighlighted) {
   EXPECT_TRUE(editor_->tmrHRO->isActive());
   Alert(true);  // a second alert does not start another run
 
-  editor_->tmrHRO->setInterval(1);
   ASSERT_TRUE(RunEnds());
   std::vector<bool> expected;
   for (int tick = 1; tick <= 20; ++tick) expected.push_back(tick % 2 == 1);
@@ -660,9 +687,9 @@ TEST_F(HROAlert, OneBeepTwentyAlternationsEndingHighlighted) {
 }
 
 TEST_F(HROAlert, HiddenAtOnceTheRunEndsByItself) {
-  editor_->tmrHRO->setInterval(1);
   Alert(true);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return highlighted_.size() >= 3; }, 2000));
+  for (int tick = 0; tick < 3; ++tick) ASSERT_TRUE(test_support::FireTimer(*editor_->tmrHRO));
+  ASSERT_GE(highlighted_.size(), 3u);
   Alert(false);
   EXPECT_FALSE(editor_->lblHRO->isVisibleTo(editor_.get()));
   EXPECT_FALSE(editor_->lblHROBack->isVisibleTo(editor_.get()));

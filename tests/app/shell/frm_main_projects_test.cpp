@@ -878,6 +878,12 @@ TEST_F(Frame, PictureWithTwoProjects) {
   ClickButton("New");
   main_->mnuWindowCascade->trigger();
   test_support::SaveScreen(main_, QStringLiteral("frmMain"));
+  // Two project windows, the second one in front.
+  QStringList titles;
+  for (frmProject* w : main_->ProjectWindows()) titles << w->windowTitle();
+  EXPECT_EQ(titles, (QStringList{"Projet1", "Projet2"}));
+  ASSERT_NE(main_->MdiArea()->activeSubWindow(), nullptr);
+  EXPECT_EQ(main_->MdiArea()->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Projet2"));
   delete main_.data();
   setPanelFactory(fakes);
 }

@@ -20,7 +20,9 @@
 #include "core/storage/xml_ordered.h"
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
+#include "project/material_list.h"
 #include "report/report_database.h"
+#include "support/case_names.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 
@@ -204,7 +206,10 @@ INSTANTIATE_TEST_SUITE_P(Structures, RoundTrip,
                          ::testing::Values(RoundTripCase{0, "fr_FR"}, RoundTripCase{1, "fr_FR"},
                                            RoundTripCase{3, "fr_FR"}, RoundTripCase{8, "fr_FR"},
                                            RoundTripCase{0, "C"}, RoundTripCase{1, "C"}, RoundTripCase{3, "C"},
-                                           RoundTripCase{8, "C"}));
+                                           RoundTripCase{8, "C"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+      return "Layers" + std::to_string(info.param.layers) + "_" + test_support::CaseName(info.param.locale);
+    });
 
 // Our writer's file of a three-layer project, kept in the sources: a change of the layout
 // (order of sections, attributes, rowset schema, number texts) shows here first. The
@@ -323,7 +328,10 @@ TEST_P(ThicknessLimits, AThicknessOutsideItsMaterialsLimitsIsARefusedFile) {
 INSTANTIATE_TEST_SUITE_P(MG20, ThicknessLimits,
                          ::testing::Values(ThicknessCase{"150", true}, ThicknessCase{"450", true},
                                            ThicknessCase{"149.9", false}, ThicknessCase{"450.1", false},
-                                           ThicknessCase{"450.00001", true}, ThicknessCase{"450.0001", false}));
+                                           ThicknessCase{"450.00001", true}, ThicknessCase{"450.0001", false}),
+    [](const ::testing::TestParamInfo<ThicknessCase>& info) {
+      return test_support::CaseName(std::string("H") + info.param.h + (info.param.opens ? "_opens" : "_refused"));
+    });
 
 TEST(WorkedProjectFixture, OpensTheStructureOnTheDeliveredDatabase) {
   const PanelFactory previous = setPanelFactory({});
@@ -529,6 +537,18 @@ TEST_F(ProjectWindow, Picture) {
   w->resize(w->ctlProject1->size() + QSize(40, 40));
   QCoreApplication::processEvents();
   test_support::SaveScreen(w, QStringLiteral("frmProject"));
+
+  // What the window shows of the file: its name, the identification and the layer table.
+  ctlProject* editor = w->ctlProject1;
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("A20-Levis"));
+  EXPECT_EQ(editor->txtProjectId->text(), QStringLiteral("A-20 km 312 à 318"));
+  EXPECT_EQ(editor->cboMaterial[1]->currentText(), QStringLiteral("Enrobé ESG-10"));
+  EXPECT_EQ(editor->udnH[1]->TextBox()->text(), QStringLiteral("42.3"));
+  EXPECT_EQ(editor->cboMaterial[2]->currentText(), QStringLiteral("Enrobé ESG-10"));
+  EXPECT_EQ(editor->udnH[2]->TextBox()->text(), QStringLiteral("55.1"));
+  EXPECT_EQ(editor->cboMaterial[3]->currentText(), QString()) << "two layers above the subgrade";
+  EXPECT_EQ(editor->cboMaterial[8]->currentText(), QStringLiteral("Sable silteux"));
+  EXPECT_EQ(editor->txtHtot->text(), QStringLiteral("Total = 97"));
 }
 
 }  // namespace

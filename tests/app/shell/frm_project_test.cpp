@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,9 +25,11 @@
 #include "core/storage/xml_ordered.h"
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
+#include "project/material_list.h"
 #include "shell/frm_main.h"
 #include "report/report_database.h"
 #include "report/report_printing.h"
+#include "support/case_names.h"
 #include "support/screens.h"
 
 namespace {
@@ -200,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveAsName,
                          ::testing::Values(SaveAsCase{"Essai.rou", "Essai.rou", "Essai"},
                                            SaveAsCase{"a.b.rou", "a.b.rou", "a"},
                                            SaveAsCase{"Essai", "Essai.rou", "Essai"},
-                                           SaveAsCase{"Écarts 2007.ROU", "Écarts 2007.ROU", "Écarts 2007"}));
+                                           SaveAsCase{"Écarts 2007.ROU", "Écarts 2007.ROU", "Écarts 2007"}),
+    [](const ::testing::TestParamInfo<SaveAsCase>& info) { return test_support::CaseName(info.param.typed); });
 
 TEST_F(ProjectWindow, CancelledSaveAsWritesNothing) {
   frmProject* w = NewWindow(1);
@@ -331,7 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"Yes, saved", true, {MsgResult::Yes}, {QStringLiteral("Projet1.rou")}, true, true},
                       CloseCase{"Yes, Save As cancelled", true, {MsgResult::Yes}, {std::nullopt}, false, false},
                       CloseCase{"Yes, save failed", true, {MsgResult::Yes}, {QStringLiteral("pas/de/dossier/x.rou")},
-                                false, false}));
+                                false, false}),
+    [](const auto& info) { return test_support::CaseName(info.param.what); });
 
 TEST_F(ProjectWindow, MainWindowClosesOnlyWhenItsProjectsAgree) {
   QPointer<frmMain> main = new frmMain;
@@ -459,7 +464,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "DOCTYPE"},
         BadFileCase{"another root", "<Projet FichierVersion=\"1.0\" AccesBD=\"$DB\" DateCreation=\"2006-12-15\"/>",
                     "Document est absent"},
-        BadFileCase{"too many layers", ProjectText("$DB", "<Materiaux NbCH=\"9\"/><Projet/>"), "entre 0 et 8"}));
+        BadFileCase{"too many layers", ProjectText("$DB", "<Materiaux NbCH=\"9\"/><Projet/>"), "entre 0 et 8"}),
+    [](const auto& info) { return test_support::CaseName(info.param.what); });
 
 struct DatabaseCase {
   const char* what;
@@ -508,7 +514,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "$DEFAULT"},
                       DatabaseCase{"a database without materials", "$DIR/vide.db", "OUI", false, "$DEFAULT"},
                       DatabaseCase{"a database without materials, no default", "$DIR/vide.db", "NON", true, ""},
-                      DatabaseCase{"a file that is no database", "$DIR/texte.db", "OUI", false, "$DEFAULT"}));
+                      DatabaseCase{"a file that is no database", "$DIR/texte.db", "OUI", false, "$DEFAULT"}),
+    [](const auto& info) { return test_support::CaseName(info.param.what); });
 
 // ---- Keypad, activation, scrolling ---------------------------------------------------------
 
@@ -570,6 +577,12 @@ TEST_F(ProjectWindow, Picture) {
   w->resize(w->ctlProject1->size() + QSize(40, 40));
   QCoreApplication::processEvents();
   test_support::SaveScreen(w, QStringLiteral("frmProject-nouveau"));
+  // A new project: its number as its name, no layer yet, and the table asks for the soil first.
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Projet1"));
+  EXPECT_TRUE(w->ctlProject1->lblChooseSoilFirst->isVisible());
+  EXPECT_EQ(w->ctlProject1->lblChooseSoilFirst->text(), QStringLiteral("Choisissez d'abord le sol de support (ligne S)"));
+  EXPECT_EQ(w->ctlProject1->cboMaterial[8]->currentText(), QString());
+  EXPECT_EQ(w->ctlProject1->txtHtot->text(), QStringLiteral("Total ="));
 }
 
 // ---- Print -----------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "flexura/mod_aashto.h"
 #include "project/ctl_project.h"
 #include "editors/frm_edit_data.h"
+#include "support/case_names.h"
 #include "support/raised.h"
 #include "support/screens.h"
 
@@ -156,7 +157,10 @@ TEST_P(Serviceability, PairNotDecreasingIsRefusedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AASHTOPanel, Serviceability,
-                         ::testing::Values(RefusedPair{"4,5", "-0,5"}, RefusedPair{"4", "0"}));
+                         ::testing::Values(RefusedPair{"4,5", "-0,5"}, RefusedPair{"4", "0"}),
+    [](const ::testing::TestParamInfo<RefusedPair>& info) {
+      return test_support::CaseName(std::string("Typed_") + info.param.typed + "_shows_" + info.param.shownDPSI);
+    });
 
 TEST_F(AASHTOPanel, TypedParametersReachTheObject) {
   FixtureStructure();
@@ -603,10 +607,23 @@ TEST_F(AASHTOPanel, Pictures) {
   panel_->setECAS(2e6);
   QApplication::processEvents();  // the layout of the note shown with the results
   test_support::SaveScreen(panel_.get(), "aashto-panneau");
+  // The rows show the engine's structural numbers (to 0.01) and admissible traffic in
+  // millions (to 0.001).
+  for (int row : {1, 2, 3}) {
+    SCOPED_TRACE(row);
+    const Flexura::AASHTOLayer& layer = Design().Layer(static_cast<std::int16_t>(row));
+    bool ok = false;
+    EXPECT_NEAR(QLocale().toDouble(Shown(panel_->nmbSN[row]), &ok), layer.SN(), 0.005);
+    EXPECT_TRUE(ok) << Shown(panel_->nmbSN[row]).toStdString();
+    EXPECT_NEAR(QLocale().toDouble(Shown(panel_->nmbW18[row]), &ok), layer.W18() / 1e6, 0.0005);
+    EXPECT_TRUE(ok) << Shown(panel_->nmbW18[row]).toStdString();
+  }
 
   panel_->ShowParameters(true);
   QApplication::processEvents();
   test_support::SaveScreen(panel_.get(), "aashto-parametres");
+  EXPECT_TRUE(panel_->nmbZr->isVisible());
+  EXPECT_EQ(Shown(panel_->nmbZr), QStringLiteral("-1,282"));
 }
 
 // ---- The material editor behind the result boxes ---------------------------------------------

@@ -14,6 +14,7 @@
 #include "core/storage/database.h"
 #include "core/storage/utilities.h"
 #include "gelvrx_fixture.h"
+#include "support/case_names.h"
 #include "support/raised.h"
 
 namespace {
@@ -192,7 +193,11 @@ TEST_P(ThicknessSearch, BoundsThenStepThenUpperBound) {
 
 INSTANTIATE_TEST_SUITE_P(Rounding, ThicknessSearch,
                          ::testing::Values(SearchCase{412, 425}, SearchCase{790, 800}, SearchCase{900, 800},
-                                           SearchCase{40, 100}, SearchCase{163, 175}));
+                                           SearchCase{40, 100}, SearchCase{163, 175}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) {
+      return "Needs" + std::to_string(static_cast<int>(info.param.target)) + "_gives" +
+             std::to_string(static_cast<int>(info.param.expected));
+    });
 
 TEST_F(GelLayers, SearchOnTheEditorsRowBelowAnEmptyRow) {
   // Row 1 is empty: the layer of row 3 is the object's second layer.

@@ -22,6 +22,7 @@
 #include "controls/num_box.h"
 #include "gelvrx_fixture.h"
 #include "panels/design/mod_gelvrx.h"
+#include "support/case_names.h"
 #include "support/screens.h"
 
 namespace {
@@ -121,7 +122,10 @@ TEST_P(FreezingIndexRange, SixHundredToTwentyFourHundred) {
 
 INSTANTIATE_TEST_SUITE_P(Bounds, FreezingIndexRange,
                          ::testing::Values(RangeCase{599, false}, RangeCase{600, true}, RangeCase{2400, true},
-                                           RangeCase{2401, false}));
+                                           RangeCase{2401, false}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) {
+      return "IGN" + std::to_string(static_cast<int>(info.param.ign)) + (info.param.applies ? "_applies" : "_outside");
+    });
 
 TEST_F(GelPanel, RoadFactorComparedAsStored) {
   // 0.95 is kept as a single, a hair below the double 0.95: it is still a road of

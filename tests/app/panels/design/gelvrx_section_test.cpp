@@ -27,6 +27,7 @@
 #include "gelvrx_fixture.h"
 #include "report/report_database.h"
 #include "report/report_renderer.h"
+#include "support/case_names.h"
 #include "support/screens.h"
 
 namespace {
@@ -214,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, FreezingIndexRead,
                                            IndexCase{"1000.4", static_cast<double>(1000.4f)},
                                            IndexCase{"1153.3", static_cast<double>(1153.3f)},
                                            IndexCase{"1153", 1153.0}, IndexCase{"40000", 40000.0},
-                                           IndexCase{"", std::nullopt}));
+                                           IndexCase{"", std::nullopt}),
+    [](const ::testing::TestParamInfo<IndexCase>& info) {
+      const std::string text = info.param.text;
+      return text.empty() ? std::string("EmptyText") : test_support::CaseName("Text_" + text);
+    });
 
 struct RefusedCase {
   const char* name;

@@ -29,6 +29,7 @@
 #include "editors/frm_edit_data.h"
 #include "report/report_database.h"
 #include "ssr_fixture.h"
+#include "support/case_names.h"
 #include "support/raised.h"
 #include "support/screens.h"
 
@@ -210,7 +211,19 @@ INSTANTIATE_TEST_SUITE_P(Codes, ResultCodeTest,
                                            CodeCase{Cryomod::scrLayersMissing, false, false, false, false},
                                            CodeCase{Cryomod::scrClimateDataMissing, true, false, false, false},
                                            CodeCase{Cryomod::scrLayersResultsInvalid, true, false, false, false},
-                                           CodeCase{Cryomod::scrError, false, true, false, true}));
+                                           CodeCase{Cryomod::scrError, false, true, false, true}),
+    [](const ::testing::TestParamInfo<CodeCase>& info) -> std::string {
+      switch (info.param.code) {
+        case Cryomod::scrSuccess: return "scrSuccess";
+        case Cryomod::scrNothing: return "scrNothing";
+        case Cryomod::scrDataMissing: return "scrDataMissing";
+        case Cryomod::scrLayersMissing: return "scrLayersMissing";
+        case Cryomod::scrClimateDataMissing: return "scrClimateDataMissing";
+        case Cryomod::scrLayersResultsInvalid: return "scrLayersResultsInvalid";
+        case Cryomod::scrError: return "scrError";
+      }
+      return "Code" + std::to_string(static_cast<int>(info.param.code));
+    });
 
 TEST_F(PanelTest, WithoutAdmissibleHeaveNothingOfTheHeaveIsUsableWhateverTheCode) {
   for (Cryomod::SSRCalcResults code : {Cryomod::scrSuccess, Cryomod::scrNothing, Cryomod::scrError}) {
@@ -410,7 +423,11 @@ INSTANTIATE_TEST_SUITE_P(Heaves, HeaveColourTest,
                          ::testing::Values(HeaveCase{0.040, 0.04, false}, HeaveCase{0.04, static_cast<double>(0.04f), false},
                                            HeaveCase{0.0404, 0.04, false}, HeaveCase{0.0405, 0.04, false},
                                            HeaveCase{0.0406, 0.04, true}, HeaveCase{0.041, 0.04, true},
-                                           HeaveCase{0.0, 0.001, false}));
+                                           HeaveCase{0.0, 0.001, false}),
+    [](const ::testing::TestParamInfo<HeaveCase>& info) {
+      using test_support::Number;
+      return test_support::CaseName("Heave " + Number(info.param.heave) + " admissible " + Number(info.param.hadmis));
+    });
 
 // ---- Thickness search ----------------------------------------------------------------------------
 
@@ -451,7 +468,13 @@ INSTANTIATE_TEST_SUITE_P(Searches, SearchTest,
                                            SearchCase{337, 200, 335, 10, 335, 335},    // up to Hmax
                                            SearchCase{195, 200, 1000, 10, 0, 200},     // not below Hmin
                                            SearchCase{337, 200, 345, 10, 400, 0},      // above at Hmax: not found
-                                           SearchCase{0, 200, 1000, 10, 0, 0}));       // the engine cannot search
+                                           SearchCase{0, 200, 1000, 10, 0, 0}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) {
+      using test_support::Number;
+      const SearchCase& c = info.param;
+      return test_support::CaseName("Found " + Number(c.found) + " Hmax " + Number(c.hmax) + " within " +
+                                    Number(c.firstWithin) + " gives " + Number(c.expected));
+    });       // the engine cannot search
 
 TEST_F(PanelTest, TheSearchTakesTheRowsKeyAndRefusesWhatItCannotSearch) {
   ctlSSRui& p = MakePanel();

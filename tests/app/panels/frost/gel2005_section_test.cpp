@@ -11,6 +11,7 @@
 #include "core/storage/xml_ordered.h"
 #include "cryomod/ssr.h"
 #include "ssr_fixture.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -346,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](QDomElement& r) {
                  r.firstChildElement("Couches").appendChild(r.ownerDocument().createTextNode("texte"));
                },
-               "autre chose que des couches"}));
+               "autre chose que des couches"}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return test_support::CaseName(info.param.what); });
 
 TEST_F(SectionTest, AnotherVersionIsNotRead) {
   TwoLayers();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "panels/frost/grid_keys.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -57,7 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Typing{2, "1e-3e", "1e-3", "e"},
                       Typing{3, "e1", "1", "e"},  // an exponent needs a number before it
                       Typing{3, "1-", "1", "-"},
-                      Typing{3, "0,02x", "0,02", "x"}));
+                      Typing{3, "0,02x", "0,02", "x"}),
+    [](const ::testing::TestParamInfo<Typing>& info) {
+      // The keys as typed, their punctuation spelt out: "2006/01/15" and "2006-01-15" are two cases.
+      std::string name = "Column" + std::to_string(info.param.column) + "_";
+      for (const char* k = info.param.keys; *k != 0; ++k) {
+        switch (*k) {
+          case '-': name += k == info.param.keys ? "minus_" : k[1] == 0 ? "_minus" : "_"; break;
+          case '/': name += "_slash_"; break;
+          case ',': name += "_comma_"; break;
+          case '.': name += "_dot_"; break;
+          default: name += *k;
+        }
+      }
+      return test_support::CaseName(name);
+    });
 
 TEST(FilterTest, TheDateFilterCountsWhatTheSelectionWillReplace) {
   // A full date all selected: the first key replaces it.

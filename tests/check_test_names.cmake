@@ -1,0 +1,27 @@
+# Fails when a test that CTest lists cannot be picked by its name: a parameterised case
+# named by its printed parameter ("N-byte object <...>", pointer bytes that change from
+# one build to the next) or by its bare index ("/3": a suite without a name generator).
+# Run as: cmake -DCTEST=<ctest> -DBUILD_DIR=<build folder> -P check_test_names.cmake
+execute_process(COMMAND "${CTEST}" -N --test-dir "${BUILD_DIR}" OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest -N failed (${status})")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(bad "")
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^ *Test +#[0-9]+: (.*)$")
+    math(EXPR count "${count} + 1")
+    set(name "${CMAKE_MATCH_1}")
+    if(name MATCHES "-byte object" OR name MATCHES "/[0-9]+$" OR name MATCHES "GetParam")
+      string(APPEND bad "\n  ${name}")
+    endif()
+  endif()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "ctest -N listed no test")
+endif()
+if(NOT bad STREQUAL "")
+  message(FATAL_ERROR "Tests without a stable, readable name (give the suite a name generator):${bad}")
+endif()
+message(STATUS "${count} test names checked")
