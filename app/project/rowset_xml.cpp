@@ -1,6 +1,7 @@
 #include "project/rowset_xml.h"
 
 #include "core/typed_values.h"
+#include "core/variant_number.h"
 #include "core/xml_helpers.h"
 #include "core/xml_ordered.h"
 
@@ -55,10 +56,7 @@ bool IsIntegerType(const QVariant& v) {
   }
 }
 
-bool IsNumberType(const QVariant& v) {
-  const int id = v.metaType().id();
-  return IsIntegerType(v) || id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Bool;
-}
+bool IsNumberType(const QVariant& v) { return core::IsNumberType(v, core::kBoolIsNumber); }
 
 // The value as a finite double, or nothing.
 std::optional<double> AsNumber(const QVariant& v) {
