@@ -58,6 +58,8 @@
 #include <utility>
 #include <vector>
 
+#include "controls/ole_color.h"
+
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -95,8 +97,8 @@ class NumBox : public QWidget {
 
  public:
   /// The system colours of a text box: window background and window text.
-  static constexpr std::int32_t kSysWindowBackground = static_cast<std::int32_t>(0x80000005u);
-  static constexpr std::int32_t kSysWindowText = static_cast<std::int32_t>(0x80000008u);
+  static constexpr std::int32_t kSysWindowBackground = controls::kSysWindowBackground;
+  static constexpr std::int32_t kSysWindowText = controls::kSysWindowText;
 
   explicit NumBox(QWidget* parent = nullptr);
   ~NumBox() override;

@@ -16,8 +16,21 @@ constexpr std::int32_t RGB(int red, int green, int blue) {
                                    static_cast<std::uint32_t>(red & 0xFF));
 }
 
-/// System colours used by the controls.
-inline constexpr std::int32_t kSysButtonFace = static_cast<std::int32_t>(0x8000000Fu);
+/// Plain colours of the windows and panels.
+inline constexpr std::int32_t kBlack = RGB(0, 0, 0);
+inline constexpr std::int32_t kWhite = RGB(255, 255, 255);  ///< the boxes the user types in
+inline constexpr std::int32_t kRed = RGB(255, 0, 0);
+inline constexpr std::int32_t kBlue = RGB(0, 0, 255);
+inline constexpr std::int32_t kCyan = RGB(0, 255, 255);
+inline constexpr std::int32_t kOrange = RGB(255, 128, 0);  ///< a value out of its range
+
+/// System colours, which follow the desktop's theme.
+inline constexpr std::int32_t kSysWindowBackground = static_cast<std::int32_t>(0x80000005u);
+inline constexpr std::int32_t kSysWindowText = static_cast<std::int32_t>(0x80000008u);
+inline constexpr std::int32_t kSysHighlight = static_cast<std::int32_t>(0x8000000Du);
+inline constexpr std::int32_t kSysHighlightText = static_cast<std::int32_t>(0x8000000Eu);
+inline constexpr std::int32_t kSysButtonFace = static_cast<std::int32_t>(0x8000000Fu);  ///< display-only boxes
+inline constexpr std::int32_t kSysButtonShadow = static_cast<std::int32_t>(0x80000010u);
 inline constexpr std::int32_t kSysGrayText = static_cast<std::int32_t>(0x80000011u);
 inline constexpr std::int32_t kSysButtonText = static_cast<std::int32_t>(0x80000012u);
 

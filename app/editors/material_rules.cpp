@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "core/variant_number.h"
+
 namespace shell {
 
 namespace {
@@ -36,19 +38,12 @@ bool IsBlank(const QVariant& v) {
 std::optional<double> CellNumber(const MaterialRowValue& row, const char* column) {
   const QVariant v = row(QString::fromLatin1(column));
   if (IsBlank(v)) return std::nullopt;
+  if (core::IsNumberType(v)) {
+    const double x = v.toDouble();
+    if (!std::isfinite(x)) return std::nullopt;
+    return x;
+  }
   switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: {
-      const double x = v.toDouble();
-      if (!std::isfinite(x)) return std::nullopt;
-      return x;
-    }
     case QMetaType::QString: {
       // A number stored as text: written with "." by the program, or as the user typed it.
       const QString t = v.toString().trimmed();

@@ -38,6 +38,7 @@
 #include "base/text.h"
 #include "controls/control_support.h"
 #include "controls/num_box.h"
+#include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
@@ -63,10 +64,6 @@ const QString kBlankMaterial = QStringLiteral("Empty");
 constexpr int kBlankLineRole = Qt::UserRole + 1;
 /// The tag of row 1's list; each row adds 5. The text of tag + 1 is the default tooltip.
 constexpr int kFirstListTag = 3255;
-
-/// System colours of the boxes: button face (the cost boxes) and button shadow (row 8).
-constexpr std::int32_t kSysButtonFace = static_cast<std::int32_t>(0x8000000Fu);
-constexpr std::int32_t kSysButtonShadow = static_cast<std::int32_t>(0x80000010u);
 
 constexpr std::int16_t kSubgradeRow = 8;
 
@@ -242,7 +239,7 @@ void ctlProject::BuildLayerTable() {
     } else if (row < kSubgradeRow) {
       h.insert(QStringLiteral("MediumIncrement"), 25.0f);
     }
-    if (row == kSubgradeRow) h.insert(QStringLiteral("BackColor"), kSysButtonShadow);
+    if (row == kSubgradeRow) h.insert(QStringLiteral("BackColor"), controls::kSysButtonShadow);
     thickness->LoadSettings(h);
     thickness->setToolTip(QStringLiteral("3301"));
     thickness->setUnit(QStringLiteral("mm"));
@@ -270,7 +267,8 @@ void ctlProject::BuildLayerTable() {
                         {QStringLiteral("HideContentWhenDisabled"), true},
                         {QStringLiteral("ValueFormat"), QStringLiteral("#,0")},
                         {QStringLiteral("Alignment"), 1},
-                        {QStringLiteral("BackColor"), row == kSubgradeRow ? kSysButtonShadow : kSysButtonFace}});
+                        {QStringLiteral("BackColor"),
+                         row == kSubgradeRow ? controls::kSysButtonShadow : controls::kSysButtonFace}});
     cost->setToolTip(QStringLiteral("3406"));
     cost->setFixedWidth(Pixels(1150));
     nmbCost[row] = cost;
@@ -332,7 +330,7 @@ void ctlProject::BuildLayerTable() {
                               {QStringLiteral("HideContentWhenDisabled"), true},
                               {QStringLiteral("ValueFormat"), QStringLiteral("#,0")},
                               {QStringLiteral("Alignment"), 1},
-                              {QStringLiteral("BackColor"), kSysButtonFace}});
+                              {QStringLiteral("BackColor"), controls::kSysButtonFace}});
   nmbTotalCost->setToolTip(QStringLiteral("3416"));
   nmbTotalCost->setFixedWidth(Pixels(1150));
   costGrid->addWidget(nmbTotalCost, totals, 0);

@@ -5,7 +5,6 @@
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "panels/frost/ctl_ssr_ui.h"
-#include "project/placeholder_panels.h"
 
 namespace {
 

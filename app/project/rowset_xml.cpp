@@ -3,6 +3,7 @@
 #include "core/storage/typed_values.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
+#include "core/variant_number.h"
 
 #include "base/dates.h"
 #include "base/error.h"
@@ -55,10 +56,7 @@ bool IsIntegerType(const QVariant& v) {
   }
 }
 
-bool IsNumberType(const QVariant& v) {
-  const int id = v.metaType().id();
-  return IsIntegerType(v) || id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Bool;
-}
+bool IsNumberType(const QVariant& v) { return core::IsNumberType(v, core::kBoolIsNumber); }
 
 // The value as a finite double, or nothing.
 std::optional<double> AsNumber(const QVariant& v) {

@@ -28,6 +28,7 @@
 #include <base/single.h>
 
 #include "core/storage/user_messages.h"
+#include "core/variant_number.h"
 #include "report/report_database.h"
 
 namespace report {
@@ -43,21 +44,7 @@ const QString kPictureScheme = QStringLiteral("rpt:");
 
 // ---- Values ------------------------------------------------------------------------------
 
-bool IsNumber(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsNumber(const QVariant& v) { return core::IsNumberType(v); }
 
 bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 

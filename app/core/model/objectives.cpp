@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/checked.h"
 #include "base/rounding.h"
+#include "core/variant_number.h"
 
 namespace {
 
@@ -18,20 +19,9 @@ namespace {
 // a French locale is 1.5 and not 1500; the user's locale reads it next. A text naming an
 // infinite or undefined value is no number.
 double ToNumber(const QVariant& value) {
+  if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1.0 : 0.0;
+  if (core::IsNumberType(value)) return value.toDouble();
   switch (value.typeId()) {
-    case QMetaType::Bool:
-      return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return value.toDouble();
     case QMetaType::QString: {
       const QString text = value.toString().trimmed();
       QLocale point = QLocale::c();

@@ -1,6 +1,7 @@
 #include "core/storage/utilities.h"
 
 #include "core/storage/typed_values.h"
+#include "core/variant_number.h"
 
 #include "base/checked.h"
 #include "base/error.h"
@@ -19,24 +20,8 @@
 
 namespace {
 
-bool IsNumberType(const QVariant& v) {
-  switch (v.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-      return true;
-    default:
-      return v.metaType() == QMetaType::fromType<Currency>();
-  }
-}
+// Numbers, yes/no and money amounts compare as numbers.
+bool IsNumberType(const QVariant& v) { return core::IsNumberType(v, core::kBoolIsNumber | core::kCurrencyIsNumber); }
 
 double NumberOf(const QVariant& v) {
   if (v.metaType() == QMetaType::fromType<Currency>()) return v.value<Currency>().toDouble();

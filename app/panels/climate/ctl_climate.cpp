@@ -42,10 +42,6 @@ namespace {
 
 const QString kStationSection = QString::fromLatin1(kSecInterfaceStationMeteo);
 constexpr float kUnknown = -99.0f;
-constexpr std::int32_t kBlack = 0;
-constexpr std::int32_t kRed = 255;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-constexpr std::int32_t kHighlight = static_cast<std::int32_t>(0x8000000Du);
 
 // String-table numbers of the panel's own texts.
 constexpr int kTxtZoneAutre = 5030;
@@ -467,21 +463,21 @@ void ctlClimate::ShowRecord() {
 
     if (r.IGsigma() != kUnknown) {
       nmbIGsigma->setValue(r.IGsigma());
-      nmbIGsigma->setForeColor(kBlack);
+      nmbIGsigma->setForeColor(controls::kBlack);
     } else {
       nmbIGsigma->setValue(r.Default().IGsigma(r.IGN()));
-      nmbIGsigma->setForeColor(kRed);
+      nmbIGsigma->setForeColor(controls::kRed);
     }
     SetValueTip(nmbIGsigma, QStringLiteral("σ"), Text(5007), r.IGsigma() == kUnknown);
 
     if (r.Period() != -99) {
       nmbIGrecurence->setValue(std::max<int>(2, r.Period()));
-      nmbIGrecurence->setForeColor(kBlack);
+      nmbIGrecurence->setForeColor(controls::kBlack);
     } else {
       // A default beyond what the box takes (a period read from a project file) shows as
       // the box's limit.
       nmbIGrecurence->setValue(std::clamp<int>(r.Default().Period(), 2, 1000));
-      nmbIGrecurence->setForeColor(kRed);
+      nmbIGrecurence->setForeColor(controls::kRed);
     }
     SetValueTip(nmbIGrecurence, QStringLiteral("PR"), Text(5036), r.Period() == -99);
 
@@ -490,10 +486,10 @@ void ctlClimate::ShowRecord() {
 
     if (r.Tma() != kUnknown) {
       nmbTma->setValue(r.Tma());
-      nmbTma->setForeColor(kBlack);
+      nmbTma->setForeColor(controls::kBlack);
     } else {
       nmbTma->setValue(r.Default().Tma(r.IGN()));
-      nmbTma->setForeColor(kRed);
+      nmbTma->setForeColor(controls::kRed);
     }
     SetValueTip(nmbTma, QStringLiteral("Tma"), Text(5014), r.Tma() == kUnknown);
 
@@ -506,14 +502,14 @@ void ctlClimate::ShowRecord() {
 
     if (r.Latitude() != kUnknown) {
       nmbLatitude->setValue(Widened(r.Latitude()));
-      nmbLatitude->setForeColor(kBlack);
+      nmbLatitude->setForeColor(controls::kBlack);
       nmbLatitude->setLocked(true);
       nmbLatitude->setBackColor(controls::kSysButtonFace);
     } else {
       nmbLatitude->setValue(Widened(r.Default().Latitude()));
-      nmbLatitude->setForeColor(kRed);
+      nmbLatitude->setForeColor(controls::kRed);
       nmbLatitude->setLocked(false);
-      nmbLatitude->setBackColor(kWhite);
+      nmbLatitude->setBackColor(controls::kWhite);
     }
     SetValueTip(nmbLatitude, QStringLiteral("Latitude"), QStringLiteral("latitude de la station en degrés (sud négative)"),
                 r.Latitude() == kUnknown);
@@ -567,7 +563,7 @@ void ctlClimate::EnablePeriod() { nmbIGrecurence->setEnabled(record_ && IsClimat
 void ctlClimate::ApplyZone(int zone) {
   if (zone == 0) {
     nmbTBB->setLocked(false);
-    nmbTBB->setBackColor(kWhite);
+    nmbTBB->setBackColor(controls::kWhite);
     SetValueTip(nmbTBB, QStringLiteral("TBB"), Text(5019));
     return;
   }
@@ -606,7 +602,7 @@ void ctlClimate::ToggleSurfacePane() {
     cmdSurface->setToolTip(Text(kTxtSurfaceOpen));
   } else {
     panes->setCurrentWidget(fraSurface);
-    palette.setColor(QPalette::Button, controls::OleColorToQColor(kHighlight));
+    palette.setColor(QPalette::Button, controls::OleColorToQColor(controls::kSysHighlight));
     cmdSurface->setToolTip(Text(kTxtSurfaceClose));
   }
   cmdSurface->setPalette(palette);

@@ -14,9 +14,11 @@
 #include "controls/display_format.h"
 #include "controls/keypad_decimal.h"
 #include "controls/ole_color.h"
+#include "controls/panel_kit.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "core/storage/user_messages.h"
+#include "core/widgets/handler_tools.h"
 #include "core/widgets/strings.h"
 #include "flexura/w18_search.h"
 #include "panels/design/aashto_report.h"
@@ -30,11 +32,6 @@ const QString kTitle = QStringLiteral("AASHTO");
 // The panel never gets lower than this (twips).
 constexpr double kMinHeightTwips = 4035;
 
-// Colours of the allowable traffic: covered, not covered.
-constexpr std::int32_t kBlack = 0x000000;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-constexpr std::int32_t kPureRed = controls::RGB(255, 0, 0);
-
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::optional<double> Widen(std::optional<float> v) {
@@ -45,18 +42,17 @@ std::optional<double> Widen(std::optional<float> v) {
 // The number a box holds; an empty box counts as 0.
 double BoxNumber(const NumBox* box) { return controls::NumberOf(box->Value()).value_or(0.0); }
 
-NumBox* MakeBox(QWidget* parent, const QString& name, int type, const char* format, bool readOnly) {
-  auto* box = new NumBox(parent);
-  box->setObjectName(name);
-  box->LoadSettings({{QStringLiteral("NumericDataType"), type},
-                     {QStringLiteral("ValueFormat"), QString::fromLatin1(format)},
-                     {QStringLiteral("Alignment"), 1},
-                     {QStringLiteral("HideContentWhenDisabled"), true},
-                     {QStringLiteral("Enabled"), false},
-                     {QStringLiteral("Locked"), readOnly},
-                     {QStringLiteral("BackColor"), readOnly ? controls::kSysButtonFace : NumBox::kSysWindowBackground}});
-  box->setMinimumWidth(64);
-  return box;
+// A box as the form designer left it: right-aligned, disabled and empty until a design
+// is shown; the display boxes are read-only.
+controls::BoxDesign FormBox(int type, const char* format, bool readOnly) {
+  controls::BoxDesign design;
+  design.type = type;
+  design.format = format;
+  design.locked = readOnly;
+  design.enabled = false;
+  design.alignment = 1;
+  design.minimumWidth = 64;
+  return design;
 }
 
 void Limit(NumBox* box, double low, double high) {
@@ -66,32 +62,7 @@ void Limit(NumBox* box, double low, double high) {
   box->setProperty("Max", controls::ToNumericType(high, type));
 }
 
-// A label whose caption and tooltip are string-table numbers, replaced when the panel
-// loads its captions.
-QLabel* MakeLabel(QWidget* parent, const QString& name, const char* captionNumber, const char* tooltipNumber) {
-  auto* label = new QLabel(QString::fromLatin1(captionNumber), parent);
-  label->setObjectName(name);
-  label->setProperty(kTagProperty, QString::fromLatin1(captionNumber));
-  if (tooltipNumber) label->setToolTip(QString::fromLatin1(tooltipNumber));
-  return label;
-}
-
 }  // namespace
-
-// Shows `value` in a box without its limits and without raising: the panel shows what
-// the design object holds, even a reliability of 99.95 % or an empty speed. Nothing is
-// announced (the box's saved-value path).
-void ctlAASHTOui::ShowValue(NumBox* box, std::optional<double> value) {
-  QVariant stored;
-  if (value) {
-    try {
-      stored = controls::ToNumericType(*value, box->NumericDataType());
-    } catch (const base::Error&) {
-      stored = QVariant(*value);
-    }
-  }
-  box->setProperty("Value", stored);
-}
 
 // ---- Construction --------------------------------------------------------------------------------
 
@@ -119,7 +90,7 @@ void ctlAASHTOui::BuildForm() {
   Command1->setAutoFillBackground(true);
   connect(Command1, &QPushButton::clicked, this, [this] { OnToggleParameters(); });
 
-  lblError = MakeLabel(this, QStringLiteral("lblError"), "8855", "8860");
+  lblError = controls::MakeLabel(this, QStringLiteral("lblError"), "8855", "8860");
   QPalette errorPalette = lblError->palette();
   errorPalette.setColor(QPalette::WindowText, QColor(Qt::red));
   lblError->setPalette(errorPalette);
@@ -168,19 +139,19 @@ QFrame* ctlAASHTOui::BuildLayerFrame() {
     box->addStretch(1);
     grid->addLayout(box, 0, column);
   };
-  lblFC = MakeLabel(frame, QStringLiteral("lblFC"), "8100", "8101");
-  lblMR[0] = MakeLabel(frame, QStringLiteral("lblMR0"), "8200", "8201");
-  lblMR[2] = MakeLabel(frame, QStringLiteral("lblMR2"), "8205", "8201");
-  lblA[0] = MakeLabel(frame, QStringLiteral("lblA0"), "8300", "8301");
-  lblA[1] = MakeLabel(frame, QStringLiteral("lblA1"), "8305", "8301");
+  lblFC = controls::MakeLabel(frame, QStringLiteral("lblFC"), "8100", "8101");
+  lblMR[0] = controls::MakeLabel(frame, QStringLiteral("lblMR0"), "8200", "8201");
+  lblMR[2] = controls::MakeLabel(frame, QStringLiteral("lblMR2"), "8205", "8201");
+  lblA[0] = controls::MakeLabel(frame, QStringLiteral("lblA0"), "8300", "8301");
+  lblA[1] = controls::MakeLabel(frame, QStringLiteral("lblA1"), "8305", "8301");
   // The unit carries its exponent itself ("(po⁻¹)"): the separate exponent label, laid
   // over blanks of the caption, left stray gaps in every font but one; it stays hidden.
-  lblA[2] = MakeLabel(lblA[1], QStringLiteral("lblA2"), "8310", "8301");
+  lblA[2] = controls::MakeLabel(lblA[1], QStringLiteral("lblA2"), "8310", "8301");
   lblA[2]->hide();
-  lblM = MakeLabel(frame, QStringLiteral("lblM"), "8400", "8401");
-  lblSN = MakeLabel(frame, QStringLiteral("lblSN"), "8500", "8501");
-  lblW18[0] = MakeLabel(frame, QStringLiteral("lblW18_0"), "8600", "8601");
-  lblW18[1] = MakeLabel(frame, QStringLiteral("lblW18_1"), "8605", "8601");
+  lblM = controls::MakeLabel(frame, QStringLiteral("lblM"), "8400", "8401");
+  lblSN = controls::MakeLabel(frame, QStringLiteral("lblSN"), "8500", "8501");
+  lblW18[0] = controls::MakeLabel(frame, QStringLiteral("lblW18_0"), "8600", "8601");
+  lblW18[1] = controls::MakeLabel(frame, QStringLiteral("lblW18_1"), "8605", "8601");
   header(0, {lblFC});
   header(1, {lblMR[0], lblMR[2]});
   header(2, {lblA[0], lblA[1]});
@@ -205,11 +176,11 @@ QFrame* ctlAASHTOui::BuildLayerFrame() {
                        {QStringLiteral("SpinnerVisible"), false}});
     fmr->setMinimumWidth(64);
     udnFMR[r] = fmr;
-    nmbMR[r] = MakeBox(frame, QStringLiteral("nmbMR%1").arg(r), controls::ntDouble, "0", true);
-    nmba[r] = MakeBox(frame, QStringLiteral("nmba%1").arg(r), controls::ntDouble, "0.0#", true);
-    nmbm[r] = MakeBox(frame, QStringLiteral("nmbm%1").arg(r), controls::ntDouble, "0.0#", true);
-    nmbSN[r] = MakeBox(frame, QStringLiteral("nmbSN%1").arg(r), controls::ntDouble, "0.0#", true);
-    nmbW18[r] = MakeBox(frame, QStringLiteral("nmbW18%1").arg(r), controls::ntDouble, "0.0##", true);
+    nmbMR[r] = controls::MakeBox(frame, QStringLiteral("nmbMR%1").arg(r), FormBox(controls::ntDouble, "0", true));
+    nmba[r] = controls::MakeBox(frame, QStringLiteral("nmba%1").arg(r), FormBox(controls::ntDouble, "0.0#", true));
+    nmbm[r] = controls::MakeBox(frame, QStringLiteral("nmbm%1").arg(r), FormBox(controls::ntDouble, "0.0#", true));
+    nmbSN[r] = controls::MakeBox(frame, QStringLiteral("nmbSN%1").arg(r), FormBox(controls::ntDouble, "0.0#", true));
+    nmbW18[r] = controls::MakeBox(frame, QStringLiteral("nmbW18%1").arg(r), FormBox(controls::ntDouble, "0.0##", true));
     QWidget* cells[] = {udnFMR[r], nmbMR[r], nmba[r], nmbm[r], nmbSN[r], nmbW18[r]};
     for (int c = 0; c < 6; ++c) grid->addWidget(cells[c], r, c);
     ConnectRow(r);
@@ -235,34 +206,34 @@ QFrame* ctlAASHTOui::BuildParameterFrame() {
   auto* grid = new QGridLayout(frame);
   grid->setHorizontalSpacing(6);
 
-  nmbPSIi = MakeBox(frame, QStringLiteral("nmbPSIi"), controls::ntSingle, "0.0##", false);
+  nmbPSIi = controls::MakeBox(frame, QStringLiteral("nmbPSIi"), FormBox(controls::ntSingle, "0.0##", false));
   Limit(nmbPSIi, 0, 5);
-  nmbPSIf = MakeBox(frame, QStringLiteral("nmbPSIf"), controls::ntSingle, "0.0##", false);
+  nmbPSIf = controls::MakeBox(frame, QStringLiteral("nmbPSIf"), FormBox(controls::ntSingle, "0.0##", false));
   Limit(nmbPSIf, 0, 5);
-  nmbDPSI = MakeBox(frame, QStringLiteral("nmbDPSI"), controls::ntSingle, "0.0##", true);
-  nmbR = MakeBox(frame, QStringLiteral("nmbR"), controls::ntSingle, "0.0", false);
+  nmbDPSI = controls::MakeBox(frame, QStringLiteral("nmbDPSI"), FormBox(controls::ntSingle, "0.0##", true));
+  nmbR = controls::MakeBox(frame, QStringLiteral("nmbR"), FormBox(controls::ntSingle, "0.0", false));
   Limit(nmbR, 50, 99.9);
   nmbR->setProperty("Value", QVariant::fromValue<float>(50.0f));
-  nmbZr = MakeBox(frame, QStringLiteral("nmbZr"), controls::ntDouble, "0.0##", true);
-  nmbSo = MakeBox(frame, QStringLiteral("nmbSo"), controls::ntSingle, "0.00", false);
+  nmbZr = controls::MakeBox(frame, QStringLiteral("nmbZr"), FormBox(controls::ntDouble, "0.0##", true));
+  nmbSo = controls::MakeBox(frame, QStringLiteral("nmbSo"), FormBox(controls::ntSingle, "0.00", false));
   Limit(nmbSo, 0, 1);
-  nmbVitesse = MakeBox(frame, QStringLiteral("nmbVitesse"), controls::ntInteger, "0", false);
+  nmbVitesse = controls::MakeBox(frame, QStringLiteral("nmbVitesse"), FormBox(controls::ntInteger, "0", false));
   Limit(nmbVitesse, 25, 100);
   nmbVitesse->setProperty("Value", QVariant::fromValue<short>(70));
 
-  lblPrmAASHTO[0] = MakeLabel(frame, QStringLiteral("lblPrmAASHTO0"), "8700", nullptr);
-  lblPrmAASHTO[1] = MakeLabel(frame, QStringLiteral("lblPrmAASHTO1"), "8705", nullptr);
+  lblPrmAASHTO[0] = controls::MakeLabel(frame, QStringLiteral("lblPrmAASHTO0"), "8700");
+  lblPrmAASHTO[1] = controls::MakeLabel(frame, QStringLiteral("lblPrmAASHTO1"), "8705");
   for (QLabel* l : lblPrmAASHTO) {
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
   }
-  lblPSIi = MakeLabel(frame, QStringLiteral("lblPSIi"), "8710", "8711");
-  lblPSIf = MakeLabel(frame, QStringLiteral("lblPSIf"), "8720", "8721");
-  lblDPSI[0] = MakeLabel(frame, QStringLiteral("lblDPSI0"), "8730", "8731");
-  lblDPSI[1] = MakeLabel(frame, QStringLiteral("lblDPSI1"), "8735", "8731");
-  lblSo = MakeLabel(frame, QStringLiteral("lblSo"), "8740", "8741");
-  lblR = MakeLabel(frame, QStringLiteral("lblR"), "8750", "8751");
+  lblPSIi = controls::MakeLabel(frame, QStringLiteral("lblPSIi"), "8710", "8711");
+  lblPSIf = controls::MakeLabel(frame, QStringLiteral("lblPSIf"), "8720", "8721");
+  lblDPSI[0] = controls::MakeLabel(frame, QStringLiteral("lblDPSI0"), "8730", "8731");
+  lblDPSI[1] = controls::MakeLabel(frame, QStringLiteral("lblDPSI1"), "8735", "8731");
+  lblSo = controls::MakeLabel(frame, QStringLiteral("lblSo"), "8740", "8741");
+  lblR = controls::MakeLabel(frame, QStringLiteral("lblR"), "8750", "8751");
   lblZr = new QLabel(QStringLiteral("Zr"), frame);
   lblZr->setObjectName(QStringLiteral("lblZr"));
   lblVitesse = new QLabel(QStringLiteral("Vitesse (km/h)"), frame);
@@ -342,7 +313,7 @@ void ctlAASHTOui::setActivated(bool New_ActivationState) {
   if (New_ActivationState) {
     aashto_ = std::make_unique<Flexura::AASHTO>();
     rows_.Clear();
-    Updating guard(this);
+    FlagScope guard(updating_);
     aashto_->setUseMEE(false);
     chkMEE->setChecked(false);
   } else {
@@ -637,38 +608,40 @@ void ctlAASHTOui::UpdateSoilNoteVisibility() {
 }
 
 void ctlAASHTOui::ShowParameterValues() {
-  Updating guard(this);
+  FlagScope guard(updating_);
   const Flexura::AASHTO& d = *aashto_;
-  ShowValue(nmbPSIi, Widen(psii_));
-  ShowValue(nmbPSIf, Widen(psif_));
-  ShowValue(nmbVitesse, speed_ ? std::optional<double>(*speed_) : std::nullopt);
-  ShowValue(nmbDPSI, d.DPSI());
-  ShowValue(nmbSo, d.So());
-  ShowValue(nmbR, d.R() ? std::optional<double>(base::CSng(*d.R() * 100.0)) : std::nullopt);
-  ShowValue(nmbZr, static_cast<double>(d.ZR()));
+  controls::ShowValue(nmbPSIi, Widen(psii_), controls::ShowAs::Stored);
+  controls::ShowValue(nmbPSIf, Widen(psif_), controls::ShowAs::Stored);
+  controls::ShowValue(nmbVitesse, speed_ ? std::optional<double>(*speed_) : std::nullopt, controls::ShowAs::Stored);
+  controls::ShowValue(nmbDPSI, d.DPSI(), controls::ShowAs::Stored);
+  controls::ShowValue(nmbSo, d.So(), controls::ShowAs::Stored);
+  controls::ShowValue(nmbR, d.R() ? std::optional<double>(base::CSng(*d.R() * 100.0)) : std::nullopt,
+                      controls::ShowAs::Stored);
+  controls::ShowValue(nmbZr, static_cast<double>(d.ZR()), controls::ShowAs::Stored);
   chkMEE->setChecked(d.UseMEE());
 }
 
 void ctlAASHTOui::ShowResults() {
-  Updating guard(this);
+  FlagScope guard(updating_);
   const Flexura::AASHTO& d = *aashto_;
   const std::int16_t n = d.NbLayers();
   for (std::int16_t k = 1; k <= n; ++k) {
     const std::optional<int> r = rows_.Row(k);
     if (!r) continue;
     const Flexura::AASHTOLayer& l = d.Layer(k);
-    ShowValue(udnFMR[*r], static_cast<double>(l.FMR()));
-    ShowValue(nmbMR[*r], l.MR());
-    ShowValue(nmba[*r], static_cast<double>(l.a()));
-    ShowValue(nmbm[*r], static_cast<double>(l.m()));
-    ShowValue(nmbSN[*r], static_cast<double>(l.SN()));
+    controls::ShowValue(udnFMR[*r], static_cast<double>(l.FMR()), controls::ShowAs::Stored);
+    controls::ShowValue(nmbMR[*r], l.MR(), controls::ShowAs::Stored);
+    controls::ShowValue(nmba[*r], static_cast<double>(l.a()), controls::ShowAs::Stored);
+    controls::ShowValue(nmbm[*r], static_cast<double>(l.m()), controls::ShowAs::Stored);
+    controls::ShowValue(nmbSN[*r], static_cast<double>(l.SN()), controls::ShowAs::Stored);
     // The subgrade carries no layer below it: it has no allowable traffic to show or to
     // judge, and its cell stays blank, as in the report.
     const bool valid = k == n || l.W18Valide();
-    ShowValue(nmbW18[*r], k == n ? std::nullopt : std::optional<double>(l.W18() / 1000000.0));
+    controls::ShowValue(nmbW18[*r], k == n ? std::nullopt : std::optional<double>(l.W18() / 1000000.0),
+                        controls::ShowAs::Stored);
     NumBox* w18 = nmbW18[*r];
-    w18->setBackColor(valid ? controls::kSysButtonFace : kPureRed);
-    w18->setForeColor(valid ? kBlack : kWhite);
+    w18->setBackColor(valid ? controls::kSysButtonFace : controls::kRed);
+    w18->setForeColor(valid ? controls::kBlack : controls::kWhite);
   }
   if (n < 1) return;
   const Flexura::AASHTOLayer& subgrade = d.Layer(n);
@@ -738,8 +711,8 @@ void ctlAASHTOui::OnServiceabilityChange(NumBox* edited) {
                   MsgButtons::Ok, MsgIcon::Information, QString());
       {
         // Put back without a new check: the accepted pair is the one the object holds.
-        Updating guard(this);
-        ShowValue(edited, Widen(accepted));
+        FlagScope guard(updating_);
+        controls::ShowValue(edited, Widen(accepted), controls::ShowAs::Stored);
       }
       edited->setFocus();
       edited->setSelStart(0);
@@ -795,8 +768,8 @@ void ctlAASHTOui::OnFMRChange(int row) {
       layer->setFMR(base::CSng(BoxNumber(udnFMR[row])));
     } catch (const base::Error& e) {
       {
-        Updating guard(this);
-        ShowValue(udnFMR[row], static_cast<double>(layer->FMR()));
+        FlagScope guard(updating_);
+        controls::ShowValue(udnFMR[row], static_cast<double>(layer->FMR()), controls::ShowAs::Stored);
       }
       ShowMessage(QStringLiteral("Le facteur FMR de la couche %1 n'est pas accepté ; la valeur précédente est "
                                  "rétablie.\n\n%2")

@@ -163,20 +163,6 @@ class ctlAASHTOui : public AASHTOPanel {
   QLabel* lblZr = nullptr;
 
  private:
-  // Set while the panel writes into its own boxes: their change handlers then do
-  // nothing. Scoped, so that an error thrown while writing never leaves the boxes deaf.
-  class Updating {
-   public:
-    explicit Updating(ctlAASHTOui* panel) : panel_(panel), previous_(panel->updating_) { panel->updating_ = true; }
-    ~Updating() { panel_->updating_ = previous_; }
-    Updating(const Updating&) = delete;
-    Updating& operator=(const Updating&) = delete;
-
-   private:
-    ctlAASHTOui* panel_;
-    bool previous_;
-  };
-
   void BuildForm();
   QFrame* BuildLayerFrame();
   QFrame* BuildParameterFrame();
@@ -211,9 +197,6 @@ class ctlAASHTOui : public AASHTOPanel {
   bool RunPush(const QString& what, const std::function<void()>& push, const std::function<void()>& restore);
   void CalculateWhenFocused();
 
-  /// Shows `value` in a box without its limits and without raising (see the .cpp).
-  static void ShowValue(NumBox* box, std::optional<double> value);
-
   // Layer rows.
   /// The limits of an FMR spinner whose material gives none.
   static constexpr double kFMRDesignMin = 0.0;
@@ -225,6 +208,7 @@ class ctlAASHTOui : public AASHTOPanel {
   bool activated_ = false;
   bool focused_ = false;
   bool dirty_ = false;
+  // Set while the panel writes into its own boxes: their change handlers then do nothing.
   bool updating_ = false;
   bool resultsEnabled_ = false;
   bool parametersEnabled_ = false;

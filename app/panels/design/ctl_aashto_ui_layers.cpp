@@ -6,10 +6,12 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "base/single.h"
+#include "controls/panel_kit.h"
 #include "controls/tagged_number.h"
 #include "core/storage/settings.h"
 #include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"
+#include "core/widgets/handler_tools.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "project/ctl_project.h"
 
@@ -86,7 +88,7 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
   if (index < 1 || index > kRows) base::RaisePlatform(base::errSubscript, kSource);
   QString material;
   try {
-    Updating guard(this);
+    FlagScope guard(updating_);
     EmptyRow(index);
     const QVariant cle = rsLayers.Value(0, QStringLiteral("Cle"));
     material = HasNoValue(cle) ? QString() : cle.toString();
@@ -115,7 +117,7 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
       rows_.Assign(index);
       if (resultsEnabled_) EnableRow(index, true);
       SetFMRRange(index, fmrMin, fmrMax);
-      ShowValue(udnFMR[index], static_cast<double>(fmrInitial));
+      controls::ShowValue(udnFMR[index], static_cast<double>(fmrInitial), controls::ShowAs::Stored);
     }
   } catch (const std::exception& e) {
     // The row stays empty and the other rows keep their keys; the editor goes on with the
@@ -134,7 +136,7 @@ void ctlAASHTOui::LayerDelete(std::int16_t index) {
   if (!aashto_) return;
   if (index < 1 || index > kRows) base::RaisePlatform(base::errSubscript, kSource);
   {
-    Updating guard(this);
+    FlagScope guard(updating_);
     EmptyRow(index);
   }
   UpdateSoilNoteVisibility();
@@ -145,7 +147,7 @@ void ctlAASHTOui::UpdateLayersFromDB(const QString& strMaterial, const QString& 
                                      const core::RowSet& rsLayers) {
   if (!aashto_) return;
   {
-    Updating guard(this);
+    FlagScope guard(updating_);
     const MaterialRecord rec(rsLayers, strMaterial);
     const auto is = [&strFieldName](const char* name) {
       return strFieldName.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0;

@@ -20,6 +20,8 @@
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
+#include "controls/panel_kit.h"
+#include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
@@ -27,12 +29,6 @@
 #include "panels/design/mod_gelvrx.h"
 
 namespace {
-
-constexpr std::int32_t kWhite = controls::RGB(255, 255, 255);
-constexpr std::int32_t kBlack = controls::RGB(0, 0, 0);
-constexpr std::int32_t kRed = controls::RGB(255, 0, 0);
-constexpr std::int32_t kBlue = controls::RGB(0, 0, 255);
-constexpr std::int32_t kCyan = controls::RGB(0, 255, 255);
 
 // Chart styles: 1 points only, 2 lines only.
 constexpr std::int32_t kPoints = 1;
@@ -47,30 +43,17 @@ QString UserChoiceFailed() {
   return QStringLiteral("Le choix n'a pu être appliqué au calcul de la protection contre le gel.");
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* tag, const char* toolTip = nullptr) {
-  auto* label = new QLabel(QString::fromLatin1(tag), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setProperty(kTagProperty, QString::fromLatin1(tag));
-  if (toolTip) label->setToolTip(QString::fromLatin1(toolTip));
-  return label;
-}
-
-// A numeric box as the form designer left it: a single, disabled, its text hidden while
-// disabled; the display boxes are read-only on the button-face colour.
-NumBox* MakeBox(QWidget* parent, const char* name, const char* format, const char* toolTip, bool readOnly) {
-  auto* box = new NumBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  QVariantMap settings{{QStringLiteral("NumericDataType"), 3},
-                       {QStringLiteral("Value"), QVariant(0.0f)},
-                       {QStringLiteral("ValueFormat"), QString::fromLatin1(format)},
-                       {QStringLiteral("Enabled"), false},
-                       {QStringLiteral("HideContentWhenDisabled"), true},
-                       {QStringLiteral("Locked"), readOnly},
-                       {QStringLiteral("Alignment"), 1}};
-  if (readOnly) settings.insert(QStringLiteral("BackColor"), controls::kSysButtonFace);
-  box->LoadSettings(settings);
-  box->setToolTip(QString::fromLatin1(toolTip));
-  return box;
+// A display box as the form designer left it: a single, right-aligned, disabled, its text
+// hidden while disabled, read-only on the button-face colour.
+controls::BoxDesign FormBox(const char* format, const char* toolTip) {
+  controls::BoxDesign design;
+  design.type = controls::ntSingle;
+  design.format = format;
+  design.locked = true;
+  design.enabled = false;
+  design.alignment = 1;
+  design.toolTip = QString::fromLatin1(toolTip);
+  return design;
 }
 
 // A label written as a subscript after a symbol: "H" then "R" gives HR.
@@ -126,7 +109,7 @@ void ctlGelVRXui::BuildForm() {
   fraParameters = new QFrame(this);
   fraParameters->setObjectName(QStringLiteral("fraParameters"));
   auto* parameters = new QVBoxLayout(fraParameters);
-  lblPrmGelVRX = MakeLabel(fraParameters, "lblPrmGelVRX_0", "9100");
+  lblPrmGelVRX = controls::MakeLabel(fraParameters, QStringLiteral("lblPrmGelVRX_0"), "9100");
   parameters->addWidget(lblPrmGelVRX);
   for (int i = 0; i < 2; ++i) {
     auto* line = new QFrame(fraParameters);
@@ -172,10 +155,10 @@ void ctlGelVRXui::BuildForm() {
   grid->addWidget(chkFP, 2, 0, 1, 4);
 
   // The two factors, read-only.
-  lblFR = MakeLabel(fraLayers, "lblFR", "9135", "9136");
-  nmbFR = MakeBox(fraLayers, "nmbFR", "0.00", "9136", true);
-  lblFS = MakeLabel(fraLayers, "lblFS", "9140", "9141");
-  nmbFS = MakeBox(fraLayers, "nmbFS", "0.00", "9141", true);
+  lblFR = controls::MakeLabel(fraLayers, QStringLiteral("lblFR"), "9135", "9136");
+  nmbFR = controls::MakeBox(fraLayers, QStringLiteral("nmbFR"), FormBox("0.00", "9136"));
+  lblFS = controls::MakeLabel(fraLayers, QStringLiteral("lblFS"), "9140", "9141");
+  nmbFS = controls::MakeBox(fraLayers, QStringLiteral("nmbFS"), FormBox("0.00", "9141"));
   lblFR->setBuddy(nmbFR);
   lblFS->setBuddy(nmbFS);
   grid->addWidget(lblFR, 0, 2, Qt::AlignRight);
@@ -185,16 +168,16 @@ void ctlGelVRXui::BuildForm() {
 
   // The results: required and actual total thickness.
   auto* results = new QGridLayout;
-  Label1 = MakeLabel(fraLayers, "Label1", "9155");
+  Label1 = controls::MakeLabel(fraLayers, QStringLiteral("Label1"), "9155");
   results->addWidget(Label1, 0, 0, 1, 5);
-  lblHR[0] = MakeLabel(fraLayers, "lblHR_0", "9145", "9146");
-  lblHR[1] = MakeLabel(fraLayers, "lblHR_1", "9147");
-  lblHR[2] = MakeLabel(fraLayers, "lblHR_2", "3305");
-  nmbHR = MakeBox(fraLayers, "nmbHR", "0", "9146", true);
-  lblHT[0] = MakeLabel(fraLayers, "lblHT_3", "9150");
-  lblHT[1] = MakeLabel(fraLayers, "lblHT_4", "3305");
-  lblHT[2] = MakeLabel(fraLayers, "lblHT_5", "9151", "9152");
-  nmbHT = MakeBox(fraLayers, "nmbHT", "0", "9152", true);
+  lblHR[0] = controls::MakeLabel(fraLayers, QStringLiteral("lblHR_0"), "9145", "9146");
+  lblHR[1] = controls::MakeLabel(fraLayers, QStringLiteral("lblHR_1"), "9147");
+  lblHR[2] = controls::MakeLabel(fraLayers, QStringLiteral("lblHR_2"), "3305");
+  nmbHR = controls::MakeBox(fraLayers, QStringLiteral("nmbHR"), FormBox("0", "9146"));
+  lblHT[0] = controls::MakeLabel(fraLayers, QStringLiteral("lblHT_3"), "9150");
+  lblHT[1] = controls::MakeLabel(fraLayers, QStringLiteral("lblHT_4"), "3305");
+  lblHT[2] = controls::MakeLabel(fraLayers, QStringLiteral("lblHT_5"), "9151", "9152");
+  nmbHT = controls::MakeBox(fraLayers, QStringLiteral("nmbHT"), FormBox("0", "9152"));
   results->addWidget(lblHR[0], 1, 0);
   results->addWidget(Symbol(fraLayers, lblHR[1]), 1, 1);
   results->addWidget(nmbHR, 1, 2);
@@ -204,9 +187,9 @@ void ctlGelVRXui::BuildForm() {
   results->addWidget(nmbHT, 2, 2);
   results->addWidget(lblHT[1], 2, 3);
   results->setColumnStretch(4, 1);
-  lblError = MakeLabel(fraLayers, "lblError", "9160", "9161");
+  lblError = controls::MakeLabel(fraLayers, QStringLiteral("lblError"), "9160", "9161");
   QPalette errorColours = lblError->palette();
-  errorColours.setColor(QPalette::WindowText, controls::OleColorToQColor(kRed));
+  errorColours.setColor(QPalette::WindowText, controls::OleColorToQColor(controls::kRed));
   lblError->setPalette(errorColours);
   lblError->hide();
   results->addWidget(lblError, 1, 4, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
@@ -217,11 +200,11 @@ void ctlGelVRXui::BuildForm() {
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setProperty(kTagProperty, QStringLiteral("9120"));
   auto* invisible = new QGridLayout(Frame1);
-  lblHB[0] = MakeLabel(Frame1, "lblHB_0", "3300");
-  lblHB[1] = MakeLabel(Frame1, "lblHB_1", "9126");
-  lblHB[2] = MakeLabel(Frame1, "lblHB_2", "3305");
-  nmbHB = MakeBox(Frame1, "nmbHB", "0", "9128", true);
-  lblFP = MakeLabel(Frame1, "lblFP", "9130", "9131");
+  lblHB[0] = controls::MakeLabel(Frame1, QStringLiteral("lblHB_0"), "3300");
+  lblHB[1] = controls::MakeLabel(Frame1, QStringLiteral("lblHB_1"), "9126");
+  lblHB[2] = controls::MakeLabel(Frame1, QStringLiteral("lblHB_2"), "3305");
+  nmbHB = controls::MakeBox(Frame1, QStringLiteral("nmbHB"), FormBox("0", "9128"));
+  lblFP = controls::MakeLabel(Frame1, QStringLiteral("lblFP"), "9130", "9131");
   nmbFP = new NumBox(Frame1);
   nmbFP->setObjectName(QStringLiteral("nmbFP"));
   nmbFP->LoadSettings({{QStringLiteral("NumericDataType"), 3},
@@ -245,7 +228,7 @@ void ctlGelVRXui::BuildForm() {
   // The chart, with the message area over it while the chart does not apply.
   chtGraph = new controls::Graph(fraLayers);
   chtGraph->setObjectName(QStringLiteral("chtGraph"));
-  chtGraph->setBackColor(kWhite);
+  chtGraph->setBackColor(controls::kWhite);
   chtGraph->setDisplayLegend(true);
   chtGraph->setMinimumSize(320, 200);
   chtGraph->installEventFilter(this);
@@ -368,7 +351,7 @@ void ctlGelVRXui::ApplyActivation() {
     object_->setchkFP(false);
     rows_.Clear();
     {
-      UpdatingScope updating(updating_);
+      FlagScope updating(updating_);
       optIG[object_->OptIG() != 0 ? 1 : 0]->setChecked(true);
       nmbFP->setValue(BoxValue(object_->FP()));
       chkFP->setChecked(object_->chkFP());
@@ -398,7 +381,7 @@ bool ctlGelVRXui::Calculate() {
 
   // The boxes show the object's state; writing them is not a choice of the user.
   {
-    UpdatingScope updating(updating_);
+    FlagScope updating(updating_);
     chkILfaible->setChecked(object_->ILfaible());
     chkHomogene->setChecked(object_->SolHomogene());
   }
@@ -501,7 +484,8 @@ void ctlGelVRXui::ShowResults(bool valid) {
   if (valid && object_) {
     const std::int32_t actual = ApplyVerdictColours();
     chtGraph->SetSeriesOptions(3, actual, QStringLiteral("Actuel"), kPoints, 1);
-    chtGraph->SetSeriesOptions(2, object_->SolHomogene() ? kBlue : kRed, QStringLiteral("Transition P"), kLines, 1);
+    chtGraph->SetSeriesOptions(2, object_->SolHomogene() ? controls::kBlue : controls::kRed,
+                               QStringLiteral("Transition P"), kLines, 1);
   } else {
     nmbHT->setBackColor(controls::kSysButtonFace);
     nmbFS->setBackColor(controls::kSysButtonFace);
@@ -515,22 +499,22 @@ std::int32_t ctlGelVRXui::ApplyVerdictColours() {
   const float depth = base::CSng(1000.0 * static_cast<double>(P));
   const float actual = object_->HTotale();
   if (actual < object_->HRequise()) {
-    nmbHT->setBackColor(kRed);
-    nmbHT->setForeColor(kWhite);
-    return kRed;
+    nmbHT->setBackColor(controls::kRed);
+    nmbHT->setForeColor(controls::kWhite);
+    return controls::kRed;
   }
-  nmbHT->setForeColor(kBlack);
+  nmbHT->setForeColor(controls::kBlack);
   if (depth > actual) {
     // Thick enough, but the frost reaches below the structure: transitions may be needed.
-    nmbHT->setBackColor(kCyan);
-    return kBlue;
+    nmbHT->setBackColor(controls::kCyan);
+    return controls::kBlue;
   }
   nmbHT->setBackColor(controls::kSysButtonFace);
-  return kBlack;
+  return controls::kBlack;
 }
 
 void ctlGelVRXui::ShowParameterValues() {
-  UpdatingScope updating(updating_);
+  FlagScope updating(updating_);
   nmbFR->setValue(BoxValue(object_->FR()));
   nmbFS->setValue(BoxValue(object_->FS()));
   nmbFP->setValue(BoxValue(object_->FP()));
@@ -550,11 +534,11 @@ void ctlGelVRXui::SetupChart() {
   chartData_ = controls::GraphTable(5, kChartPoints);
   PlotCurves();
   if (!chtGraph->Enabled()) return;
-  chtGraph->setBackColor(kWhite);
+  chtGraph->setBackColor(controls::kWhite);
   chtGraph->SetSeriesOptions(0, controls::kSysGrayText, QStringLiteral("Courbe de base"), kLines, 1);
-  chtGraph->SetSeriesOptions(1, kRed, QStringLiteral("Partiel requis"), kLines, 1);
-  chtGraph->SetSeriesOptions(3, kBlack, QStringLiteral("Actuel"), kPoints, 1);
-  chtGraph->SetSeriesOptions(2, kBlue, QStringLiteral("Transition P"), kLines, 1);
+  chtGraph->SetSeriesOptions(1, controls::kRed, QStringLiteral("Partiel requis"), kLines, 1);
+  chtGraph->SetSeriesOptions(3, controls::kBlack, QStringLiteral("Actuel"), kPoints, 1);
+  chtGraph->SetSeriesOptions(2, controls::kBlue, QStringLiteral("Transition P"), kLines, 1);
   chtGraph->setPlotPointsSize(80);
   chtGraph->setTitle(QStringLiteral("Protection partielle et transitions"));
   chtGraph->setAxis1Title(QStringLiteral("Épaisseur (mm)"));

@@ -172,8 +172,6 @@ class ctlGelVRXui final : public GelVRXPanel {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  using UpdatingScope = FlagScope;
-
   void BuildForm();
   void ApplyActivation();
   void SetupChart();

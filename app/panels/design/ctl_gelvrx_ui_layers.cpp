@@ -34,7 +34,7 @@ void ctlGelVRXui::LayerDelete(std::int16_t index) {
 
 void ctlGelVRXui::InsertLayerFromMaterial(std::int16_t row, const core::RowSet& record, float H) {
   if (!object_) return;
-  UpdatingScope updating(updating_);
+  FlagScope updating(updating_);
   // Whatever the row held goes first: a material set on a filled row replaces its layer.
   RemoveLayerAtRow(row);
 

@@ -24,6 +24,7 @@
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
+#include "controls/panel_kit.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
 #include "core/platform/documents.h"
@@ -118,9 +119,10 @@ void ctlSSRui::BuildForm() {
   auto* bottom = new QHBoxLayout;
   bottom->setSpacing(4);
   const auto resultBox = [this](const char* name, const char* tip) {
-    NumBox* box = NewBox(fraLayers, QString::fromLatin1(name),
-                         {{"NumericDataType", 0}, {"ValueFormat", QStringLiteral("0.000")}, {"Locked", true},
-                          {"HideContentWhenDisabled", true}, {"BackColor", controls::kSysButtonFace}});
+    NumBox* box = controls::MakeBox(
+        fraLayers, QString::fromLatin1(name),
+        ToMap({{"NumericDataType", 0}, {"ValueFormat", QStringLiteral("0.000")}, {"Locked", true},
+               {"HideContentWhenDisabled", true}, {"BackColor", controls::kSysButtonFace}}));
     box->setToolTip(QString::fromUtf8(tip));
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00.0000")) + 10);
     return box;
@@ -340,10 +342,11 @@ void ctlSSRui::BuildParameters() {
   heave->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* heaveRow = new QHBoxLayout(heave);
   lblhadmis = NewLabel(heave, "lblhadmis", QStringLiteral("h admis (m)"));
-  nmbhadmis = NewBox(heave, QStringLiteral("nmbhadmis"),
-                     {{"NumericDataType", 0}, {"ValueFormat", QStringLiteral("0.000")},
-                      {"UseMinMaxProperties", true}, {"Min", 0.001}, {"Max", 1000.0},
-                      {"HideContentWhenDisabled", true}});
+  nmbhadmis = controls::MakeBox(
+      heave, QStringLiteral("nmbhadmis"),
+      ToMap({{"NumericDataType", 0}, {"ValueFormat", QStringLiteral("0.000")},
+             {"UseMinMaxProperties", true}, {"Min", 0.001}, {"Max", 1000.0},
+             {"HideContentWhenDisabled", true}}));
   nmbhadmis->setToolTip(QStringLiteral("Soulèvement maximal acceptable en m"));
   nmbhadmis->setFixedWidth(nmbhadmis->fontMetrics().horizontalAdvance(QStringLiteral("00.0000")) + 10);
   connect(nmbhadmis, &NumBox::Change, this, [this] { OnHadmisChange(); });
@@ -356,16 +359,18 @@ void ctlSSRui::BuildParameters() {
   fraCLtop = new QGroupBox(QStringLiteral("Gradient de refroidissement (Condition limite en surface)"), fraParameters);
   fraCLtop->setObjectName(QStringLiteral("fraCLtop"));
   auto* top = new QGridLayout(fraCLtop);
-  udnFrozenTemp = NewSpinner(fraCLtop, QStringLiteral("udnFrozenTemp"),
-                             {{"NumericDataType", 3}, {"Value", -3.0f}, {"UseMinMaxProperties", true},
-                              {"Min", -20.0f}, {"Max", -0.2f}, {"LowIncrement", 0.1f}, {"MediumIncrement", 0.5f},
-                              {"HighIncrement", 0.5f}, {"ValueFormat", QStringLiteral("0.0")},
-                              {"HideContentWhenDisabled", true}});
-  nmbFilterTp = NewSpinner(fraCLtop, QStringLiteral("nmbFilterTp"),
-                           {{"NumericDataType", 3}, {"Value", 0.0f}, {"UseMinMaxProperties", true}, {"Min", 0.0f},
-                            {"Max", 1.0f}, {"LowIncrement", 0.05f}, {"MediumIncrement", 0.1f},
-                            {"HighIncrement", 0.1f}, {"ValueFormat", QStringLiteral("0.0#")},
-                            {"HideContentWhenDisabled", true}});
+  udnFrozenTemp = controls::MakeSpinner(
+      fraCLtop, QStringLiteral("udnFrozenTemp"),
+      ToMap({{"NumericDataType", 3}, {"Value", -3.0f}, {"UseMinMaxProperties", true},
+             {"Min", -20.0f}, {"Max", -0.2f}, {"LowIncrement", 0.1f}, {"MediumIncrement", 0.5f},
+             {"HighIncrement", 0.5f}, {"ValueFormat", QStringLiteral("0.0")},
+             {"HideContentWhenDisabled", true}}));
+  nmbFilterTp = controls::MakeSpinner(
+      fraCLtop, QStringLiteral("nmbFilterTp"),
+      ToMap({{"NumericDataType", 3}, {"Value", 0.0f}, {"UseMinMaxProperties", true}, {"Min", 0.0f},
+             {"Max", 1.0f}, {"LowIncrement", 0.05f}, {"MediumIncrement", 0.1f},
+             {"HighIncrement", 0.1f}, {"ValueFormat", QStringLiteral("0.0#")},
+             {"HideContentWhenDisabled", true}}));
   for (UpDownNumBox* b : {udnFrozenTemp, nmbFilterTp}) FitOptionSpinner(b);
   top->addWidget(NewLabel(fraCLtop, "lblFrozenTemp", QStringLiteral("Température moy du sol gelé (°C) :")), 0, 0);
   top->addWidget(udnFrozenTemp, 0, 1);
@@ -393,14 +398,16 @@ void ctlSSRui::BuildParameters() {
       if (on) OnOptGradTpClick(i);
     });
   }
-  udnFlowConst = NewSpinner(fraCLbottom, QStringLiteral("udnFlowConst"),
-                            {{"NumericDataType", 0}, {"Value", 3.0}, {"LowIncrement", 0.01},
-                             {"MediumIncrement", 0.1}, {"HighIncrement", 1.0}, {"ValueFormat", QStringLiteral("0.0#")},
-                             {"HideContentWhenDisabled", true}});
-  udnGradTplusInitial = NewSpinner(fraCLbottom, QStringLiteral("udnGradTplusInitial"),
-                                   {{"NumericDataType", 0}, {"Value", 3.0}, {"LowIncrement", 0.01},
-                                    {"MediumIncrement", 0.1}, {"HighIncrement", 1.0},
-                                    {"ValueFormat", QStringLiteral("0.0#")}, {"HideContentWhenDisabled", false}});
+  udnFlowConst = controls::MakeSpinner(
+      fraCLbottom, QStringLiteral("udnFlowConst"),
+      ToMap({{"NumericDataType", 0}, {"Value", 3.0}, {"LowIncrement", 0.01},
+             {"MediumIncrement", 0.1}, {"HighIncrement", 1.0}, {"ValueFormat", QStringLiteral("0.0#")},
+             {"HideContentWhenDisabled", true}}));
+  udnGradTplusInitial = controls::MakeSpinner(
+      fraCLbottom, QStringLiteral("udnGradTplusInitial"),
+      ToMap({{"NumericDataType", 0}, {"Value", 3.0}, {"LowIncrement", 0.01},
+             {"MediumIncrement", 0.1}, {"HighIncrement", 1.0},
+             {"ValueFormat", QStringLiteral("0.0#")}, {"HideContentWhenDisabled", false}}));
   udnGradTplusInitial->setToolTip(QStringLiteral("Gradient géothermique initial (°C/m)"));
   for (UpDownNumBox* b : {udnFlowConst, udnGradTplusInitial}) FitOptionSpinner(b);
   bottom->addWidget(udnFlowConst, 4, 1);
@@ -712,14 +719,14 @@ void ctlSSRui::MarkDirtyAndCalculate() {
 
 void ctlSSRui::ShowHadmis() {
   FlagScope scope(updating_);
-  ShowValue(nmbhadmis, hadmis_);
+  controls::ShowValue(nmbhadmis, hadmis_, controls::ShowAs::Set);
 }
 
 void ctlSSRui::ShowOptions() {
   FlagScope scope(updating_);
   Cryomod::SSR& s = Sim();
-  ShowValue(udnFrozenTemp, s.DefaultFrozenSoilsTemp());
-  ShowValue(nmbFilterTp, s.FilterTp());
+  controls::ShowValue(udnFrozenTemp, s.DefaultFrozenSoilsTemp(), controls::ShowAs::Set);
+  controls::ShowValue(nmbFilterTp, s.FilterTp(), controls::ShowAs::Set);
   const int opt = static_cast<int>(s.optGradTplus());
   SelectOption(optGradTp, opt - 1);
   chkGradTplusOnGraph->setEnabled(true);
@@ -728,8 +735,8 @@ void ctlSSRui::ShowOptions() {
   chkAutoGradTpInit->setEnabled(opt != 5);
   chkAutoGradTpInit->setChecked(s.AutoGradTplusInitial());
   udnGradTplusInitial->setEnabled(!s.AutoGradTplusInitial());
-  ShowValue(udnGradTplusInitial, s.GradTplusInitial());
-  ShowValue(udnFlowConst, s.GradTplusFlowConst());
+  controls::ShowValue(udnGradTplusInitial, s.GradTplusInitial(), controls::ShowAs::Set);
+  controls::ShowValue(udnFlowConst, s.GradTplusFlowConst(), controls::ShowAs::Set);
   chkUseHeatCapacity->setChecked(s.UseHeatCapacity());
   chkUseHeaveInZeff->setChecked(s.UseHeaveInZeff());
   chkUseIteration->setChecked(s.UseIteration());
@@ -740,15 +747,15 @@ void ctlSSRui::ShowFrostResults() {
   Cryomod::SSR& s = Sim();
   const double depth = engine_->FrostPenetration(s);
   const double heave = engine_->FrostHeave(s);
-  ShowValue(nmbZ, depth);
-  ShowValue(nmbh, heave);
-  ShowValue(nmbThawS, s.SSRDataObject().ThawSettlement());
+  controls::ShowValue(nmbZ, depth, controls::ShowAs::Set);
+  controls::ShowValue(nmbh, heave, controls::ShowAs::Set);
+  controls::ShowValue(nmbThawS, s.SSRDataObject().ThawSettlement(), controls::ShowAs::Set);
   if (ssr::HeaveWithinAdmissible(heave, *hadmis_)) {
     nmbh->setBackColor(controls::kSysButtonFace);
-    nmbh->setForeColor(kBlack);
+    nmbh->setForeColor(controls::kBlack);
   } else {
-    nmbh->setBackColor(kRed);
-    nmbh->setForeColor(kWhite);
+    nmbh->setBackColor(controls::kRed);
+    nmbh->setForeColor(controls::kWhite);
   }
 }
 
@@ -782,7 +789,7 @@ void ctlSSRui::EnableFrostResults(bool enabled) {
   lblS->hide();
   if (!enabled) {
     for (NumBox* b : {nmbZ, nmbh, nmbThawS}) b->setBackColor(controls::kSysButtonFace);
-    nmbh->setForeColor(kBlack);
+    nmbh->setForeColor(controls::kBlack);
   }
 }
 

@@ -132,9 +132,6 @@ class ctlSSRui : public SSRPanel {
   const controls::GraphTable& ChartData() const { return chartData_; }
   /// The date and time (serial) of each chart point.
   const std::vector<double>& ChartDates() const { return chartDates_; }
-  /// The porosity of a dry density, and the dry density of a porosity (ssr_rules.h).
-  static float nu(float MVsec, float MVsolides, float Vbe, std::optional<double> MVbitume);
-  static float fMVsec(float n, float Vbe, float MVsolides, float MVbitume);
   /// Stands a test engine in for the simulation's calls (none restores the engine's own).
   void setEngine(std::unique_ptr<ssr::SSREngine> engine);
 

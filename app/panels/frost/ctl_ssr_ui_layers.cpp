@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
+#include "controls/panel_kit.h"
 #include "controls/up_down_num_box.h"
 #include "core/storage/database.h"
 #include "core/widgets/handler_tools.h"
@@ -177,7 +178,7 @@ void ctlSSRui::ShowLayerRow(int index, bool enabled) {
     box->setEnabled(enabled);
   if (!enabled) {
     for (NumBox* box : {nmbKf[i], nmbKu[i], nmbSr[i]}) box->setBackColor(controls::kSysButtonFace);
-    udnMVsec[i]->setBackColor(kWhite);
+    udnMVsec[i]->setBackColor(controls::kWhite);
   }
 }
 
@@ -200,32 +201,32 @@ void ctlSSRui::ShowLayerValues() {
     // Limits first: a value is shown within the range of its own layer, not the range
     // the box had for the previous one.
     SetLimits(udnASP[r], l.ASPMin(), l.ASPMax());
-    ShowValue(udnASP[r], l.aSP());
-    ShowValue(udnFrEau[r], static_cast<double>(l.FrEau()) * 100.0);
-    ShowValue(nmbKf[r], l.Kf());
-    nmbKf[r]->setBackColor(l.KfValid() ? controls::kSysButtonFace : kOrange);
+    controls::ShowValue(udnASP[r], l.aSP(), controls::ShowAs::Set);
+    controls::ShowValue(udnFrEau[r], static_cast<double>(l.FrEau()) * 100.0, controls::ShowAs::Set);
+    controls::ShowValue(nmbKf[r], l.Kf(), controls::ShowAs::Set);
+    nmbKf[r]->setBackColor(l.KfValid() ? controls::kSysButtonFace : controls::kOrange);
     const bool solidsMethod = l.OptKu() > 2 || l.OptKf() > 2;
     SetLimits(udnKs[r], solidsMethod ? 1.0 : 0.01, l.ksMax());
-    ShowValue(udnKs[r], l.ks());
-    ShowValue(nmbKu[r], l.Ku());
-    nmbKu[r]->setBackColor(l.KuValid() ? controls::kSysButtonFace : kOrange);
-    ShowValue(nmbLf[r], l.Lf());
-    ShowValue(udnMVsec[r], l.MVsec());
+    controls::ShowValue(udnKs[r], l.ks(), controls::ShowAs::Set);
+    controls::ShowValue(nmbKu[r], l.Ku(), controls::ShowAs::Set);
+    nmbKu[r]->setBackColor(l.KuValid() ? controls::kSysButtonFace : controls::kOrange);
+    controls::ShowValue(nmbLf[r], l.Lf(), controls::ShowAs::Set);
+    controls::ShowValue(udnMVsec[r], l.MVsec(), controls::ShowAs::Set);
     SetLimits(udnMVsolides[r], l.MVsolidesMin(), l.MVsolidesMax());
-    ShowValue(udnMVsolides[r], l.MVsolides());
-    ShowValue(udnn[r], static_cast<double>(l.n()) * 100.0);
+    controls::ShowValue(udnMVsolides[r], l.MVsolides(), controls::ShowAs::Set);
+    controls::ShowValue(udnn[r], static_cast<double>(l.n()) * 100.0, controls::ShowAs::Set);
     udnKs[r]->setEnabled(solidsMethod);
     udnSs[r]->setEnabled(solidsMethod);
-    ShowValue(udnQu[r], static_cast<double>(l.Qu()) * 100.0);
+    controls::ShowValue(udnQu[r], static_cast<double>(l.Qu()) * 100.0, controls::ShowAs::Set);
     SetLimits(udnSPo[r], l.SPoMin(), l.SPoMax());
-    ShowValue(udnSPo[r], l.SPo());
+    controls::ShowValue(udnSPo[r], l.SPo(), controls::ShowAs::Set);
     udnASP[r]->setEnabled(l.SPo() != 0.0f);
-    ShowValue(nmbSr[r], static_cast<double>(l.Sr()) * 100.0);
+    controls::ShowValue(nmbSr[r], static_cast<double>(l.Sr()) * 100.0, controls::ShowAs::Set);
     SetLimits(udnSs[r], l.SsMin(), l.SsMax());
-    ShowValue(udnSs[r], l.Ss());
+    controls::ShowValue(udnSs[r], l.Ss(), controls::ShowAs::Set);
     SetLimits(udnVbe[r], static_cast<double>(l.VbeMin()) * 100.0, static_cast<double>(l.VbeMax()) * 100.0);
-    ShowValue(udnVbe[r], static_cast<double>(l.Vbe()) * 100.0);
-    ShowValue(udnWu[r], static_cast<double>(l.Wu()) * 100.0);
+    controls::ShowValue(udnVbe[r], static_cast<double>(l.Vbe()) * 100.0, controls::ShowAs::Set);
+    controls::ShowValue(udnWu[r], static_cast<double>(l.Wu()) * 100.0, controls::ShowAs::Set);
 
     // Validity colours, an invalid state winning.
     const bool srValid = l.SrValid();
@@ -233,19 +234,19 @@ void ctlSSRui::ShowLayerValues() {
     if (srValid) {
       nmbSr[r]->setBackColor(controls::kSysButtonFace);
       udnn[r]->setBackColor(controls::kSysButtonFace);
-      for (NumBox* b : {udnMVsec[r], udnFrEau[r], udnVbe[r], udnMVsolides[r]}) b->setBackColor(kWhite);
+      for (NumBox* b : {udnMVsec[r], udnFrEau[r], udnVbe[r], udnMVsolides[r]}) b->setBackColor(controls::kWhite);
     }
     if (drValid) {
       udnn[r]->setBackColor(controls::kSysButtonFace);
-      for (NumBox* b : {udnMVsec[r], udnVbe[r], udnMVsolides[r]}) b->setBackColor(kWhite);
+      for (NumBox* b : {udnMVsec[r], udnVbe[r], udnMVsolides[r]}) b->setBackColor(controls::kWhite);
     }
     if (!srValid) {
       for (NumBox* b : std::initializer_list<NumBox*>{nmbSr[r], udnMVsec[r], udnFrEau[r], udnVbe[r], udnMVsolides[r],
                                                       udnn[r]})
-        b->setBackColor(kOrange);
+        b->setBackColor(controls::kOrange);
     }
     if (!drValid) {
-      for (NumBox* b : {udnMVsec[r], udnVbe[r], udnMVsolides[r], udnn[r]}) b->setBackColor(kOrange);
+      for (NumBox* b : {udnMVsec[r], udnVbe[r], udnMVsolides[r], udnn[r]}) b->setBackColor(controls::kOrange);
     }
   }
 }

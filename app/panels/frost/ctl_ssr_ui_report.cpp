@@ -172,12 +172,3 @@ void ctlSSRui::PrintSummary(const core::Connection& Conn) {
   set("Valide", valid);
   rs.Update(r);
 }
-
-
-float ctlSSRui::nu(float MVsec, float MVsolides, float Vbe, std::optional<double> MVbitume) {
-  return ssr::nu(MVsec, MVsolides, Vbe, MVbitume);
-}
-
-float ctlSSRui::fMVsec(float n, float Vbe, float MVsolides, float MVbitume) {
-  return ssr::fMVsec(n, Vbe, MVsolides, MVbitume);
-}

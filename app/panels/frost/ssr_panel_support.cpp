@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
+#include "controls/panel_kit.h"
 #include "controls/up_down_num_box.h"
 
 namespace ssr::panel {
@@ -40,24 +41,6 @@ QVariantMap ToMap(Settings settings) {
   QVariantMap m;
   for (const auto& [k, v] : settings) m.insert(QString::fromLatin1(k), v);
   return m;
-}
-
-NumBox* NewBox(QWidget* parent, const QString& name, Settings settings) {
-  auto* box = new NumBox(parent);
-  box->setObjectName(name);
-  box->LoadSettings(ToMap(settings));
-  return box;
-}
-
-UpDownNumBox* NewSpinner(QWidget* parent, const QString& name, Settings settings) {
-  return NewSpinner(parent, name, ToMap(settings));
-}
-
-UpDownNumBox* NewSpinner(QWidget* parent, const QString& name, const QVariantMap& settings) {
-  auto* box = new UpDownNumBox(parent);
-  box->setObjectName(name);
-  box->LoadSettings(settings);
-  return box;
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
@@ -157,7 +140,7 @@ void RowBlock::Place(QWidget* box, int column, int row) {
 }
 
 UpDownNumBox* RowBlock::AddSpinner(int column, int row, const char* name, const QVariantMap& settings) {
-  auto* box = NewSpinner(frame, QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(row), settings);
+  auto* box = controls::MakeSpinner(frame, QStringLiteral("%1%2").arg(QString::fromLatin1(name)).arg(row), settings);
   Place(box, column, row);
   return box;
 }
@@ -216,19 +199,6 @@ void SelectOption(const std::array<QRadioButton*, 5>& options, int index) {
     b->setAutoExclusive(false);
     b->setChecked(false);
     b->setAutoExclusive(true);
-  }
-}
-
-void ShowValue(NumBox* box, std::optional<double> value) {
-  if (!value) {
-    box->setProperty("Value", QVariant());
-    return;
-  }
-  try {
-    box->setValue(*value);
-  } catch (const base::Error&) {
-    // The box's limits refused it: the value is the simulation's, show it all the same.
-    box->setProperty("Value", box->NumericDataType() == 3 ? QVariant(static_cast<float>(*value)) : QVariant(*value));
   }
 }
 

@@ -22,18 +22,9 @@ class QWidget;
 
 namespace ssr::panel {
 
-// Colours as colour numbers (controls/ole_color.h).
-inline constexpr std::int32_t kWhite = 0xFFFFFF;
-inline constexpr std::int32_t kBlack = 0;
-inline constexpr std::int32_t kRed = 255;
-inline constexpr std::int32_t kOrange = 33023;  ///< red 255, green 128: a value out of its range
-
 using Settings = std::initializer_list<std::pair<const char*, QVariant>>;
 
 QVariantMap ToMap(Settings settings);
-NumBox* NewBox(QWidget* parent, const QString& name, Settings settings);
-UpDownNumBox* NewSpinner(QWidget* parent, const QString& name, Settings settings);
-UpDownNumBox* NewSpinner(QWidget* parent, const QString& name, const QVariantMap& settings);
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text);
 
 // Design settings of the row boxes.
@@ -75,9 +66,6 @@ void SetButtonHighlight(QPushButton* button, bool on, const QString& tooltip);
 /// Selects option `index` of the group; none for an index outside it.
 void SelectOption(const std::array<QRadioButton*, 5>& options, int index);
 
-/// Shows a value in a box: Empty as the box's empty value. A value outside the box's
-/// limits is shown as it is (it is the simulation's), not moved to a limit.
-void ShowValue(NumBox* box, std::optional<double> value);
 /// Gives a box new limits, in the order that never crosses them.
 void SetLimits(NumBox* box, double low, double high);
 void SetMin(NumBox* box, double low);

@@ -6,7 +6,6 @@
 
 #include <QString>
 
-#include <optional>
 
 #include "cryomod/design_rules.h"
 
@@ -23,12 +22,5 @@ bool LevelAtLeast(const QString& level, const QString& required);
 /// The expertise level `key` of section "NIVEAU EXPERTISE" (default `defaultValue`),
 /// trimmed when `trim`.
 QString ExpertiseLevel(const QString& key, const QString& defaultValue, bool trim);
-
-/// Porosity of a material of dry density `MVsec` whose solids have the density
-/// `MVsolides`, with a binder volume fraction `Vbe` of density `MVbitume` (used only
-/// when `Vbe` is not 0). A single.
-float nu(float MVsec, float MVsolides, float Vbe, std::optional<double> MVbitume);
-/// The dry density of porosity `n`: the inverse of nu. A single.
-float fMVsec(float n, float Vbe, float MVsolides, float MVbitume);
 
 }  // namespace ssr

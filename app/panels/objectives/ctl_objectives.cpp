@@ -27,8 +27,6 @@
 #include "panels/objectives/panel_support.h"
 
 using objectives::FlagScope;
-using objectives::kWhite;
-using objectives::Label;
 using objectives::MakeNumBox;
 using objectives::ShowNumber;
 using objectives::ToVariant;
@@ -76,18 +74,18 @@ void ctlObjectives::BuildForm() {
   fraObjectives->setObjectName(QStringLiteral("fraObjectives"));
   fraObjectives->setProperty(kTagProperty, QString::number(objtexts::kFrame));
 
-  lblRoadType = Label(fraObjectives, "lblRoadType", objtexts::kRoadType);
+  lblRoadType = controls::MakeLabel(fraObjectives, "lblRoadType", objtexts::kRoadType);
   cboRoadType = new QComboBox(fraObjectives);
   cboRoadType->setObjectName(QStringLiteral("cboRoadType"));
-  lblTraficClass = Label(fraObjectives, "lblTraficClass", objtexts::kTraficClass);
+  lblTraficClass = controls::MakeLabel(fraObjectives, "lblTraficClass", objtexts::kTraficClass);
   cboTraficClass = new QComboBox(fraObjectives);
   cboTraficClass->setObjectName(QStringLiteral("cboTraficClass"));
   cboTraficClass->setEnabled(false);
   lblRoadType->setBuddy(cboRoadType);
   lblTraficClass->setBuddy(cboTraficClass);
 
-  Label1 = Label(fraObjectives, "Label1", objtexts::kYears, objtexts::kYearsTip);
-  lblECAS = Label(fraObjectives, "lblECAS", objtexts::kECAS, objtexts::kECASTip);
+  Label1 = controls::MakeLabel(fraObjectives, "Label1", objtexts::kYears, objtexts::kYearsTip);
+  lblECAS = controls::MakeLabel(fraObjectives, "lblECAS", objtexts::kECAS, objtexts::kECASTip);
   nmbLifeSpan = MakeNumBox(fraObjectives, "nmbLifeSpan", {controls::ntSingle, "0", {}, {}});
   nmbLifeSpan->setEnabled(false);
   SetBoxWidth(nmbLifeSpan, 700, QStringLiteral("000"));
@@ -120,12 +118,12 @@ void ctlObjectives::BuildForm() {
   linObjectives->setFrameShape(QFrame::HLine);
   linObjectives->setFrameShadow(QFrame::Sunken);
 
-  lblBB_Differed = Label(fraObjectives, "lblBB_Differed", objtexts::kDeferred, objtexts::kDeferredTip);
+  lblBB_Differed = controls::MakeLabel(fraObjectives, "lblBB_Differed", objtexts::kDeferred, objtexts::kDeferredTip);
   nmbBB_differed = MakeNumBox(fraObjectives, "nmbBB_differed", {controls::ntInteger, "0", 0.0, 100.0});
   SetBoxWidth(nmbBB_differed, 615, QStringLiteral("000"));
   nmbBB_differed->setUnit(QStringLiteral("mm"));  // named by the reason of a refused value
   lblBB_Differed->setBuddy(nmbBB_differed);
-  Label2 = Label(fraObjectives, "Label2", objtexts::kMillimetres);
+  Label2 = controls::MakeLabel(fraObjectives, "Label2", objtexts::kMillimetres);
 
   auto* grid = new QGridLayout(fraObjectives);
   grid->addWidget(lblRoadType, 0, 0, 1, 3);
@@ -388,7 +386,7 @@ void ctlObjectives::SetToolMode(bool loading) {
     }
   } else {
     for (NumBox* box : {nmbECAS, nmbLifeSpan}) {
-      box->setBackColor(kWhite);
+      box->setBackColor(controls::kWhite);
       box->setLocked(false);
     }
     nmbLifeSpan->setToolTip(LoadResString(objtexts::kLifeSpanTip));

@@ -35,7 +35,6 @@
 
 using objectives::BoxDesign;
 using objectives::FlagScope;
-using objectives::Label;
 using objectives::MakeNumBox;
 using objectives::ShowNumber;
 
@@ -148,17 +147,17 @@ QWidget* frmECAS::BuildForecastFrame() {
   nmbg->setUnit(QStringLiteral("%"));
 
   auto* grid = new QGridLayout(fraTrafic);
-  grid->addWidget(Label(fraTrafic, "lblCountingTrafic", traffic::kCountingTrafic), 0, 0);
+  grid->addWidget(controls::MakeLabel(fraTrafic, "lblCountingTrafic", traffic::kCountingTrafic), 0, 0);
   grid->addWidget(nmbCountingTrafic, 0, 1);
-  grid->addWidget(Label(fraTrafic, "lblCountingYear", traffic::kCountingYear), 0, 2);
+  grid->addWidget(controls::MakeLabel(fraTrafic, "lblCountingYear", traffic::kCountingYear), 0, 2);
   grid->addWidget(udnCountingYear, 0, 3);
-  grid->addWidget(Label(fraTrafic, "lblProjectTrafic", traffic::kProjectTrafic), 1, 0);
+  grid->addWidget(controls::MakeLabel(fraTrafic, "lblProjectTrafic", traffic::kProjectTrafic), 1, 0);
   grid->addWidget(nmbProjectTrafic, 1, 1);
-  grid->addWidget(Label(fraTrafic, "lblProjectYear", traffic::kProjectYear), 1, 2);
+  grid->addWidget(controls::MakeLabel(fraTrafic, "lblProjectYear", traffic::kProjectYear), 1, 2);
   grid->addWidget(udnProjectYear, 1, 3);
   grid->addWidget(Label2(fraTrafic, "lblLifeSpan", traffic::kLifeSpan, traffic::kInYears), 2, 0);
   grid->addWidget(nmbLifeSpan, 2, 1);
-  grid->addWidget(Label(fraTrafic, "lblfa", traffic::kfa, traffic::kfaTip), 2, 2);
+  grid->addWidget(controls::MakeLabel(fraTrafic, "lblfa", traffic::kfa, traffic::kfaTip), 2, 2);
   grid->addWidget(nmbfa, 2, 3);
   grid->addWidget(Label2(fraTrafic, "lblNjrs", traffic::kNjrs, traffic::kDaysPerYear, traffic::kNjrsTip), 3, 0);
   grid->addWidget(nmbNjrs, 3, 1);
@@ -189,22 +188,22 @@ QWidget* frmECAS::BuildTruckFactorFrame() {
       Captioned<QPushButton>(fraTF, "cmdTFClassification", traffic::kClassification, traffic::kClassificationTip);
 
   auto* grid = new QGridLayout(fraTF);
-  grid->addWidget(Label(fraTF, "lblTFMethod", traffic::kTFMethod), 0, 0, 1, 3);
+  grid->addWidget(controls::MakeLabel(fraTF, "lblTFMethod", traffic::kTFMethod), 0, 0, 1, 3);
   grid->addWidget(optTF[1], 1, 0, 1, 3);
-  auto* roadLabel = Label(fraTF, "lblRoadType", traffic::kRoadType);
+  auto* roadLabel = controls::MakeLabel(fraTF, "lblRoadType", traffic::kRoadType);
   roadLabel->setIndent(20);
   grid->addWidget(roadLabel, 2, 0);
   grid->addWidget(txtRoadType, 2, 1, 1, 2);
-  auto* typeLabel = Label(fraTF, "lblTraficType", traffic::kTraficType, traffic::kTraficTypeTip);
+  auto* typeLabel = controls::MakeLabel(fraTF, "lblTraficType", traffic::kTraficType, traffic::kTraficTypeTip);
   typeLabel->setIndent(20);
   grid->addWidget(typeLabel, 3, 0);
   grid->addWidget(cboTraficType, 3, 1, 1, 2);
   grid->addWidget(optTF[2], 4, 0, 1, 3);
   grid->addWidget(optTF[0], 5, 0, 1, 2);
   grid->addWidget(cmdTFClassification, 5, 2);
-  grid->addWidget(Label(fraTF, "lblFractVL", traffic::kFractVL), 6, 0, 1, 2);
+  grid->addWidget(controls::MakeLabel(fraTF, "lblFractVL", traffic::kFractVL), 6, 0, 1, 2);
   grid->addWidget(nmbFractVL, 6, 2);
-  grid->addWidget(Label(fraTF, "lblTF", traffic::kTF, traffic::kTFTip), 7, 0, 1, 2);
+  grid->addWidget(controls::MakeLabel(fraTF, "lblTF", traffic::kTF, traffic::kTFTip), 7, 0, 1, 2);
   grid->addWidget(nmbTF, 7, 2);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(8, 1);
@@ -217,7 +216,7 @@ QWidget* frmECAS::BuildLanesFrame() {
 
   grpNbLanes_ = new QButtonGroup(this);
   auto* counts = new QHBoxLayout;
-  counts->addWidget(Label(fraLanes, "lblNbLanes", traffic::kNbLanes));
+  counts->addWidget(controls::MakeLabel(fraLanes, "lblNbLanes", traffic::kNbLanes));
   for (int i = 1; i <= 3; ++i) {
     optNbLanes[static_cast<std::size_t>(i)] = Captioned<QRadioButton>(fraLanes, "", traffic::kOneLane + i - 1);
     optNbLanes[static_cast<std::size_t>(i)]->setObjectName(Name("optNbLanes", i));
@@ -228,14 +227,14 @@ QWidget* frmECAS::BuildLanesFrame() {
   grid->addLayout(counts, 0, 0, 1, 6);
 
   // Column headings of the lanes.
-  grid->addWidget(Label(fraLanes, "lblLane", traffic::kReferenceLane), 1, 0);
+  grid->addWidget(controls::MakeLabel(fraLanes, "lblLane", traffic::kReferenceLane), 1, 0);
   grid->addWidget(Label2(fraLanes, "lblFractTraficPerLane", traffic::kFractPerLane, traffic::kPercent,
                          traffic::kFractPerLaneTip),
                   1, 2);
   grid->addWidget(Label2(fraLanes, "lblTraficPerLane", traffic::kTraficPerLane, traffic::kInAADT,
                          traffic::kTraficPerLaneTip),
                   1, 3);
-  grid->addWidget(Label(fraLanes, "lblFS", traffic::kFS, traffic::kFSTip), 1, 4);
+  grid->addWidget(controls::MakeLabel(fraLanes, "lblFS", traffic::kFS, traffic::kFSTip), 1, 4);
   grid->addWidget(Label2(fraLanes, "lblLaneECAS", traffic::kLaneECAS, traffic::kInMillions, traffic::kLaneECASTip),
                   1, 5);
 
@@ -244,7 +243,7 @@ QWidget* frmECAS::BuildLanesFrame() {
   for (int d = 1; d <= 2; ++d) {
     const std::size_t di = static_cast<std::size_t>(d - 1);
     // The direction: its share and its traffic.
-    auto* direction = Label(fraLanes, d == 1 ? "lblDirection0" : "lblDirection1",
+    auto* direction = controls::MakeLabel(fraLanes, d == 1 ? "lblDirection0" : "lblDirection1",
                             d == 1 ? traffic::kDirection1 : traffic::kDirection2);
     QFont bold = direction->font();
     bold.setBold(true);
@@ -318,11 +317,12 @@ QWidget* frmECAS::BuildResultFrames() {
   nmbECAS->setFontBold(true);
   nmbCorrectedTrafic = MakeNumBox(fraECAS, "nmbCorrectedTrafic", {controls::ntDouble, "#,0", {}, {}, true});
   auto* grid = new QGridLayout(fraECAS);
-  grid->addWidget(Label(fraECAS, "lblProjectedTrafic", traffic::kProjectedTrafic), 0, 0);
+  grid->addWidget(controls::MakeLabel(fraECAS, "lblProjectedTrafic", traffic::kProjectedTrafic), 0, 0);
   grid->addWidget(nmbProjectedTrafic, 0, 1);
-  grid->addWidget(Label(fraECAS, "lblCorrectedTrafic", traffic::kCorrectedTrafic, traffic::kCorrectedTraficTip), 1, 0);
+  grid->addWidget(
+      controls::MakeLabel(fraECAS, "lblCorrectedTrafic", traffic::kCorrectedTrafic, traffic::kCorrectedTraficTip), 1, 0);
   grid->addWidget(nmbCorrectedTrafic, 1, 1);
-  grid->addWidget(Label(fraECAS, "lblECAS", traffic::kProjectedECAS), 2, 0);
+  grid->addWidget(controls::MakeLabel(fraECAS, "lblECAS", traffic::kProjectedECAS), 2, 0);
   grid->addWidget(nmbECAS, 2, 1);
   row->addWidget(fraECAS, 1);
 
@@ -333,7 +333,7 @@ QWidget* frmECAS::BuildResultFrames() {
     a.back->setObjectName(QString::fromLatin1(backName));
     a.back->setAutoFillBackground(true);
     if (tooltip) a.back->setToolTip(QString::number(tooltip));
-    a.text = Label(a.back, name, caption, tooltip);
+    a.text = controls::MakeLabel(a.back, QString::fromLatin1(name), caption, tooltip);
     a.text->setAutoFillBackground(true);
     a.text->setWordWrap(true);
     a.text->setAlignment(Qt::AlignCenter);
@@ -386,9 +386,9 @@ QWidget* frmECAS::BuildTruckTypeFrame() {
   truckGrid_->setObjectName(QStringLiteral("grdTruckTypes"));
   auto* grid = new QGridLayout(truckGrid_);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->addWidget(Label(truckGrid_, "lblNbTrucks", traffic::kNbTrucks, traffic::kNbTrucksTip), 0, 1);
-  grid->addWidget(Label(truckGrid_, "lblTFTruck", traffic::kTFTruck, traffic::kTFTruckTip), 0, 2);
-  grid->addWidget(Label(truckGrid_, "lblTFTotal", traffic::kTFTotal, traffic::kTFTotalTip), 0, 3);
+  grid->addWidget(controls::MakeLabel(truckGrid_, "lblNbTrucks", traffic::kNbTrucks, traffic::kNbTrucksTip), 0, 1);
+  grid->addWidget(controls::MakeLabel(truckGrid_, "lblTFTruck", traffic::kTFTruck, traffic::kTFTruckTip), 0, 2);
+  grid->addWidget(controls::MakeLabel(truckGrid_, "lblTFTotal", traffic::kTFTotal, traffic::kTFTotalTip), 0, 3);
   grid->setColumnStretch(0, 1);
   layout->addWidget(truckGrid_);
   layout->addStretch(1);
@@ -396,7 +396,7 @@ QWidget* frmECAS::BuildTruckTypeFrame() {
   // Below the factors of the last row: the reset of the factors and their mean.
   cmdReinitialize =
       Captioned<QPushButton>(truckGrid_, "cmdReinitialize", traffic::kReinitialize, traffic::kReinitializeTip);
-  lblMeanTF_ = Label(truckGrid_, "lblMeanTF", traffic::kMeanTF, traffic::kMeanTFTip);
+  lblMeanTF_ = controls::MakeLabel(truckGrid_, "lblMeanTF", traffic::kMeanTF, traffic::kMeanTFTip);
   lblMeanTF_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   nmbMeanTF = MakeNumBox(truckGrid_, "nmbMeanTF", {controls::ntSingle, "0.00", {}, {}, true});
   nmbMeanTF->setToolTip(QString::number(traffic::kMeanTFTip));

@@ -18,7 +18,6 @@
 #include "panels/objectives/panel_support.h"
 
 using objectives::FlagScope;
-using objectives::kWhite;
 using objectives::ShowNumber;
 
 namespace {
@@ -32,8 +31,6 @@ constexpr double kNormProjectedAADT = 5000.0;
 // A blink run: twenty changes, then the label stays in its steady colours.
 constexpr int kBlinkTicks = 20;
 
-constexpr std::int32_t kSysHighlight = static_cast<std::int32_t>(0x8000000Du);
-constexpr std::int32_t kSysHighlightText = static_cast<std::int32_t>(0x8000000Eu);
 
 // Shows `value` in `box` when there is one; otherwise the box is disabled (and blank).
 void ShowOptional(NumBox* box, const std::optional<double>& value, double scale = 1.0) {
@@ -149,8 +146,9 @@ void frmECAS::AlertTick(Alert& alert) {
 }
 
 void frmECAS::PaintAlert(const Alert& alert, bool highlighted) {
-  const QColor background = controls::OleColorToQColor(highlighted ? kSysHighlight : controls::kSysButtonFace);
-  const QColor text = controls::OleColorToQColor(highlighted ? kSysHighlightText : kSysHighlight);
+  const QColor background =
+      controls::OleColorToQColor(highlighted ? controls::kSysHighlight : controls::kSysButtonFace);
+  const QColor text = controls::OleColorToQColor(highlighted ? controls::kSysHighlightText : controls::kSysHighlight);
   for (QWidget* w : {alert.back, static_cast<QWidget*>(alert.text)}) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, background);
@@ -182,7 +180,7 @@ void frmECAS::ShowTFMethod() {
     case 1:
       txtRoadType->setEnabled(true);
       cboTraficType->setEnabled(true);
-      SetComboBackground(cboTraficType, kWhite);
+      SetComboBackground(cboTraficType, controls::kWhite);
       nmbTF->setLocked(true);
       nmbTF->setBackColor(controls::kSysButtonFace);
       break;
@@ -191,7 +189,7 @@ void frmECAS::ShowTFMethod() {
       cboTraficType->setEnabled(false);
       SetComboBackground(cboTraficType, controls::kSysButtonFace);
       nmbTF->setLocked(false);
-      nmbTF->setBackColor(kWhite);
+      nmbTF->setBackColor(controls::kWhite);
       break;
     default:
       txtRoadType->setEnabled(false);
@@ -258,7 +256,7 @@ void frmECAS::ShowLanes() {
       share->setEnabled(exists);
       traffic->setEnabled(exists && withTraffic);
       fs->setEnabled(exists);
-      fs->setBackColor(i == 1 || !exists ? controls::kSysButtonFace : kWhite);
+      fs->setBackColor(i == 1 || !exists ? controls::kSysButtonFace : controls::kWhite);
       optLaneOf[di][li]->setEnabled(exists);
     }
   }

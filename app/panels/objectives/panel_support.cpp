@@ -1,17 +1,11 @@
 #include "panels/objectives/panel_support.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QVariantMap>
-
-#include <cfloat>
-#include <cstdint>
-#include <limits>
 
 #include "base/error.h"
 #include "controls/control_support.h"
 #include "controls/num_box.h"
-#include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
 #include "core/widgets/strings.h"
@@ -19,16 +13,6 @@
 namespace objectives {
 
 namespace {
-
-// The largest number a box of that type holds.
-double TypeMax(int type) {
-  switch (type) {
-    case controls::ntInteger: return std::numeric_limits<std::int16_t>::max();
-    case controls::ntLong: return std::numeric_limits<std::int32_t>::max();
-    case controls::ntSingle: return FLT_MAX;
-    default: return DBL_MAX;
-  }
-}
 
 // The widest number a pattern shows in these windows, so that a box is never narrower.
 QString Widest(const QString& format) {
@@ -42,38 +26,18 @@ QString Widest(const QString& format) {
 
 }  // namespace
 
-QLabel* Label(QWidget* parent, const char* name, int caption, int tooltip) {
-  auto* label = new QLabel(QString::number(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setProperty(kTagProperty, QString::number(caption));
-  if (tooltip) label->setToolTip(QString::number(tooltip));
-  return label;
-}
-
 NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, bool spinner) {
-  NumBox* box = spinner ? new UpDownNumBox(parent) : new NumBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  QVariantMap settings;
-  settings.insert(QStringLiteral("NumericDataType"), design.type);
-  settings.insert(QStringLiteral("ValueFormat"), QString::fromLatin1(design.format));
-  settings.insert(QStringLiteral("Value"), controls::ToNumericType(0.0, design.type));
-  settings.insert(QStringLiteral("HideContentWhenDisabled"), design.hideWhenDisabled);
-  if (design.min || design.max) {
-    settings.insert(QStringLiteral("UseMinMaxProperties"), true);
-    settings.insert(QStringLiteral("Min"), controls::ToNumericType(design.min.value_or(-TypeMax(design.type)), design.type));
-    settings.insert(QStringLiteral("Max"), controls::ToNumericType(design.max.value_or(TypeMax(design.type)), design.type));
-  }
-  if (design.locked) {
-    settings.insert(QStringLiteral("Locked"), true);
-    settings.insert(QStringLiteral("BackColor"), controls::kSysButtonFace);
-  }
+  QVariantMap settings = controls::BoxSettings(design);
+  NumBox* box = nullptr;
   if (spinner) {
     // The years step by one; Shift and the page keys by ten.
     settings.insert(QStringLiteral("LowIncrement"), controls::ToNumericType(1.0, design.type));
     settings.insert(QStringLiteral("MediumIncrement"), controls::ToNumericType(1.0, design.type));
     settings.insert(QStringLiteral("HighIncrement"), controls::ToNumericType(10.0, design.type));
+    box = controls::MakeSpinner(parent, QString::fromLatin1(name), settings);
+  } else {
+    box = controls::MakeBox(parent, QString::fromLatin1(name), settings);
   }
-  box->LoadSettings(settings);
   const int spinnerWidth = spinner ? 18 : 0;
   box->setMinimumWidth(box->fontMetrics().horizontalAdvance(Widest(QString::fromLatin1(design.format))) + 16 + spinnerWidth);
   return box;

@@ -255,15 +255,4 @@ TEST(ReportTextTest, TheInitialGradientTellsItsSource) {
     EXPECT_EQ(ssr::GradientText(c.grad, c.automatic, c.opt, c.flow, fr), QString::fromUtf8(c.text));
 }
 
-TEST(DensityTest, PorosityAndDryDensityAreInverse) {
-  EXPECT_NEAR(ctlSSRui::nu(2.2f, 2.7f, 0.0f, std::nullopt), 0.185185f, 1e-6f);
-  EXPECT_FLOAT_EQ(ctlSSRui::nu(2.2f, 2.7f, 0.0f, std::nullopt), static_cast<float>(1.0 - 2.2 / 2.7));
-  EXPECT_NEAR(ctlSSRui::fMVsec(0.185185f, 0.0f, 2.7f, 1.02f), 2.2f, 1e-6f);
-  // With binder: the solids are mineral and binder in proportion.
-  const float n = ctlSSRui::nu(2.35f, 2.7f, 0.12f, 1.02);
-  const double d = 2.35f, rs = 2.7f, v = 0.12f;
-  EXPECT_FLOAT_EQ(n, static_cast<float>(1.0 - d / (rs + v * (1.02 - rs))));
-  EXPECT_NEAR(ctlSSRui::fMVsec(n, 0.12f, 2.7f, 1.02f), 2.35f, 1e-5f);
-}
-
 }  // namespace
