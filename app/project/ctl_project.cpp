@@ -32,7 +32,9 @@
 #include "core/working_tables.h"
 #include "controls/selected_text.h"
 #include "shell/frm_edit_data.h"
+#include "project/layer_table.h"
 #include "project/panel_factory.h"
+#include "project/project_identification.h"
 
 namespace {
 
@@ -81,41 +83,20 @@ ctlProject::ctlProject(QWidget* parent) : QWidget(parent) {
 
 ctlProject::~ctlProject() = default;
 
+double ctlProject::Htotal() const { return layers_->Htotal(); }
+
+void ctlProject::setDateProchainAvertissement(double value) { layers_->setDateProchainAvertissement(value); }
+
 void ctlProject::BuildForm() {
   const PanelFactory panels = Panels();
 
   // Identification of the project.
-  auto* identification = new QWidget(this);
-  identification->setObjectName(QStringLiteral("fraIdentification"));
-  auto* form = new QFormLayout(identification);
-  form->setContentsMargins(0, 0, 0, 0);
-  const auto label = [identification](const char* name, const char* tag) {
-    auto* l = new QLabel(QString::fromLatin1(tag), identification);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setProperty(kTagProperty, QString::fromLatin1(tag));
-    return l;
-  };
-  const auto line = [identification](const char* name) {
-    auto* box = new QLineEdit(identification);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-  };
-  txtProjectId = line("txtProjectId");
-  txtProjectId->setToolTip(QStringLiteral("3105"));
-  txtRoadId = line("txtRoadId");
-  txtUserId = line("txtUserId");
-  // The additional information lies over its place in the frame rather than in it: while
-  // it is being written the box grows over its neighbours (the layer table's code).
-  fraInfo_ = new QWidget(identification);
-  fraInfo_->setObjectName(QStringLiteral("fraInfo"));
-  fraInfo_->setFixedHeight(txtProjectId->sizeHint().height() * 2);
-  txtInfo = new QPlainTextEdit(this);
-  txtInfo->setObjectName(QStringLiteral("txtInfo"));
-  txtInfo->setTabChangesFocus(true);
-  form->addRow(label("lblProjectId", "3100"), txtProjectId);
-  form->addRow(label("lblRoadId", "3110"), txtRoadId);
-  form->addRow(label("lblUserId", "3115"), txtUserId);
-  form->addRow(label("lblInfo", "3120"), fraInfo_);
+  identification_ = new ProjectIdentification(this);
+  txtProjectId = identification_->txtProjectId;
+  txtRoadId = identification_->txtRoadId;
+  txtUserId = identification_->txtUserId;
+  txtInfo = identification_->txtInfo;
+  connect(identification_, &ProjectIdentification::Modified, this, [this] { dirty_ = true; });
 
   ctlObjectives1 = panels.objectives(this);
   ctlObjectives1->setObjectName(QStringLiteral("ctlObjectives1"));
@@ -149,7 +130,24 @@ void ctlProject::BuildForm() {
   objectivesColumn->addStretch(1);
 
   // The layer table and its costs.
-  BuildLayerTable();
+  layers_ = std::make_unique<LayerTable>(
+      this, LayerTable::Host{[this] { dirty_ = true; }, [this] { RefreshMaterialEditorRows(); },
+                             [this](const QString& fields, const QString& symbol, const QString& caption,
+                                    const QString& help) { EditMetaData(fields, symbol, caption, help); },
+                             [this](std::int16_t row) { OnAdjustThicknessClick(row); }});
+  fraLayers = layers_->fraLayers;
+  fraCosts = layers_->fraCosts;
+  lblMaterial = layers_->lblMaterial;
+  CmdMaterial = layers_->CmdMaterial;
+  cboMaterial = layers_->cboMaterial;
+  udnH = layers_->udnH;
+  nmbCost = layers_->nmbCost;
+  cmdAdjustThickness = layers_->cmdAdjustThickness;
+  imgAdjustThickness = layers_->imgAdjustThickness;
+  lblChooseSoilFirst = layers_->lblChooseSoilFirst;
+  nmbTotalCost = layers_->nmbTotalCost;
+  txtHtot = layers_->txtHtot;
+  cmdRestore = layers_->cmdRestore;
 
   // The parameter view's button lies over its header label: hiding the button shows
   // the label, whose click brings the button back.
@@ -199,26 +197,23 @@ void ctlProject::BuildForm() {
   connect(ctlClimate1, &ClimatePanel::TBBChange, this, &ctlProject::OnTBBChange);
   connect(ctlSSRui1, &SSRPanel::MVsecChange, this, &ctlProject::OnMVsecChange);
   connect(ctlSSRui1, &SSRPanel::FrEauChange, this, &ctlProject::OnFrEauChange);
+  layers_->setModules(ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(identification, 0, 0, 1, 2, Qt::AlignTop);
+  grid->addWidget(identification_, 0, 0, 1, 2, Qt::AlignTop);
   grid->addLayout(objectivesColumn, 0, 2);
   grid->addWidget(ctlClimate1, 0, 3, Qt::AlignTop);
   grid->addWidget(lblParameters, 1, 2, 1, 2);
   grid->addWidget(cmdParameters, 1, 2, 1, 2);
-  // Both frames from the top, so that their rows line up.
-  grid->addWidget(fraLayers, 2, 0, Qt::AlignTop);
-  grid->addWidget(fraCosts, 2, 1, Qt::AlignTop);
+  layers_->PlaceIn(grid, 2, 0);
   grid->addWidget(stbModules, 2, 2, 1, 2);
   grid->setRowStretch(2, 1);
   grid->setColumnStretch(2, 1);
   grid->setColumnStretch(3, 1);
   cmdParameters->raise();
 
-  setTabOrder(txtProjectId, txtRoadId);
-  setTabOrder(txtRoadId, txtUserId);
-  setTabOrder(txtUserId, txtInfo);
-  BuildIdentificationHooks();
+  identification_->FinishBuilding();
+  cmdCloseInfo = identification_->cmdCloseInfo;
 }
 
 ModulePanel* ctlProject::Module(std::int16_t index) const {
@@ -313,7 +308,7 @@ void ctlProject::UserSetsModuleActivation(std::int16_t TabIndex, bool Activate) 
       const int shown = stbModules->currentIndex();
       if (TabIndex == previous && shown != previous && GetModuleActivation(static_cast<std::int16_t>(shown))) {
         SetTab(static_cast<std::int16_t>(shown));
-        RunAll({[&] { ModuleFocusGive(tab_); }, [&] { ShowSearchButtons(tab_); }});
+        RunAll({[&] { ModuleFocusGive(tab_); }, [&] { layers_->ShowSearchButtons(tab_); }});
       }
       return;
     }
@@ -321,7 +316,7 @@ void ctlProject::UserSetsModuleActivation(std::int16_t TabIndex, bool Activate) 
             [&] {
               if (previous != tab_) ModuleFocusRemove(previous);
             },
-            [&] { ShowSearchButtons(tab_); }});
+            [&] { layers_->ShowSearchButtons(tab_); }});
   });
 }
 
@@ -353,8 +348,8 @@ bool ctlProject::ProjectNew(const core::Connection& NewConnection, std::int32_t 
   try {
     ProjectInit(NewConnection, NewProjectId);
     ModuleFocusGive(tab_);
-    ShowSearchButtons(tab_);
-    InitMaterialLists();
+    layers_->ShowSearchButtons(tab_);
+    layers_->InitMaterialLists();
     return ctlObjectives1->ProjectNew(conn_, n_);
   } catch (...) {
     ShowMessage(QStringLiteral("Table 'Materiaux' absente de la base de donnée ou impossible à cloner"),
@@ -372,9 +367,7 @@ void ctlProject::ProjectInit(const core::Connection& NewConnection, std::int32_t
     throw base::Error(core::kDbErrFileNotFound, kSource, "Aucune base de données n'est ouverte");
   core::CreateMaterialsCopy(conn_, n_);
 
-  project_ = std::make_unique<Project>();
-  rowMap_.fill(std::nullopt);
-  layerMap_.fill(std::nullopt);
+  layers_->Start(conn_, n_);
 
   SetModuleActivation(kModuleGelVRX, FrostProtectionOption());
   SetModuleActivation(kModuleSSR, true);
@@ -382,7 +375,7 @@ void ctlProject::ProjectInit(const core::Connection& NewConnection, std::int32_t
 
   QString user = ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("DefaultUserName"), QString());
   if (user.isEmpty()) user = GetWindowsUserName();
-  txtUserId->setText(user);
+  identification_->setUserId(user);
 }
 
 void ctlProject::SynchroniseModule(std::int16_t index) {
@@ -392,42 +385,21 @@ void ctlProject::SynchroniseModule(std::int16_t index) {
       PassDesignParameters(ctlAASHTOui1, obj.get());
       ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
       ctlAASHTOui1->setTBB(ctlClimate1->TBB());
-      PushLayers(ctlAASHTOui1);
+      layers_->PushLayers(ctlAASHTOui1);
       break;
     case kModuleSSR:
       ctlSSRui1->SetCLMData(ctlClimate1->CLMData());
       ctlSSRui1->sethadmis(Hadmis(obj.get()));
-      PushLayers(ctlSSRui1);
+      layers_->PushLayers(ctlSSRui1);
       break;
     case kModuleGelVRX:
       ctlGelVRXui1->setFR(obj ? obj->FR() : std::nullopt);
       ctlGelVRXui1->setIGN(IGNOf(ctlClimate1->CLMData()));
-      PushLayers(ctlGelVRXui1);
+      layers_->PushLayers(ctlGelVRXui1);
       break;
     default:
       break;
   }
-}
-
-void ctlProject::PushLayers(ModulePanel* panel) {
-  if (!project_) return;
-  for (std::int16_t key = 1; key <= project_->NbLayers() && key < static_cast<std::int16_t>(layerMap_.size());
-       ++key) {
-    // Every layer stands on a row of the table; the layer table keeps the two in step.
-    const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
-    if (!row) continue;
-    const ProjectLayer& layer = project_->Layer(key);
-    const core::RowSet rs = MaterialRow(layer.Material());
-    panel->LayerAdd(*row, rs, LayerValues{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()});
-  }
-}
-
-core::RowSet ctlProject::MaterialRow(const QString& key) {
-  if (!materialRows_) return core::SelectMaterial(conn_, n_, key, false);
-  if (const auto found = materialRows_->find(key); found != materialRows_->end()) return found->second;
-  core::RowSet rs = core::SelectMaterial(conn_, n_, key, false);
-  materialRows_->emplace(key, rs);
-  return rs;
 }
 
 // ---- Tabs and focus ------------------------------------------------------------------------
@@ -452,7 +424,7 @@ void ctlProject::UserSelectsTab(int index) {
   ReportErrors(QStringLiteral("Le changement de module de calcul n'a pu se faire complètement."), [&] {
     tab_ = static_cast<std::int16_t>(index);
     RunAll({[&] { ModuleFocusGive(tab_); }, [&] { ModuleFocusRemove(previous); },
-            [&] { ShowSearchButtons(tab_); }});
+            [&] { layers_->ShowSearchButtons(tab_); }});
   });
 }
 
@@ -564,17 +536,10 @@ void ctlProject::OnMVsecChange(std::int16_t row) { RelayLayerValue(row, true); }
 
 void ctlProject::OnFrEauChange(std::int16_t row) { RelayLayerValue(row, false); }
 
-ProjectLayer& ctlProject::LayerOfRow(std::int16_t row) {
-  if (!project_ || row < 1 || row >= static_cast<std::int16_t>(rowMap_.size()) ||
-      !rowMap_[static_cast<std::size_t>(row)])
-    base::RaisePlatform(base::errSubscript, kSource);
-  return project_->Layer(*rowMap_[static_cast<std::size_t>(row)]);
-}
-
 void ctlProject::RelayLayerValue(std::int16_t row, bool dryDensity) {
   ReportErrors(RelayFailed(), [&] {
     const float v = dryDensity ? ctlSSRui1->MVsec(row) : ctlSSRui1->FrEau(row);
-    ProjectLayer& layer = LayerOfRow(row);
+    ProjectLayer& layer = layers_->LayerOfRow(row);
     try {
       if (dryDensity) layer.setMVsec(v);
       else layer.setFrEau(v);
@@ -594,7 +559,7 @@ void ctlProject::RelayLayerValue(std::int16_t row, bool dryDensity) {
               if (dryDensity) ctlAASHTOui1->setMVsec(row, v);
               else ctlAASHTOui1->setFrEau(row, v);
             },
-            [&] { RefreshTotals(); }});
+            [&] { layers_->RefreshTotals(); }});
   });
 }
 
@@ -655,8 +620,8 @@ void ctlProject::EditMetaData(const QString& strFieldsList, const QString& strTi
     editor->setTitre2(strTitre2);
     editor->setMessage(strMessagetext);
     std::optional<core::RowSet> rows;
-    if (project_ && project_->NbLayers() > 0)
-      rows = core::SelectMaterialsOfProject(conn_, n_, *project_, QStringLiteral("*"));
+    if (const Project* project = layers_->Structure(); project && project->NbLayers() > 0)
+      rows = core::SelectMaterialsOfProject(conn_, n_, *project, QStringLiteral("*"));
     editor->DataSourceSet(std::move(rows));
   } catch (...) {
     CloseMaterialEditor(false);
@@ -680,6 +645,17 @@ void ctlProject::OnMaterialEditorGridChange(const QString& Material, const QStri
   ReportErrors(QStringLiteral("Les couches du matériau modifié n'ont pu être mises à jour."), [&] {
     // The working table has the new value already: the project is modified whatever
     // happens to the layers.
-    RunAll({[&] { UpdateMaterialField(Material, FieldName); }, [&] { dirty_ = true; }, [&] { RefreshTotals(); }});
+    RunAll({[&] { layers_->UpdateMaterialField(Material, FieldName); }, [&] { dirty_ = true; },
+            [&] { layers_->RefreshTotals(); }});
   });
+}
+
+void ctlProject::RefreshMaterialEditorRows() {
+  frmEditData* editor = m_frmEditData;
+  if (!editor) return;
+  // Every column, as when the editor was opened: it shows only its own.
+  std::optional<core::RowSet> rows;
+  if (const Project* project = layers_->Structure(); project && project->NbLayers() > 0)
+    rows = core::SelectMaterialsOfProject(conn_, n_, *project);
+  editor->DataSourceSet(std::move(rows));
 }

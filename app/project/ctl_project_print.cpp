@@ -1,8 +1,8 @@
 // The project editor's part of the report: the identification, the activated modules and
 // one summary row per layer, then each panel's own tables.
 #include "project/ctl_project.h"
-
-#include <QLineEdit>
+#include "project/layer_table.h"
+#include "project/project_identification.h"
 
 #include "base/error.h"
 #include "core/project.h"
@@ -27,7 +27,7 @@ QVariant NullValue() { return QVariant(); }
 
 void ctlProject::DBPrint(const core::Connection& Conn) {
   // The layer costs written below must be those the table shows now.
-  RefreshTotals();
+  layers_->RefreshTotals();
   core::DeleteAllRows(Conn, QStringLiteral("SommaireModules"));
   core::DeleteAllRows(Conn, QStringLiteral("SommaireCouches"));
   DBPrintIdentification(Conn);
@@ -45,10 +45,10 @@ void ctlProject::DBPrintIdentification(const core::Connection& Conn) {
   core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireIdProjet"));
   if (rows.IsEmpty()) return;
   rows.SetValue(0, QStringLiteral("ProgramVersion"), QString::fromUtf8(CST_PROGRAM_VERSION));
-  rows.SetValue(0, QStringLiteral("NoDossier"), Text(txtProjectId->text()));
-  rows.SetValue(0, QStringLiteral("IdRoute"), Text(txtRoadId->text()));
-  rows.SetValue(0, QStringLiteral("Responsable"), Text(txtUserId->text()));
-  rows.SetValue(0, QStringLiteral("IdInfo"), Text(InfoText()));
+  rows.SetValue(0, QStringLiteral("NoDossier"), Text(identification_->ProjectId()));
+  rows.SetValue(0, QStringLiteral("IdRoute"), Text(identification_->RoadId()));
+  rows.SetValue(0, QStringLiteral("Responsable"), Text(identification_->UserId()));
+  rows.SetValue(0, QStringLiteral("IdInfo"), Text(identification_->InfoText()));
   rows.Update(0);
 }
 
@@ -72,9 +72,10 @@ void ctlProject::DBPrintModules(const core::Connection& Conn) {
 void ctlProject::DBPrintLayers(const core::Connection& Conn) {
   core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireCouches"));
   bool notices = false;
-  const std::int16_t count = project_ ? project_->NbLayers() : std::int16_t{0};
+  const Project* project = layers_->Structure();
+  const std::int16_t count = project ? project->NbLayers() : std::int16_t{0};
   for (std::int16_t i = 1; i <= count; ++i) {
-    const ProjectLayer& layer = project_->Layer(i);
+    const ProjectLayer& layer = project->Layer(i);
     const core::RowSet material = core::SelectMaterial(conn_, n_, layer.Material(), false);
     if (material.IsEmpty())
       throw base::Error(core::kDbErrStatement, kSource,
@@ -94,7 +95,7 @@ void ctlProject::DBPrintLayers(const core::Connection& Conn) {
     }
 
     const bool subgrade = i == count;
-    const std::optional<std::int16_t> tableRow = layerMap_[static_cast<std::size_t>(i)];
+    const std::optional<std::int16_t> tableRow = layers_->RowOfLayer(i);
     const int r = rows.AddRow();
     const auto set = [&](const char* column, const QVariant& v) { rows.SetValue(r, QLatin1String(column), v); };
     set("NoCouche", tableRow ? QVariant(static_cast<int>(*tableRow)) : QVariant(QMetaType::fromType<int>()));

@@ -2,6 +2,7 @@
 // the design criteria of the modules in use. On the AASHTO tab only the AASHTO criterion
 // counts; on a frost tab every active module is asked and the thickest answer wins.
 #include "project/ctl_project.h"
+#include "project/layer_table.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -42,28 +43,17 @@ QString TransitionNotice() {
              "déterminer si cette situation inhabituelle corresponds aux besoins réels.");
 }
 
-float BoxNumber(const QVariant& value) { return static_cast<float>(controls::NumberOf(value).value_or(0.0)); }
-
 }  // namespace
-
-void ctlProject::ShowSearchButtons(std::int16_t tab) {
-  // The frost criteria do not apply to the two top layers.
-  for (std::int16_t row = 1; row < 8; ++row)
-    cmdAdjustThickness[static_cast<std::size_t>(row)]->setVisible(tab == kModuleAASHTO || row >= 3);
-  cmdAdjustThickness[8]->setVisible(false);
-  imgAdjustThickness->setVisible(true);
-}
 
 std::optional<float> ctlProject::RoundingStep(std::int16_t row) const {
   if (!IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("ArrondirEpaisseurs"), QStringLiteral("OUI"))))
     return std::nullopt;
-  const double medium =
-      controls::NumberOf(udnH[static_cast<std::size_t>(row)]->MediumIncrement()).value_or(kLargestStep);
+  const double medium = layers_->RowIncrement(row).value_or(kLargestStep);
   return static_cast<float>(std::min(medium, kLargestStep));
 }
 
 std::optional<float> ctlProject::SeekThicknessAASHTO(std::int16_t row) {
-  const ProjectLayer& layer = LayerOfRow(row);
+  const ProjectLayer& layer = layers_->LayerOfRow(row);
   const float H = layer.H();
   const float Hmin = layer.Hmin();
   const float Hmax = layer.Hmax();
@@ -101,21 +91,19 @@ std::optional<float> ctlProject::SeekThicknessAASHTO(std::int16_t row) {
 }
 
 float ctlProject::SeekThicknessSSR(std::int16_t row) {
-  const ProjectLayer& layer = LayerOfRow(row);
+  const ProjectLayer& layer = layers_->LayerOfRow(row);
   return ctlSSRui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f));
 }
 
 float ctlProject::SeekThicknessGelVRX(std::int16_t row) {
-  const ProjectLayer& layer = LayerOfRow(row);
+  const ProjectLayer& layer = layers_->LayerOfRow(row);
   return ctlGelVRXui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f));
 }
 
 void ctlProject::OnAdjustThicknessClick(std::int16_t row) {
   ReportErrors(QStringLiteral("La recherche de l'épaisseur de la couche %1 n'a pu se faire.").arg(row), [&] {
-    const std::size_t r = static_cast<std::size_t>(row);
-    if (!project_ || !rowMap_[r]) return;
-    UpDownNumBox* box = udnH[r];
-    const float H0 = BoxNumber(box->Value());
+    if (!layers_->RowHasLayer(row)) return;
+    const float H0 = layers_->RowThickness(row);
     float Hres = H0;
 
     if (tab_ == kModuleAASHTO) {
@@ -145,23 +133,23 @@ void ctlProject::OnAdjustThicknessClick(std::int16_t row) {
         ModuleFocusGive(kModuleGelVRX);
         hG = SeekThicknessGelVRX(row);
       }
-      Hres = std::max({hA, hS, hG, BoxNumber(box->Min())});
+      Hres = std::max({hA, hS, hG, layers_->RowMinimum(row)});
 
       // The total thickness after the change against the transition depth of the frost
       // protection (whole mm, as the total is kept).
       if (ctlGelVRXui1->Activated()) {
         if (const std::optional<float> transition = ctlGelVRXui1->Htransition()) {
-          const double d = base::RoundHalfEven(static_cast<double>(*transition)) - htotal_;
+          const double d = base::RoundHalfEven(static_cast<double>(*transition)) - layers_->Htotal();
           if (static_cast<float>(d) + H0 < Hres)
             ShowMessage(TransitionNotice(), MsgButtons::Ok, MsgIcon::Information, kTransitionTitle);
         }
       }
     }
 
-    ProjectLayer& layer = LayerOfRow(row);
-    layer.setH(WithinRowLimits(row, Hres));
+    ProjectLayer& layer = layers_->LayerOfRow(row);
+    layer.setH(layers_->WithinRowLimits(row, Hres));
     const float h = layer.H();
     RunAll({[&] { ctlAASHTOui1->setH(row, h); }, [&] { ctlGelVRXui1->setH(row, h); },
-            [&] { ctlSSRui1->setH(row, h); }, [&] { dirty_ = true; }, [&] { RefreshTotals(); }});
+            [&] { ctlSSRui1->setH(row, h); }, [&] { dirty_ = true; }, [&] { layers_->RefreshTotals(); }});
   });
 }
