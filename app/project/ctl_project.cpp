@@ -33,33 +33,16 @@
 #include "controls/selected_text.h"
 #include "shell/frm_edit_data.h"
 #include "project/layer_table.h"
+#include "project/module_relays.h"
 #include "project/panel_factory.h"
 #include "project/project_identification.h"
+#include "project/project_report.h"
+#include "project/rutting_alert.h"
+#include "project/thickness_search.h"
 
 namespace {
 
 const char* const kSource = "ctlProject";
-
-QString RelayFailed() { return QStringLiteral("La modification n'a pu être transmise aux modules de calcul."); }
-
-std::optional<float> IGNOf(const std::shared_ptr<const Clivane::ClimateData>& clm) {
-  if (!clm) return std::nullopt;
-  return clm->IGN();
-}
-
-// The objectives' design parameters into the AASHTO module; all of them empty without
-// objectives.
-void PassDesignParameters(AASHTOPanel* panel, const Objectives* obj) {
-  if (obj) {
-    panel->SetParameters(obj->LifeSpan(), obj->PSIi(), obj->PSIf(), obj->So(), obj->R(), obj->Vitesse(),
-                         obj->ParachevementHBB());
-  } else {
-    panel->SetParameters(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0f);
-  }
-}
-
-// The admissible frost heave of the objectives: 0.04 m without objectives.
-std::optional<double> Hadmis(const Objectives* obj) { return obj ? obj->hadmis() : std::optional<double>(0.04); }
 
 // The option that offers the frost-protection module (off unless the settings say yes).
 bool FrostProtectionOption() {
@@ -103,26 +86,12 @@ void ctlProject::BuildForm() {
   ctlClimate1 = panels.climate(this);
   ctlClimate1->setObjectName(QStringLiteral("ctlClimate1"));
 
-  // The rutting-resistance alert: a coloured band under the objectives, hidden until
-  // the objectives require such a surfacing.
-  lblHROBack = new QFrame(this);
-  lblHROBack->setObjectName(QStringLiteral("lblHROBack"));
-  lblHROBack->setAutoFillBackground(true);
-  lblHRO = new QLabel(QStringLiteral("Revêtement à haute résistance à l'orniérage requis"), lblHROBack);
-  lblHRO->setObjectName(QStringLiteral("lblHRO"));
-  lblHRO->setToolTip(QStringLiteral("3016"));
-  lblHRO->setAutoFillBackground(true);
-  lblHRO->setAlignment(Qt::AlignCenter);
-  auto* hroLayout = new QHBoxLayout(lblHROBack);
-  hroLayout->setContentsMargins(4, 2, 4, 2);
-  hroLayout->addWidget(lblHRO);
-  lblHROBack->setVisible(false);
-  lblHRO->setVisible(false);
-  tmrHRO = new QTimer(this);
-  tmrHRO->setObjectName(QStringLiteral("tmrHRO"));
-  tmrHRO->setInterval(500);
-  connect(tmrHRO, &QTimer::timeout, this, &ctlProject::OnHROTimer);
-  ApplyHROHighlight();
+  // The rutting-resistance alert: a coloured band under the objectives.
+  auto* alert = new RuttingAlert(this);
+  hroAlert_ = alert;
+  lblHROBack = alert;
+  lblHRO = alert->lblHRO;
+  tmrHRO = alert->tmrHRO;
 
   auto* objectivesColumn = new QVBoxLayout;
   objectivesColumn->addWidget(ctlObjectives1);
@@ -134,7 +103,7 @@ void ctlProject::BuildForm() {
       this, LayerTable::Host{[this] { dirty_ = true; }, [this] { RefreshMaterialEditorRows(); },
                              [this](const QString& fields, const QString& symbol, const QString& caption,
                                     const QString& help) { EditMetaData(fields, symbol, caption, help); },
-                             [this](std::int16_t row) { OnAdjustThicknessClick(row); }});
+                             [this](std::int16_t row) { search_->AdjustThickness(row); }});
   fraLayers = layers_->fraLayers;
   fraCosts = layers_->fraCosts;
   lblMaterial = layers_->lblMaterial;
@@ -190,14 +159,15 @@ void ctlProject::BuildForm() {
     if (!settingTabs_) UserSelectsTab(index);
   });
 
-  connect(ctlObjectives1, &ObjectivesPanel::ECASChange, this, &ctlProject::OnECASChange);
-  connect(ctlObjectives1, &ObjectivesPanel::ObjectivesChange, this, &ctlProject::OnObjectivesChange);
-  connect(ctlClimate1, &ClimatePanel::CLMDataChange, this, &ctlProject::OnCLMDataChange);
-  connect(ctlClimate1, &ClimatePanel::CLMDataLoad, this, &ctlProject::OnCLMDataLoad);
-  connect(ctlClimate1, &ClimatePanel::TBBChange, this, &ctlProject::OnTBBChange);
-  connect(ctlSSRui1, &SSRPanel::MVsecChange, this, &ctlProject::OnMVsecChange);
-  connect(ctlSSRui1, &SSRPanel::FrEauChange, this, &ctlProject::OnFrEauChange);
+  relays_ = std::make_unique<ModuleRelays>(ctlObjectives1, ctlClimate1, ctlAASHTOui1, ctlSSRui1, ctlGelVRXui1, *layers_,
+                                           [this](bool required) { hroAlert_->Show(required); });
   layers_->setModules(ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1);
+  report_ = std::make_unique<ProjectReport>(*layers_, *identification_, ctlObjectives1, ctlClimate1, ctlAASHTOui1,
+                                            ctlSSRui1, ctlGelVRXui1);
+  search_ = std::make_unique<ThicknessSearch>(
+      *layers_, ctlAASHTOui1, ctlSSRui1, ctlGelVRXui1,
+      ThicknessSearch::Host{[this] { return tab_; }, [this](std::int16_t module) { ModuleFocusGive(module); },
+                            [this] { dirty_ = true; }});
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(identification_, 0, 0, 1, 2, Qt::AlignTop);
@@ -292,7 +262,7 @@ void ctlProject::SetModuleActivation(std::int16_t TabIndex, bool Activate) {
   panel->setActivated(Activate);
   panel->setVisible(Activate);
   if (!Activate) return;
-  SynchroniseModule(TabIndex);
+  relays_->SynchroniseModule(TabIndex);
   SetTab(TabIndex);
 }
 
@@ -378,30 +348,6 @@ void ctlProject::ProjectInit(const core::Connection& NewConnection, std::int32_t
   identification_->setUserId(user);
 }
 
-void ctlProject::SynchroniseModule(std::int16_t index) {
-  const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-  switch (index) {
-    case kModuleAASHTO:
-      PassDesignParameters(ctlAASHTOui1, obj.get());
-      ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
-      ctlAASHTOui1->setTBB(ctlClimate1->TBB());
-      layers_->PushLayers(ctlAASHTOui1);
-      break;
-    case kModuleSSR:
-      ctlSSRui1->SetCLMData(ctlClimate1->CLMData());
-      ctlSSRui1->sethadmis(Hadmis(obj.get()));
-      layers_->PushLayers(ctlSSRui1);
-      break;
-    case kModuleGelVRX:
-      ctlGelVRXui1->setFR(obj ? obj->FR() : std::nullopt);
-      ctlGelVRXui1->setIGN(IGNOf(ctlClimate1->CLMData()));
-      layers_->PushLayers(ctlGelVRXui1);
-      break;
-    default:
-      break;
-  }
-}
-
 // ---- Tabs and focus ------------------------------------------------------------------------
 
 void ctlProject::SetTab(std::int16_t index) {
@@ -467,141 +413,6 @@ void ctlProject::OnParametersLabelClick() {
   });
 }
 
-// ---- Relays --------------------------------------------------------------------------------
-
-void ctlProject::SetDefaultPeriod(const Objectives* objectives) {
-  if (!objectives || !objectives->LifeSpan()) return;
-  ctlClimate1->setDefaultPeriod(TruncateTowardZero(static_cast<double>(*objectives->LifeSpan()) / 2.0));
-}
-
-void ctlProject::SetDefaultPeriodAndPassClimateOn(const Objectives* objectives) {
-  // A new period recalculates the climate record in place, without a word from the climate
-  // panel: the modules holding the record are told, or the frost simulation would go on
-  // showing (and saving) the results of the former period, which the reopened project
-  // would not.
-  const std::shared_ptr<const Clivane::ClimateData> clm = ctlClimate1->CLMData();
-  const auto state = [&clm] {
-    return std::array<double, 3>{static_cast<double>(clm->IG()), static_cast<double>(clm->IGS()),
-                                 static_cast<double>(clm->NbIntervals())};
-  };
-  const std::optional<std::array<double, 3>> before = clm ? std::optional(state()) : std::nullopt;
-  SetDefaultPeriod(objectives);
-  if (clm && state() != *before) PassClimateOn(clm);
-}
-
-void ctlProject::PassClimateOn(const std::shared_ptr<const Clivane::ClimateData>& clm) {
-  RunAll({[&] { ctlGelVRXui1->setIGN(IGNOf(clm)); }, [&] { ctlSSRui1->SetCLMData(clm); }});
-}
-
-void ctlProject::OnCLMDataChange() {
-  ReportErrors(RelayFailed(), [this] { PassClimateOn(ctlClimate1->CLMData()); });
-}
-
-void ctlProject::OnCLMDataLoad() {
-  ReportErrors(RelayFailed(), [this] {
-    const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-    const std::shared_ptr<const Clivane::ClimateData> clm = ctlClimate1->CLMData();
-    RunAll({[&] { SetDefaultPeriod(obj.get()); }, [&] { ctlGelVRXui1->setIGN(IGNOf(clm)); },
-            [&] {
-              // The simulation lets go of the former record before it takes the new one.
-              ctlSSRui1->SetCLMData(nullptr);
-              ctlSSRui1->SetCLMData(clm);
-            }});
-  });
-}
-
-void ctlProject::OnTBBChange() {
-  ReportErrors(RelayFailed(), [this] { ctlAASHTOui1->setTBB(ctlClimate1->TBB()); });
-}
-
-void ctlProject::OnECASChange() {
-  ReportErrors(RelayFailed(), [this] {
-    const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-    ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
-  });
-}
-
-void ctlProject::OnObjectivesChange() {
-  ReportErrors(RelayFailed(), [this] {
-    const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-    const std::optional<float> fr = obj ? obj->FR() : std::nullopt;
-    RunAll({[&] { ShowHROAlert(obj && obj->HRO()); },
-            [&] { PassDesignParameters(ctlAASHTOui1, obj.get()); }, [&] { ctlGelVRXui1->setFR(fr); },
-            [&] { SetDefaultPeriodAndPassClimateOn(obj.get()); },
-            [&] { ctlSSRui1->sethadmis(Hadmis(obj.get())); }, [&] { ctlSSRui1->setFR(fr); }});
-  });
-}
-
-void ctlProject::OnMVsecChange(std::int16_t row) { RelayLayerValue(row, true); }
-
-void ctlProject::OnFrEauChange(std::int16_t row) { RelayLayerValue(row, false); }
-
-void ctlProject::RelayLayerValue(std::int16_t row, bool dryDensity) {
-  ReportErrors(RelayFailed(), [&] {
-    const float v = dryDensity ? ctlSSRui1->MVsec(row) : ctlSSRui1->FrEau(row);
-    ProjectLayer& layer = layers_->LayerOfRow(row);
-    try {
-      if (dryDensity) layer.setMVsec(v);
-      else layer.setFrEau(v);
-    } catch (const base::Error& refused) {
-      // The panel would otherwise show and calculate with a value the structure refused.
-      if (dryDensity) ctlSSRui1->setMVsec(row, layer.MVsec());
-      else ctlSSRui1->setFrEau(row, layer.FrEau());
-      const QString what = dryDensity ? QStringLiteral("La masse volumique sèche") : QStringLiteral("La teneur en eau");
-      ShowMessage(QStringLiteral("%1 de la couche %2 n'est pas acceptée ; la valeur précédente est rétablie.\n\n%3")
-                      .arg(what)
-                      .arg(row)
-                      .arg(ErrorDescriptionText(refused)),
-                  MsgButtons::Ok, MsgIcon::Warning);
-      return;
-    }
-    RunAll({[&] {
-              if (dryDensity) ctlAASHTOui1->setMVsec(row, v);
-              else ctlAASHTOui1->setFrEau(row, v);
-            },
-            [&] { layers_->RefreshTotals(); }});
-  });
-}
-
-// ---- Rutting-resistance alert --------------------------------------------------------------
-
-void ctlProject::ShowHROAlert(bool required) {
-  // A notice already shown keeps blinking as it was: the blinking does not restart.
-  if (lblHRO->isVisibleTo(this) == required) return;
-  lblHROBack->setVisible(required);
-  lblHRO->setVisible(required);
-  // Hidden, a blinking notice lets its timer run out by itself.
-  if (required && !tmrHRO->isActive()) tmrHRO->start();
-}
-
-void ctlProject::OnHROTimer() {
-  if (blinkCount_ == 0) Beep();
-  if (blinkCount_ >= 20) {
-    blinkCount_ = 0;
-    highlight_ = true;
-    ApplyHROHighlight();
-    tmrHRO->stop();
-  } else {
-    highlight_ = !highlight_;
-    ApplyHROHighlight();
-    ++blinkCount_;
-  }
-}
-
-void ctlProject::ApplyHROHighlight() {
-  const QPalette system = QApplication::palette();
-  const QColor highlight = system.color(QPalette::Highlight);
-  const QColor back = highlight_ ? highlight : system.color(QPalette::Button);
-  const QColor text = highlight_ ? system.color(QPalette::HighlightedText) : highlight;
-  QPalette band = lblHROBack->palette();
-  band.setColor(QPalette::Window, back);
-  lblHROBack->setPalette(band);
-  QPalette notice = lblHRO->palette();
-  notice.setColor(QPalette::Window, back);
-  notice.setColor(QPalette::WindowText, text);
-  lblHRO->setPalette(notice);
-}
-
 // ---- Material parameter editor -------------------------------------------------------------
 
 frmEditData* ctlProject::MaterialEditor() const { return m_frmEditData; }
@@ -659,3 +470,7 @@ void ctlProject::RefreshMaterialEditorRows() {
     rows = core::SelectMaterialsOfProject(conn_, n_, *project);
   editor->DataSourceSet(std::move(rows));
 }
+
+// ---- Report -----------------------------------------------------------------------------------
+
+void ctlProject::DBPrint(const core::Connection& Conn) { report_->DBPrint(Conn); }

@@ -26,10 +26,12 @@
 
 class LayerTable;
 class MaterialList;
+class ModuleRelays;
 class NumBox;
 class Project;
 class ProjectIdentification;
 class ProjectLayer;
+class ProjectReport;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -37,6 +39,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class RuttingAlert;
+class ThicknessSearch;
 class UpDownNumBox;
 class frmEditData;
 
@@ -159,7 +163,7 @@ class ctlProject : public QWidget {
   QPushButton* cmdParameters = nullptr;
   QLabel* lblParameters = nullptr;
   QLabel* lblHRO = nullptr;
-  /// The coloured band behind lblHRO.
+  /// The coloured band behind lblHRO (the rutting-resistance alert).
   QFrame* lblHROBack = nullptr;
   QTimer* tmrHRO = nullptr;
   QLineEdit* txtProjectId = nullptr;
@@ -216,39 +220,14 @@ class ctlProject : public QWidget {
   /// Shared start of ProjectNew and XMLLoad: connection and window number, Materiaux<n>,
   /// a new structure, the modules switched on in order 2, 1, 0, the person responsible.
   void ProjectInit(const core::Connection& NewConnection, std::int32_t NewProjectId);
-  /// Pushes the objectives, the climate and the layers into a module just switched on.
-  void SynchroniseModule(std::int16_t index);
   /// Makes `index` the current tab without moving the focus.
   void SetTab(std::int16_t index);
   void SetTabVisible(std::int16_t index, bool visible);
   /// A tab the user picked: the focus goes from the previous tab's module to its.
   void UserSelectsTab(int index);
-  /// Half the life span, truncated toward zero, becomes the climate's design period.
-  void SetDefaultPeriod(const Objectives* objectives);
-  /// SetDefaultPeriod, then the climate record handed on again when the new period changed
-  /// it (its design index, surface index or series).
-  void SetDefaultPeriodAndPassClimateOn(const Objectives* objectives);
-
-  // Relays of the panels' signals.
-  void OnCLMDataChange();
-  void OnCLMDataLoad();
-  void OnTBBChange();
-  void OnECASChange();
-  void OnObjectivesChange();
-  void OnMVsecChange(std::int16_t row);
-  void OnFrEauChange(std::int16_t row);
-  /// The frost simulation's MVsec or FrEau of a row into the layer and the AASHTO panel.
-  void RelayLayerValue(std::int16_t row, bool dryDensity);
-  void PassClimateOn(const std::shared_ptr<const Clivane::ClimateData>& clm);
-
   // Parameter view.
   void OnParametersClick();
   void OnParametersLabelClick();
-
-  // Rutting-resistance alert.
-  void ShowHROAlert(bool required);
-  void OnHROTimer();
-  void ApplyHROHighlight();
 
   // Material parameter editor.
   /// Closes and releases the open editor, if any; `closing` when the window is closing
@@ -275,34 +254,20 @@ class ctlProject : public QWidget {
   void LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId, const XmlSections& File,
                     const QString& Version);
 
-  // Report.
-  void DBPrintIdentification(const core::Connection& Conn);
-  void DBPrintModules(const core::Connection& Conn);
-  void DBPrintLayers(const core::Connection& Conn);
-
-  // ---- Thickness search -------------------------------------------------------------------
-
-  void OnAdjustThicknessClick(std::int16_t row);
-  /// The rounding step of the row's searches, or nothing when rounding is off.
-  std::optional<float> RoundingStep(std::int16_t row) const;
-  /// The smallest thickness that meets the AASHTO criterion, by bisection on the panel;
-  /// nothing (after a beep) when even Hmax does not.
-  std::optional<float> SeekThicknessAASHTO(std::int16_t row);
-  float SeekThicknessSSR(std::int16_t row);
-  float SeekThicknessGelVRX(std::int16_t row);
-
   /// The parts. A member goes before the widgets (the children the base class deletes):
   /// a widget's last signals reach no part that has gone.
   std::unique_ptr<LayerTable> layers_;
+  std::unique_ptr<ThicknessSearch> search_;
+  std::unique_ptr<ProjectReport> report_;
+  std::unique_ptr<ModuleRelays> relays_;
   ProjectIdentification* identification_ = nullptr;
+  RuttingAlert* hroAlert_ = nullptr;
 
   bool dirty_ = false;
   core::Connection conn_;
   std::int32_t n_ = 0;
   QString ownerProjectName_;
   QPointer<frmEditData> m_frmEditData;
-  std::int16_t blinkCount_ = 0;
-  bool highlight_ = false;
   std::int16_t tab_ = 0;
   /// Set while the program changes the tabs, whose signals are then not the user's.
   bool settingTabs_ = false;

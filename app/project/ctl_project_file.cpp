@@ -4,6 +4,7 @@
 #include "project/ctl_project.h"
 #include "project/layer_table.h"
 #include "project/project_identification.h"
+#include "project/rutting_alert.h"
 
 #include <QDomElement>
 #include <QDomNodeList>
@@ -263,7 +264,7 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
   ModuleFocusGive(tab_);
   layers_->ShowSearchButtons(tab_);
   const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-  ShowHROAlert(obj && obj->HRO());
+  hroAlert_->Show(obj && obj->HRO());
   layers_->RefreshTotals();
   // What was just read is what the file holds.
   dirty_ = false;

@@ -59,6 +59,9 @@ class LayerTable : public QObject {
 
   /// A new, empty structure on the working tables of window `n` of `conn`.
   void Start(const core::Connection& conn, std::int32_t n);
+  /// The connection and window number of the project's working tables (Materiaux<n>).
+  const core::Connection& Connection() const { return conn_; }
+  std::int32_t WindowNumber() const { return n_; }
   /// The structure, or none before the project has started.
   Project* Structure() const { return project_.get(); }
   /// The row that shows layer `key` (1 to 8), or nothing.
