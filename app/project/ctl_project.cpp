@@ -32,32 +32,17 @@
 #include "core/storage/working_tables.h"
 #include "controls/selected_text.h"
 #include "editors/frm_edit_data.h"
+#include "project/layer_table.h"
+#include "project/module_relays.h"
 #include "project/panel_factory.h"
+#include "project/project_identification.h"
+#include "project/project_report.h"
+#include "project/rutting_alert.h"
+#include "project/thickness_search.h"
 
 namespace {
 
 const char* const kSource = "ctlProject";
-
-QString RelayFailed() { return QStringLiteral("La modification n'a pu être transmise aux modules de calcul."); }
-
-std::optional<float> IGNOf(const std::shared_ptr<const Clivane::ClimateData>& clm) {
-  if (!clm) return std::nullopt;
-  return clm->IGN();
-}
-
-// The objectives' design parameters into the AASHTO module; all of them empty without
-// objectives.
-void PassDesignParameters(AASHTOPanel* panel, const Objectives* obj) {
-  if (obj) {
-    panel->SetParameters(obj->LifeSpan(), obj->PSIi(), obj->PSIf(), obj->So(), obj->R(), obj->Vitesse(),
-                         obj->ParachevementHBB());
-  } else {
-    panel->SetParameters(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0f);
-  }
-}
-
-// The admissible frost heave of the objectives: 0.04 m without objectives.
-std::optional<double> Hadmis(const Objectives* obj) { return obj ? obj->hadmis() : std::optional<double>(0.04); }
 
 // The option that offers the frost-protection module (off unless the settings say yes).
 bool FrostProtectionOption() {
@@ -81,67 +66,32 @@ ctlProject::ctlProject(QWidget* parent) : QWidget(parent) {
 
 ctlProject::~ctlProject() = default;
 
+double ctlProject::Htotal() const { return layers_->Htotal(); }
+
+void ctlProject::setDateProchainAvertissement(double value) { layers_->setDateProchainAvertissement(value); }
+
 void ctlProject::BuildForm() {
   const PanelFactory panels = Panels();
 
   // Identification of the project.
-  auto* identification = new QWidget(this);
-  identification->setObjectName(QStringLiteral("fraIdentification"));
-  auto* form = new QFormLayout(identification);
-  form->setContentsMargins(0, 0, 0, 0);
-  const auto label = [identification](const char* name, const char* tag) {
-    auto* l = new QLabel(QString::fromLatin1(tag), identification);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setProperty(kTagProperty, QString::fromLatin1(tag));
-    return l;
-  };
-  const auto line = [identification](const char* name) {
-    auto* box = new QLineEdit(identification);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-  };
-  txtProjectId = line("txtProjectId");
-  txtProjectId->setToolTip(QStringLiteral("3105"));
-  txtRoadId = line("txtRoadId");
-  txtUserId = line("txtUserId");
-  // The additional information lies over its place in the frame rather than in it: while
-  // it is being written the box grows over its neighbours (the layer table's code).
-  fraInfo_ = new QWidget(identification);
-  fraInfo_->setObjectName(QStringLiteral("fraInfo"));
-  fraInfo_->setFixedHeight(txtProjectId->sizeHint().height() * 2);
-  txtInfo = new QPlainTextEdit(this);
-  txtInfo->setObjectName(QStringLiteral("txtInfo"));
-  txtInfo->setTabChangesFocus(true);
-  form->addRow(label("lblProjectId", "3100"), txtProjectId);
-  form->addRow(label("lblRoadId", "3110"), txtRoadId);
-  form->addRow(label("lblUserId", "3115"), txtUserId);
-  form->addRow(label("lblInfo", "3120"), fraInfo_);
+  identification_ = new ProjectIdentification(this);
+  txtProjectId = identification_->txtProjectId;
+  txtRoadId = identification_->txtRoadId;
+  txtUserId = identification_->txtUserId;
+  txtInfo = identification_->txtInfo;
+  connect(identification_, &ProjectIdentification::Modified, this, [this] { dirty_ = true; });
 
   ctlObjectives1 = panels.objectives(this);
   ctlObjectives1->setObjectName(QStringLiteral("ctlObjectives1"));
   ctlClimate1 = panels.climate(this);
   ctlClimate1->setObjectName(QStringLiteral("ctlClimate1"));
 
-  // The rutting-resistance alert: a coloured band under the objectives, hidden until
-  // the objectives require such a surfacing.
-  lblHROBack = new QFrame(this);
-  lblHROBack->setObjectName(QStringLiteral("lblHROBack"));
-  lblHROBack->setAutoFillBackground(true);
-  lblHRO = new QLabel(QStringLiteral("Revêtement à haute résistance à l'orniérage requis"), lblHROBack);
-  lblHRO->setObjectName(QStringLiteral("lblHRO"));
-  lblHRO->setToolTip(QStringLiteral("3016"));
-  lblHRO->setAutoFillBackground(true);
-  lblHRO->setAlignment(Qt::AlignCenter);
-  auto* hroLayout = new QHBoxLayout(lblHROBack);
-  hroLayout->setContentsMargins(4, 2, 4, 2);
-  hroLayout->addWidget(lblHRO);
-  lblHROBack->setVisible(false);
-  lblHRO->setVisible(false);
-  tmrHRO = new QTimer(this);
-  tmrHRO->setObjectName(QStringLiteral("tmrHRO"));
-  tmrHRO->setInterval(500);
-  connect(tmrHRO, &QTimer::timeout, this, &ctlProject::OnHROTimer);
-  ApplyHROHighlight();
+  // The rutting-resistance alert: a coloured band under the objectives.
+  auto* alert = new RuttingAlert(this);
+  hroAlert_ = alert;
+  lblHROBack = alert;
+  lblHRO = alert->lblHRO;
+  tmrHRO = alert->tmrHRO;
 
   auto* objectivesColumn = new QVBoxLayout;
   objectivesColumn->addWidget(ctlObjectives1);
@@ -149,7 +99,24 @@ void ctlProject::BuildForm() {
   objectivesColumn->addStretch(1);
 
   // The layer table and its costs.
-  BuildLayerTable();
+  layers_ = std::make_unique<LayerTable>(
+      this, LayerTable::Host{[this] { dirty_ = true; }, [this] { RefreshMaterialEditorRows(); },
+                             [this](const QString& fields, const QString& symbol, const QString& caption,
+                                    const QString& help) { EditMetaData(fields, symbol, caption, help); },
+                             [this](std::int16_t row) { search_->AdjustThickness(row); }});
+  fraLayers = layers_->fraLayers;
+  fraCosts = layers_->fraCosts;
+  lblMaterial = layers_->lblMaterial;
+  CmdMaterial = layers_->CmdMaterial;
+  cboMaterial = layers_->cboMaterial;
+  udnH = layers_->udnH;
+  nmbCost = layers_->nmbCost;
+  cmdAdjustThickness = layers_->cmdAdjustThickness;
+  imgAdjustThickness = layers_->imgAdjustThickness;
+  lblChooseSoilFirst = layers_->lblChooseSoilFirst;
+  nmbTotalCost = layers_->nmbTotalCost;
+  txtHtot = layers_->txtHtot;
+  cmdRestore = layers_->cmdRestore;
 
   // The parameter view's button lies over its header label: hiding the button shows
   // the label, whose click brings the button back.
@@ -192,33 +159,31 @@ void ctlProject::BuildForm() {
     if (!settingTabs_) UserSelectsTab(index);
   });
 
-  connect(ctlObjectives1, &ObjectivesPanel::ECASChange, this, &ctlProject::OnECASChange);
-  connect(ctlObjectives1, &ObjectivesPanel::ObjectivesChange, this, &ctlProject::OnObjectivesChange);
-  connect(ctlClimate1, &ClimatePanel::CLMDataChange, this, &ctlProject::OnCLMDataChange);
-  connect(ctlClimate1, &ClimatePanel::CLMDataLoad, this, &ctlProject::OnCLMDataLoad);
-  connect(ctlClimate1, &ClimatePanel::TBBChange, this, &ctlProject::OnTBBChange);
-  connect(ctlSSRui1, &SSRPanel::MVsecChange, this, &ctlProject::OnMVsecChange);
-  connect(ctlSSRui1, &SSRPanel::FrEauChange, this, &ctlProject::OnFrEauChange);
+  relays_ = std::make_unique<ModuleRelays>(ctlObjectives1, ctlClimate1, ctlAASHTOui1, ctlSSRui1, ctlGelVRXui1, *layers_,
+                                           [this](bool required) { hroAlert_->Show(required); });
+  layers_->setModules(ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1);
+  report_ = std::make_unique<ProjectReport>(*layers_, *identification_, ctlObjectives1, ctlClimate1, ctlAASHTOui1,
+                                            ctlSSRui1, ctlGelVRXui1);
+  search_ = std::make_unique<ThicknessSearch>(
+      *layers_, ctlAASHTOui1, ctlSSRui1, ctlGelVRXui1,
+      ThicknessSearch::Host{[this] { return tab_; }, [this](std::int16_t module) { ModuleFocusGive(module); },
+                            [this] { dirty_ = true; }});
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(identification, 0, 0, 1, 2, Qt::AlignTop);
+  grid->addWidget(identification_, 0, 0, 1, 2, Qt::AlignTop);
   grid->addLayout(objectivesColumn, 0, 2);
   grid->addWidget(ctlClimate1, 0, 3, Qt::AlignTop);
   grid->addWidget(lblParameters, 1, 2, 1, 2);
   grid->addWidget(cmdParameters, 1, 2, 1, 2);
-  // Both frames from the top, so that their rows line up.
-  grid->addWidget(fraLayers, 2, 0, Qt::AlignTop);
-  grid->addWidget(fraCosts, 2, 1, Qt::AlignTop);
+  layers_->PlaceIn(grid, 2, 0);
   grid->addWidget(stbModules, 2, 2, 1, 2);
   grid->setRowStretch(2, 1);
   grid->setColumnStretch(2, 1);
   grid->setColumnStretch(3, 1);
   cmdParameters->raise();
 
-  setTabOrder(txtProjectId, txtRoadId);
-  setTabOrder(txtRoadId, txtUserId);
-  setTabOrder(txtUserId, txtInfo);
-  BuildIdentificationHooks();
+  identification_->FinishBuilding();
+  cmdCloseInfo = identification_->cmdCloseInfo;
 }
 
 ModulePanel* ctlProject::Module(std::int16_t index) const {
@@ -297,7 +262,7 @@ void ctlProject::SetModuleActivation(std::int16_t TabIndex, bool Activate) {
   panel->setActivated(Activate);
   panel->setVisible(Activate);
   if (!Activate) return;
-  SynchroniseModule(TabIndex);
+  relays_->SynchroniseModule(TabIndex);
   SetTab(TabIndex);
 }
 
@@ -313,7 +278,7 @@ void ctlProject::UserSetsModuleActivation(std::int16_t TabIndex, bool Activate) 
       const int shown = stbModules->currentIndex();
       if (TabIndex == previous && shown != previous && GetModuleActivation(static_cast<std::int16_t>(shown))) {
         SetTab(static_cast<std::int16_t>(shown));
-        RunAll({[&] { ModuleFocusGive(tab_); }, [&] { ShowSearchButtons(tab_); }});
+        RunAll({[&] { ModuleFocusGive(tab_); }, [&] { layers_->ShowSearchButtons(tab_); }});
       }
       return;
     }
@@ -321,7 +286,7 @@ void ctlProject::UserSetsModuleActivation(std::int16_t TabIndex, bool Activate) 
             [&] {
               if (previous != tab_) ModuleFocusRemove(previous);
             },
-            [&] { ShowSearchButtons(tab_); }});
+            [&] { layers_->ShowSearchButtons(tab_); }});
   });
 }
 
@@ -353,8 +318,8 @@ bool ctlProject::ProjectNew(const core::Connection& NewConnection, std::int32_t 
   try {
     ProjectInit(NewConnection, NewProjectId);
     ModuleFocusGive(tab_);
-    ShowSearchButtons(tab_);
-    InitMaterialLists();
+    layers_->ShowSearchButtons(tab_);
+    layers_->InitMaterialLists();
     return ctlObjectives1->ProjectNew(conn_, n_);
   } catch (...) {
     ShowMessage(QStringLiteral("Table 'Materiaux' absente de la base de donnée ou impossible à cloner"),
@@ -372,9 +337,7 @@ void ctlProject::ProjectInit(const core::Connection& NewConnection, std::int32_t
     throw base::Error(core::kDbErrFileNotFound, kSource, "Aucune base de données n'est ouverte");
   core::CreateMaterialsCopy(conn_, n_);
 
-  project_ = std::make_unique<Project>();
-  rowMap_.fill(std::nullopt);
-  layerMap_.fill(std::nullopt);
+  layers_->Start(conn_, n_);
 
   SetModuleActivation(kModuleGelVRX, FrostProtectionOption());
   SetModuleActivation(kModuleSSR, true);
@@ -382,52 +345,7 @@ void ctlProject::ProjectInit(const core::Connection& NewConnection, std::int32_t
 
   QString user = ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("DefaultUserName"), QString());
   if (user.isEmpty()) user = GetWindowsUserName();
-  txtUserId->setText(user);
-}
-
-void ctlProject::SynchroniseModule(std::int16_t index) {
-  const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-  switch (index) {
-    case kModuleAASHTO:
-      PassDesignParameters(ctlAASHTOui1, obj.get());
-      ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
-      ctlAASHTOui1->setTBB(ctlClimate1->TBB());
-      PushLayers(ctlAASHTOui1);
-      break;
-    case kModuleSSR:
-      ctlSSRui1->SetCLMData(ctlClimate1->CLMData());
-      ctlSSRui1->sethadmis(Hadmis(obj.get()));
-      PushLayers(ctlSSRui1);
-      break;
-    case kModuleGelVRX:
-      ctlGelVRXui1->setFR(obj ? obj->FR() : std::nullopt);
-      ctlGelVRXui1->setIGN(IGNOf(ctlClimate1->CLMData()));
-      PushLayers(ctlGelVRXui1);
-      break;
-    default:
-      break;
-  }
-}
-
-void ctlProject::PushLayers(ModulePanel* panel) {
-  if (!project_) return;
-  for (std::int16_t key = 1; key <= project_->NbLayers() && key < static_cast<std::int16_t>(layerMap_.size());
-       ++key) {
-    // Every layer stands on a row of the table; the layer table keeps the two in step.
-    const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
-    if (!row) continue;
-    const ProjectLayer& layer = project_->Layer(key);
-    const core::RowSet rs = MaterialRow(layer.Material());
-    panel->LayerAdd(*row, rs, LayerValues{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()});
-  }
-}
-
-core::RowSet ctlProject::MaterialRow(const QString& key) {
-  if (!materialRows_) return core::SelectMaterial(conn_, n_, key, false);
-  if (const auto found = materialRows_->find(key); found != materialRows_->end()) return found->second;
-  core::RowSet rs = core::SelectMaterial(conn_, n_, key, false);
-  materialRows_->emplace(key, rs);
-  return rs;
+  identification_->setUserId(user);
 }
 
 // ---- Tabs and focus ------------------------------------------------------------------------
@@ -452,7 +370,7 @@ void ctlProject::UserSelectsTab(int index) {
   ReportErrors(QStringLiteral("Le changement de module de calcul n'a pu se faire complètement."), [&] {
     tab_ = static_cast<std::int16_t>(index);
     RunAll({[&] { ModuleFocusGive(tab_); }, [&] { ModuleFocusRemove(previous); },
-            [&] { ShowSearchButtons(tab_); }});
+            [&] { layers_->ShowSearchButtons(tab_); }});
   });
 }
 
@@ -495,148 +413,6 @@ void ctlProject::OnParametersLabelClick() {
   });
 }
 
-// ---- Relays --------------------------------------------------------------------------------
-
-void ctlProject::SetDefaultPeriod(const Objectives* objectives) {
-  if (!objectives || !objectives->LifeSpan()) return;
-  ctlClimate1->setDefaultPeriod(TruncateTowardZero(static_cast<double>(*objectives->LifeSpan()) / 2.0));
-}
-
-void ctlProject::SetDefaultPeriodAndPassClimateOn(const Objectives* objectives) {
-  // A new period recalculates the climate record in place, without a word from the climate
-  // panel: the modules holding the record are told, or the frost simulation would go on
-  // showing (and saving) the results of the former period, which the reopened project
-  // would not.
-  const std::shared_ptr<const Clivane::ClimateData> clm = ctlClimate1->CLMData();
-  const auto state = [&clm] {
-    return std::array<double, 3>{static_cast<double>(clm->IG()), static_cast<double>(clm->IGS()),
-                                 static_cast<double>(clm->NbIntervals())};
-  };
-  const std::optional<std::array<double, 3>> before = clm ? std::optional(state()) : std::nullopt;
-  SetDefaultPeriod(objectives);
-  if (clm && state() != *before) PassClimateOn(clm);
-}
-
-void ctlProject::PassClimateOn(const std::shared_ptr<const Clivane::ClimateData>& clm) {
-  RunAll({[&] { ctlGelVRXui1->setIGN(IGNOf(clm)); }, [&] { ctlSSRui1->SetCLMData(clm); }});
-}
-
-void ctlProject::OnCLMDataChange() {
-  ReportErrors(RelayFailed(), [this] { PassClimateOn(ctlClimate1->CLMData()); });
-}
-
-void ctlProject::OnCLMDataLoad() {
-  ReportErrors(RelayFailed(), [this] {
-    const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-    const std::shared_ptr<const Clivane::ClimateData> clm = ctlClimate1->CLMData();
-    RunAll({[&] { SetDefaultPeriod(obj.get()); }, [&] { ctlGelVRXui1->setIGN(IGNOf(clm)); },
-            [&] {
-              // The simulation lets go of the former record before it takes the new one.
-              ctlSSRui1->SetCLMData(nullptr);
-              ctlSSRui1->SetCLMData(clm);
-            }});
-  });
-}
-
-void ctlProject::OnTBBChange() {
-  ReportErrors(RelayFailed(), [this] { ctlAASHTOui1->setTBB(ctlClimate1->TBB()); });
-}
-
-void ctlProject::OnECASChange() {
-  ReportErrors(RelayFailed(), [this] {
-    const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-    ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
-  });
-}
-
-void ctlProject::OnObjectivesChange() {
-  ReportErrors(RelayFailed(), [this] {
-    const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-    const std::optional<float> fr = obj ? obj->FR() : std::nullopt;
-    RunAll({[&] { ShowHROAlert(obj && obj->HRO()); },
-            [&] { PassDesignParameters(ctlAASHTOui1, obj.get()); }, [&] { ctlGelVRXui1->setFR(fr); },
-            [&] { SetDefaultPeriodAndPassClimateOn(obj.get()); },
-            [&] { ctlSSRui1->sethadmis(Hadmis(obj.get())); }, [&] { ctlSSRui1->setFR(fr); }});
-  });
-}
-
-void ctlProject::OnMVsecChange(std::int16_t row) { RelayLayerValue(row, true); }
-
-void ctlProject::OnFrEauChange(std::int16_t row) { RelayLayerValue(row, false); }
-
-ProjectLayer& ctlProject::LayerOfRow(std::int16_t row) {
-  if (!project_ || row < 1 || row >= static_cast<std::int16_t>(rowMap_.size()) ||
-      !rowMap_[static_cast<std::size_t>(row)])
-    base::RaisePlatform(base::errSubscript, kSource);
-  return project_->Layer(*rowMap_[static_cast<std::size_t>(row)]);
-}
-
-void ctlProject::RelayLayerValue(std::int16_t row, bool dryDensity) {
-  ReportErrors(RelayFailed(), [&] {
-    const float v = dryDensity ? ctlSSRui1->MVsec(row) : ctlSSRui1->FrEau(row);
-    ProjectLayer& layer = LayerOfRow(row);
-    try {
-      if (dryDensity) layer.setMVsec(v);
-      else layer.setFrEau(v);
-    } catch (const base::Error& refused) {
-      // The panel would otherwise show and calculate with a value the structure refused.
-      if (dryDensity) ctlSSRui1->setMVsec(row, layer.MVsec());
-      else ctlSSRui1->setFrEau(row, layer.FrEau());
-      const QString what = dryDensity ? QStringLiteral("La masse volumique sèche") : QStringLiteral("La teneur en eau");
-      ShowMessage(QStringLiteral("%1 de la couche %2 n'est pas acceptée ; la valeur précédente est rétablie.\n\n%3")
-                      .arg(what)
-                      .arg(row)
-                      .arg(ErrorDescriptionText(refused)),
-                  MsgButtons::Ok, MsgIcon::Warning);
-      return;
-    }
-    RunAll({[&] {
-              if (dryDensity) ctlAASHTOui1->setMVsec(row, v);
-              else ctlAASHTOui1->setFrEau(row, v);
-            },
-            [&] { RefreshTotals(); }});
-  });
-}
-
-// ---- Rutting-resistance alert --------------------------------------------------------------
-
-void ctlProject::ShowHROAlert(bool required) {
-  // A notice already shown keeps blinking as it was: the blinking does not restart.
-  if (lblHRO->isVisibleTo(this) == required) return;
-  lblHROBack->setVisible(required);
-  lblHRO->setVisible(required);
-  // Hidden, a blinking notice lets its timer run out by itself.
-  if (required && !tmrHRO->isActive()) tmrHRO->start();
-}
-
-void ctlProject::OnHROTimer() {
-  if (blinkCount_ == 0) Beep();
-  if (blinkCount_ >= 20) {
-    blinkCount_ = 0;
-    highlight_ = true;
-    ApplyHROHighlight();
-    tmrHRO->stop();
-  } else {
-    highlight_ = !highlight_;
-    ApplyHROHighlight();
-    ++blinkCount_;
-  }
-}
-
-void ctlProject::ApplyHROHighlight() {
-  const QPalette system = QApplication::palette();
-  const QColor highlight = system.color(QPalette::Highlight);
-  const QColor back = highlight_ ? highlight : system.color(QPalette::Button);
-  const QColor text = highlight_ ? system.color(QPalette::HighlightedText) : highlight;
-  QPalette band = lblHROBack->palette();
-  band.setColor(QPalette::Window, back);
-  lblHROBack->setPalette(band);
-  QPalette notice = lblHRO->palette();
-  notice.setColor(QPalette::Window, back);
-  notice.setColor(QPalette::WindowText, text);
-  lblHRO->setPalette(notice);
-}
-
 // ---- Material parameter editor -------------------------------------------------------------
 
 frmEditData* ctlProject::MaterialEditor() const { return m_frmEditData; }
@@ -655,8 +431,8 @@ void ctlProject::EditMetaData(const QString& strFieldsList, const QString& strTi
     editor->setTitre2(strTitre2);
     editor->setMessage(strMessagetext);
     std::optional<core::RowSet> rows;
-    if (project_ && project_->NbLayers() > 0)
-      rows = core::SelectMaterialsOfProject(conn_, n_, *project_, QStringLiteral("*"));
+    if (const Project* project = layers_->Structure(); project && project->NbLayers() > 0)
+      rows = core::SelectMaterialsOfProject(conn_, n_, *project, QStringLiteral("*"));
     editor->DataSourceSet(std::move(rows));
   } catch (...) {
     CloseMaterialEditor(false);
@@ -680,6 +456,21 @@ void ctlProject::OnMaterialEditorGridChange(const QString& Material, const QStri
   ReportErrors(QStringLiteral("Les couches du matériau modifié n'ont pu être mises à jour."), [&] {
     // The working table has the new value already: the project is modified whatever
     // happens to the layers.
-    RunAll({[&] { UpdateMaterialField(Material, FieldName); }, [&] { dirty_ = true; }, [&] { RefreshTotals(); }});
+    RunAll({[&] { layers_->UpdateMaterialField(Material, FieldName); }, [&] { dirty_ = true; },
+            [&] { layers_->RefreshTotals(); }});
   });
 }
+
+void ctlProject::RefreshMaterialEditorRows() {
+  frmEditData* editor = m_frmEditData;
+  if (!editor) return;
+  // Every column, as when the editor was opened: it shows only its own.
+  std::optional<core::RowSet> rows;
+  if (const Project* project = layers_->Structure(); project && project->NbLayers() > 0)
+    rows = core::SelectMaterialsOfProject(conn_, n_, *project);
+  editor->DataSourceSet(std::move(rows));
+}
+
+// ---- Report -----------------------------------------------------------------------------------
+
+void ctlProject::DBPrint(const core::Connection& Conn) { report_->DBPrint(Conn); }

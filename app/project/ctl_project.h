@@ -24,10 +24,14 @@
 #include "core/model/project_layer.h"
 #include "project/module_panels.h"
 
+class LayerTable;
 class MaterialList;
+class ModuleRelays;
 class NumBox;
 class Project;
+class ProjectIdentification;
 class ProjectLayer;
+class ProjectReport;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -35,6 +39,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class RuttingAlert;
+class ThicknessSearch;
 class UpDownNumBox;
 class frmEditData;
 
@@ -48,11 +54,11 @@ class ctlProject : public QWidget {
   // ---- Members of the project window and the other windows ------------------------------
 
   /// The next reminder date of a material notice (serial date), as the reminder gave it.
-  void setDateProchainAvertissement(double value) { dateProchainAvertissement_ = value; }
+  void setDateProchainAvertissement(double value);
   /// The total thickness of the structure in whole mm. A double: seven rows of the
   /// thickest a material allows stay exact, where a 16-bit whole number overflowed at
   /// 32 767 mm.
-  double Htotal() const { return htotal_; }
+  double Htotal() const;
   /// The editor's own modified flag, or that of any of the five panels (all are read).
   bool IsDirty() const;
   /// The selected text of the control that has the focus in the editor (inside a panel,
@@ -145,6 +151,8 @@ class ctlProject : public QWidget {
   std::int16_t Tab() const { return tab_; }
 
   // ---- Children --------------------------------------------------------------------------
+  // The editor's widgets and those of its parts (the identification, the layer table), as
+  // the program and its tests reach them. Set once, as the editor is built.
 
   ObjectivesPanel* ctlObjectives1 = nullptr;
   ClimatePanel* ctlClimate1 = nullptr;
@@ -155,7 +163,7 @@ class ctlProject : public QWidget {
   QPushButton* cmdParameters = nullptr;
   QLabel* lblParameters = nullptr;
   QLabel* lblHRO = nullptr;
-  /// The coloured band behind lblHRO.
+  /// The coloured band behind lblHRO (the rutting-resistance alert).
   QFrame* lblHROBack = nullptr;
   QTimer* tmrHRO = nullptr;
   QLineEdit* txtProjectId = nullptr;
@@ -210,55 +218,24 @@ class ctlProject : public QWidget {
   void BuildForm();
 
   /// Shared start of ProjectNew and XMLLoad: connection and window number, Materiaux<n>,
-  /// a new structure and maps, the modules switched on in order 2, 1, 0, the person
-  /// responsible.
+  /// a new structure, the modules switched on in order 2, 1, 0, the person responsible.
   void ProjectInit(const core::Connection& NewConnection, std::int32_t NewProjectId);
-  /// Pushes the objectives, the climate and the layers into a module just switched on.
-  void SynchroniseModule(std::int16_t index);
-  /// LayerAdd of every layer of the structure, in key order, on `panel`.
-  void PushLayers(ModulePanel* panel);
-  /// The working table's row of material `key`: read again each time, except while a
-  /// project file is being read (see materialRows_).
-  core::RowSet MaterialRow(const QString& key);
   /// Makes `index` the current tab without moving the focus.
   void SetTab(std::int16_t index);
   void SetTabVisible(std::int16_t index, bool visible);
   /// A tab the user picked: the focus goes from the previous tab's module to its.
   void UserSelectsTab(int index);
-  /// Half the life span, truncated toward zero, becomes the climate's design period.
-  void SetDefaultPeriod(const Objectives* objectives);
-  /// SetDefaultPeriod, then the climate record handed on again when the new period changed
-  /// it (its design index, surface index or series).
-  void SetDefaultPeriodAndPassClimateOn(const Objectives* objectives);
-  /// The layer shown on table row `row`; raises 9 for a row without a layer.
-  ProjectLayer& LayerOfRow(std::int16_t row);
-
-  // Relays of the panels' signals.
-  void OnCLMDataChange();
-  void OnCLMDataLoad();
-  void OnTBBChange();
-  void OnECASChange();
-  void OnObjectivesChange();
-  void OnMVsecChange(std::int16_t row);
-  void OnFrEauChange(std::int16_t row);
-  /// The frost simulation's MVsec or FrEau of a row into the layer and the AASHTO panel.
-  void RelayLayerValue(std::int16_t row, bool dryDensity);
-  void PassClimateOn(const std::shared_ptr<const Clivane::ClimateData>& clm);
-
   // Parameter view.
   void OnParametersClick();
   void OnParametersLabelClick();
-
-  // Rutting-resistance alert.
-  void ShowHROAlert(bool required);
-  void OnHROTimer();
-  void ApplyHROHighlight();
 
   // Material parameter editor.
   /// Closes and releases the open editor, if any; `closing` when the window is closing
   /// already (its close box).
   void CloseMaterialEditor(bool closing);
   void OnMaterialEditorGridChange(const QString& Material, const QString& FieldName);
+  /// Hands the open material parameter editor the materials of the layers now.
+  void RefreshMaterialEditorRows();
 
   // Project file.
   /// The section "Materiaux", or nothing for a project without layers.
@@ -276,127 +253,24 @@ class ctlProject : public QWidget {
   /// The steps of XMLLoad; raises on any failure.
   void LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId, const XmlSections& File,
                     const QString& Version);
-  /// The additional information as the project keeps it: lines ended by CR LF.
-  QString InfoText() const;
 
-  // Report.
-  void DBPrintIdentification(const core::Connection& Conn);
-  void DBPrintModules(const core::Connection& Conn);
-  void DBPrintLayers(const core::Connection& Conn);
-
-  // ---- Layer table ------------------------------------------------------------------------
-
-  /// Fills the eight material lists with every material (by name, a blank line first but
-  /// on the subgrade's list), with nothing selected: the subgrade's row open, the others
-  /// closed. A list keeps every material until it is first dropped down.
-  void InitMaterialLists();
-  /// Recosts the changed layers and shows the costs, the rows, the total cost, the total
-  /// thickness (Htotal) and the spread rates. A thickness outside its row's limits (a file
-  /// may hold one) is first brought to the nearest limit, in the layer and the modules.
-  void RefreshTotals();
-  /// Column `fieldName` of `material` was edited in the working table: the layers of that
-  /// material take the new limits, step or unit cost, then the modules take the column.
-  void UpdateMaterialField(const QString& material, const QString& fieldName);
-  /// The thickness searches offered on module tab `tab`: the two top rows only on the
-  /// AASHTO tab.
-  void ShowSearchButtons(std::int16_t tab);
-  /// Builds the layers of a structure read from a project file, top layer first and the
-  /// subgrade last (at most eight): the subgrade on row 8, the others on rows 1 and down,
-  /// with their materials' initial values. No notice, no module call, no list selection:
-  /// the caller writes the file's values into the layers, then calls RefreshTotals.
-  void LoadLayerRows(const std::vector<clsLayerLoadRef>& layers);
-
-  void BuildLayerTable();
-  void BuildIdentificationHooks();
-  // Material lists.
-  void FillAllMaterialLists();
-  void FillRowMaterialList(std::int16_t row);
-  void AddListReference(std::int16_t row, const QString& key, std::int16_t position);
-  /// The position in the row's reference list of the selected line: 0 (or 1 on a list
-  /// without its blank line) when nothing is selected.
-  std::int16_t SelectedListPosition(std::int16_t row) const;
-  bool HasBlankLine(std::int16_t row) const;
-  void InsertBlankLine(std::int16_t row);
-  void RemoveBlankLine(std::int16_t row);
-  void OnMaterialDropDown(std::int16_t row);
-  void OnMaterialActivated(std::int16_t row);
-  /// What a selection in the row's list does, by the user or by the program.
-  void MaterialClick(std::int16_t row);
-  // Rows and layers.
-  void ApplyMaterial(std::int16_t row, const QString& key);
-  void ApplyLayerRow(std::int16_t row, const core::RowSet& rs);
-  std::optional<ProjectLayer> RemoveRowLayer(std::int16_t row);
-  void ClearRow(std::int16_t row);
-  void InsertRowKey(std::int16_t row);
-  void RemoveRowKey(std::int16_t row);
-  void SetRowEnabled(std::int16_t row, bool enabled);
-  /// Hands the open material parameter editor the materials of the layers now.
-  void RefreshMaterialEditorRows();
-  /// Shows the hint of row 1 while the rows above the subgrade are all closed.
-  void ShowChooseSoilFirst();
-  // Costs and totals.
-  void RefreshRows();
-  double TotalThickness();
-  /// `h` brought within the limits of the row's thickness box.
-  float WithinRowLimits(std::int16_t row, float h) const;
-  void BringThicknessesWithinLimits();
-  /// The limit message of rows 1 to 7.
-  void ShowLimitMessage(std::int16_t row, float h, bool maximum);
-  // Events of the rows.
-  void OnThicknessChange(std::int16_t row);
-  void OnThicknessDblClick(std::int16_t row);
-  void OnCostMouseDown(std::int16_t row, int shift);
-  void OnCostDblClick(std::int16_t row);
-  void OnNoticeClick(std::int16_t row);
-  void OnRestoreClick();
-  // Notices.
-  void ShowMaterialNotice(const QString& key, bool onlyWhenDue);
-  void ReapplyRowMaterial(std::int16_t row);
-  void UpdateLayersOfMaterial(const QString& material, const QString& fieldName, const core::RowSet& rs);
-  // The additional-information box, enlarged while it is used.
-  void SetInfoEnlarged(bool enlarged, bool withCloseButton);
-  void PlaceInfoBox();
-
-  // ---- Thickness search -------------------------------------------------------------------
-
-  void OnAdjustThicknessClick(std::int16_t row);
-  /// The rounding step of the row's searches, or nothing when rounding is off.
-  std::optional<float> RoundingStep(std::int16_t row) const;
-  /// The smallest thickness that meets the AASHTO criterion, by bisection on the panel;
-  /// nothing (after a beep) when even Hmax does not.
-  std::optional<float> SeekThicknessAASHTO(std::int16_t row);
-  float SeekThicknessSSR(std::int16_t row);
-  float SeekThicknessGelVRX(std::int16_t row);
+  /// The parts. A member goes before the widgets (the children the base class deletes):
+  /// a widget's last signals reach no part that has gone.
+  std::unique_ptr<LayerTable> layers_;
+  std::unique_ptr<ThicknessSearch> search_;
+  std::unique_ptr<ProjectReport> report_;
+  std::unique_ptr<ModuleRelays> relays_;
+  ProjectIdentification* identification_ = nullptr;
+  RuttingAlert* hroAlert_ = nullptr;
 
   bool dirty_ = false;
   core::Connection conn_;
   std::int32_t n_ = 0;
   QString ownerProjectName_;
-  std::unique_ptr<Project> project_;
-  /// Row of the layer table (1 to 8) → layer key, and layer key (1 to 8) → row; element
-  /// 0 unused. Empty where there is none.
-  std::array<std::optional<std::int16_t>, 9> rowMap_{};
-  std::array<std::optional<std::int16_t>, 9> layerMap_{};
-  double htotal_ = 0;
-  /// Set while the table writes its own rows: the events the program's changes raise then
-  /// change nothing in the structure.
-  bool updating_ = false;
-  /// For each row, the material of each line of its list (position 1: the blank line).
-  std::array<RefCollection<clsLayerComboRef>, 9> listRefs_{};
-  /// The place of txtInfo in the identification frame, and whether the box is enlarged.
-  QWidget* fraInfo_ = nullptr;
-  bool infoEnlarged_ = false;
-  double dateProchainAvertissement_ = 0.0;
   QPointer<frmEditData> m_frmEditData;
-  std::int16_t blinkCount_ = 0;
-  bool highlight_ = false;
   std::int16_t tab_ = 0;
   /// Set while the program changes the tabs, whose signals are then not the user's.
   bool settingTabs_ = false;
   bool shown_ = false;
   std::optional<base::Error> loadError_;
-  /// While a project file is read, once its materials are in the working table: each
-  /// material's row as first read. Nothing writes the table until the reading ends, and
-  /// every layer is asked for by the table, the structure and each module in turn.
-  std::optional<std::map<QString, core::RowSet>> materialRows_;
 };

@@ -2,12 +2,13 @@
 // their rows of the working table, the structure and the identification texts; and the
 // load sequence that rebuilds a project from a file, handing each panel its section.
 #include "project/ctl_project.h"
+#include "project/layer_table.h"
+#include "project/project_identification.h"
+#include "project/rutting_alert.h"
 
 #include <QDomElement>
 #include <QDomNodeList>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 
 #include <cmath>
 #include <exception>
@@ -73,8 +74,6 @@ std::optional<float> Limit(const core::RowSet& material, const char* column) {
 
 // ---- Saving ---------------------------------------------------------------------------------
 
-QString ctlProject::InfoText() const { return LfToCrLf(txtInfo->toPlainText()); }
-
 QDomDocument ctlProject::XMLSave() {
   const XmlStreamedDocument file = XMLSaveStreamed();
   for (const XmlStreamedElement& part : file.streamed) XmlBuildChildren(part);
@@ -82,12 +81,12 @@ QDomDocument ctlProject::XMLSave() {
 }
 
 XmlStreamedDocument ctlProject::XMLSaveStreamed() {
-  RefreshTotals();
+  layers_->RefreshTotals();
 
   XmlStreamedDocument file;
   QDomElement root = XmlAddElement(file.doc, file.doc, QStringLiteral("Document"), QVariant());
   AppendSection(file, root, XMLSaveMateriaux());
-  AppendSection(file, root, std::optional<QDomDocument>(XMLSaveProjet(*project_)));
+  AppendSection(file, root, std::optional<QDomDocument>(XMLSaveProjet(*layers_->Structure())));
   AppendSection(file, root, ctlClimate1->XMLSaveStreamed());
   AppendSection(file, root, ctlObjectives1->XMLSaveStreamed());
   AppendSection(file, root, ctlAASHTOui1->XMLSaveStreamed());
@@ -99,9 +98,10 @@ XmlStreamedDocument ctlProject::XMLSaveStreamed() {
 }
 
 std::optional<QDomDocument> ctlProject::XMLSaveMateriaux() {
-  if (!project_ || project_->NbLayers() == 0) return std::nullopt;
-  const core::RowSet rows = core::SelectMaterialsOfProject(conn_, n_, *project_, QStringLiteral("*"));
-  return XMLSaveMateriauxData(*project_, rows);
+  const Project* project = layers_->Structure();
+  if (!project || project->NbLayers() == 0) return std::nullopt;
+  const core::RowSet rows = core::SelectMaterialsOfProject(conn_, n_, *project, QStringLiteral("*"));
+  return XMLSaveMateriauxData(*project, rows);
 }
 
 QDomDocument ctlProject::XMLSaveMateriauxData(const Project& project, const core::RowSet& rsMaterials) {
@@ -121,10 +121,10 @@ QDomDocument ctlProject::XMLSaveProjet(const Project& project) {
   XmlAddAttribute(doc, projet, QStringLiteral("ModuleVisible"), QVariant::fromValue<short>(tab_));
 
   QDomElement identification = XmlAddElement(doc, projet, QStringLiteral("Identification"), QVariant());
-  XmlAddElement(doc, identification, QStringLiteral("Segment"), txtProjectId->text());
-  XmlAddElement(doc, identification, QStringLiteral("Localisation"), txtRoadId->text());
-  XmlAddElement(doc, identification, QStringLiteral("Responsable"), txtUserId->text());
-  XmlAddElement(doc, identification, QStringLiteral("AutreInfo"), InfoText());
+  XmlAddElement(doc, identification, QStringLiteral("Segment"), identification_->ProjectId());
+  XmlAddElement(doc, identification, QStringLiteral("Localisation"), identification_->RoadId());
+  XmlAddElement(doc, identification, QStringLiteral("Responsable"), identification_->UserId());
+  XmlAddElement(doc, identification, QStringLiteral("AutreInfo"), identification_->InfoText());
 
   QDomElement couches = XmlAddElement(doc, projet, QStringLiteral("Couches"), QVariant());
   for (std::int16_t i = 1; i <= project.NbLayers(); ++i) {
@@ -173,9 +173,9 @@ bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t New
   loadError_.reset();
   // The materials' rows kept while reading are for the reading only.
   struct ForgetRows {
-    std::optional<std::map<QString, core::RowSet>>& rows;
-    ~ForgetRows() { rows.reset(); }
-  } forget{materialRows_};
+    LayerTable& table;
+    ~ForgetRows() { table.ForgetMaterialRows(); }
+  } forget{*layers_};
   try {
     LoadDocument(NewConnection, NewProjectId, File, Version);
     return true;
@@ -204,17 +204,14 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
 
   std::vector<clsLayerLoadRef> layers;
   if (!section("Materiaux").isNull()) XMLLoadMateriaux(Doc, Version, layers);
-  InitMaterialLists();
-  if (!layers.empty()) LoadLayerRows(layers);
+  layers_->InitMaterialLists();
+  if (!layers.empty()) layers_->LoadLayerRows(layers);
 
   const QDomElement projet = section("Projet");
   if (!projet.isNull()) {
     QString segment, localisation, responsable, autreInfo;
     XMLLoadProjet(Doc, layers, segment, localisation, responsable, autreInfo);
-    txtProjectId->setText(segment);
-    txtRoadId->setText(localisation);
-    txtUserId->setText(responsable);
-    txtInfo->setPlainText(autreInfo);
+    identification_->SetTexts(segment, localisation, responsable, autreInfo);
   }
 
   // Each panel is handed its section as it was read.
@@ -265,10 +262,10 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
   SetTab(tab);
 
   ModuleFocusGive(tab_);
-  ShowSearchButtons(tab_);
+  layers_->ShowSearchButtons(tab_);
   const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-  ShowHROAlert(obj && obj->HRO());
-  RefreshTotals();
+  hroAlert_->Show(obj && obj->HRO());
+  layers_->RefreshTotals();
   // What was just read is what the file holds.
   dirty_ = false;
 }
@@ -286,9 +283,9 @@ void ctlProject::XMLLoadMateriaux(const QDomDocument& Doc, const QString& Versio
     Fail(QStringLiteral("Les matériaux du fichier n'ont pu être ajoutés à la table de travail Materiaux%1.").arg(n_));
 
   // From here to the end of the reading nothing writes the working table.
-  materialRows_.emplace();
+  layers_->KeepMaterialRows();
   for (const clsLayerLoadRef& ref : layers) {
-    if (MaterialRow(ref.Material).IsEmpty())
+    if (layers_->MaterialRow(ref.Material).IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » de la couche %2 ne se trouve ni dans le fichier ni dans la base de "
                           "données.")
                .arg(ref.Material, ref.Key));
@@ -356,9 +353,10 @@ void ctlProject::XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLay
       Fail(QStringLiteral("La couche %1 est du matériau « %2 » alors que la section Materiaux annonce « %3 ».")
                .arg(key)
                .arg(material, layers[index].Material));
-    if (!project_->LayerExists(key))
+    Project& project = *layers_->Structure();
+    if (!project.LayerExists(key))
       Fail(QStringLiteral("La couche %1 du fichier n'a pu être placée dans la structure.").arg(key));
-    ProjectLayer& layer = project_->Layer(key);
+    ProjectLayer& layer = project.Layer(key);
     // Each value goes through the layer's own check.
     const auto apply = [&](const char* name, const char* tag, const std::function<void(const QVariant&)>& set) {
       const QString value = text(name);
@@ -386,7 +384,7 @@ void ctlProject::XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLay
 
     // The thickness spinner holds a thickness within its material's limits; one outside
     // them would be changed behind the user's back as soon as the row is shown.
-    const core::RowSet row = MaterialRow(layer.Material());
+    const core::RowSet row = layers_->MaterialRow(layer.Material());
     if (row.IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » de la couche %2 est absent de la base de données.")
                .arg(layer.Material())

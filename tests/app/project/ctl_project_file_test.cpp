@@ -3,6 +3,8 @@
 // the tab by the sections found; and which files it refuses, with what reason.
 
 #include "project/ctl_project.h"
+#include "project/layer_table.h"
+#include "project/project_identification.h"
 
 #include <QDomDocument>
 #include <QLineEdit>
@@ -26,15 +28,15 @@
 struct ctlProjectTestAccess {
   /// Appends a layer to the structure and puts it on table row `row`.
   static ProjectLayer& AddLayer(ctlProject& editor, std::int16_t row, const QString& material, float H) {
-    const auto key = static_cast<std::int16_t>(editor.project_->NbLayers() + 1);
-    editor.project_->LayerInsert(key, material, 12.5f, QStringLiteral("$/tonne"), H, 1500.0f, 30.0f, 0.35f, 2.2f,
+    const auto key = static_cast<std::int16_t>(editor.layers_->project_->NbLayers() + 1);
+    editor.layers_->project_->LayerInsert(key, material, 12.5f, QStringLiteral("$/tonne"), H, 1500.0f, 30.0f, 0.35f, 2.2f,
                                  0.05f);
-    editor.rowMap_[static_cast<std::size_t>(row)] = key;
-    editor.layerMap_[static_cast<std::size_t>(key)] = row;
-    return editor.project_->Layer(key);
+    editor.layers_->rowMap_[static_cast<std::size_t>(row)] = key;
+    editor.layers_->layerMap_[static_cast<std::size_t>(key)] = row;
+    return editor.layers_->project_->Layer(key);
   }
   static void SetModified(ctlProject& editor) { editor.dirty_ = true; }
-  static QString InfoText(const ctlProject& editor) { return editor.InfoText(); }
+  static QString InfoText(const ctlProject& editor) { return editor.identification_->InfoText(); }
 };
 
 namespace {

@@ -3,6 +3,7 @@
 // modules, costs and totals, notices, restoring the materials, and the thickness search.
 
 #include "project/ctl_project.h"
+#include "project/layer_table.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -46,20 +47,20 @@
 struct ctlProjectTestAccess {
   static std::vector<int> RowMap(const ctlProject& e) {
     std::vector<int> v;
-    for (std::size_t r = 1; r <= 8; ++r) v.push_back(e.rowMap_[r].value_or(0));
+    for (std::size_t r = 1; r <= 8; ++r) v.push_back(e.layers_->rowMap_[r].value_or(0));
     return v;
   }
   static std::vector<int> LayerMap(const ctlProject& e) {
     std::vector<int> v;
-    for (std::size_t k = 1; k <= 8; ++k) v.push_back(e.layerMap_[k].value_or(0));
+    for (std::size_t k = 1; k <= 8; ++k) v.push_back(e.layers_->layerMap_[k].value_or(0));
     return v;
   }
-  static Project& Structure(ctlProject& e) { return *e.project_; }
-  static bool Guard(const ctlProject& e) { return e.updating_; }
+  static Project& Structure(ctlProject& e) { return *e.layers_->project_; }
+  static bool Guard(const ctlProject& e) { return e.layers_->updating_; }
   static bool Modified(const ctlProject& e) { return e.dirty_; }
   static void SetModified(ctlProject& e, bool value) { e.dirty_ = value; }
-  static void LoadLayerRows(ctlProject& e, const std::vector<clsLayerLoadRef>& layers) { e.LoadLayerRows(layers); }
-  static void RefreshTotals(ctlProject& e) { e.RefreshTotals(); }
+  static void LoadLayerRows(ctlProject& e, const std::vector<clsLayerLoadRef>& layers) { e.layers_->LoadLayerRows(layers); }
+  static void RefreshTotals(ctlProject& e) { e.layers_->RefreshTotals(); }
 };
 
 namespace {

@@ -2,6 +2,7 @@
 // per layer, written into a report database of the test's own, then the panels' turn.
 
 #include "project/ctl_project.h"
+#include "project/layer_table.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,13 +23,13 @@
 struct ctlProjectTestAccess {
   /// Appends a layer to the structure and puts it on table row `row`.
   static ProjectLayer& AddLayer(ctlProject& editor, std::int16_t row, const QString& material, float H) {
-    const auto key = static_cast<std::int16_t>(editor.project_->NbLayers() + 1);
-    editor.project_->LayerInsert(key, material, 20.0f, QStringLiteral("$/m2"), H, 1500.0f, 10.0f, 0.35f, 2.2f, 0.05f);
-    editor.rowMap_[static_cast<std::size_t>(row)] = key;
-    editor.layerMap_[static_cast<std::size_t>(key)] = row;
-    return editor.project_->Layer(key);
+    const auto key = static_cast<std::int16_t>(editor.layers_->project_->NbLayers() + 1);
+    editor.layers_->project_->LayerInsert(key, material, 20.0f, QStringLiteral("$/m2"), H, 1500.0f, 10.0f, 0.35f, 2.2f, 0.05f);
+    editor.layers_->rowMap_[static_cast<std::size_t>(row)] = key;
+    editor.layers_->layerMap_[static_cast<std::size_t>(key)] = row;
+    return editor.layers_->project_->Layer(key);
   }
-  static Project& Structure(ctlProject& editor) { return *editor.project_; }
+  static Project& Structure(ctlProject& editor) { return *editor.layers_->project_; }
 };
 
 namespace {

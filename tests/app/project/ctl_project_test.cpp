@@ -3,6 +3,7 @@
 // a panel signals a change.
 
 #include "project/ctl_project.h"
+#include "project/layer_table.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,13 +41,13 @@ struct ctlProjectTestAccess {
   /// Appends a layer to the structure and puts it on table row `row`.
   static void AddLayer(ctlProject& editor, std::int16_t row, const QString& material, float H, float Poisson,
                        float MVsec, float FrEau) {
-    const auto key = static_cast<std::int16_t>(editor.project_->NbLayers() + 1);
-    editor.project_->LayerInsert(key, material, 10.0f, QStringLiteral("$/m2"), H, 2000.0f, 0.0f, Poisson, MVsec,
+    const auto key = static_cast<std::int16_t>(editor.layers_->project_->NbLayers() + 1);
+    editor.layers_->project_->LayerInsert(key, material, 10.0f, QStringLiteral("$/m2"), H, 2000.0f, 0.0f, Poisson, MVsec,
                                  FrEau);
-    editor.rowMap_[static_cast<std::size_t>(row)] = key;
-    editor.layerMap_[static_cast<std::size_t>(key)] = row;
+    editor.layers_->rowMap_[static_cast<std::size_t>(row)] = key;
+    editor.layers_->layerMap_[static_cast<std::size_t>(key)] = row;
   }
-  static Project& Structure(ctlProject& editor) { return *editor.project_; }
+  static Project& Structure(ctlProject& editor) { return *editor.layers_->project_; }
   static void SetModified(ctlProject& editor) { editor.dirty_ = true; }
 };
 

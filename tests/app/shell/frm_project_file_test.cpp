@@ -20,6 +20,7 @@
 #include "core/storage/xml_ordered.h"
 #include "frm_project_fixture.h"
 #include "project/ctl_project.h"
+#include "project/layer_table.h"
 #include "project/material_list.h"
 #include "report/report_database.h"
 #include "support/case_names.h"
@@ -27,10 +28,10 @@
 #include "support/worked_project.h"
 
 struct ctlProjectTestAccess {
-  static const Project& Structure(const ctlProject& editor) { return *editor.project_; }
-  static ProjectLayer& Layer(ctlProject& editor, std::int16_t key) { return editor.project_->Layer(key); }
+  static const Project& Structure(const ctlProject& editor) { return *editor.layers_->project_; }
+  static ProjectLayer& Layer(ctlProject& editor, std::int16_t key) { return editor.layers_->project_->Layer(key); }
   static std::optional<std::int16_t> RowOfLayer(const ctlProject& editor, std::int16_t key) {
-    return editor.layerMap_[static_cast<std::size_t>(key)];
+    return editor.layers_->layerMap_[static_cast<std::size_t>(key)];
   }
 };
 

@@ -1,25 +1,25 @@
 // The thickness search of the layer table: the smallest thickness of a layer that meets
 // the design criteria of the modules in use. On the AASHTO tab only the AASHTO criterion
 // counts; on a frost tab every active module is asked and the thickest answer wins.
-#include "project/ctl_project.h"
-
-#include <QLabel>
-#include <QPushButton>
+#include "project/thickness_search.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "base/rounding.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
-#include "core/widgets/handler_tools.h"
 #include "core/model/project.h"
 #include "core/storage/settings.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
+#include "core/widgets/handler_tools.h"
+#include "project/layer_table.h"
+#include "project/module_panels.h"
 
 namespace {
 
@@ -40,27 +40,21 @@ QString TransitionNotice() {
              "déterminer si cette situation inhabituelle corresponds aux besoins réels.");
 }
 
-float BoxNumber(const QVariant& value) { return static_cast<float>(controls::NumberOf(value).value_or(0.0)); }
-
 }  // namespace
 
-void ctlProject::ShowSearchButtons(std::int16_t tab) {
-  // The frost criteria do not apply to the two top layers.
-  for (std::int16_t row = 1; row < 8; ++row)
-    cmdAdjustThickness[static_cast<std::size_t>(row)]->setVisible(tab == kModuleAASHTO || row >= 3);
-  cmdAdjustThickness[8]->setVisible(false);
-  imgAdjustThickness->setVisible(true);
-}
+ThicknessSearch::ThicknessSearch(LayerTable& table, AASHTOPanel* aashto, SSRPanel* ssr, GelVRXPanel* gelvrx, Host host)
+    : table_(table), ctlAASHTOui1(aashto), ctlSSRui1(ssr), ctlGelVRXui1(gelvrx), host_(std::move(host)) {}
 
-std::optional<float> ctlProject::RoundingStep(std::int16_t row) const {
+ProjectLayer& ThicknessSearch::LayerOfRow(std::int16_t row) { return table_.LayerOfRow(row); }
+
+std::optional<float> ThicknessSearch::RoundingStep(std::int16_t row) const {
   if (!IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("ArrondirEpaisseurs"), QStringLiteral("OUI"))))
     return std::nullopt;
-  const double medium =
-      controls::NumberOf(udnH[static_cast<std::size_t>(row)]->MediumIncrement()).value_or(kLargestStep);
+  const double medium = table_.RowIncrement(row).value_or(kLargestStep);
   return static_cast<float>(std::min(medium, kLargestStep));
 }
 
-std::optional<float> ctlProject::SeekThicknessAASHTO(std::int16_t row) {
+std::optional<float> ThicknessSearch::SeekThicknessAASHTO(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
   const std::optional<float> h =
       ctlAASHTOui1->SeekLayerThickness(row, layer.H(), layer.Hmin(), layer.Hmax(), RoundingStep(row));
@@ -69,25 +63,24 @@ std::optional<float> ctlProject::SeekThicknessAASHTO(std::int16_t row) {
   return h;
 }
 
-float ctlProject::SeekThicknessSSR(std::int16_t row) {
+float ThicknessSearch::SeekThicknessSSR(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
   return ctlSSRui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f));
 }
 
-float ctlProject::SeekThicknessGelVRX(std::int16_t row) {
+float ThicknessSearch::SeekThicknessGelVRX(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
   return ctlGelVRXui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f));
 }
 
-void ctlProject::OnAdjustThicknessClick(std::int16_t row) {
+void ThicknessSearch::AdjustThickness(std::int16_t row) {
   ReportErrors(QStringLiteral("La recherche de l'épaisseur de la couche %1 n'a pu se faire.").arg(row), [&] {
-    const std::size_t r = static_cast<std::size_t>(row);
-    if (!project_ || !rowMap_[r]) return;
-    UpDownNumBox* box = udnH[r];
-    const float H0 = BoxNumber(box->Value());
+    if (!table_.RowHasLayer(row)) return;
+    const float H0 = table_.RowThickness(row);
     float Hres = H0;
 
-    if (tab_ == kModuleAASHTO) {
+    const std::int16_t tab = host_.tab();
+    if (tab == kModuleAASHTO) {
       // Not met even at Hmax: the thickness stays.
       Hres = SeekThicknessAASHTO(row).value_or(H0);
     } else {
@@ -99,7 +92,7 @@ void ctlProject::OnAdjustThicknessClick(std::int16_t row) {
         ModuleFocusGive(kModuleAASHTO);
         hA = SeekThicknessAASHTO(row).value_or(0.0f);
       }
-      if (tab_ == kModuleSSR) {
+      if (tab == kModuleSSR) {
         if (ctlGelVRXui1->Activated()) {
           ModuleFocusGive(kModuleGelVRX);
           hG = SeekThicknessGelVRX(row);
@@ -114,13 +107,13 @@ void ctlProject::OnAdjustThicknessClick(std::int16_t row) {
         ModuleFocusGive(kModuleGelVRX);
         hG = SeekThicknessGelVRX(row);
       }
-      Hres = std::max({hA, hS, hG, BoxNumber(box->Min())});
+      Hres = std::max({hA, hS, hG, table_.RowMinimum(row)});
 
       // The total thickness after the change against the transition depth of the frost
       // protection (whole mm, as the total is kept).
       if (ctlGelVRXui1->Activated()) {
         if (const std::optional<float> transition = ctlGelVRXui1->Htransition()) {
-          const double d = base::RoundHalfEven(static_cast<double>(*transition)) - htotal_;
+          const double d = base::RoundHalfEven(static_cast<double>(*transition)) - table_.Htotal();
           if (static_cast<float>(d) + H0 < Hres)
             ShowMessage(TransitionNotice(), MsgButtons::Ok, MsgIcon::Information, kTransitionTitle);
         }
@@ -128,9 +121,9 @@ void ctlProject::OnAdjustThicknessClick(std::int16_t row) {
     }
 
     ProjectLayer& layer = LayerOfRow(row);
-    layer.setH(WithinRowLimits(row, Hres));
+    layer.setH(table_.WithinRowLimits(row, Hres));
     const float h = layer.H();
     RunAll({[&] { ctlAASHTOui1->setH(row, h); }, [&] { ctlGelVRXui1->setH(row, h); },
-            [&] { ctlSSRui1->setH(row, h); }, [&] { dirty_ = true; }, [&] { RefreshTotals(); }});
+            [&] { ctlSSRui1->setH(row, h); }, [&] { host_.modified(); }, [&] { table_.RefreshTotals(); }});
   });
 }

@@ -1,14 +1,13 @@
-// The project editor's part of the report: the identification, the activated modules and
-// one summary row per layer, then each panel's own tables.
-#include "project/ctl_project.h"
-
-#include <QLineEdit>
+#include "project/project_report.h"
 
 #include "base/error.h"
 #include "core/model/project.h"
 #include "core/startup/startup.h"
 #include "core/storage/utilities.h"
 #include "core/storage/working_tables.h"
+#include "project/layer_table.h"
+#include "project/module_panels.h"
+#include "project/project_identification.h"
 
 namespace {
 
@@ -25,9 +24,20 @@ QVariant NullValue() { return QVariant(); }
 
 }  // namespace
 
-void ctlProject::DBPrint(const core::Connection& Conn) {
+ProjectReport::ProjectReport(LayerTable& table, const ProjectIdentification& identification,
+                             ObjectivesPanel* objectives, ClimatePanel* climate, AASHTOPanel* aashto, SSRPanel* ssr,
+                             GelVRXPanel* gelvrx)
+    : table_(table),
+      identification_(identification),
+      ctlObjectives1(objectives),
+      ctlClimate1(climate),
+      ctlAASHTOui1(aashto),
+      ctlSSRui1(ssr),
+      ctlGelVRXui1(gelvrx) {}
+
+void ProjectReport::DBPrint(const core::Connection& Conn) {
   // The layer costs written below must be those the table shows now.
-  RefreshTotals();
+  table_.RefreshTotals();
   core::DeleteAllRows(Conn, QStringLiteral("SommaireModules"));
   core::DeleteAllRows(Conn, QStringLiteral("SommaireCouches"));
   DBPrintIdentification(Conn);
@@ -40,19 +50,19 @@ void ctlProject::DBPrint(const core::Connection& Conn) {
   ctlSSRui1->DBPrint(Conn);
 }
 
-void ctlProject::DBPrintIdentification(const core::Connection& Conn) {
+void ProjectReport::DBPrintIdentification(const core::Connection& Conn) {
   // The print command seeded the single row; it is completed in place.
   core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireIdProjet"));
   if (rows.IsEmpty()) return;
   rows.SetValue(0, QStringLiteral("ProgramVersion"), QString::fromUtf8(CST_PROGRAM_VERSION));
-  rows.SetValue(0, QStringLiteral("NoDossier"), Text(txtProjectId->text()));
-  rows.SetValue(0, QStringLiteral("IdRoute"), Text(txtRoadId->text()));
-  rows.SetValue(0, QStringLiteral("Responsable"), Text(txtUserId->text()));
-  rows.SetValue(0, QStringLiteral("IdInfo"), Text(InfoText()));
+  rows.SetValue(0, QStringLiteral("NoDossier"), Text(identification_.ProjectId()));
+  rows.SetValue(0, QStringLiteral("IdRoute"), Text(identification_.RoadId()));
+  rows.SetValue(0, QStringLiteral("Responsable"), Text(identification_.UserId()));
+  rows.SetValue(0, QStringLiteral("IdInfo"), Text(identification_.InfoText()));
   rows.Update(0);
 }
 
-void ctlProject::DBPrintModules(const core::Connection& Conn) {
+void ProjectReport::DBPrintModules(const core::Connection& Conn) {
   core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireModules"));
   // The report lists them in this order, not in the order of the tabs.
   const struct {
@@ -69,19 +79,22 @@ void ctlProject::DBPrintModules(const core::Connection& Conn) {
   }
 }
 
-void ctlProject::DBPrintLayers(const core::Connection& Conn) {
+void ProjectReport::DBPrintLayers(const core::Connection& Conn) {
   core::RowSet rows = core::SelectRows(Conn, QStringLiteral("SommaireCouches"));
   bool notices = false;
-  const std::int16_t count = project_ ? project_->NbLayers() : std::int16_t{0};
+  const core::Connection& working = table_.Connection();
+  const std::int32_t n = table_.WindowNumber();
+  const Project* project = table_.Structure();
+  const std::int16_t count = project ? project->NbLayers() : std::int16_t{0};
   for (std::int16_t i = 1; i <= count; ++i) {
-    const ProjectLayer& layer = project_->Layer(i);
-    const core::RowSet material = core::SelectMaterial(conn_, n_, layer.Material(), false);
+    const ProjectLayer& layer = project->Layer(i);
+    const core::RowSet material = core::SelectMaterial(working, n, layer.Material(), false);
     if (material.IsEmpty())
       throw base::Error(core::kDbErrStatement, kSource,
                         QStringLiteral("Le matériau « %1 » de la couche %2 est absent de la table Materiaux%3.")
                             .arg(layer.Material())
                             .arg(i)
-                            .arg(n_)
+                            .arg(n)
                             .toStdString());
     const auto value = [&material](const char* column) { return material.Value(0, QLatin1String(column)); };
 
@@ -89,12 +102,12 @@ void ctlProject::DBPrintLayers(const core::Connection& Conn) {
     QVariant modelName = QStringLiteral("");
     const QVariant model = value("Modele");
     if (model.isValid() && !model.isNull()) {
-      const core::RowSet models = core::SelectRows(conn_, QStringLiteral("TrdModeleMR"), QStringLiteral("Modele"), model);
+      const core::RowSet models = core::SelectRows(working, QStringLiteral("TrdModeleMR"), QStringLiteral("Modele"), model);
       if (!models.IsEmpty()) modelName = models.Value(0, QStringLiteral("NomModele"));
     }
 
     const bool subgrade = i == count;
-    const std::optional<std::int16_t> tableRow = layerMap_[static_cast<std::size_t>(i)];
+    const std::optional<std::int16_t> tableRow = table_.RowOfLayer(i);
     const int r = rows.AddRow();
     const auto set = [&](const char* column, const QVariant& v) { rows.SetValue(r, QLatin1String(column), v); };
     set("NoCouche", tableRow ? QVariant(static_cast<int>(*tableRow)) : QVariant(QMetaType::fromType<int>()));

@@ -1,30 +1,21 @@
 // The layer table of the project editor: eight rows (row 8 the subgrade) of material list,
-// thickness, cost and notice button, the totals below them, the restoring of the
-// materials, and the identification boxes' part in the modified flag.
+// thickness, cost and notice button, the totals below them, and the restoring of the
+// materials.
 //
 // Every change made here goes into the structure (Project), then row by row into the three
 // module panels, which always receive the table's row numbers. The program's own changes
 // to the lists and boxes raise the same events as the user's: while the table writes its
 // rows, the update guard keeps those events from writing back into the structure.
-#include "project/ctl_project.h"
+#include "project/layer_table.h"
 
 #include <QDateTime>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +44,11 @@
 #include "project/material_list.h"
 #include "editors/frm_avertissement.h"
 #include "editors/frm_edit_data.h"
+#include "project/module_panels.h"
 
 namespace {
 
+// Errors keep the editor's name: the table is part of it.
 const char* const kSource = "ctlProject";
 
 /// The material of the blank line of every list.
@@ -66,23 +59,6 @@ constexpr int kBlankLineRole = Qt::UserRole + 1;
 constexpr int kFirstListTag = 3255;
 
 constexpr std::int16_t kSubgradeRow = 8;
-
-/// The enlarged and normal widths of the additional information, in twips.
-constexpr double kInfoEnlargedTwips = 6680;
-constexpr double kInfoCornerTwips = 25;
-
-// An event filter given as a function: the editor watches a few children's events without
-// taking over its own eventFilter.
-class EventHook : public QObject {
- public:
-  EventHook(QObject* parent, std::function<bool(QObject*, QEvent*)> hook) : QObject(parent), hook_(std::move(hook)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override { return hook_(watched, event); }
-
- private:
-  std::function<bool(QObject*, QEvent*)> hook_;
-};
 
 int Pixels(double twips) { return static_cast<int>(std::lround(twips / controls::kTwipsPerPixel)); }
 
@@ -152,15 +128,102 @@ QPixmap AdjustThicknessPicture(const QColor& colour) {
 
 }  // namespace
 
+// ---- The table and its structure --------------------------------------------------------------
+
+LayerTable::LayerTable(QWidget* editor, Host host) : editor_(editor), host_(std::move(host)) { BuildLayerTable(); }
+
+LayerTable::~LayerTable() = default;
+
+void LayerTable::PlaceIn(QGridLayout* grid, int row, int column) const {
+  grid->addWidget(fraLayers, row, column, Qt::AlignTop);
+  grid->addWidget(fraCosts, row, column + 1, Qt::AlignTop);
+}
+
+void LayerTable::setModules(ModulePanel* aashto, ModulePanel* gelvrx, ModulePanel* ssr) {
+  ctlAASHTOui1 = aashto;
+  ctlGelVRXui1 = gelvrx;
+  ctlSSRui1 = ssr;
+}
+
+void LayerTable::MarkModified() { host_.modified(); }
+
+void LayerTable::Start(const core::Connection& conn, std::int32_t n) {
+  conn_ = conn;
+  n_ = n;
+  project_ = std::make_unique<Project>();
+  rowMap_.fill(std::nullopt);
+  layerMap_.fill(std::nullopt);
+}
+
+std::optional<std::int16_t> LayerTable::RowOfLayer(std::int16_t key) const {
+  if (key < 1 || key >= static_cast<std::int16_t>(layerMap_.size())) return std::nullopt;
+  return layerMap_[static_cast<std::size_t>(key)];
+}
+
+bool LayerTable::RowHasLayer(std::int16_t row) const {
+  return project_ && row >= 1 && row < static_cast<std::int16_t>(rowMap_.size()) &&
+         rowMap_[static_cast<std::size_t>(row)].has_value();
+}
+
+ProjectLayer& LayerTable::LayerOfRow(std::int16_t row) {
+  if (!project_ || row < 1 || row >= static_cast<std::int16_t>(rowMap_.size()) ||
+      !rowMap_[static_cast<std::size_t>(row)])
+    base::RaisePlatform(base::errSubscript, kSource);
+  return project_->Layer(*rowMap_[static_cast<std::size_t>(row)]);
+}
+
+core::RowSet LayerTable::MaterialRow(const QString& key) {
+  if (!materialRows_) return core::SelectMaterial(conn_, n_, key, false);
+  if (const auto found = materialRows_->find(key); found != materialRows_->end()) return found->second;
+  core::RowSet rs = core::SelectMaterial(conn_, n_, key, false);
+  materialRows_->emplace(key, rs);
+  return rs;
+}
+
+void LayerTable::KeepMaterialRows() { materialRows_.emplace(); }
+
+void LayerTable::ForgetMaterialRows() { materialRows_.reset(); }
+
+void LayerTable::PushLayers(ModulePanel* panel) {
+  if (!project_) return;
+  for (std::int16_t key = 1; key <= project_->NbLayers() && key < static_cast<std::int16_t>(layerMap_.size());
+       ++key) {
+    // Every layer stands on a row of the table; the table keeps the two in step.
+    const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
+    if (!row) continue;
+    const ProjectLayer& layer = project_->Layer(key);
+    const core::RowSet rs = MaterialRow(layer.Material());
+    panel->LayerAdd(*row, rs, LayerValues{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()});
+  }
+}
+
+float LayerTable::RowThickness(std::int16_t row) const {
+  return BoxNumber(udnH[static_cast<std::size_t>(row)]->Value());
+}
+
+float LayerTable::RowMinimum(std::int16_t row) const { return BoxNumber(udnH[static_cast<std::size_t>(row)]->Min()); }
+
+std::optional<double> LayerTable::RowIncrement(std::int16_t row) const {
+  return controls::NumberOf(udnH[static_cast<std::size_t>(row)]->MediumIncrement());
+}
+
+void LayerTable::ShowSearchButtons(std::int16_t tab) {
+  // The frost criteria do not apply to the two top layers.
+  for (std::int16_t row = 1; row < 8; ++row)
+    cmdAdjustThickness[static_cast<std::size_t>(row)]->setVisible(tab == kModuleAASHTO || row >= 3);
+  cmdAdjustThickness[8]->setVisible(false);
+  imgAdjustThickness->setVisible(true);
+}
+
 // ---- Building the table ----------------------------------------------------------------------
 
-void ctlProject::BuildLayerTable() {
-  auto* layers = new QGroupBox(QStringLiteral("3200"), this);
+void LayerTable::BuildLayerTable() {
+  auto* layers = new QGroupBox(QStringLiteral("3200"), editor_);
   layers->setObjectName(QStringLiteral("fraLayers"));
   layers->setProperty(kTagProperty, QStringLiteral("3200"));
   fraLayers = layers;
   // No title of its own, but the same title band, so that the cost rows face their layers.
-  auto* costs = new QGroupBox(QStringLiteral(" "), this);
+  auto* costs = new QGroupBox(QStringLiteral(" "), editor_);
   costs->setObjectName(QStringLiteral("fraCosts"));
   fraCosts = costs;
 
@@ -186,12 +249,12 @@ void ctlProject::BuildLayerTable() {
 
   imgAdjustThickness = new QLabel(layers);
   imgAdjustThickness->setObjectName(QStringLiteral("imgAdjustThickness"));
-  imgAdjustThickness->setPixmap(AdjustThicknessPicture(palette().color(QPalette::WindowText)));
+  imgAdjustThickness->setPixmap(AdjustThicknessPicture(editor_->palette().color(QPalette::WindowText)));
   imgAdjustThickness->setToolTip(QStringLiteral("3311"));
   imgAdjustThickness->setAlignment(Qt::AlignCenter);
   grid->addWidget(imgAdjustThickness, 1, 3);
 
-  const QIcon searchIcon(AdjustThicknessPicture(palette().color(QPalette::ButtonText)));
+  const QIcon searchIcon(AdjustThicknessPicture(editor_->palette().color(QPalette::ButtonText)));
   int rowHeight = 0;
   for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {
     const QString number = row < kSubgradeRow ? QString::number(row) : QStringLiteral("S");
@@ -257,7 +320,7 @@ void ctlProject::BuildLayerTable() {
     search->setEnabled(false);
     search->setVisible(row != kSubgradeRow);
     cmdAdjustThickness[row] = search;
-    connect(search, &QPushButton::clicked, this, [this, row] { OnAdjustThicknessClick(row); });
+    connect(search, &QPushButton::clicked, this, [this, row] { host_.adjustThickness(row); });
 
     auto* cost = new NumBox(costs);
     cost->setObjectName(QStringLiteral("nmbCost%1").arg(row));
@@ -307,7 +370,7 @@ void ctlProject::BuildLayerTable() {
   cmdRestore->setObjectName(QStringLiteral("cmdRestore"));
   cmdRestore->setToolTip(QStringLiteral("Rétablir les paramètres par défaut"));
   cmdRestore->setAutoDefault(false);
-  connect(cmdRestore, &QPushButton::clicked, this, &ctlProject::OnRestoreClick);
+  connect(cmdRestore, &QPushButton::clicked, this, &LayerTable::OnRestoreClick);
   grid->addWidget(cmdRestore, totals, 1, Qt::AlignLeft);
 
   txtHtot = new QLineEdit(QStringLiteral("Total ="), layers);
@@ -340,7 +403,7 @@ void ctlProject::BuildLayerTable() {
 
   rowHeight = std::max({rowHeight, cmdRestore->sizeHint().height(), txtHtot->sizeHint().height(),
                         nmbTotalCost->sizeHint().height()});
-  const int headerHeight = fontMetrics().height();
+  const int headerHeight = editor_->fontMetrics().height();
   for (QGridLayout* g : {grid, costGrid}) {
     g->setRowMinimumHeight(0, headerHeight);
     g->setRowMinimumHeight(1, headerHeight);
@@ -349,91 +412,9 @@ void ctlProject::BuildLayerTable() {
   grid->setColumnStretch(1, 1);
 }
 
-void ctlProject::BuildIdentificationHooks() {
-  // A text the user changes (typing, pasting, cutting) marks the project modified; the
-  // program's own settings of the texts do not.
-  for (QLineEdit* box : {txtProjectId, txtRoadId, txtUserId})
-    connect(box, &QLineEdit::textEdited, this, [this] { dirty_ = true; });
-  // The program's setPlainText marks the document modified and clean again before it
-  // returns; a change that is still there once the event has passed is the user's.
-  QTextDocument* info = txtInfo->document();
-  connect(info, &QTextDocument::modificationChanged, this, [this, info](bool changed) {
-    if (!changed) return;
-    QTimer::singleShot(0, this, [this, info] {
-      if (!info->isModified()) return;
-      dirty_ = true;
-      // Ready for the next change, after a save has cleared the editor's flag.
-      info->setModified(false);
-    });
-  });
-
-  cmdCloseInfo = new QPushButton(this);
-  cmdCloseInfo->setObjectName(QStringLiteral("cmdCloseInfo"));
-  cmdCloseInfo->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-  cmdCloseInfo->setAccessibleName(QStringLiteral("Fermer"));
-  cmdCloseInfo->setAutoDefault(false);
-  cmdCloseInfo->setFixedSize(18, 18);
-  cmdCloseInfo->setVisible(false);
-
-  auto* hook = new EventHook(this, [this](QObject* watched, QEvent* event) {
-    switch (event->type()) {
-      case QEvent::KeyPress:
-        if (watched == txtInfo && !static_cast<QKeyEvent*>(event)->text().isEmpty()) SetInfoEnlarged(true, false);
-        break;
-      case QEvent::MouseButtonRelease:
-        if (watched == txtInfo->viewport() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-          SetInfoEnlarged(true, true);
-        break;
-      case QEvent::FocusOut: {
-        // A context menu or another window taking the keyboard is not leaving the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == txtInfo && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-          QTextCursor start = txtInfo->textCursor();
-          start.movePosition(QTextCursor::Start);
-          txtInfo->setTextCursor(start);
-          SetInfoEnlarged(false, false);
-        }
-        break;
-      }
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::Show:
-        if (watched == fraInfo_ || watched == fraInfo_->parentWidget()) PlaceInfoBox();
-        break;
-      default:
-        break;
-    }
-    return false;
-  });
-  txtInfo->installEventFilter(hook);
-  txtInfo->viewport()->installEventFilter(hook);
-  fraInfo_->installEventFilter(hook);
-  fraInfo_->parentWidget()->installEventFilter(hook);
-}
-
-void ctlProject::SetInfoEnlarged(bool enlarged, bool withCloseButton) {
-  infoEnlarged_ = enlarged;
-  if (!enlarged) cmdCloseInfo->hide();
-  PlaceInfoBox();
-  if (enlarged && withCloseButton) cmdCloseInfo->show();
-}
-
-void ctlProject::PlaceInfoBox() {
-  // The box lies over its place in the identification frame; enlarged, it grows to the
-  // right over its neighbours.
-  QRect box(fraInfo_->mapTo(this, QPoint(0, 0)), fraInfo_->size());
-  if (infoEnlarged_) box.setWidth(std::max(box.width(), Pixels(kInfoEnlargedTwips)));
-  txtInfo->setGeometry(box);
-  txtInfo->raise();
-  const int inset = std::max(1, Pixels(kInfoCornerTwips));
-  cmdCloseInfo->move(box.x() + box.width() - cmdCloseInfo->width() - inset,
-                     box.y() + box.height() - cmdCloseInfo->height() - inset);
-  cmdCloseInfo->raise();
-}
-
 // ---- Material lists --------------------------------------------------------------------------
 
-void ctlProject::InitMaterialLists() {
+void LayerTable::InitMaterialLists() {
   for (auto& refs : listRefs_) refs.Clear();
   FillAllMaterialLists();
   RemoveBlankLine(kSubgradeRow);
@@ -451,9 +432,9 @@ void ctlProject::InitMaterialLists() {
   ShowChooseSoilFirst();
 }
 
-void ctlProject::ShowChooseSoilFirst() { lblChooseSoilFirst->setVisible(cboMaterial[1]->isHidden()); }
+void LayerTable::ShowChooseSoilFirst() { lblChooseSoilFirst->setVisible(cboMaterial[1]->isHidden()); }
 
-void ctlProject::FillAllMaterialLists() {
+void LayerTable::FillAllMaterialLists() {
   const core::RowSet rs = core::SelectAllMaterials(conn_, n_);
   for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {
     MaterialList* list = cboMaterial[row];
@@ -475,21 +456,21 @@ void ctlProject::FillAllMaterialLists() {
   for (std::int16_t row = 1; row <= kSubgradeRow; ++row) cboMaterial[row]->setCurrentIndex(-1);
 }
 
-void ctlProject::AddListReference(std::int16_t row, const QString& key, std::int16_t position) {
+void LayerTable::AddListReference(std::int16_t row, const QString& key, std::int16_t position) {
   listRefs_[static_cast<std::size_t>(row)].Add(clsLayerComboRef{key, position});
 }
 
-bool ctlProject::HasBlankLine(std::int16_t row) const {
+bool LayerTable::HasBlankLine(std::int16_t row) const {
   const MaterialList* list = cboMaterial[static_cast<std::size_t>(row)];
   return list->count() > 0 && list->itemData(0, kBlankLineRole).toBool();
 }
 
-std::int16_t ctlProject::SelectedListPosition(std::int16_t row) const {
+std::int16_t LayerTable::SelectedListPosition(std::int16_t row) const {
   const int index = cboMaterial[static_cast<std::size_t>(row)]->currentIndex();
   return static_cast<std::int16_t>(HasBlankLine(row) ? index + 1 : index + 2);
 }
 
-void ctlProject::InsertBlankLine(std::int16_t row) {
+void LayerTable::InsertBlankLine(std::int16_t row) {
   MaterialList* list = cboMaterial[static_cast<std::size_t>(row)];
   const int selected = list->currentIndex();
   list->insertItem(0, QString());
@@ -497,7 +478,7 @@ void ctlProject::InsertBlankLine(std::int16_t row) {
   list->setCurrentIndex(selected < 0 ? -1 : selected + 1);
 }
 
-void ctlProject::RemoveBlankLine(std::int16_t row) {
+void LayerTable::RemoveBlankLine(std::int16_t row) {
   if (!HasBlankLine(row)) return;
   MaterialList* list = cboMaterial[static_cast<std::size_t>(row)];
   const int selected = list->currentIndex();
@@ -506,14 +487,14 @@ void ctlProject::RemoveBlankLine(std::int16_t row) {
   list->setCurrentIndex(selected <= 0 ? -1 : selected - 1);
 }
 
-void ctlProject::OnMaterialDropDown(std::int16_t row) {
+void LayerTable::OnMaterialDropDown(std::int16_t row) {
   ReportErrors(QStringLiteral("La liste des matériaux n'a pu être remplie."), [&] {
     SetComboDropDownWidth(cboMaterial[static_cast<std::size_t>(row)], 250);
     FillRowMaterialList(row);
   });
 }
 
-void ctlProject::FillRowMaterialList(std::int16_t row) {
+void LayerTable::FillRowMaterialList(std::int16_t row) {
   if (!project_) return;
   const std::size_t r = static_cast<std::size_t>(row);
   const bool freeRows =
@@ -553,7 +534,7 @@ void ctlProject::FillRowMaterialList(std::int16_t row) {
   if (row < project_->NbLayers() - 1 || row == kSubgradeRow || row == 1) RemoveBlankLine(row);
 }
 
-void ctlProject::OnMaterialActivated(std::int16_t row) {
+void LayerTable::OnMaterialActivated(std::int16_t row) {
   if (ReportErrors(QStringLiteral("Le matériau n'a pu être mis en place."), [&] { MaterialClick(row); })) return;
   // The list shows what the row holds, not the material that could not be put on it.
   ReportErrors(QStringLiteral("La liste des matériaux n'a pu être rétablie."), [&] {
@@ -568,7 +549,7 @@ void ctlProject::OnMaterialActivated(std::int16_t row) {
   });
 }
 
-void ctlProject::MaterialClick(std::int16_t row) {
+void LayerTable::MaterialClick(std::int16_t row) {
   if (!project_) return;
   const std::size_t r = static_cast<std::size_t>(row);
   MaterialList* list = cboMaterial[r];
@@ -602,7 +583,7 @@ void ctlProject::MaterialClick(std::int16_t row) {
 
 // ---- Rows and layers -------------------------------------------------------------------------
 
-void ctlProject::ApplyMaterial(std::int16_t row, const QString& key) {
+void LayerTable::ApplyMaterial(std::int16_t row, const QString& key) {
   const core::RowSet rs = core::SelectMaterial(conn_, n_, key, true);
   RequireOneMaterial(rs, key);
   ShowMaterialNotice(key, true);
@@ -611,11 +592,11 @@ void ctlProject::ApplyMaterial(std::int16_t row, const QString& key) {
   const ProjectLayer& layer = LayerOfRow(row);
   const LayerValues values{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()};
   RunAll({[&] { ctlAASHTOui1->LayerAdd(row, rs, values); }, [&] { ctlGelVRXui1->LayerAdd(row, rs, values); },
-          [&] { ctlSSRui1->LayerAdd(row, rs, values); }, [&] { RefreshMaterialEditorRows(); },
-          [&] { dirty_ = true; }});
+          [&] { ctlSSRui1->LayerAdd(row, rs, values); }, [&] { host_.layersChanged(); },
+          [&] { MarkModified(); }});
 }
 
-void ctlProject::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
+void LayerTable::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
   const std::size_t r = static_cast<std::size_t>(row);
   const QString key = rs.Value(0, QStringLiteral("Cle")).toString();
   const float hmin = MaterialNumber(rs, "HMin");
@@ -670,7 +651,7 @@ void ctlProject::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
   lblMaterial[r]->setVisible(!notice);
 }
 
-void ctlProject::ShowLimitMessage(std::int16_t row, float h, bool maximum) {
+void LayerTable::ShowLimitMessage(std::int16_t row, float h, bool maximum) {
   const QString first = QStringLiteral("Couche ") + QString::number(row) + QStringLiteral(" : ") +
                         (maximum ? QStringLiteral("l'épaisseur maximale par défaut est de  ")
                                  : QStringLiteral("l'épaisseur minimale par défaut est de  ")) +
@@ -681,7 +662,7 @@ void ctlProject::ShowLimitMessage(std::int16_t row, float h, bool maximum) {
               QStringLiteral("Roulière : Épaisseur remise entre les limites"));
 }
 
-std::optional<ProjectLayer> ctlProject::RemoveRowLayer(std::int16_t row) {
+std::optional<ProjectLayer> LayerTable::RemoveRowLayer(std::int16_t row) {
   const std::size_t r = static_cast<std::size_t>(row);
   if (!rowMap_[r]) return std::nullopt;
   const std::int16_t key = *rowMap_[r];
@@ -693,13 +674,13 @@ std::optional<ProjectLayer> ctlProject::RemoveRowLayer(std::int16_t row) {
   return removed;
 }
 
-void ctlProject::ClearRow(std::int16_t row) {
+void LayerTable::ClearRow(std::int16_t row) {
   RemoveRowLayer(row);
   RunAll({[&] { ctlAASHTOui1->LayerDelete(row); }, [&] { ctlGelVRXui1->LayerDelete(row); },
-          [&] { ctlSSRui1->LayerDelete(row); }, [&] { RefreshMaterialEditorRows(); }, [&] { dirty_ = true; }});
+          [&] { ctlSSRui1->LayerDelete(row); }, [&] { host_.layersChanged(); }, [&] { MarkModified(); }});
 }
 
-void ctlProject::InsertRowKey(std::int16_t row) {
+void LayerTable::InsertRowKey(std::int16_t row) {
   std::int16_t k = project_->NbLayers();
   while (k >= 1 && layerMap_[static_cast<std::size_t>(k)].value_or(0) >= row) {
     const std::int16_t shown = *layerMap_[static_cast<std::size_t>(k)];
@@ -713,7 +694,7 @@ void ctlProject::InsertRowKey(std::int16_t row) {
   layerMap_[static_cast<std::size_t>(k + 1)] = row;
 }
 
-void ctlProject::RemoveRowKey(std::int16_t row) {
+void LayerTable::RemoveRowKey(std::int16_t row) {
   for (std::size_t r = 1; r < rowMap_.size(); ++r) {
     layerMap_[r].reset();
     if (rowMap_[r] && static_cast<std::int16_t>(r) > row) rowMap_[r] = static_cast<std::int16_t>(*rowMap_[r] - 1);
@@ -722,25 +703,16 @@ void ctlProject::RemoveRowKey(std::int16_t row) {
   rowMap_[static_cast<std::size_t>(row)].reset();
 }
 
-void ctlProject::SetRowEnabled(std::int16_t row, bool enabled) {
+void LayerTable::SetRowEnabled(std::int16_t row, bool enabled) {
   const std::size_t r = static_cast<std::size_t>(row);
   udnH[r]->setEnabled(enabled);
   cmdAdjustThickness[r]->setEnabled(enabled);
   nmbCost[r]->setEnabled(enabled);
 }
 
-void ctlProject::RefreshMaterialEditorRows() {
-  frmEditData* editor = m_frmEditData;
-  if (!editor) return;
-  // Every column, as when the editor was opened: it shows only its own.
-  std::optional<core::RowSet> rows;
-  if (project_ && project_->NbLayers() > 0) rows = core::SelectMaterialsOfProject(conn_, n_, *project_);
-  editor->DataSourceSet(std::move(rows));
-}
-
 // ---- Costs and totals ------------------------------------------------------------------------
 
-void ctlProject::RefreshTotals() {
+void LayerTable::RefreshTotals() {
   if (!project_) return;
   BringThicknessesWithinLimits();
   const std::int32_t r = project_->Calculate();
@@ -763,14 +735,14 @@ void ctlProject::RefreshTotals() {
   }
 }
 
-float ctlProject::WithinRowLimits(std::int16_t row, float h) const {
+float LayerTable::WithinRowLimits(std::int16_t row, float h) const {
   const UpDownNumBox* box = udnH[static_cast<std::size_t>(row)];
   const float a = BoxNumber(box->Min());
   const float b = BoxNumber(box->Max());
   return std::clamp(h, std::min(a, b), std::max(a, b));
 }
 
-void ctlProject::BringThicknessesWithinLimits() {
+void LayerTable::BringThicknessesWithinLimits() {
   // A box refuses a value beyond its limits: a thickness read from a file that the
   // material's limits exclude is brought to the nearest limit first, in the layer and in
   // the modules, so that what the table shows is what is calculated.
@@ -788,7 +760,7 @@ void ctlProject::BringThicknessesWithinLimits() {
   }
 }
 
-void ctlProject::RefreshRows() {
+void LayerTable::RefreshRows() {
   FlagScope guard(updating_);
   for (std::int16_t key = 1; key <= project_->NbLayers(); ++key) {
     const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
@@ -813,7 +785,7 @@ void ctlProject::RefreshRows() {
   nmbTotalCost->setValue(QVariant::fromValue(project_->TotalCost()));
 }
 
-double ctlProject::TotalThickness() {
+double LayerTable::TotalThickness() {
   // Each layer counts as the whole mm the user reads (halves to even); the subgrade never.
   // Whole numbers of a double add up exactly far beyond any thickness a box accepts.
   double total = 0;
@@ -830,7 +802,7 @@ double ctlProject::TotalThickness() {
 
 // ---- Events of the rows ----------------------------------------------------------------------
 
-void ctlProject::OnThicknessChange(std::int16_t row) {
+void LayerTable::OnThicknessChange(std::int16_t row) {
   if (updating_) return;
   ReportErrors(QStringLiteral("L'épaisseur de la couche %1 n'a pu être modifiée.").arg(row), [&] {
     if (!project_ || !rowMap_[static_cast<std::size_t>(row)]) return;
@@ -845,13 +817,13 @@ void ctlProject::OnThicknessChange(std::int16_t row) {
       throw;
     }
     RunAll({[&] { ctlAASHTOui1->setH(row, h); }, [&] { ctlGelVRXui1->setH(row, h); },
-            [&] { ctlSSRui1->setH(row, h); }, [&] { dirty_ = true; }, [&] { RefreshTotals(); }});
+            [&] { ctlSSRui1->setH(row, h); }, [&] { MarkModified(); }, [&] { RefreshTotals(); }});
   });
 }
 
-void ctlProject::OnThicknessDblClick(std::int16_t) {
+void LayerTable::OnThicknessDblClick(std::int16_t) {
   ReportErrors(QStringLiteral("L'éditeur des épaisseurs n'a pu être ouvert."), [&] {
-    EditMetaData(QStringLiteral("Hmin,Hmax,Hincrement"), QStringLiteral("H"), QStringLiteral("Épaisseur des couches"),
+    host_.editMetaData(QStringLiteral("Hmin,Hmax,Hincrement"), QStringLiteral("H"), QStringLiteral("Épaisseur des couches"),
                  QStringLiteral("Plage et paramètre de contrôle\r\n"
                                 "    Hincrement gouverne le pas d'incrémentation des épaisseurs, ainsi que\r\n"
                                 "    l'arrondissement applicable (jusqu'à concurence de 25 mm) avec les boutons \r\n"
@@ -859,29 +831,29 @@ void ctlProject::OnThicknessDblClick(std::int16_t) {
   });
 }
 
-void ctlProject::OnCostMouseDown(std::int16_t row, int shift) {
+void LayerTable::OnCostMouseDown(std::int16_t row, int shift) {
   if (shift <= 0 || updating_) return;
   ReportErrors(QStringLiteral("Le coût de la couche %1 n'a pu être inclus ou exclu.").arg(row), [&] {
     if (!project_ || !rowMap_[static_cast<std::size_t>(row)]) return;
     ProjectLayer& layer = LayerOfRow(row);
     layer.setCostFactor(layer.CostFactor() != 0.0f ? 0.0f : 1.0f);
-    dirty_ = true;
+    MarkModified();
     RefreshTotals();
   });
 }
 
-void ctlProject::OnCostDblClick(std::int16_t) {
+void LayerTable::OnCostDblClick(std::int16_t) {
   // The level is a text and compares as one: "3" and above, "10" below.
   const QString level =
       ReadSetting(QString::fromLatin1(kSecNiveauExpertise), QStringLiteral("N_Cost"), QStringLiteral("1"));
   if (level.compare(QStringLiteral("3")) < 0) return;
   ReportErrors(QStringLiteral("L'éditeur des coûts unitaires n'a pu être ouvert."), [&] {
-    EditMetaData(QStringLiteral("CoutUnitaire,UnitesCout"), QStringLiteral("Coût unitaire avec ses unités"), QString(),
+    host_.editMetaData(QStringLiteral("CoutUnitaire,UnitesCout"), QStringLiteral("Coût unitaire avec ses unités"), QString(),
                  QStringLiteral("Coût unitaire ($/m2, $/m3 ou $/tonne)"));
   });
 }
 
-void ctlProject::OnNoticeClick(std::int16_t row) {
+void LayerTable::OnNoticeClick(std::int16_t row) {
   ReportErrors(QStringLiteral("La notice d'information n'a pu être affichée."), [&] {
     const std::size_t r = static_cast<std::size_t>(row);
     const std::int16_t position = SelectedListPosition(row);
@@ -892,7 +864,7 @@ void ctlProject::OnNoticeClick(std::int16_t row) {
   });
 }
 
-void ctlProject::OnRestoreClick() {
+void LayerTable::OnRestoreClick() {
   ReportErrors(QStringLiteral("Les matériaux n'ont pu être réinitialisés."), [&] {
     if (!project_) return;
     core::RestoreMaterialsCopy(conn_, n_);
@@ -909,7 +881,7 @@ void ctlProject::OnRestoreClick() {
   });
 }
 
-void ctlProject::ReapplyRowMaterial(std::int16_t row) {
+void LayerTable::ReapplyRowMaterial(std::int16_t row) {
   const QString key = listRefs_[static_cast<std::size_t>(row)].At(SelectedListPosition(row)).Material;
   ApplyMaterial(row, key);
   RefreshTotals();
@@ -917,7 +889,7 @@ void ctlProject::ReapplyRowMaterial(std::int16_t row) {
 
 // ---- Notices ---------------------------------------------------------------------------------
 
-void ctlProject::ShowMaterialNotice(const QString& key, bool onlyWhenDue) {
+void LayerTable::ShowMaterialNotice(const QString& key, bool onlyWhenDue) {
   core::RowSet rs = core::SelectMaterial(conn_, n_, key, true);
   RequireOneMaterial(rs, key);
   const QVariant after = rs.Value(0, QStringLiteral("AvertirApres"));
@@ -926,7 +898,7 @@ void ctlProject::ShowMaterialNotice(const QString& key, bool onlyWhenDue) {
   if (TrimSpaces(text).isEmpty()) return;
   if (onlyWhenDue && !(due < SerialOf(QDateTime::currentDateTime()))) return;
 
-  frmAvertissement dialog(this);
+  frmAvertissement dialog(editor_);
   dialog.setWindowTitle(QStringLiteral("Notice d'information : ") + MaterialName(rs));
   dialog.setMessage(text);
   dialog.exec();
@@ -945,7 +917,7 @@ void ctlProject::ShowMaterialNotice(const QString& key, bool onlyWhenDue) {
 
 // ---- Materials edited in the parameter editor ------------------------------------------------
 
-void ctlProject::UpdateMaterialField(const QString& material, const QString& fieldName) {
+void LayerTable::UpdateMaterialField(const QString& material, const QString& fieldName) {
   if (!project_) return;
   const core::RowSet rs = core::SelectMaterial(conn_, n_, material, false);
   RequireOneMaterial(rs, material);
@@ -955,7 +927,7 @@ void ctlProject::UpdateMaterialField(const QString& material, const QString& fie
           [&] { ctlSSRui1->UpdateLayersFromDB(material, fieldName, rs); }});
 }
 
-void ctlProject::UpdateLayersOfMaterial(const QString& material, const QString& fieldName, const core::RowSet& rs) {
+void LayerTable::UpdateLayersOfMaterial(const QString& material, const QString& fieldName, const core::RowSet& rs) {
   const auto is = [&](const char* name) { return fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
   for (std::int16_t key = 1; key <= project_->NbLayers(); ++key) {
     ProjectLayer& layer = project_->Layer(key);
@@ -986,7 +958,7 @@ void ctlProject::UpdateLayersOfMaterial(const QString& material, const QString& 
 
 // ---- A structure read from a file ------------------------------------------------------------
 
-void ctlProject::LoadLayerRows(const std::vector<clsLayerLoadRef>& layers) {
+void LayerTable::LoadLayerRows(const std::vector<clsLayerLoadRef>& layers) {
   if (layers.empty()) return;
   if (layers.size() > static_cast<std::size_t>(kSubgradeRow)) {
     throw base::Error(base::errSubscript, kSource,

@@ -1,0 +1,203 @@
+#pragma once
+// The layer table of the project editor: eight rows (row 8 the subgrade) of material list,
+// thickness, cost and notice button, the totals below them, and the restoring of the
+// materials. It holds the pavement structure (Project) of the open project and which row
+// shows each layer, and tells the three module panels of every change, row by row.
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/database.h"
+#include "core/list_refs.h"
+#include "core/project_layer.h"
+
+class MaterialList;
+class ModulePanel;
+class NumBox;
+class Project;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class UpDownNumBox;
+
+class LayerTable : public QObject {
+  Q_OBJECT
+
+ public:
+  /// What the table asks of the editor that holds it.
+  struct Host {
+    /// The user changed the structure: the project is modified.
+    std::function<void()> modified;
+    /// The layers' materials changed: an open material parameter editor shows them again.
+    std::function<void()> layersChanged;
+    /// Opens the material parameter editor (columns, symbol, caption, help text); a failure
+    /// goes back to the table, which reports it.
+    std::function<void(const QString&, const QString&, const QString&, const QString&)> editMetaData;
+    /// The thickness search of a row was asked for.
+    std::function<void(std::int16_t)> adjustThickness;
+  };
+
+  /// Builds the two frames of the table (layers, costs) in `editor`.
+  LayerTable(QWidget* editor, Host host);
+  ~LayerTable() override;
+
+  /// The frame of the layers at (`row`, `column`) of the editor's grid, that of the costs
+  /// in the next column, both from the top so that their rows line up.
+  void PlaceIn(QGridLayout* grid, int row, int column) const;
+  /// The module panels told of each change, in the order they are told.
+  void setModules(ModulePanel* aashto, ModulePanel* gelvrx, ModulePanel* ssr);
+
+  /// A new, empty structure on the working tables of window `n` of `conn`.
+  void Start(const core::Connection& conn, std::int32_t n);
+  /// The connection and window number of the project's working tables (Materiaux<n>).
+  const core::Connection& Connection() const { return conn_; }
+  std::int32_t WindowNumber() const { return n_; }
+  /// The structure, or none before the project has started.
+  Project* Structure() const { return project_.get(); }
+  /// The row that shows layer `key` (1 to 8), or nothing.
+  std::optional<std::int16_t> RowOfLayer(std::int16_t key) const;
+  /// Whether table row `row` (1 to 8) shows a layer.
+  bool RowHasLayer(std::int16_t row) const;
+  /// The layer shown on table row `row`; raises 9 for a row without a layer.
+  ProjectLayer& LayerOfRow(std::int16_t row);
+  /// The working table's row of material `key`: read again each time, except between
+  /// KeepMaterialRows and ForgetMaterialRows.
+  core::RowSet MaterialRow(const QString& key);
+  /// While a project file is read, once its materials are in the working table: each
+  /// material's row is read once and kept. Nothing writes the table until the reading ends,
+  /// and every layer is asked for by the table, the structure and each module in turn.
+  void KeepMaterialRows();
+  void ForgetMaterialRows();
+  /// LayerAdd of every layer of the structure, in key order, on `panel`.
+  void PushLayers(ModulePanel* panel);
+
+  /// The total thickness of the layers above the subgrade in whole mm, as last shown.
+  double Htotal() const { return htotal_; }
+  /// The next reminder date of a material notice (serial date), as the reminder gave it.
+  void setDateProchainAvertissement(double value) { dateProchainAvertissement_ = value; }
+
+  /// Fills the eight material lists with every material (by name, a blank line first but
+  /// on the subgrade's list), with nothing selected: the subgrade's row open, the others
+  /// closed. A list keeps every material until it is first dropped down.
+  void InitMaterialLists();
+  /// Recosts the changed layers and shows the costs, the rows, the total cost, the total
+  /// thickness (Htotal) and the spread rates. A thickness outside its row's limits (a file
+  /// may hold one) is first brought to the nearest limit, in the layer and the modules.
+  void RefreshTotals();
+  /// Column `fieldName` of `material` was edited in the working table: the layers of that
+  /// material take the new limits, step or unit cost, then the modules take the column.
+  void UpdateMaterialField(const QString& material, const QString& fieldName);
+  /// The thickness searches offered on module tab `tab`: the two top rows only on the
+  /// AASHTO tab.
+  void ShowSearchButtons(std::int16_t tab);
+  /// Builds the layers of a structure read from a project file, top layer first and the
+  /// subgrade last (at most eight): the subgrade on row 8, the others on rows 1 and down,
+  /// with their materials' initial values. No notice, no module call, no list selection:
+  /// the caller writes the file's values into the layers, then calls RefreshTotals.
+  void LoadLayerRows(const std::vector<clsLayerLoadRef>& layers);
+
+  /// The thickness the row's box shows, mm.
+  float RowThickness(std::int16_t row) const;
+  /// The lower limit of the row's box, mm.
+  float RowMinimum(std::int16_t row) const;
+  /// The medium increment of the row's box, or nothing when it has none.
+  std::optional<double> RowIncrement(std::int16_t row) const;
+  /// `h` brought within the limits of the row's thickness box.
+  float WithinRowLimits(std::int16_t row, float h) const;
+
+ private:
+  friend class ctlProject;
+  friend struct ctlProjectTestAccess;
+
+  void BuildLayerTable();
+  void MarkModified();
+
+  // Material lists.
+  void FillAllMaterialLists();
+  void FillRowMaterialList(std::int16_t row);
+  void AddListReference(std::int16_t row, const QString& key, std::int16_t position);
+  /// The position in the row's reference list of the selected line: 0 (or 1 on a list
+  /// without its blank line) when nothing is selected.
+  std::int16_t SelectedListPosition(std::int16_t row) const;
+  bool HasBlankLine(std::int16_t row) const;
+  void InsertBlankLine(std::int16_t row);
+  void RemoveBlankLine(std::int16_t row);
+  void OnMaterialDropDown(std::int16_t row);
+  void OnMaterialActivated(std::int16_t row);
+  /// What a selection in the row's list does, by the user or by the program.
+  void MaterialClick(std::int16_t row);
+  // Rows and layers.
+  void ApplyMaterial(std::int16_t row, const QString& key);
+  void ApplyLayerRow(std::int16_t row, const core::RowSet& rs);
+  std::optional<ProjectLayer> RemoveRowLayer(std::int16_t row);
+  void ClearRow(std::int16_t row);
+  void InsertRowKey(std::int16_t row);
+  void RemoveRowKey(std::int16_t row);
+  void SetRowEnabled(std::int16_t row, bool enabled);
+  /// Shows the hint of row 1 while the rows above the subgrade are all closed.
+  void ShowChooseSoilFirst();
+  // Costs and totals.
+  void RefreshRows();
+  double TotalThickness();
+  void BringThicknessesWithinLimits();
+  /// The limit message of rows 1 to 7.
+  void ShowLimitMessage(std::int16_t row, float h, bool maximum);
+  // Events of the rows.
+  void OnThicknessChange(std::int16_t row);
+  void OnThicknessDblClick(std::int16_t row);
+  void OnCostMouseDown(std::int16_t row, int shift);
+  void OnCostDblClick(std::int16_t row);
+  void OnNoticeClick(std::int16_t row);
+  void OnRestoreClick();
+  // Notices.
+  void ShowMaterialNotice(const QString& key, bool onlyWhenDue);
+  void ReapplyRowMaterial(std::int16_t row);
+  void UpdateLayersOfMaterial(const QString& material, const QString& fieldName, const core::RowSet& rs);
+
+  QWidget* editor_ = nullptr;
+  Host host_;
+  ModulePanel* ctlAASHTOui1 = nullptr;
+  ModulePanel* ctlGelVRXui1 = nullptr;
+  ModulePanel* ctlSSRui1 = nullptr;
+
+  // Rows 1 to 8 (row 8 the subgrade), element 0 unused.
+  QWidget* fraLayers = nullptr;
+  QWidget* fraCosts = nullptr;
+  std::array<QLabel*, 9> lblMaterial{};
+  std::array<QPushButton*, 9> CmdMaterial{};
+  std::array<MaterialList*, 9> cboMaterial{};
+  std::array<UpDownNumBox*, 9> udnH{};
+  std::array<NumBox*, 9> nmbCost{};
+  std::array<QPushButton*, 9> cmdAdjustThickness{};
+  QLabel* imgAdjustThickness = nullptr;
+  QLabel* lblChooseSoilFirst = nullptr;
+  NumBox* nmbTotalCost = nullptr;
+  QLineEdit* txtHtot = nullptr;
+  QPushButton* cmdRestore = nullptr;
+
+  core::Connection conn_;
+  std::int32_t n_ = 0;
+  std::unique_ptr<Project> project_;
+  /// Row of the layer table (1 to 8) → layer key, and layer key (1 to 8) → row; element
+  /// 0 unused. Empty where there is none.
+  std::array<std::optional<std::int16_t>, 9> rowMap_{};
+  std::array<std::optional<std::int16_t>, 9> layerMap_{};
+  double htotal_ = 0;
+  /// Set while the table writes its own rows: the events the program's changes raise then
+  /// change nothing in the structure.
+  bool updating_ = false;
+  /// For each row, the material of each line of its list (position 1: the blank line).
+  std::array<RefCollection<clsLayerComboRef>, 9> listRefs_{};
+  double dateProchainAvertissement_ = 0.0;
+  std::optional<std::map<QString, core::RowSet>> materialRows_;
+};
