@@ -10,7 +10,7 @@
 #include "controls/num_box.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
-#include "core/strings.h"
+#include "core/widgets/strings.h"
 
 namespace controls {
 

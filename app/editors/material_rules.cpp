@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/variant_number.h"
+#include "core/storage/variant_number.h"
 
 namespace shell {
 

@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/database.h"
-#include "core/list_refs.h"
-#include "core/project_layer.h"
+#include "core/storage/database.h"
+#include "core/model/list_refs.h"
+#include "core/model/project_layer.h"
 
 class MaterialList;
 class ModulePanel;

@@ -20,8 +20,8 @@
 #include <utility>
 
 #include "controls/twips.h"
-#include "core/strings.h"
-#include "core/typed_values.h"
+#include "core/widgets/strings.h"
+#include "core/storage/typed_values.h"
 
 namespace {
 

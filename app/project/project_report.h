@@ -2,7 +2,7 @@
 // The project editor's part of the report: the identification, the activated modules and
 // one summary row per layer, then each panel's own tables.
 
-#include "core/database.h"
+#include "core/storage/database.h"
 
 class AASHTOPanel;
 class ClimatePanel;

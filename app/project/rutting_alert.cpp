@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "core/user_messages.h"
+#include "core/storage/user_messages.h"
 
 RuttingAlert::RuttingAlert(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("lblHROBack"));

@@ -24,7 +24,7 @@
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
 #include "core/widgets/handler_tools.h"
-#include "core/xml_section.h"
+#include "core/storage/xml_section.h"
 #include "panels/climate/ctl_climate.h"
 
 namespace {

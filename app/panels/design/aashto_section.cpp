@@ -13,7 +13,7 @@
 #include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
-#include "core/xml_section.h"
+#include "core/storage/xml_section.h"
 
 namespace aashto {
 

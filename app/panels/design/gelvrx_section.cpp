@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/user_messages.h"
-#include "core/xml_helpers.h"
-#include "core/xml_section.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_section.h"
 
 namespace gelvrx {
 

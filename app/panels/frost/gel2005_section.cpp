@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "base/text.h"
-#include "core/user_messages.h"
-#include "core/xml_helpers.h"
-#include "core/xml_section.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_section.h"
 #include "cryomod/ssr_data.h"
 #include "panels/frost/grid_keys.h"
 #include "panels/frost/ssr_rules.h"

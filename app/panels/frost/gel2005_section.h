@@ -25,7 +25,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/xml_ordered.h"
+#include "core/storage/xml_ordered.h"
 #include "cryomod/ssr.h"
 
 /// One row of the measurement table: date, measured frost depth (m), measured heave (m).

@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/xml_section.h"
+#include "core/storage/xml_section.h"
 
 namespace objectives {
 

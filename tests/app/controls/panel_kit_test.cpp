@@ -10,7 +10,7 @@
 
 #include "controls/num_box.h"
 #include "controls/tagged_number.h"
-#include "core/strings.h"
+#include "core/widgets/strings.h"
 
 namespace {
 

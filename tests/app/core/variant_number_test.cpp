@@ -1,9 +1,9 @@
 // What counts as a number for the comparisons, the file writers, the report and the
 // record readers.
 
-#include "core/variant_number.h"
+#include "core/storage/variant_number.h"
 
-#include "core/typed_values.h"
+#include "core/storage/typed_values.h"
 
 #include <gtest/gtest.h>
 

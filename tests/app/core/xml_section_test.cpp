@@ -1,7 +1,7 @@
 // Reading a section's values: types, empty texts, missing values and the French message
 // that names what could not be read.
 
-#include "core/xml_section.h"
+#include "core/storage/xml_section.h"
 
 #include <QDomDocument>
 

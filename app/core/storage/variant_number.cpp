@@ -1,6 +1,6 @@
-#include "core/variant_number.h"
+#include "core/storage/variant_number.h"
 
-#include "core/typed_values.h"
+#include "core/storage/typed_values.h"
 
 namespace core {
 

@@ -1,11 +1,11 @@
-#include "core/xml_section.h"
+#include "core/storage/xml_section.h"
 
 #include <QVariant>
 
 #include <utility>
 
 #include "base/error.h"
-#include "core/typed_values.h"
+#include "core/storage/typed_values.h"
 
 XmlSectionError::XmlSectionError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
