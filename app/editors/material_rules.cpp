@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/storage/variant_number.h"
+#include "core/model/variant_number.h"
 
 namespace shell {
 

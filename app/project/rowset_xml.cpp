@@ -3,7 +3,7 @@
 #include "core/storage/typed_values.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
-#include "core/storage/variant_number.h"
+#include "core/model/variant_number.h"
 
 #include "base/dates.h"
 #include "base/error.h"

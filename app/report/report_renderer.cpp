@@ -28,7 +28,7 @@
 #include <base/single.h>
 
 #include "core/storage/user_messages.h"
-#include "core/storage/variant_number.h"
+#include "core/model/variant_number.h"
 #include "report/report_database.h"
 
 namespace report {

@@ -8,7 +8,7 @@
 #include "base/error.h"
 #include "base/checked.h"
 #include "base/rounding.h"
-#include "core/storage/variant_number.h"
+#include "core/model/variant_number.h"
 
 namespace {
 

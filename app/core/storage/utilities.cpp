@@ -1,7 +1,7 @@
 #include "core/storage/utilities.h"
 
 #include "core/storage/typed_values.h"
-#include "core/storage/variant_number.h"
+#include "core/model/variant_number.h"
 
 #include "base/checked.h"
 #include "base/error.h"

@@ -1,4 +1,4 @@
-#include "core/storage/variant_number.h"
+#include "core/model/variant_number.h"
 
 #include "core/storage/typed_values.h"
 

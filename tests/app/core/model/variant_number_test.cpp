@@ -1,7 +1,7 @@
 // What counts as a number for the comparisons, the file writers, the report and the
 // record readers.
 
-#include "core/storage/variant_number.h"
+#include "core/model/variant_number.h"
 
 #include "core/storage/typed_values.h"
 
