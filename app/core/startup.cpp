@@ -70,6 +70,13 @@ class Descriptor {
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = other.release();
+    }
+    return *this;
+  }
   int get() const { return fd_; }
   int release() { return std::exchange(fd_, -1); }
 
@@ -153,17 +160,18 @@ bool ForwardToRunningInstance(const QString& serverName, const QStringList& file
   sockaddr_un address;
   socklen_t length = 0;
   if (!SocketAddress(serverName, address, length)) return false;
-  Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (socket.get() < 0) return false;
   const QDeadlineTimer deadline(timeoutMs);
-  if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+  Descriptor socket(-1);
+  for (;;) {
+    socket = Descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.get() < 0) return false;
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) break;
+    if (errno == EINTR) continue;
     // No file, or a file nobody listens on (left by a program that did not end normally).
-    if (errno != EAGAIN && errno != EINPROGRESS) return false;
-    // The program's queue of connections is full: wait for it to take this one.
-    if (!WaitFor(socket.get(), POLLOUT, deadline)) return false;
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return false;
+    if (errno != EAGAIN) return false;
+    // The program's queue of connections is full: try again until it has taken some.
+    if (deadline.hasExpired()) return false;
+    ::usleep(5000);
   }
   QByteArray block;
   {
