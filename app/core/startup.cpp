@@ -93,7 +93,10 @@ class Startup::Connection : public QObject {
   Connection(int fd, QObject* parent) : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {
     QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
   }
-  ~Connection() override { ::close(fd_); }
+  ~Connection() override {
+    notifier_.setEnabled(false);
+    ::close(fd_);
+  }
 
   /// Called with the list once it is complete.
   std::function<void(const QStringList&)> received;
