@@ -3,13 +3,12 @@
 // instance, the main window and the about box.
 
 #include <functional>
-#include <memory>
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
+class QSocketNotifier;
 
 /// The program's version text, shown by the about box and written into the reports.
 inline constexpr const char* CST_PROGRAM_VERSION = "Version 2.0, 15 déc 2006";
@@ -33,7 +32,8 @@ QString LocateProgramData(const QString& executableFolder);
 
 /// The local socket through which a running program takes the files of a later start:
 /// one per user and settings file, so that separate settings (tests, other users) make
-/// separate programs. It lies in the user's private runtime folder.
+/// separate programs. It lies in the user's private runtime folder; a name without a
+/// folder lies in the temporary folder.
 QString InstanceServerName(const QString& settingsFile);
 
 /// Hands `files` to the program listening on `serverName`; false when none listens.
@@ -68,10 +68,16 @@ class Startup : public QObject {
   static QStringList AbsoluteFiles(const QStringList& files);
 
  private:
+  class Connection;
+
   void Listen();
   void OnNewConnection();
+  void StopListening();
 
   StartupWindows windows_;
   QString serverName_;
-  std::unique_ptr<QLocalServer> server_;
+  // The listening socket (-1 when none) and the path it is bound to, removed at the end.
+  int listener_ = -1;
+  QByteArray boundPath_;
+  QSocketNotifier* incoming_ = nullptr;
 };

@@ -1,6 +1,15 @@
 #include "core/startup/startup.h"
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QAction>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -217,6 +226,78 @@ TEST(Startup, SecondStartHandsItsFilesToTheRunningProgram) {
   EXPECT_FALSE(again.Main({}));
   QTRY_COMPARE_WITH_TIMEOUT(first.forwarded.size(), 2, 5000);
   EXPECT_TRUE(first.forwarded[1].isEmpty());
+}
+
+// A socket file bound at `name` and closed, as a program that did not end normally leaves it.
+void LeaveStaleSocket(const QString& name) {
+  const QByteArray path = QFile::encodeName(name);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(static_cast<size_t>(path.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+  ::close(fd);
+}
+
+TEST(Startup, ListeningSocketTakesOverAStaleOneIsPrivateAndGoesWithTheProgram) {
+  TempHome home;
+  WriteFile(home.Ini(), "[FENETRE A PROPOS]\nChargerAuto=NON\n");
+  const QString name = InstanceServerName(home.Ini());
+  ASSERT_TRUE(name.startsWith('/')) << "no runtime folder";
+  QFile::remove(name);
+  LeaveStaleSocket(name);
+  EXPECT_FALSE(ForwardToRunningInstance(name, {"x"}, 200));  // nobody answers on it
+
+  Recorder first;
+  {
+    Startup running(first.Hooks());
+    ASSERT_TRUE(running.Main({}));
+    EXPECT_EQ(first.calls, QStringList({"main"}));
+    // Nobody but the user may hand files over.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & (S_IRWXG | S_IRWXO), 0u);
+
+    EXPECT_TRUE(ForwardToRunningInstance(name, {"/a/b.rou"}, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.forwarded.isEmpty(); }, 5000));
+    EXPECT_EQ(first.forwarded, QList<QStringList>({{"/a/b.rou"}}));
+  }
+  EXPECT_FALSE(QFileInfo::exists(name));
+  EXPECT_FALSE(ForwardToRunningInstance(name, {"x"}, 200));
+}
+
+TEST(Startup, ListCutShortOpensNothingAndTheNextStartIsHeard) {
+  TempHome home;
+  WriteFile(home.Ini(), "[FENETRE A PROPOS]\nChargerAuto=NON\n");
+  Recorder first;
+  Startup running(first.Hooks());
+  ASSERT_TRUE(running.Main({}));
+
+  // A sender that ends after half of its list.
+  QByteArray block;
+  {
+    QDataStream out(&block, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << QStringList({"/un/fichier/assez/long.rou", "/un/autre.rou"});
+  }
+  const QByteArray path = QFile::encodeName(running.ServerName());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+  ASSERT_EQ(::send(fd, block.constData(), static_cast<size_t>(block.size() / 2), MSG_NOSIGNAL), block.size() / 2);
+  ::close(fd);
+
+  // Both wait for the program together: only the whole list is opened.
+  EXPECT_TRUE(ForwardToRunningInstance(running.ServerName(), {"/c.rou"}, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !first.forwarded.isEmpty(); }, 5000));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(first.forwarded, QList<QStringList>({{"/c.rou"}}));
 }
 
 TEST(Startup, SeparateSettingsMakeSeparatePrograms) {
