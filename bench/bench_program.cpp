@@ -520,6 +520,28 @@ void BM_SearchSubbase(benchmark::State& state, std::int16_t tab) {
   state.counters["H"] = found;
 }
 
+/// The AASHTO search on the asphalt base (GB-20, 70 mm), which the design traffic is not
+/// met by: a bisection between its limits. The thickness is put back to 70 mm between
+/// searches.
+void BM_SearchAsphaltBase(benchmark::State& state) {
+  constexpr std::int16_t kAsphaltBaseRow = 2;
+  Bench b(state);
+  if (!b.Ok()) return;
+  b.ClickTab(kModuleAASHTO);
+  QPushButton* search = b.Editor()->cmdAdjustThickness[kAsphaltBaseRow];
+  float found = 0.0f;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    QTest::mouseClick(search, Qt::LeftButton);
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    found = b.Thickness(kAsphaltBaseRow);
+    b.TypeThickness(kAsphaltBaseRow, QStringLiteral("70"));
+    Settle();
+  }
+  state.counters["H"] = found;
+}
+
 // ---- Hourly climates --------------------------------------------------------------------------
 
 /// One hourly winter, and the longest series a climate holds.
@@ -653,6 +675,7 @@ BENCHMARK(BM_StartUp)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, AASHTO, kModuleAASHTO)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, Gel1994, kModuleGelVRX)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, SimulationGel, kModuleSSR)->Apply(Configure);
+BENCHMARK(BM_SearchAsphaltBase)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_HourlyOpen, Winter, kHourlyWinter)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_HourlySave, Winter, kHourlyWinter)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_HourlyEdit, Winter, kHourlyWinter)->Apply(Configure);

@@ -93,6 +93,7 @@ class AASHTO {
   void LayerDelete(std::int16_t Key);
 
  private:
+  /// Copies every member below, the layers as copies: a new member joins it.
   AASHTO(const AASHTO& other);
   AASHTOCalcResults UpdateLayers();
   void CalcNoMEE();
