@@ -89,12 +89,12 @@ class Frame : public test_project::ProjectWindow {
   void OpenMenu(QMenu* menu) {
     QMenuBar* bar = main_->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
     QTest::keyClick(menu, Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
     // The offscreen platform leaves the closed menu the active window.
     main_->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), main_.data());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main_.data(); }));
   }
   void ClickButton(const char* key) {
     QTest::mouseClick(main_->tbToolBar->widgetForAction(main_->ToolbarButton(QString::fromLatin1(key))),
@@ -234,7 +234,7 @@ TEST_F(Frame, AFirstStartGivesTheFirstProjectTheRoomItNeedsAndALaterStartTheUser
   };
   const auto end = [](QPointer<frmMain>& w) {
     w->close();
-    QTRY_VERIFY(w.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
   };
   QPointer<frmMain> w = start();
   const QSize before = w->size();
@@ -776,7 +776,7 @@ TEST_F(FramePreview, PreviewModeLeavesOnlyCloseAndPrintAmongTheProjectEntries) {
 
   // Close ends the preview; the project stays.
   main_->mnuFileClose->trigger();
-  QTRY_VERIFY(main_->Preview() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->Preview() == nullptr; }));
   EXPECT_TRUE(main_->tbToolBar->isVisible());
   EXPECT_EQ(Titles(), QStringList({"Projet1"}));
   EXPECT_EQ(ProjectEntries(), kAllOn);
@@ -793,7 +793,7 @@ TEST_F(FramePreview, AToolbarHiddenByTheUserStaysHiddenAfterThePreview) {
   ASSERT_NE(main_->Preview(), nullptr);
   // The preview's own close button.
   qobject_cast<QMdiSubWindow*>(main_->Preview()->parentWidget())->close();
-  QTRY_VERIFY(main_->Preview() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->Preview() == nullptr; }));
   EXPECT_FALSE(main_->tbToolBar->isVisible());
   EXPECT_TRUE(main_->mnuView->menuAction()->isEnabled());
 }
@@ -804,8 +804,8 @@ TEST_F(FramePreview, ClosingTheFrameClosesThePreviewToo) {
   QPointer<frmRapport> preview = main_->Preview();
   ASSERT_TRUE(preview);
   main_->close();
-  QTRY_VERIFY(main_.isNull());
-  QTRY_VERIFY(preview.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_.isNull(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview.isNull(); }));
 }
 
 // ---- The end of the program -------------------------------------------------------------
@@ -833,7 +833,7 @@ TEST_F(Frame, ClosingTheFrameAsksEveryModifiedProjectAndCancelKeepsThem) {
 
   answers_ = {MsgResult::No};
   main_->close();
-  QTRY_VERIFY(main_.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_.isNull(); }));
   EXPECT_EQ(messages_.size(), 4u);
   EXPECT_TRUE(ProfileValue(ini_, "PRINCIPAL INTERFACE", "MainWidth").has_value());
 }
@@ -851,7 +851,7 @@ TEST_F(Frame, AfterSixtyWindowsTheExitSweepStillStopsAt50) {
     script += QStringLiteral("CREATE TABLE Materiaux%1 (Cle TEXT); CREATE TABLE ClassesVL%1 (a);").arg(i);
   dbtest::RunScript(defaultDb_, script);
   main_->close();
-  QTRY_VERIFY(main_.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_.isNull(); }));
   QStringList left;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sixty"));

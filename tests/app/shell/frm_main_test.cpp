@@ -93,7 +93,7 @@ TEST_F(MainWindow, TitleFrameAndMenus) {
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
   w->mnuFileExit->trigger();  // File > Quit closes the frame
-  QTRY_VERIFY(w.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 }
 
 TEST_F(MainWindow, PlacementRestoredAndSavedInTwips) {
@@ -111,7 +111,7 @@ TEST_F(MainWindow, PlacementRestoredAndSavedInTwips) {
   w->move(30, 40);
   w->resize(500, 300);
   w->close();
-  QTRY_VERIFY(w.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
   EXPECT_DOUBLE_EQ(Stored("MainLeft"), qRound(30 * tx));
   EXPECT_DOUBLE_EQ(Stored("MainTop"), qRound(40 * ty));
   EXPECT_DOUBLE_EQ(Stored("MainWidth"), qRound(500 * tx));
@@ -150,7 +150,7 @@ TEST_F(MainWindow, MaximisedWindowKeepsThePlacementSavedBefore) {
   w->showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.data()));
   w->close();
-  QTRY_VERIFY(w.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
   EXPECT_EQ(Stored("MainLeft"), 1500);
   EXPECT_EQ(Stored("MainTop"), 750);
   EXPECT_EQ(Stored("MainWidth"), 9000);
@@ -404,7 +404,7 @@ TEST_F(MainWindow, EveryUnitCostsEntryOpensAGridOfItsOwn) {
   }
   // They close with the frame, keeping their placement.
   w->close();
-  QTRY_VERIFY(w.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
   for (const auto& g : grids) EXPECT_TRUE(g.isNull());
   EXPECT_TRUE(ProfileValue(ini_, "GRILLE COUTS UNITAIRES", "WindowWidth").has_value());
   EXPECT_TRUE(messages_.empty());
@@ -460,7 +460,7 @@ TEST_F(MainWindow, ExitSweepsTheWorkingTablesOfWindows1To50) {
     QPointer<frmMain> w = new frmMain;
     w->show();
     w->close();
-    QTRY_VERIFY(w.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
     EXPECT_EQ(TablesOf(folder.filePath("a.db")), c.sweptFirst ? kept : all);
     EXPECT_EQ(TablesOf(folder.filePath("b.db")), c.sweptSecond ? kept : all);
     EXPECT_FALSE(QFile::exists(folder.filePath("user/ROULIERE2.db"))) << "no database is made";

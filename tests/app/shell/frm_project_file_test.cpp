@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <charconv>
 #include <cstring>
+#include <string>
 
 #include "base/dates.h"
 
@@ -45,6 +47,15 @@ std::uint32_t Bits(float v) {
   std::uint32_t b;
   std::memcpy(&b, &v, sizeof b);
   return b;
+}
+
+/// A file's number as a single, read the way the file writes it (a point, whatever the
+/// C library's locale says: `std::stof` would stop at the point under a French locale).
+float FileSingle(const std::string& text) {
+  float v = 0.0f;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
+  return v;
 }
 
 struct LayerText {
@@ -149,9 +160,9 @@ TEST_P(RoundTrip, ReopenedProjectIsTheSameValueByValue) {
     const ProjectLayer& lb = pb.Layer(k);
     const LayerText& src = layers[static_cast<std::size_t>(k - 1)];
     EXPECT_EQ(la.Material(), QLatin1String(src.material)) << k;
-    EXPECT_EQ(Bits(la.H()), Bits(std::stof(src.h))) << k;
-    EXPECT_EQ(Bits(la.MVsec()), Bits(std::stof(src.mvsec))) << k;
-    EXPECT_EQ(Bits(la.CostPerUnit()), Bits(std::stof(src.costPerUnit))) << k;
+    EXPECT_EQ(Bits(la.H()), Bits(FileSingle(src.h))) << k;
+    EXPECT_EQ(Bits(la.MVsec()), Bits(FileSingle(src.mvsec))) << k;
+    EXPECT_EQ(Bits(la.CostPerUnit()), Bits(FileSingle(src.costPerUnit))) << k;
     EXPECT_EQ(lb.Material(), la.Material()) << k;
     EXPECT_EQ(lb.CostUnits(), la.CostUnits()) << k;
     for (const auto& [name, va, vb] :

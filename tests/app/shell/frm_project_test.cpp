@@ -357,7 +357,7 @@ TEST_F(ProjectWindow, MainWindowClosesOnlyWhenItsProjectsAgree) {
 
   answers_ = {MsgResult::No};
   main->close();
-  QTRY_VERIFY(main.isNull());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main.isNull(); }));
   EXPECT_EQ(messages_.size(), 2u);
 }
 

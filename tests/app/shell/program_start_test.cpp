@@ -183,7 +183,7 @@ TEST_F(ProgramStart, PlacementKeptFromOneRunToTheNext) {
     w->move(70, 60);
     w->resize(640, 420);
     w->mnuFileExit->trigger();
-    QTRY_VERIFY(w.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
   }
   EXPECT_TRUE(ProfileValue(ini_, "PRINCIPAL INTERFACE", "MainWidth").has_value());
   Startup next(MainWindowStartupHooks());
@@ -216,7 +216,7 @@ TEST_F(ProgramStart, SecondStartOfTheProgramForwardsItsFilesAndEnds) {
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
 
-  QTRY_COMPARE_WITH_TIMEOUT(files.count(), 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return files.count() == 1; }, 5000));
   EXPECT_EQ(files[0][0].toStringList(), QStringList({dir_.path() + "/projet un.rou", "/abs/deux.rou"}));
   // Neither file exists: each window asked for a file, and went when none was chosen.
   EXPECT_EQ(dialogs_.shown, 2);

@@ -217,14 +217,14 @@ TEST(Startup, SecondStartHandsItsFilesToTheRunningProgram) {
   EXPECT_FALSE(later.Main({"c d.rou", ""}));
   EXPECT_TRUE(second.calls.isEmpty());  // no window at all in the second process
 
-  QTRY_COMPARE_WITH_TIMEOUT(first.forwarded.size(), 1, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.forwarded.size() == 1; }, 5000));
   EXPECT_EQ(first.forwarded[0], QStringList({started + "/c d.rou"}));
 
   // A start without files only brings the running program forward.
   Recorder third;
   Startup again(third.Hooks());
   EXPECT_FALSE(again.Main({}));
-  QTRY_COMPARE_WITH_TIMEOUT(first.forwarded.size(), 2, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.forwarded.size() == 2; }, 5000));
   EXPECT_TRUE(first.forwarded[1].isEmpty());
 }
 
