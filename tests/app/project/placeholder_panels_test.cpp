@@ -9,6 +9,7 @@
 
 #include "project/panel_factory.h"
 #include "project/placeholder_panels.h"
+#include "shell/program_panels.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ TEST(PanelFactoryTest, InstalledCreatorsReplaceTheProgramsAndAreRestored) {
     ++made;
     return new PlaceholderSSRPanel(parent);
   };
+  UseProgramPanels();
   const PanelFactory before = setPanelFactory(mine);
   QWidget host;
   Panels().ssr(&host);
