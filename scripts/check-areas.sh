@@ -20,15 +20,14 @@ if [ "${#areas[@]}" -lt 2 ]; then
 fi
 
 # The area of a path below app/ ("core/storage/xml_ordered.h" -> "core/storage"), the
-# longest listed prefix; empty when the path is in no area (main.cpp, a library header).
+# longest listed prefix, in $area; empty when the path is in no area (main.cpp, a library
+# header).
 area_of() {
-  local path=$1 best=""
+  local path=$1 a
+  area=""
   for a in "${areas[@]}"; do
-    case "$path" in
-      "$a"/*) [ "${#a}" -gt "${#best}" ] && best=$a ;;
-    esac
+    if [[ $path == "$a"/* && ${#a} -gt ${#area} ]]; then area=$a; fi
   done
-  printf '%s' "$best"
 }
 
 # Rank of an area: its place in the list; the panels share the rank of the first one.
@@ -44,12 +43,16 @@ done
 
 faults=0
 checked=0
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 while IFS= read -r file; do
-  from=$(area_of "${file#app/}")
+  area_of "${file#app/}"
+  from=$area
   [ -n "$from" ] || continue
   while IFS= read -r line; do
-    header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$line")
-    to=$(area_of "$header")
+    [[ $line =~ $include_re ]] || continue
+    header=${BASH_REMATCH[1]}
+    area_of "$header"
+    to=$area
     [ -n "$to" ] || continue
     checked=$((checked + 1))
     case "$from:$header" in
@@ -66,7 +69,7 @@ while IFS= read -r file; do
       echo "$file: includes \"$header\" of $to, a panel beside $from"
       faults=$((faults + 1))
     fi
-  done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+  done < "$file"
 done < <(find app -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
 if [ "$faults" -gt 0 ]; then
