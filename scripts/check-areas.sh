@@ -3,8 +3,9 @@
 # its own area and of the areas listed before it in app/CMakeLists.txt (`set(_areas ...)`,
 # from the ground up), never of one listed after it. The module panels (app/panels/*)
 # stand side by side: none includes another, and none includes the project editor itself
-# (a panel reaches its host through project/module_panels.h). Prints every include that
-# breaks the rule and fails if there is one.
+# (a panel reaches its host through project/module_panels.h). Every source of app/ but
+# main.cpp lies in an area, and every test of tests/app in the folder of one, so that none
+# is left out of the build. Prints every fault and fails if there is one.
 #
 #   scripts/check-areas.sh [source folder]     (CTest runs it as "AreasDependOneWay")
 set -euo pipefail
@@ -47,7 +48,15 @@ include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 while IFS= read -r file; do
   area_of "${file#app/}"
   from=$area
-  [ -n "$from" ] || continue
+  if [ -z "$from" ]; then
+    # Only the program's entry point stands outside the areas; a source anywhere else
+    # would be built into no library.
+    if [ "$file" != app/main.cpp ]; then
+      echo "$file: in no area of app/CMakeLists.txt"
+      faults=$((faults + 1))
+    fi
+    continue
+  fi
   while IFS= read -r line; do
     [[ $line =~ $include_re ]] || continue
     header=${BASH_REMATCH[1]}
@@ -72,8 +81,19 @@ while IFS= read -r file; do
   done < "$file"
 done < <(find app -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
+# Each test program is made from a tests/app/AREA/*_test.cpp: a test elsewhere would never
+# be built nor run.
+while IFS= read -r file; do
+  folder=$(dirname "${file#tests/app/}")
+  area_of "$folder/x"
+  if [ "$area" != "$folder" ]; then
+    echo "$file: not in the test folder of an area (tests/app/AREA/), never built"
+    faults=$((faults + 1))
+  fi
+done < <(find tests/app -type f -name '*_test.cpp' 2>/dev/null | sort)
+
 if [ "$faults" -gt 0 ]; then
-  echo "check-areas: $faults include(s) against the order of the areas (app/CMakeLists.txt)"
+  echo "check-areas: $faults fault(s) against the areas of app/CMakeLists.txt"
   exit 1
 fi
 echo "check-areas: $checked includes of the areas checked, none upwards"
