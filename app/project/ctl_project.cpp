@@ -146,6 +146,7 @@ void ctlProject::BuildForm() {
     const char* caption;
   } tabs[] = {{ctlAASHTOui1, "3500"}, {ctlSSRui1, "3510"}, {ctlGelVRXui1, "3505"}};
   for (const auto& t : tabs) {
+    t.panel->setHost(this);
     auto* page = new QWidget(stbModules);
     page->setObjectName(QStringLiteral("fraModule%1").arg(stbModules->count()));
     auto* pageLayout = new QVBoxLayout(page);

@@ -44,7 +44,7 @@ class ThicknessSearch;
 class UpDownNumBox;
 class frmEditData;
 
-class ctlProject : public QWidget {
+class ctlProject : public QWidget, public ModuleHost {
   Q_OBJECT
 
  public:
@@ -93,7 +93,7 @@ class ctlProject : public QWidget {
   /// `strMessagetext`. An editor already open is closed first. A failure (the materials
   /// cannot be read) goes to the caller, with no editor left open.
   void EditMetaData(const QString& strFieldsList, const QString& strTitre1, const QString& strTitre2,
-                    const QString& strMessagetext);
+                    const QString& strMessagetext) override;
   /// Takes the focus from module intTab (0 to 2).
   void ModuleFocusRemove(std::int16_t intTab);
   /// Gives the focus to module intTab (0 to 2); the frost simulation only while its tab

@@ -172,12 +172,33 @@ struct LayerValues {
   float FrEau = 0.0f;
 };
 
+/// What a module panel may ask of the editor that hosts it. The editor gives itself to
+/// each module panel it creates (ModulePanel::setHost); a panel never looks for it among
+/// its parent widgets.
+class ModuleHost {
+ public:
+  /// Opens the material parameter editor over the materials of the project's layers,
+  /// showing the columns `strFieldsList` (names separated by commas), titled with the
+  /// symbol `strTitre1` and the caption `strTitre2`, with the help text
+  /// `strMessagetext`. A failure (the materials cannot be read) raises base::Error, with
+  /// no editor left open.
+  virtual void EditMetaData(const QString& strFieldsList, const QString& strTitre1, const QString& strTitre2,
+                            const QString& strMessagetext) = 0;
+
+ protected:
+  ~ModuleHost() = default;
+};
+
 /// A switchable method panel on a tab of the editor.
 class ModulePanel : public ProjectPanel {
   Q_OBJECT
 
  public:
   using ProjectPanel::ProjectPanel;
+
+  /// The editor that hosts the panel, or none (a panel on its own asks nothing).
+  ModuleHost* Host() const { return host_; }
+  void setHost(ModuleHost* host) { host_ = host; }
 
   /// Whether the module takes part in the project.
   virtual bool Activated() = 0;
@@ -213,6 +234,9 @@ class ModulePanel : public ProjectPanel {
   /// (else false). The editor activates the module before.
   virtual bool XMLLoad(const QDomDocument& Doc, const QString& Version) = 0;
   // XMLSave: the panel's section, or nothing when the module is not activated.
+
+ private:
+  ModuleHost* host_ = nullptr;
 };
 
 /// Module 0: AASHTO-1993 design. Raises no signal. Section "AASHTO1993".

@@ -3,9 +3,8 @@
 #include "panels/climate/ctl_climate.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
-#include "panels/objectives/ctl_objectives.h"
 #include "panels/frost/ctl_ssr_ui.h"
-
+#include "panels/objectives/ctl_objectives.h"
 namespace {
 
 PanelFactory& Installed() {
@@ -13,21 +12,21 @@ PanelFactory& Installed() {
   return factory;
 }
 
-}  // namespace
+PanelFactory& Program() {
+  static PanelFactory factory;
+  return factory;
+}
 
-ObjectivesPanel* CreateObjectivesPanel(QWidget* parent) { return new ctlObjectives(parent); }
-ClimatePanel* CreateClimatePanel(QWidget* parent) { return new ctlClimate(parent); }
-AASHTOPanel* CreateAASHTOPanel(QWidget* parent) { return new ctlAASHTOui(parent); }
-SSRPanel* CreateSSRPanel(QWidget* parent) { return new ctlSSRui(parent); }
-GelVRXPanel* CreateGelVRXPanel(QWidget* parent) { return new ctlGelVRXui(parent); }
+}  // namespace
 
 PanelFactory Panels() {
   PanelFactory f = Installed();
-  if (!f.objectives) f.objectives = &CreateObjectivesPanel;
-  if (!f.climate) f.climate = &CreateClimatePanel;
-  if (!f.aashto) f.aashto = &CreateAASHTOPanel;
-  if (!f.ssr) f.ssr = &CreateSSRPanel;
-  if (!f.gelvrx) f.gelvrx = &CreateGelVRXPanel;
+  const PanelFactory& program = Program();
+  if (!f.objectives) f.objectives = program.objectives;
+  if (!f.climate) f.climate = program.climate;
+  if (!f.aashto) f.aashto = program.aashto;
+  if (!f.ssr) f.ssr = program.ssr;
+  if (!f.gelvrx) f.gelvrx = program.gelvrx;
   return f;
 }
 
@@ -36,3 +35,5 @@ PanelFactory setPanelFactory(PanelFactory factory) {
   Installed() = std::move(factory);
   return previous;
 }
+
+void setProgramPanels(PanelFactory factory) { Program() = std::move(factory); }

@@ -1,20 +1,14 @@
 #pragma once
-// Creation of the five panels that the project editor hosts. Each Create function makes
-// the program's panel of its kind, a child of `parent`; tests install creators of their
-// own with setPanelFactory.
+// Creation of the five panels that the project editor hosts. The editor knows the panels
+// only through their contract (module_panels.h): the windows that assemble the program give
+// it the creators of the program's own panels (setProgramPanels); tests install creators of
+// their own with setPanelFactory.
 
 #include <functional>
 
 #include "project/module_panels.h"
 
 class QWidget;
-
-/// The program's panels.
-ObjectivesPanel* CreateObjectivesPanel(QWidget* parent);
-ClimatePanel* CreateClimatePanel(QWidget* parent);
-AASHTOPanel* CreateAASHTOPanel(QWidget* parent);
-SSRPanel* CreateSSRPanel(QWidget* parent);
-GelVRXPanel* CreateGelVRXPanel(QWidget* parent);
 
 /// One creator per panel.
 struct PanelFactory {
@@ -25,9 +19,12 @@ struct PanelFactory {
   std::function<GelVRXPanel*(QWidget* parent)> gelvrx;
 };
 
-/// The creators the editor uses: the installed ones, the program's Create functions for
-/// every member left empty.
+/// The creators the editor uses: the installed ones, the program's for every member left
+/// empty. A member stays empty only when neither was given.
 PanelFactory Panels();
 /// Installs creators (a default-constructed factory restores the program's); returns
 /// the factory installed before.
 PanelFactory setPanelFactory(PanelFactory factory);
+/// The creators of the program's own panels, given once by the windows that assemble the
+/// program, before the first editor is made.
+void setProgramPanels(PanelFactory factory);

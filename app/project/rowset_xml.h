@@ -33,7 +33,7 @@
 // kind table then decides), attributes the schema does not declare (ignored), and rows
 // inside rs:insert and rs:update (rows inside rs:delete are deleted rows). It gives
 // yes/no values as the database's -1 and 0 and dates as serial day counts, ready for the
-// merges of core/working_tables.h, which write only columns the working table has.
+// merges of core/storage/working_tables.h, which write only columns the working table has.
 
 #include "core/storage/database.h"
 

@@ -30,6 +30,7 @@
 #include "core/storage/xml_ordered.h"
 #include "project/ctl_project.h"
 #include "shell/frm_about.h"
+#include "shell/program_panels.h"
 #include "editors/frm_avertissement.h"
 #include "report/report_database.h"
 #include "report/report_renderer.h"
@@ -94,6 +95,9 @@ frmProject::frmProject(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("2000"));
   creationDate_ = SerialOf(QDateTime::currentDateTime());
 
+  // The editor knows the panels only by their contract: this window gives it the
+  // program's own.
+  UseProgramPanels();
   ctlProject1 = new ctlProject;
   ctlProject1->setObjectName(QStringLiteral("ctlProject1"));
   FormScroll = new controls::FormScrollArea(this);

@@ -13,7 +13,6 @@
 #include "core/storage/user_messages.h"
 #include "core/widgets/handler_tools.h"
 #include "panels/design/ctl_aashto_ui.h"
-#include "project/ctl_project.h"
 
 namespace {
 
@@ -249,12 +248,8 @@ void ctlAASHTOui::OnMetaDataDblClick(const char* settingsKey) {
     const QString level =
         ReadSetting(QString::fromLatin1(kSecNiveauExpertise), QString::fromLatin1(settingsKey), QStringLiteral("1"));
     if (level.compare(QStringLiteral("3"), Qt::CaseInsensitive) < 0) return;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-      if (auto* host = qobject_cast<ctlProject*>(w)) {
-        host->EditMetaData(QString::fromLatin1(request->fields), QString::fromUtf8(request->titre1),
-                           QString::fromUtf8(request->titre2), request->message);
-        return;
-      }
-    }
+    if (ModuleHost* host = Host())
+      host->EditMetaData(QString::fromLatin1(request->fields), QString::fromUtf8(request->titre1),
+                         QString::fromUtf8(request->titre2), request->message);
   });
 }

@@ -19,7 +19,6 @@
 #include "panels/frost/material_record.h"
 #include "panels/frost/ssr_panel_support.h"
 #include "panels/frost/ssr_rules.h"
-#include "project/ctl_project.h"
 
 using namespace ssr::panel;
 
@@ -388,13 +387,10 @@ void ctlSSRui::OnRowBoxDblClick(NumBox* box, int row) {
   const QString level =
       ssr::ExpertiseLevel(QString::fromLatin1(e->levelKey), QString::fromLatin1(e->levelDefault), false);
   if (!ssr::LevelAtLeast(level, QStringLiteral("3"))) return;
-  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-    if (auto* host = qobject_cast<ctlProject*>(w)) {
-      ReportErrors(QStringLiteral("L'éditeur des paramètres des matériaux n'a pu être ouvert."), [&] {
-        host->EditMetaData(QString::fromLatin1(e->fields), QString::fromLatin1(e->shortTitle),
-                           QString::fromUtf8(e->longTitle), e->message);
-      });
-      return;
-    }
-  }
+  ModuleHost* host = Host();
+  if (!host) return;
+  ReportErrors(QStringLiteral("L'éditeur des paramètres des matériaux n'a pu être ouvert."), [&] {
+    host->EditMetaData(QString::fromLatin1(e->fields), QString::fromLatin1(e->shortTitle),
+                       QString::fromUtf8(e->longTitle), e->message);
+  });
 }

@@ -22,6 +22,7 @@
 #include "core/storage/user_messages.h"
 #include "project/ctl_project.h"
 #include "project/material_list.h"
+#include "shell/program_panels.h"
 
 class ModuleInTheEditor : public SettingsFixture {
  protected:
@@ -32,6 +33,7 @@ class ModuleInTheEditor : public SettingsFixture {
                   std::int32_t projectId = 4) {
     PanelFactory factory = panels_.Factory();
     ownPanels(factory);
+    UseProgramPanels();
     previousFactory_ = setPanelFactory(factory);
     previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
       messages_.push_back(m);

@@ -33,6 +33,7 @@
 #include "core/storage/profile_file.h"
 #include "core/storage/settings.h"
 #include "panels/climate/climate_file.h"
+#include "shell/program_panels.h"
 #include "support/screens.h"
 
 namespace {
@@ -798,6 +799,7 @@ TEST_F(ClimatePanel, TheFrostProtectionPanelReceivesTheNormalFreezingIndex) {
   PanelFactory factory = panels.Factory();
   factory.climate = {};  // the program's panels for the climate and the frost protection
   factory.gelvrx = {};
+  UseProgramPanels();
   const PanelFactory previous = setPanelFactory(factory);
   QTemporaryDir dbDir;
   core::Connection conn = core::OpenDatabase(dbtest::MakeDatabase(dbDir, QString()));

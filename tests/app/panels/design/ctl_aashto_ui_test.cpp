@@ -18,6 +18,7 @@
 #include "flexura/mod_aashto.h"
 #include "project/ctl_project.h"
 #include "editors/frm_edit_data.h"
+#include "shell/program_panels.h"
 #include "support/case_names.h"
 #include "support/raised.h"
 #include "support/screens.h"
@@ -643,6 +644,7 @@ class MaterialEditor : public AASHTOPanelFixture, public ::testing::WithParamInt
     AASHTOPanelFixture::SetUp();
     ASSERT_TRUE(QFile::copy(QStringLiteral(ROULIERE_BINARY_DIR "/data/ROULIERE2.db"), dbDir_.filePath("r.db")));
     conn_ = core::OpenDatabase(dbDir_.filePath("r.db"));
+    UseProgramPanels();
     editor_ = std::make_unique<ctlProject>();
     ASSERT_TRUE(editor_->ProjectNew(conn_, 3));
     host_ = qobject_cast<ctlAASHTOui*>(editor_->ctlAASHTOui1);

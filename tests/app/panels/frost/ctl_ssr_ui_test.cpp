@@ -28,6 +28,7 @@
 #include "project/ctl_project.h"
 #include "editors/frm_edit_data.h"
 #include "report/report_database.h"
+#include "shell/program_panels.h"
 #include "ssr_fixture.h"
 #include "support/case_names.h"
 #include "support/raised.h"
@@ -862,6 +863,7 @@ TEST_F(PanelTest, ADoubleClickOpensTheHostsMaterialEditorForExperts) {
        "SP = SPo·e^(-a·s)"},
   };
   core::CreateMaterialsCopy(conn_, kWindow);
+  UseProgramPanels();
   ctlProject host;
   host.resize(1200, 700);
   auto* p = dynamic_cast<ctlSSRui*>(host.ctlSSRui1);

@@ -31,6 +31,7 @@
 #include "project/ctl_project.h"
 #include "report/report_database.h"
 #include "report/report_renderer.h"
+#include "shell/program_panels.h"
 #include "support/screens.h"
 
 namespace {
@@ -53,6 +54,7 @@ class ObjectivesPanelTest : public objectives_test::Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
+    UseProgramPanels();  // an editor made here hosts the program's own panels
     OpenDelivered();
     panel = Make();
   }
