@@ -35,10 +35,10 @@ struct Layer {
 };
 
 void Insert(SSR& ssr, std::int16_t key, const Layer& l) {
-  ssr.LayerInsert(key, l.name, l.code, l.H, l.MVsolides, l.ks, l.Cms, l.MVsec, l.FrEau, l.Ss,
+  ssr.LayerInsert(key, Cryomod::SSRLayerValues{l.name, l.code, l.H, l.MVsolides, l.ks, l.Cms, l.MVsec, l.FrEau, l.Ss,
                   l.OptKu, l.OptKf, 4.6f, 1.7f, 0.75f, 1.2f, l.Vbe, 0.0f, 0.0f, l.SPo, l.aSP,
                   0.0f, l.SrCritical, 0.0f, 0.0f, 0.2f, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+                  0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
 }
 
 // Asphalt, base, subbase, sand and a silty subgrade.

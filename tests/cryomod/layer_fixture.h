@@ -53,11 +53,11 @@ inline LayerValues Asphalt(float h = 100.0f) {
 }
 
 inline void Insert(Cryomod::SSR& ssr, std::int16_t key, const LayerValues& v = {}) {
-  ssr.LayerInsert(key, v.material, v.code, v.H, v.MVsolides, v.ks, v.Cms, v.MVsec, v.FrEau, v.Ss,
+  ssr.LayerInsert(key, Cryomod::SSRLayerValues{v.material, v.code, v.H, v.MVsolides, v.ks, v.Cms, v.MVsec, v.FrEau, v.Ss,
                   v.OptKu, v.OptKf, v.KappaKu, v.KappaKf, v.Chi, v.Eta, v.Vbe, v.Ku, v.Kf, v.SPo,
                   v.aSP, v.FS, v.SrCritical, v.Tf, v.Lfmin, v.nmin, v.nmax, v.bound, v.bound,
                   v.bound, v.bound, v.bound, v.bound, v.bound, v.bound, v.bound, v.bound,
-                  v.bound, v.bound);
+                  v.bound, v.bound});
 }
 
 /// Layers of the given thicknesses (mm), keys 1 .. n.

@@ -103,7 +103,7 @@ void InsertSsr(Cryomod::SSR& ssr, std::int16_t key, const RowSet& m, int r, floa
   const int optKf = I(m, r, "OptKf");
   const int optKu = I(m, r, "OptKu");
   auto orDefault = [&](const char* f, float d) { return IsNull(m, r, f) ? d : F(m, r, f); };
-  ssr.LayerInsert(key, Key(m, r), static_cast<Cryomod::SSRMaterialCodeEnum>(I(m, r, "Gel2005")), h,
+  ssr.LayerInsert(key, Cryomod::SSRLayerValues{Key(m, r), static_cast<Cryomod::SSRMaterialCodeEnum>(I(m, r, "Gel2005")), h,
                   F(m, r, "MVsolidesInitial"), orDefault("ksInitial", 3.0f), F(m, r, "Cms"), F(m, r, "MVsecInitial"),
                   F(m, r, "FrEauInitial"), F(m, r, "SsInitial"), static_cast<OptThermalKEnum>(optKu),
                   static_cast<OptThermalKEnum>(optKf), orDefault("KappaKu", 1.0f), orDefault("KappaKf", 1.0f),
@@ -112,7 +112,7 @@ void InsertSsr(Cryomod::SSR& ssr, std::int16_t key, const RowSet& m, int r, floa
                   F(m, r, "aSPInitial"), F(m, r, "FS"), F(m, r, "SrCritique"), F(m, r, "Tf"), F(m, r, "Lfmin"),
                   F(m, r, "nmin"), F(m, r, "nmax"), F(m, r, "SPomin"), F(m, r, "SPomax"), F(m, r, "aSPmin"),
                   F(m, r, "aSPmax"), F(m, r, "ksMin"), F(m, r, "ksMax"), F(m, r, "SsMin"), F(m, r, "SsMax"),
-                  F(m, r, "VbeMin"), F(m, r, "VbeMax"), F(m, r, "MVsolidesMin"), F(m, r, "MVsolidesMax"));
+                  F(m, r, "VbeMin"), F(m, r, "VbeMax"), F(m, r, "MVsolidesMin"), F(m, r, "MVsolidesMax")});
 }
 #endif
 

@@ -69,9 +69,9 @@ void InsertLayer(fuzz::Input& in, SSR& ssr) {
   l.H = static_cast<float>(in.Int(1, 3000));
   for (long long n = in.Int(0, 3); n > 0; --n) Override(in, l);
   const auto key = static_cast<std::int16_t>(in.Int(0, ssr.NbLayers() + 2));
-  ssr.LayerInsert(key, "M", l.code, l.H, l.MVsolides, l.ks, l.Cms, l.MVsec, l.FrEau, l.Ss, l.OptKu, l.OptKf,
+  ssr.LayerInsert(key, Cryomod::SSRLayerValues{"M", l.code, l.H, l.MVsolides, l.ks, l.Cms, l.MVsec, l.FrEau, l.Ss, l.OptKu, l.OptKf,
                   l.KappaKu, l.KappaKf, l.Chi, l.Eta, l.Vbe, l.Ku, l.Kf, l.SPo, l.aSP, 0, l.SrCritical, l.Tf,
-                  l.Lfmin, l.nmin, l.nmax, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+                  l.Lfmin, l.nmin, l.nmax, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
 }
 
 // A climate record: a modelled winter, or a measured one of daily (or other) intervals.

@@ -184,21 +184,6 @@ void SSR::LayerInsert(std::int16_t Key, const SSRLayerValues& Values) {
   ++nb_layers_;
 }
 
-void SSR::LayerInsert(std::int16_t Key, const std::string& Material,
-                      SSRMaterialCodeEnum MaterialCode, float H, float MVsolides, float ks,
-                      float Cms, float MVsec, float FrEau, float Ss, OptThermalKEnum OptKu,
-                      OptThermalKEnum OptKf, float KappaKu, float KappaKf, float Chi, float Eta,
-                      float Vbe, float Ku, float Kf, float SPo, float aSP, float FS,
-                      float SrCritical, float Tf, float Lfmin, float nmin, float nmax,
-                      float SPoMin, float SPoMax, float ASPMin, float ASPMax, float ksMin,
-                      float ksMax, float SsMin, float SsMax, float VbeMin, float VbeMax,
-                      float MVsolidesMin, float MVsolidesMax) {
-  LayerInsert(Key, SSRLayerValues{Material, MaterialCode, H, MVsolides, ks, Cms, MVsec, FrEau, Ss, OptKu, OptKf,
-                                    KappaKu, KappaKf, Chi, Eta, Vbe, Ku, Kf, SPo, aSP, FS, SrCritical, Tf, Lfmin,
-                                    nmin, nmax, SPoMin, SPoMax, ASPMin, ASPMax, ksMin, ksMax, SsMin, SsMax, VbeMin,
-                                    VbeMax, MVsolidesMin, MVsolidesMax});
-}
-
 bool SSR::LayerExists(std::int16_t Key) const {
   for (const auto& layer : layers_) {
     if (internal::LayerAccess::Key(*layer) == Key) return true;

@@ -96,16 +96,6 @@ class SSR {
   /// key. All or nothing: every value is checked before the profile changes, and a
   /// rejected value raises that property's error with the profile as it was.
   void LayerInsert(std::int16_t Key, const SSRLayerValues& Values);
-  /// The same, the values one by one in the order of SSRLayerValues.
-  void LayerInsert(std::int16_t Key, const std::string& Material,
-                   SSRMaterialCodeEnum MaterialCode, float H, float MVsolides, float ks,
-                   float Cms, float MVsec, float FrEau, float Ss, OptThermalKEnum OptKu,
-                   OptThermalKEnum OptKf, float KappaKu, float KappaKf, float Chi,
-                   float Eta, float Vbe, float Ku, float Kf, float SPo, float aSP, float FS,
-                   float SrCritical, float Tf, float Lfmin, float nmin, float nmax,
-                   float SPoMin, float SPoMax, float ASPMin, float ASPMax, float ksMin,
-                   float ksMax, float SsMin, float SsMax, float VbeMin, float VbeMax,
-                   float MVsolidesMin, float MVsolidesMax);
   bool LayerExists(std::int16_t Key) const;
   /// Removes the layer and moves the following layers one key up; a missing key raises 512.
   void LayerDelete(std::int16_t Key);

@@ -142,13 +142,13 @@ class FrostWorkedProject : public ::testing::Test {
                                                    QString::fromLatin1(layer.material), false);
       const ssr::MaterialRecord m = ssr::ReadMaterialRecord(rs);
       const float H = key == kSubbase && subbase ? *subbase : layer.H;
-      s->LayerInsert(key, m.Cle.toStdString(), static_cast<Cryomod::SSRMaterialCodeEnum>(m.Gel2005), H,
+      s->LayerInsert(key, Cryomod::SSRLayerValues{m.Cle.toStdString(), static_cast<Cryomod::SSRMaterialCodeEnum>(m.Gel2005), H,
                      m.MVsolidesInitial, m.ksInitial, m.Cms, rs.Value(0, QStringLiteral("MVsecInitial")).toFloat(),
                      m.FrEauInitial, m.SsInitial, static_cast<Cryomod::OptThermalKEnum>(m.OptKu),
                      static_cast<Cryomod::OptThermalKEnum>(m.OptKf), m.KappaKu, m.KappaKf, m.Chi, m.Eta, m.VbeInitial,
                      m.Ku, m.Kf, m.SPoInitial, m.aSPInitial, m.FS, m.SrCritique, m.Tf, m.Lfmin, m.nmin, m.nmax,
                      m.SPomin, m.SPomax, m.aSPmin, m.aSPmax, m.ksMin, m.ksMax, m.SsMin, m.SsMax, m.VbeMin, m.VbeMax,
-                     m.MVsolidesMin, m.MVsolidesMax);
+                     m.MVsolidesMin, m.MVsolidesMax});
     }
     s->SSRDataObject().setSSRCLMData(worked_->Editor()->ctlClimate1->CLMData());
     EXPECT_EQ(s->Calculate(), Cryomod::scrSuccess);

@@ -619,6 +619,36 @@ TEST_F(ObjectivesPanelTest, FileRowsOfTheRoadTypeReplaceTheDatabasesInTheProject
   EXPECT_EQ(reopened->ObjectivesData()->LifeSpan(), 27.0f);
 }
 
+// A file whose selection cannot be read brings none of its rows into the project either.
+TEST_F(ObjectivesPanelTest, ASelectionThatCannotBeReadLeavesTheProjectsRowsAsTheyWere) {
+  Start();
+  ChooseNational();
+  const std::optional<QDomDocument> doc = panel->XMLSave();
+  ASSERT_TRUE(doc);
+  QDomDocument damaged = Reparsed(*doc);
+  const QDomElement recordset = XmlSelectSingleNode(damaged, "Objectifs/ObjectifsRouteRS/RS/*").toElement();
+  const QDomElement data = recordset.firstChildElement().nextSiblingElement();  // after the schema
+  for (QDomElement row = data.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+    if (row.attribute("DJMAMin") == "2000" && row.attribute("DJMAMax") == "5000") row.setAttribute("DureeVie", "27");
+  QDomElement speed = XmlSelectSingleNode(damaged, "Objectifs/Selection/Vitesse").toElement();
+  ASSERT_FALSE(speed.isNull());
+  speed.firstChild().setNodeValue("vite");
+  const double database =
+      core::SelectRoadObjective(conn, kWindow, std::int16_t{2}, QStringLiteral("eq2000to5000")).Value(0, "DureeVie").toDouble();
+  ASSERT_NE(database, 27.0);
+
+  messages.clear();
+  ctlObjectives* reopened = Make();
+  EXPECT_FALSE(reopened->XMLLoad(conn, kWindow + 1, damaged, QStringLiteral("1.0")));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains("Objectifs/Selection/Vitesse")) << messages[0].text.toStdString();
+  const core::RowSet national =
+      core::SelectRoadObjective(conn, kWindow + 1, std::int16_t{2}, QStringLiteral("eq2000to5000"));
+  EXPECT_EQ(national.Value(0, "DureeVie").toDouble(), database);
+  EXPECT_FALSE(reopened->ObjectivesData()->RoadType());
+  EXPECT_FALSE(reopened->ObjectivesData()->LifeSpan());
+}
+
 struct BadSelection {
   const char* element;
   const char* value;  // nullptr: the element is removed
