@@ -230,7 +230,7 @@ class ctlProject : public QWidget {
   /// SetDefaultPeriod, then the climate record handed on again when the new period changed
   /// it (its design index, surface index or series).
   void SetDefaultPeriodAndPassClimateOn(const Objectives* objectives);
-  /// The layer shown on table row `row`; raises 9 for a row without a layer.
+  /// The layer shown on table row `row`; raises base::errSubscript for a row without a layer.
   ProjectLayer& LayerOfRow(std::int16_t row);
 
   // Relays of the panels' signals.

@@ -42,6 +42,7 @@
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
+#include "core/error_numbers.h"
 #include "core/handler_tools.h"
 #include "core/project.h"
 #include "core/settings.h"
@@ -91,7 +92,7 @@ QString MaterialName(const core::RowSet& rs) { return rs.Value(0, QStringLiteral
 // A material without a value that a layer needs cannot be put on a row: the user is told
 // which value is missing.
 [[noreturn]] void RaiseMissingValue(const core::RowSet& rs, const char* column) {
-  throw base::Error(94, kSource,
+  throw base::Error(core::kErrInvalidUseOfNull, kSource,
                     QStringLiteral("Le matériau « %1 » n'a pas de valeur pour %2 : il ne peut être mis sur une couche.")
                         .arg(MaterialName(rs), QString::fromLatin1(column))
                         .toStdString());

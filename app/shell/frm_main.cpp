@@ -24,6 +24,7 @@
 #include "controls/selected_text.h"
 #include "core/database.h"
 #include "core/documents.h"
+#include "core/error_numbers.h"
 #include "core/file_names.h"
 #include "core/globals.h"
 #include "core/recent_files.h"
@@ -49,8 +50,6 @@ const char* const kMainHeight = "MainHeight";
 
 /// The number of window numbers whose working tables the exit sweep removes.
 constexpr std::int32_t kSweptWindows = 50;
-/// The platform's "out of memory" error.
-constexpr std::int32_t kErrOutOfMemory = 7;
 
 QString Options() { return QString::fromLatin1(kSecOptions); }
 
@@ -85,7 +84,7 @@ bool RunWindowCommand(const QString& what, const std::function<void()>& body) {
   } catch (const std::bad_alloc&) {
     outOfMemory = QStringLiteral("Mémoire insuffisante");
   } catch (const base::Error& e) {
-    if (e.Number() != kErrOutOfMemory) return ReportErrors(what, [&] { throw; });
+    if (e.Number() != core::kErrOutOfMemory) return ReportErrors(what, [&] { throw; });
     outOfMemory = QString::fromStdString(e.Description()).trimmed();
   } catch (...) {
     return ReportErrors(what, [&] { throw; });

@@ -34,7 +34,7 @@ class SSR {
   SSR(const SSR&) = delete;
   SSR& operator=(const SSR&) = delete;
 
-  /// The layer with that key; a key with no layer raises 5.
+  /// The layer with that key; a key with no layer raises base::errInvalidArgument.
   SSRLayer& Layer(std::int16_t Key);
   const SSRLayer& Layer(std::int16_t Key) const;
   std::int16_t NbLayers() const { return nb_layers_; }
@@ -44,7 +44,7 @@ class SSR {
   SSRData& SSRDataObject();
 
   // Options. Every writer marks the simulation for a new run, even with the value it
-  // already holds. A numeric option refuses an infinite or undefined value with error 5.
+  // already holds. A numeric option refuses an infinite or undefined value with base::errInvalidArgument.
   bool AutoGradTplusInitial() const { return auto_grad_tplus_initial_; }
   void setAutoGradTplusInitial(bool value);
   bool UseIteration() const { return use_iteration_; }
@@ -76,7 +76,7 @@ class SSR {
   SSRCalcResults Calculate();
   /// Thickness (mm) of layer `Index` for which the simulated heave equals `SoulAdmis`
   /// (m), searched between Hmin and Hmax; 0 for the last layer or a key out of 1 ..
-  /// NbLayers - 1. A key with no layer raises 5.
+  /// NbLayers - 1. A key with no layer raises base::errInvalidArgument.
   float SeekLayerThickness(std::int16_t Index, float SoulAdmis = 0.0f, float Hmin = 0.0f,
                            float Hmax = 0.0f);
 
@@ -93,7 +93,7 @@ class SSR {
                    float ksMax, float SsMin, float SsMax, float VbeMin, float VbeMax,
                    float MVsolidesMin, float MVsolidesMax);
   bool LayerExists(std::int16_t Key) const;
-  /// Removes the layer and moves the following layers one key up; a missing key raises 512.
+  /// Removes the layer and moves the following layers one key up; a missing key raises kErrLayerMissing.
   void LayerDelete(std::int16_t Key);
 
  private:
