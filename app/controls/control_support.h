@@ -5,6 +5,8 @@
 #include <QString>
 #include <Qt>
 
+#include "core/error_numbers.h"
+
 class QKeyEvent;
 class QWidget;
 
@@ -12,7 +14,7 @@ namespace controls {
 
 /// Platform error numbers raised by the controls, besides those of base::PlatformError.
 enum ControlError : int {
-  errInvalidUseOfNull = 94,
+  errInvalidUseOfNull = core::kErrInvalidUseOfNull,
   errInvalidPropertyValue = 380,
   errSetNotSupportedAtRunTime = 382,
   errGetNotSupportedAtRunTime = 393,

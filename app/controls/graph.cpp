@@ -38,7 +38,7 @@ constexpr double kSmallGap = 60.0;
 constexpr int kMaxTicks = 10000;
 
 /// A computed coordinate as a whole number of twips, halves to even; a value that is not
-/// finite raises 6, which ends the drawing step like any other failure.
+/// finite raises base::errOverflow, which ends the drawing step like any other failure.
 double Whole(double value) { return base::RoundHalfEven(base::Finite(value)); }
 
 [[noreturn]] void RaiseOptionError(int code, const char* text) {

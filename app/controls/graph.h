@@ -35,9 +35,9 @@ class GraphTable {
 
   int UpperRow() const { return rows_ - 1; }
   int UpperColumn() const { return columns_ - 1; }
-  /// The cell; error 9 outside the table.
+  /// The cell; base::errSubscript outside the table.
   std::optional<double> at(int row, int column) const;
-  /// Writes a cell; error 9 outside the table.
+  /// Writes a cell; base::errSubscript outside the table.
   void set(int row, int column, std::optional<double> value);
 
  private:
@@ -146,7 +146,7 @@ class Graph : public QWidget {
   std::int32_t DefaultChartType() const { return defaultChartType_; }
   void setDefaultChartType(std::int32_t value) { defaultChartType_ = value; }
 
-  // The series' options, entries 0 to 15 (entry k is series k + 1); error 9 outside.
+  // The series' options, entries 0 to 15 (entry k is series k + 1); base::errSubscript outside.
   /// The series' colour; -1 (automatic) until data are registered.
   std::int32_t PlotColor(int index) const;
   QString Legend(int index) const;
@@ -156,7 +156,7 @@ class Graph : public QWidget {
   qint16 AxisForSerie(int index) const;
 
   /// Keeps a copy of the table; each series whose colour is automatic takes the palette
-  /// colour of its entry. A table of more than 16 series raises error 9 when the 17th is
+  /// colour of its entry. A table of more than 16 series raises base::errSubscript when the 17th is
   /// reached: the copy is kept and the first 16 have their colours.
   void RegisterData(const GraphTable& RegData);
   /// Keeps a copy of the values (empty ones count as 0) drawn as grey lines across the

@@ -15,6 +15,7 @@
 #include "controls/handler_guard.h"
 #include "controls/input_codes.h"
 #include "controls/ole_color.h"
+#include "core/error_numbers.h"
 #include "core/storage/file_names.h"
 #include "core/storage/profile_file.h"
 
@@ -22,8 +23,6 @@ namespace controls {
 namespace {
 
 constexpr const char* kSource = "ImageMap";
-constexpr std::int32_t kErrFileNotFound = 53;
-constexpr std::int32_t kErrInvalidPicture = 481;
 
 // ---------------------------------------------------------------------------------------
 // The scanner
@@ -376,13 +375,13 @@ void ImageMap::setPictureFile(const QString& path) {
   if (path.trimmed().isEmpty()) return;
   const QString local = ResolvePathCase(LocalPath(path.trimmed()));
   if (!QFileInfo(local).isFile()) {
-    throw base::Error(kErrFileNotFound, kSource,
+    throw base::Error(core::kErrFileNotFound, kSource,
                       QStringLiteral("Fichier d'image introuvable : %1").arg(path).toStdString());
   }
   QImageReader reader(local);
   QImage image = reader.read();
   if (image.isNull()) {
-    throw base::Error(kErrInvalidPicture, kSource,
+    throw base::Error(core::kErrInvalidPicture, kSource,
                       QStringLiteral("Image illisible : %1").arg(path).toStdString());
   }
   picture_ = image.convertToFormat(QImage::Format_RGB32);
@@ -398,7 +397,7 @@ void ImageMap::setCoordsFile(const QString& path) {
   const QString local = ResolvePathCase(LocalPath(path.trimmed()));
   const auto lines = QFileInfo(local).isFile() ? ReadTextFileLines(local) : std::nullopt;
   if (!lines) {
-    throw base::Error(kErrFileNotFound, kSource,
+    throw base::Error(core::kErrFileNotFound, kSource,
                       QStringLiteral("Fichier des zones de la carte introuvable : %1").arg(path).toStdString());
   }
   areas_ = ParseImageMap(lines->join(QLatin1Char('\n')));

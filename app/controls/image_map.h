@@ -61,14 +61,14 @@ class ImageMap : public QWidget {
  public:
   explicit ImageMap(QWidget* parent = nullptr);
 
-  /// The picture (any format Qt reads). The name is kept first; an empty name removes
-  /// the picture; a file that is missing or no readable picture raises error 53 or 481
-  /// and leaves the control without a picture.
+  /// The picture (any format Qt reads). The name is kept first; an empty name removes the
+  /// picture; a file that is missing or no readable picture raises core::kErrFileNotFound
+  /// or core::kErrInvalidPicture and leaves the control without a picture.
   QString PictureFile() const { return pictureFile_; }
   void setPictureFile(const QString& path);
 
   /// The HTML image map of the hotspots. The name is kept first; an empty name removes
-  /// every hotspot; a file that cannot be read raises error 53 and leaves no hotspot.
+  /// every hotspot; a file that cannot be read raises core::kErrFileNotFound and leaves no hotspot.
   QString CoordsFile() const { return coordsFile_; }
   void setCoordsFile(const QString& path);
 

@@ -21,9 +21,10 @@
 //
 // - The run-time members below (setValue, setMin, setNumericDataType ...), which check,
 //   convert, limit, display and announce. They raise base::Error with the platform's
-//   numbers: 380 invalid property value, 382 property not settable at run time, 422
-//   property not found (Min/Max while the limits are off), 6 overflow, 13 type mismatch,
-//   94 invalid use of Null. A member that raises keeps the previous value, unless said.
+//   numbers (controls::ControlError, base::PlatformError): an invalid property value, a
+//   property not settable at run time, a property not found (Min/Max while the limits are
+//   off), an overflow, a type mismatch, an invalid use of Null. A member that raises keeps
+//   the previous value, unless said.
 //
 // Typing: Enter commits (unless `Locked`) and Esc drops the typing; the box takes both
 // keys, so a dialog's default and cancel buttons do not fire from inside it. Leaving the
@@ -108,14 +109,15 @@ class NumBox : public QWidget {
   /// The held number as stored (a tagged number, see controls/tagged_number.h).
   QVariant Value() const { return value_; }
   /// Sets the number. The same number as held: nothing. Otherwise it is converted to
-  /// `NumericDataType` (6 overflow, 13 not a number, 94 null), limited when the limits are
-  /// on, displayed, and `Change` is raised. A value beyond a limit: the box holds and
-  /// shows the limit and raises 380 (no `Change`), its description naming both values
-  /// and the range.
+  /// `NumericDataType` (base::errOverflow, base::errTypeMismatch for no number,
+  /// controls::errInvalidUseOfNull for null), limited when the limits are on, displayed,
+  /// and `Change` is raised. A value beyond a limit: the box holds and shows the limit and
+  /// raises errInvalidPropertyValue (no `Change`), its description naming both values and
+  /// the range.
   void setValue(const QVariant& value);
 
   /// The lower limit (the upper one when `InverseMinMax`). Reading or writing it while the
-  /// limits are off raises 422. A set converts to the type, recomputes `InverseMinMax`,
+  /// limits are off raises errPropertyNotFound. A set converts to the type, recomputes `InverseMinMax`,
   /// applies the limits and raises `Change` when that moved `Value`.
   QVariant Min() const;
   void setMin(const QVariant& value);
@@ -128,16 +130,16 @@ class NumBox : public QWidget {
   int NumericDataType() const { return type_; }
   /// Converts the held numbers (Value, Max, Min, and the spinner's increments) to the new
   /// type; the type and the numbers change only when every conversion succeeds, else
-  /// the conversion's error (6, 13) is raised and nothing changes.
+  /// the conversion's error (base::errOverflow, base::errTypeMismatch) is raised and nothing changes.
   void setNumericDataType(int type);
 
-  /// Whether the limits apply. Set only as a saved setting: the run-time set raises 382.
+  /// Whether the limits apply. Set only as a saved setting: the run-time set raises errSetNotSupportedAtRunTime.
   virtual bool UseMinMaxProperties() const;
   void setUseMinMaxProperties(bool on);
   /// `Min` > `Max`: the roles of the limits are swapped.
   bool InverseMinMax() const { return inverse_; }
 
-  /// The display pattern; a set refused by controls::IsValidNumberFormat raises 380.
+  /// The display pattern; a set refused by controls::IsValidNumberFormat raises errInvalidPropertyValue.
   QString ValueFormat() const { return valueFormat_; }
   void setValueFormat(const QString& pattern);
 

@@ -65,7 +65,8 @@ class ScrollMap : public QWidget {
   void setCurrentHotSpotID(const QString& value) { currentHotSpotId_ = value; }
 
   /// The map picture and its HTML image map. The name is stored first; the image map's
-  /// errors (53 missing file, 481 unreadable picture) reach the caller.
+  /// errors (core::kErrFileNotFound for a missing file, core::kErrInvalidPicture for an
+  /// unreadable picture) reach the caller.
   QString PictureFile() const { return pictureFile_; }
   void setPictureFile(const QString& value);
   QString CoordsFile() const { return coordsFile_; }

@@ -33,11 +33,11 @@ std::optional<double> NumberOf(const QVariant& value);
 
 /// A number as a tagged number of `type`: a double as it is, a single rounded to single
 /// precision, the integer types rounded halves to even. A number beyond the type (or not
-/// finite) raises base::Error 6 (overflow). For other type codes the double itself.
+/// finite) raises base::errOverflow. For other type codes the double itself.
 QVariant ToNumericType(double number, int type);
 
 /// `value` converted to `type`: the number it stands for (ToNumericType). A value that
-/// stands for no number raises 13 (type mismatch), null raises 94 (invalid use of Null).
+/// stands for no number raises base::errTypeMismatch, null raises controls::errInvalidUseOfNull.
 /// For other type codes a numeric value is kept as it was given.
 QVariant ConvertToType(const QVariant& value, int type);
 

@@ -22,8 +22,8 @@
 // HighIncrement (100), StepsToswitch (15), SpinnerVisible (true), AutoResizeNumBox
 // (false), UseArrowKeys (true); `Max` defaults to 1000.
 //
-// Run-time differences: reading `UseMinMaxProperties` raises 393; a negative
-// `StepsToSwitch` raises 380. The class lives at global scope so that its meta-object
+// Run-time differences: reading `UseMinMaxProperties` raises errGetNotSupportedAtRunTime; a negative
+// `StepsToSwitch` raises errInvalidPropertyValue. The class lives at global scope so that its meta-object
 // class name is "UpDownNumBox".
 
 #include <QTimer>
@@ -103,7 +103,7 @@ class UpDownNumBox : public NumBox {
   void setHighIncrement(const QVariant& value);
 
   /// Steps at one level before a held button moves to the next; 0 never. A negative
-  /// count raises 380, one beyond 16 bits 6.
+  /// count raises errInvalidPropertyValue, one beyond 16 bits base::errOverflow.
   int StepsToSwitch() const { return stepsToSwitch_; }
   void setStepsToSwitch(int steps);
 
@@ -126,7 +126,7 @@ class UpDownNumBox : public NumBox {
   /// The signed step last applied (empty before any).
   QVariant CurrentStep() const { return currentStep_; }
 
-  /// Not readable at run time: raises 393.
+  /// Not readable at run time: raises errGetNotSupportedAtRunTime.
   bool UseMinMaxProperties() const override;
 
   controls::SpinButtons* Spinner() const { return spinner_; }

@@ -33,14 +33,15 @@
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
-#include "core/widgets/handler_tools.h"
+#include "core/error_numbers.h"
 #include "core/model/project.h"
 #include "core/storage/settings.h"
-#include "core/widgets/strings.h"
 #include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
 #include "core/storage/working_tables.h"
+#include "core/widgets/handler_tools.h"
+#include "core/widgets/strings.h"
 #include "project/material_list.h"
 #include "editors/frm_avertissement.h"
 #include "editors/frm_edit_data.h"
@@ -67,7 +68,7 @@ QString MaterialName(const core::RowSet& rs) { return rs.Value(0, QStringLiteral
 // A material without a value that a layer needs cannot be put on a row: the user is told
 // which value is missing.
 [[noreturn]] void RaiseMissingValue(const core::RowSet& rs, const char* column) {
-  throw base::Error(94, kSource,
+  throw base::Error(core::kErrInvalidUseOfNull, kSource,
                     QStringLiteral("Le matériau « %1 » n'a pas de valeur pour %2 : il ne peut être mis sur une couche.")
                         .arg(MaterialName(rs), QString::fromLatin1(column))
                         .toStdString());

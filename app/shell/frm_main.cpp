@@ -22,15 +22,16 @@
 #include "base/error.h"
 #include "controls/form_scroll_area.h"
 #include "controls/selected_text.h"
-#include "core/storage/database.h"
+#include "core/error_numbers.h"
 #include "core/platform/documents.h"
+#include "core/storage/database.h"
 #include "core/storage/file_names.h"
 #include "core/storage/globals.h"
 #include "core/storage/recent_files.h"
 #include "core/storage/settings.h"
-#include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/working_tables.h"
+#include "core/widgets/strings.h"
 #include "shell/frm_about.h"
 #include "editors/frm_edit_data_db.h"
 #include "shell/frm_options.h"
@@ -49,8 +50,6 @@ const char* const kMainHeight = "MainHeight";
 
 /// The number of window numbers whose working tables the exit sweep removes.
 constexpr std::int32_t kSweptWindows = 50;
-/// The platform's "out of memory" error.
-constexpr std::int32_t kErrOutOfMemory = 7;
 
 QString Options() { return QString::fromLatin1(kSecOptions); }
 
@@ -85,7 +84,7 @@ bool RunWindowCommand(const QString& what, const std::function<void()>& body) {
   } catch (const std::bad_alloc&) {
     outOfMemory = QStringLiteral("Mémoire insuffisante");
   } catch (const base::Error& e) {
-    if (e.Number() != kErrOutOfMemory) return ReportErrors(what, [&] { throw; });
+    if (e.Number() != core::kErrOutOfMemory) return ReportErrors(what, [&] { throw; });
     outOfMemory = QString::fromStdString(e.Description()).trimmed();
   } catch (...) {
     return ReportErrors(what, [&] { throw; });

@@ -19,15 +19,16 @@
 #include "base/error.h"
 #include "controls/form_scroll_area.h"
 #include "controls/keypad_decimal.h"
+#include "core/error_numbers.h"
 #include "core/storage/file_names.h"
 #include "core/storage/globals.h"
 #include "core/storage/recent_files.h"
 #include "core/storage/settings.h"
-#include "core/widgets/strings.h"
 #include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
+#include "core/widgets/strings.h"
 #include "project/ctl_project.h"
 #include "shell/frm_about.h"
 #include "shell/program_panels.h"
@@ -40,7 +41,6 @@ namespace {
 const char* const kSource = "frmProject";
 
 /// The file cannot be read (the platform's path or file access error).
-constexpr std::int32_t kErrFileAccess = 75;
 /// The file is not a project file (as a damaged document).
 constexpr std::int32_t kErrBadFile = static_cast<std::int32_t>(0x80004005u);
 
@@ -224,14 +224,16 @@ bool frmProject::FileLoad(const QString& FileName) {
 QString frmProject::ReadProjectDocument(const QString& path, XmlSections& sections) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString()));
+    Raise(core::kErrPathFileAccess,
+          QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString()));
   // Read as it comes from the disk, each panel's section into a document of its own: what
   // no reader reads (the frost simulation's results) is checked but never built.
   QString parseError;
   const bool parsed =
       XmlParseSections(file, &sections, &parseError, ctlProject::PanelSections(), ctlProject::UnreadParts());
   if (file.error() != QFileDevice::NoError)
-    Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString()));
+    Raise(core::kErrPathFileAccess,
+          QStringLiteral("Le fichier « %1 » ne peut pas être lu : %2").arg(path, file.errorString()));
   if (!parsed) Raise(kErrBadFile, parseError);
   const QDomElement root = sections.root.documentElement();
   if (root.isNull() || root.tagName() != QLatin1String("Document"))
@@ -405,10 +407,12 @@ bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion,
     // over it. The frost simulation's results go straight to it as they are written.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-      Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, out.errorString()));
+      Raise(core::kErrPathFileAccess,
+            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, out.errorString()));
     XmlWrite(file, out);
     if (!out.commit())
-      Raise(kErrFileAccess, QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, out.errorString()));
+      Raise(core::kErrPathFileAccess,
+            QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2").arg(path, out.errorString()));
     unsavedChanges_ = false;
     return true;
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "base/error.h"
+#include "core/error_numbers.h"
 
 /// A material and its position in a layer row's material list.
 struct clsLayerComboRef {
@@ -63,11 +64,11 @@ template <class T>
 class RefCollection {
  public:
   /// Error raised when a key is added twice.
-  static constexpr std::int32_t kDuplicateKey = 457;
+  static constexpr std::int32_t kDuplicateKey = core::kErrKeyAlreadyExists;
 
   int Count() const { return static_cast<int>(items_.size()); }
 
-  /// Appends a copy of `record`; a key already held raises 457 and adds nothing.
+  /// Appends a copy of `record`; a key already held raises core::kErrKeyAlreadyExists and adds nothing.
   T& Add(const T& record) {
     if (Exists(RefKey(record))) {
       throw base::Error(kDuplicateKey, {},
@@ -79,14 +80,14 @@ class RefCollection {
 
   bool Exists(const QString& key) const { return Find(key) >= 0; }
 
-  /// The record of that key; a missing key raises 5.
+  /// The record of that key; a missing key raises base::errInvalidArgument.
   T& Item(const QString& key) {
     const int i = Find(key);
     if (i < 0) base::RaisePlatform(base::errInvalidArgument);
     return *items_[static_cast<std::size_t>(i)];
   }
 
-  /// The record at that position, 1 to Count(); any other position raises 9.
+  /// The record at that position, 1 to Count(); any other position raises base::errSubscript.
   T& At(int position) {
     if (position < 1 || position > Count()) base::RaisePlatform(base::errSubscript);
     return *items_[static_cast<std::size_t>(position - 1)];

@@ -39,8 +39,9 @@ class Objectives {
   float ParachevementAnnees() const { return parachevementAnnees_; }
 
   // Writers for the objectives panel. A null QVariant is the empty value. A value that
-  // cannot be converted raises 13 (not a number) or 6 (beyond the field's range) and the
-  // field keeps its former value. Whole numbers round halves to even.
+  // cannot be converted raises base::errTypeMismatch (not a number) or base::errOverflow
+  // (beyond the field's range) and the field keeps its former value. Whole numbers round
+  // halves to even.
 
   void setDJMAMax(const QVariant& value);
   void setDJMAMin(const QVariant& value);

@@ -5,12 +5,11 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "core/error_numbers.h"
 
 namespace {
 
 constexpr const char* kProjectSource = "ProjectLayersControl.Project";
-constexpr std::int32_t kLayerMissing = 512;
-constexpr std::int32_t kInvalidIndex = 513;
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void Project::LayerInsert(std::int16_t Key, const QString& Material, float CostP
   // Keys above NbLayers + 1 would leave a gap in the numbering, which Calculate (by
   // position) and Layer (by key) would then read differently.
   if (Key < 1 || Key > nbLayers_ + 1) {
-    base::RaiseComponent(kInvalidIndex, kProjectSource, "Index de couche invalide");
+    base::RaiseComponent(core::kErrInvalidLayerIndex, kProjectSource, "Index de couche invalide");
   }
   if (nbLayers_ == std::numeric_limits<std::int16_t>::max()) {
     base::RaisePlatform(base::errOverflow, kProjectSource);
@@ -91,7 +90,7 @@ bool Project::LayerExists(std::int16_t index) const { return layers_.Exists(inde
 
 void Project::LayerDelete(std::int16_t index) {
   if (!layers_.Exists(index)) {
-    base::RaiseComponent(kLayerMissing, kProjectSource, "La couche n'existe pas");
+    base::RaiseComponent(core::kErrLayerMissing, kProjectSource, "La couche n'existe pas");
   }
   layers_.Remove(index);
   Renumber(index);

@@ -20,7 +20,7 @@ class Project {
 
   Project();
 
-  /// The layer of that key (1 to NbLayers); any other key raises 5.
+  /// The layer of that key (1 to NbLayers); any other key raises base::errInvalidArgument.
   ProjectLayer& Layer(std::int16_t key);
   const ProjectLayer& Layer(std::int16_t key) const;
   std::int16_t NbLayers() const { return nbLayers_; }
@@ -28,18 +28,18 @@ class Project {
   float TotalCost() const { return totalCost_; }
 
   /// Recosts the changed layers and sums every layer but the last into TotalCost. A cost
-  /// or a total beyond the range of a single raises 6 (overflow); the layers not yet
+  /// or a total beyond the range of a single raises base::errOverflow; the layers not yet
   /// recosted stay marked, so the next call meets the same error until an input changes.
   std::int32_t Calculate();
 
   /// Inserts a layer at `Key` (1 to NbLayers + 1); the layers from `Key` on move up by
-  /// one. A key outside that range raises 513; a value outside its range raises the
+  /// one. A key outside that range raises core::kErrInvalidLayerIndex; a value outside its range raises the
   /// layer's 768. Either way the structure is left as it was.
   void LayerInsert(std::int16_t Key, const QString& Material, float CostPerUnit,
                    const QString& CostUnits, float H, float Hmax, float Hmin, float Poisson,
                    float MVsec, float FrEau);
   bool LayerExists(std::int16_t index) const;
-  /// Removes that layer and closes the gap; a missing layer raises 512.
+  /// Removes that layer and closes the gap; a missing layer raises core::kErrLayerMissing.
   void LayerDelete(std::int16_t index);
 
   /// A layer was inserted or deleted since the last `Calculate`.

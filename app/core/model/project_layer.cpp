@@ -4,11 +4,11 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "core/error_numbers.h"
 
 namespace {
 
 constexpr const char* kLayerSource = "ProjectLayersControl.Project.ProjectLayer";
-constexpr std::int32_t kInvalidParameter = 768;
 
 // A single as the user reads it: up to seven significant digits, with the decimal
 // separator of the user's locale.
@@ -46,7 +46,7 @@ void ProjectLayer::RaiseInvalid(const char* member, float value, bool costFactor
                  QLatin1Char('(') + QString::number(index_) + QStringLiteral(") = ") +
                  SingleText(value);
   if (costFactor) text += QStringLiteral(" (doit être 0 ou 1)");
-  base::RaiseComponent(kInvalidParameter, kLayerSource, text.toStdString());
+  base::RaiseComponent(core::kErrInvalidLayerParameter, kLayerSource, text.toStdString());
 }
 
 void ProjectLayer::setCostFactor(float value) {

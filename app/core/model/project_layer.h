@@ -13,7 +13,7 @@ namespace modCosts {
 /// Cost of a layer in $/m² of pavement: `H` in mm, `unitCost` in the unit named by
 /// `units` ("$/m2", "$/m3" or "$/tonne", any case), `density` in t/m³ (used by
 /// "$/tonne" only), multiplied by `factor`. Any other unit costs 0. A cost beyond the
-/// range of a single raises 6 (overflow).
+/// range of a single raises base::errOverflow.
 float LayerCost(float H, float unitCost, const QString& units, float density, double factor);
 
 }  // namespace modCosts
@@ -21,7 +21,7 @@ float LayerCost(float H, float unitCost, const QString& units, float density, do
 /// One layer of a `Project`. Layers are created and numbered by their project only.
 ///
 /// The validating writers store a value inside their range and mark the layer changed;
-/// a value outside leaves the layer untouched and raises error 768.
+/// a value outside leaves the layer untouched and raises core::kErrInvalidLayerParameter.
 class ProjectLayer {
  public:
   ProjectLayer() = default;

@@ -92,7 +92,7 @@ class RowSet {
   int RowCount() const { return static_cast<int>(rows_.size()); }
   bool IsEmpty() const { return rows_.empty(); }
 
-  /// A value; an unknown column raises kDbErrNoSuchField, a row out of range 9.
+  /// A value; an unknown column raises kDbErrNoSuchField, a row out of range base::errSubscript.
   QVariant Value(int row, const QString& field) const;
   QVariant Value(int row, int column) const;
   /// Changes a value in memory; Update writes it. Read-only row sets refuse.

@@ -1,6 +1,7 @@
 #include "core/storage/ini_file_tools.h"
 #include "core/storage/utilities.h"
 
+#include "core/error_numbers.h"
 #include "core/storage/profile_file.h"
 #include "core/storage/user_messages.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t kErrFileNotFound = 53;
-constexpr std::int32_t kErrInputPastEnd = 62;
 constexpr std::array<int, 4> kBufferSizes = {255, 5000, 20000, 65536};
 const QString kCurrentPropertyFile = QStringLiteral("CurrentPropertyFile");
 
@@ -118,7 +117,7 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
   lastTableLines_.clear();
   lastTableErrorLine_ = 0;
   const auto read = ReadTextFileLines(path);
-  if (!read) throw base::Error(kErrFileNotFound, "g_INIFileTools", "File not found");
+  if (!read) throw base::Error(core::kErrFileNotFound, "g_INIFileTools", "File not found");
   const QStringList& lines = *read;
   const qsizetype n = lines.size();
   const TextTable notFound(1, 1);
@@ -140,7 +139,7 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
   while (!isStartLine(lines[cur])) {
     if (++cur >= n) {
       lastTableErrorLine_ = static_cast<int>(n);
-      throw base::Error(kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
+      throw base::Error(core::kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
     }
     if (lines[cur].startsWith(QLatin1Char('['))) return notFound;
   }
@@ -160,7 +159,7 @@ TextTable g_INIFileTools::LoadTable(const QString& Section, const QString& table
       if (++cur >= n) {
         lastTableErrorLine_ = static_cast<int>(n);
         lastTableLines_.clear();
-        throw base::Error(kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
+        throw base::Error(core::kErrInputPastEnd, "g_INIFileTools", "Input past end of file");
       }
       line = lines[cur];
     }

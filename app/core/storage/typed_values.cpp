@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "core/error_numbers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr std::int32_t kErrInvalidUseOfNull = 94;
 
 /// The shortest text that reads back to the same value: plain digits while the decimal
 /// exponent is between -5 and the type's precision (so 100000 stays "100000"), else the
@@ -142,7 +142,7 @@ QString GetMonetaryDecimalSeparator() { return GetLocaleString(QStringLiteral("2
 
 QString ValueToText(const QVariant& value) {
   if (!value.isValid()) return QString();
-  if (IsNull(value)) throw base::Error(kErrInvalidUseOfNull, "", "Invalid use of Null");
+  if (IsNull(value)) throw base::Error(core::kErrInvalidUseOfNull, "", "Invalid use of Null");
   switch (value.metaType().id()) {
     case QMetaType::Double: return ShortestText(value.toDouble());
     case QMetaType::Float: return ShortestText(value.value<float>());

@@ -35,7 +35,7 @@ QString GetMonetaryDecimalSeparator();
 /// The text of a value: doubles and singles in their shortest form with "." whatever the
 /// locale (an exponent as "E+20"), Currency likewise, booleans "True"/"False", dates
 /// "yyyy-MM-dd" (time dropped), integers their digits, empty the empty text. A null
-/// value raises error 94 (invalid use of Null).
+/// value raises core::kErrInvalidUseOfNull.
 QString ValueToText(const QVariant& value);
 
 /// Enough characters for the text of any double or single of NumberText.
@@ -51,7 +51,7 @@ char* NumberText(float value, char* buffer);
 /// regard to case: "INT" short, "LNG" int, "SNG" float, "DBL" double (the text may use
 /// "." or the locale's separator; integers round halves to even); "STR" the text with
 /// lone line feeds made CR LF; any other tag the text itself. A numeric tag with a text
-/// that is no number raises 13 (type mismatch); a number out of the type's range 6.
+/// that is no number raises base::errTypeMismatch; a number out of the type's range base::errOverflow.
 QVariant TextToValue(const QString& text, const QString& typeTag);
 
 /// Every line feed not already preceded by a carriage return gets one, so text that

@@ -70,7 +70,7 @@ RowSet SelectMaterialsOfProject(const Connection& conn, std::int32_t n, const Pr
 RowSet SelectAllRoadObjectives(const Connection& conn, std::int32_t n);
 /// The objective row of a road type and traffic-class key: "lt<M>" (below M), "gt<M>"
 /// (above M), "eq<A>to<B>" (A to B), kinds without regard to case; any other key gives
-/// every row of the road type. A bound that is not a whole number raises 13. Read-only.
+/// every row of the road type. A bound that is not a whole number raises base::errTypeMismatch. Read-only.
 RowSet SelectRoadObjective(const Connection& conn, std::int32_t n, std::optional<std::int16_t> roadType,
                            const std::optional<QString>& traficClass);
 RowSet SelectRoadObjective(const Connection& conn, std::int32_t n, const Objectives& obj);
@@ -111,7 +111,7 @@ RowSet SelectTrafficObjectives(const Connection& conn, std::int32_t n, std::int1
 /// The whole thousandth of a share that the bracket test compares with FractVLMax × 10:
 /// 0.25 gives 250, 0.29 gives 290 (the single's small error below 0.29 is not taken
 /// for a smaller share), 0.2509999 gives 250. Shares far outside 0 to 1 give ±10^15.
-/// A share that is not a number raises 5.
+/// A share that is not a number raises base::errInvalidArgument.
 std::int64_t ShareThousandths(float fractVL);
 
 // ---- Merges ----------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "base/dates.h"
 #include "base/error.h"
 #include "base/rounding.h"
+#include "core/error_numbers.h"
 #include "core/storage/file_names.h"
 #include "core/storage/globals.h"
 #include "core/storage/ini_file_tools.h"
@@ -26,8 +27,6 @@ namespace climate_file {
 namespace {
 
 const QString kHeaderSection = QStringLiteral("Climat");
-constexpr std::int32_t kErrFileNotFound = 53;
-constexpr std::int32_t kErrInputPastEnd = 62;
 
 QString Quoted(const QString& text) { return QStringLiteral("« ") + text + QStringLiteral(" »"); }
 
@@ -52,7 +51,7 @@ std::optional<QStringList> ReadLines(const QString& path) {
 QStringList ReadLinesOrRaise(const QString& path, const QString& section) {
   auto lines = ReadLines(path);
   if (!lines) {
-    throw base::Error(kErrFileNotFound, kErrorSource,
+    throw base::Error(core::kErrFileNotFound, kErrorSource,
                       (QStringLiteral("Le fichier de données climatiques ") + Quoted(QDir::toNativeSeparators(path)) +
                        QStringLiteral(" est introuvable ou illisible (section [") + section + QStringLiteral("]).")).toStdString());
   }
@@ -258,7 +257,7 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
             QStringLiteral("la table ") + Quoted(tableName) +
                 QStringLiteral(" n'a pas de ligne de titres (une ligne commençant par « > » après « >Table: ") +
                 tableName + QStringLiteral(" »)."));
-    if (e.Number() == kErrInputPastEnd)
+    if (e.Number() == core::kErrInputPastEnd)
       Raise(e.Number(), path, section, line,
             QStringLiteral("le fichier se termine avant la fin de la table ") + Quoted(tableName) +
                 QStringLiteral(" (section sans table ou lignes de commentaire en fin de fichier)."));

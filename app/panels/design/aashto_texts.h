@@ -19,7 +19,7 @@ QString RoundedText(double value, int decimals, const QLocale& locale = QLocale(
 /// Resilient modulus (MPa) of a CBR: 10.3 × CBR up to `limite_Heukelom`, then
 /// 13 × CBR^0.69 up to 15, then 66.3 ln CBR − 93.2 for a base (`blnEstFondation`) or
 /// 30.4 ln CBR + 1.9. Computed in double, returned as a single; a value outside the
-/// formulas' domain raises the run-time error (5, 6).
+/// formulas' domain raises the run-time error (base::errInvalidArgument, base::errOverflow).
 float Mr_vs_CBR(float CBR, float limite_Heukelom, bool blnEstFondation);
 /// The inverse: the CBR of a modulus (MPa), the threshold given as a modulus.
 float CBR_vs_Mr(float Mr, float limite_Heukelom, bool blnEstFondation);

@@ -8,6 +8,7 @@
 #include "base/single.h"
 #include "controls/panel_kit.h"
 #include "controls/tagged_number.h"
+#include "core/error_numbers.h"
 #include "core/storage/settings.h"
 #include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"
@@ -35,7 +36,7 @@ class MaterialRecord {
     const QVariant v = Raw(column);
     if (HasNoValue(v)) {
       if (nullDefault) return *nullDefault;
-      throw base::Error(94, kSource,
+      throw base::Error(core::kErrInvalidUseOfNull, kSource,
                         QStringLiteral("La colonne « %1 » du matériau « %2 » est vide.").arg(column, material_).toStdString());
     }
     bool ok = false;

@@ -88,7 +88,7 @@ class ctlGelVRXui final : public GelVRXPanel {
   void setH(std::int16_t index, float value) override;
   bool XMLLoad(const QDomDocument& Doc, const QString& Version) override;
 
-  /// An FR below 0 raises the object's error 1025.
+  /// An FR below 0 raises the object's Frimaz::kErrInvalidRoadTypeFactor.
   void setFR(std::optional<float> value) override;
   /// An index of 0 or less (the record of a station not read yet) counts as Empty.
   void setIGN(std::optional<float> value) override;

@@ -100,7 +100,7 @@ class ctlSSRui : public SSRPanel {
   /// The layer keeps the thickness returned. 0 (not found) when the module is off, hadmis
   /// is Empty, the row holds no layer or the subgrade, the simulation cannot search, or
   /// the heave is still above hadmis at Hmax: the layer then keeps its thickness. A step
-  /// of 0 or less raises error 5.
+  /// of 0 or less raises base::errInvalidArgument.
   float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
 
   // ---- Other members -------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "core/error_numbers.h"
 #include "core/storage/database.h"
 #include "core/storage/typed_values.h"
 
@@ -10,11 +11,10 @@ namespace ssr {
 namespace {
 
 const char* const kSource = "Rouliere2.ctlSSRui";
-constexpr std::int32_t kErrInvalidUseOfNull = 94;
 
 double NumberOrRaise(const QVariant& value, const QString& field, const QString& material) {
   if (HasNoValue(value)) {
-    throw base::Error(kErrInvalidUseOfNull, kSource,
+    throw base::Error(core::kErrInvalidUseOfNull, kSource,
                       QStringLiteral("Le matériau « %1 » n'a pas de valeur dans la colonne « %2 » : la couche ne "
                                      "peut être simulée.")
                           .arg(material, field)

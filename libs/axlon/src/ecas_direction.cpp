@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "axlon/errors.h"
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
@@ -19,7 +20,7 @@ constexpr const char* kDirectionSource = "Axlon.ECASTool.ECASDirection";
 
 void ECASLane::setFS(float value) {
   if (!(std::isfinite(value) && value > 0.0f)) {
-    base::RaiseComponent(1281, kLaneSource,
+    base::RaiseComponent(kErrInvalidLaneSecurityFactor, kLaneSource,
                          "Invalid Lane Security Factor: FS " + base::WholeText(index_));
   }
   fs_ = value;
@@ -28,7 +29,7 @@ void ECASLane::setFS(float value) {
 void ECASLane::setFractLaneTrafic(float value) {
   if (!(value >= 0.0f && value <= 1.0f)) {
     // The text ends with a blank of its own, hence two blanks before the index.
-    base::RaiseComponent(1280, kLaneSource,
+    base::RaiseComponent(kErrInvalidLaneTraficFraction, kLaneSource,
                          "Invalid Lane Trafic Fraction  " + base::WholeText(index_));
   }
   fract_lane_trafic_ = value;
@@ -59,7 +60,7 @@ const ECASLane& ECASDirection::Lane(std::int16_t position) const {
 
 void ECASDirection::setNbLanes(std::int16_t value) {
   if (value < 1 || value > 3) {
-    base::RaiseComponent(1536, kDirectionSource,
+    base::RaiseComponent(kErrInvalidNumberOfLanes, kDirectionSource,
                          "Invalid Number of Lanes: " + base::WholeText(value));
   }
   while (NbLanes() < value) {
@@ -71,7 +72,7 @@ void ECASDirection::setNbLanes(std::int16_t value) {
 
 void ECASDirection::setFractDirTrafic(float value) {
   if (!(value >= 0.0f && value <= 1.0f)) {
-    base::RaiseComponent(1537, kDirectionSource,
+    base::RaiseComponent(kErrInvalidDirectionTraficFraction, kDirectionSource,
                          "Invalid Direction Trafic Fraction " + base::WholeText(index_));
   }
   fract_dir_trafic_ = value;

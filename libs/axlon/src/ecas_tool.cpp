@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "axlon/errors.h"
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
@@ -63,7 +64,7 @@ const ECASTruckType& ECASTool::TruckType(std::string_view key) const {
 
 void ECASTool::setCountingTrafic(double value) {
   if (!(value >= 0.0) || std::isinf(value)) {
-    base::RaiseComponent(1026, kSource, "Invalid Counting Trafic");
+    base::RaiseComponent(kErrInvalidCountingTrafic, kSource, "Invalid Counting Trafic");
   }
   counting_trafic_ = value;
 }
@@ -72,7 +73,7 @@ std::optional<double> ECASTool::fa() const noexcept { return Widen(fa_); }
 
 void ECASTool::setg(float value) {
   if (!(value >= 0.0f && value <= 1.0f)) {
-    base::RaiseComponent(1027, kSource, "Invalid Trafic Increase Factor");
+    base::RaiseComponent(kErrInvalidTraficIncrease, kSource, "Invalid Trafic Increase Factor");
   }
   g_ = value;
 }
@@ -80,7 +81,9 @@ void ECASTool::setg(float value) {
 std::optional<double> ECASTool::LifeSpan() const noexcept { return Widen(life_span_); }
 
 void ECASTool::setLifeSpan(std::optional<double> value) {
-  if (value && !(std::isfinite(*value) && *value >= 0.0)) base::RaiseComponent(1024, kSource, "Invalid LifeSpan");
+  if (value && !(std::isfinite(*value) && *value >= 0.0)) {
+    base::RaiseComponent(kErrInvalidLifeSpan, kSource, "Invalid LifeSpan");
+  }
   life_span_ = value ? std::optional<float>(base::CSng(*value)) : std::nullopt;
 }
 
@@ -97,7 +100,9 @@ void ECASTool::setFractVL(float value) {
 std::optional<double> ECASTool::TF() const noexcept { return Widen(tf_); }
 
 void ECASTool::setTF(std::optional<double> value) {
-  if (value && !(std::isfinite(*value) && *value >= 0.0)) base::RaiseComponent(1025, kSource, "Invalid Truck Factor: TF");
+  if (value && !(std::isfinite(*value) && *value >= 0.0)) {
+    base::RaiseComponent(kErrInvalidTruckFactor, kSource, "Invalid Truck Factor: TF");
+  }
   tf_ = value ? std::optional<float>(base::CSng(*value)) : std::nullopt;
 }
 
@@ -172,7 +177,7 @@ ECASCalcResults ECASTool::Calculate() {
 
 void ECASTool::TruckTypeInsert(std::string_view key, std::int32_t nbTrucks, float tf) {
   if (FindTruck(key) != truck_types_.end()) {
-    base::RaiseComponent(513, kCollectionSource, "Invalid Truck Type index");
+    base::RaiseComponent(kErrInvalidTruckTypeKey, kCollectionSource, "Invalid Truck Type index");
   }
   if (nb_truck_types_ == INT16_MAX) base::RaisePlatform(base::errOverflow, kSource);
   // Values go through the truck type's own checks before the collection changes, so a
@@ -192,7 +197,7 @@ bool ECASTool::TruckTypeExists(std::string_view key) const {
 void ECASTool::TruckTypeDelete(std::string_view key) {
   auto it = FindTruck(key);
   if (it == truck_types_.end()) {
-    base::RaiseComponent(512, kCollectionSource, "Truck Type does not exist");
+    base::RaiseComponent(kErrTruckTypeMissing, kCollectionSource, "Truck Type does not exist");
   }
   truck_types_.erase(it);
   --nb_truck_types_;

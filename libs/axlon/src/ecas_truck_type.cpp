@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "axlon/errors.h"
 #include "base/error.h"
 #include "base/rounding.h"
 #include "base/text.h"
@@ -14,7 +15,7 @@ constexpr const char* kSource = "Axlon.ECASTool.ECASTruckType";
 
 void ECASTruckType::setNbTrucks(std::int32_t value) {
   if (value < 0) {
-    base::RaiseComponent(768, kSource,
+    base::RaiseComponent(kErrInvalidNumberOfTrucks, kSource,
                          "Invalid Number of Trucks: Truck Type " + base::WholeText(value));
   }
   nb_trucks_ = value;
@@ -22,7 +23,7 @@ void ECASTruckType::setNbTrucks(std::int32_t value) {
 
 void ECASTruckType::setTF(float value) {
   if (!(std::isfinite(value) && value >= 0.0f)) {
-    base::RaiseComponent(769, kSource, "Invalid TF: Truck Type " + base::SingleText(value));
+    base::RaiseComponent(kErrInvalidTypeTruckFactor, kSource, "Invalid TF: Truck Type " + base::SingleText(value));
   }
   tf_ = value;
 }

@@ -47,7 +47,7 @@ double FitSineAmplitude(double IG, double Tma, const MessageSink& sink);
 /// Interval temperatures (element k is interval k + 1) of a sine fitted to IG and Tma, at
 /// intervals of HoursInterval hours over the frost period widened by X days before and
 /// Y days after. A sine that cannot be fitted raises kErrSineFit; an interval length of 0
-/// raises 11; fewer than one interval raises 9.
+/// raises base::errDivisionByZero; fewer than one interval raises base::errSubscript.
 std::vector<float> GenerateSineSeries(double IG, double Tma, std::int16_t HoursInterval,
                                       double X, double Y, const MessageSink& sink);
 /// The number of intervals GenerateSineSeries gives for a frost period of D days.

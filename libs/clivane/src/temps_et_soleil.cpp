@@ -28,7 +28,7 @@ double Radians(double degrees) { return degrees * (kPi / 180.0); }
 double TempsEtSoleil::Pi() { return kPi; }
 
 double TempsEtSoleil::Arcsin(double X) {
-  // sqrt raises 5 beyond +-1; the quotient raises 11 at exactly +-1.
+  // sqrt raises base::errInvalidArgument beyond +-1; the quotient raises base::errDivisionByZero at exactly +-1.
   return std::atan(base::Div(X, base::Sqrt(1.0 - X * X)));
 }
 

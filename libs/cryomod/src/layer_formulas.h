@@ -2,7 +2,7 @@
 // Formulas of the layer calculation: porosity and saturation, unfrozen water, heat
 // capacity and the conductivity models. Plain functions of single-precision arguments,
 // evaluated in double precision and returned as singles. Arithmetic failures raise the
-// platform errors (5 for the logarithm of a temperature that is not below 0 deg C),
+// platform errors (base::errInvalidArgument for the logarithm of a temperature that is not below 0 deg C),
 // except inside the Kersten equations, which answer -1 instead.
 
 #include "cryomod/design_rules.h"

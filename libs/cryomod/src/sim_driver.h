@@ -29,7 +29,7 @@ inline constexpr const char* kSubStepLimitWord = "Limite de sous-pas ";
 /// series starts earlier). The design start is taken in the frost season of the series
 /// start, so a series that starts after the new year is not a year early. 0 when either
 /// date cannot be formed (a freezing index of 0 or below: a winter without frost). A
-/// winter that freezes but has no normal freezing index raises 5: there is no design
+/// winter that freezes but has no normal freezing index raises base::errInvalidArgument: there is no design
 /// start to time it from. `IGs` is the surface freezing index cached by the results record.
 std::int16_t FrostStartOffset(const Clivane::ClimateData& climate, float IGs);
 

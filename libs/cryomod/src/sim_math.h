@@ -1,6 +1,6 @@
 #pragma once
 // Arithmetic guards of the simulation's inner loops. They behave as base::Div and
-// base::Finite (a zero divisor raises 11, 0 / 0 and any infinite or undefined value raise
+// base::Finite (a zero divisor raises base::errDivisionByZero, 0 / 0 and any infinite or undefined value raise
 // 6) but stay inline: the heat balance runs them hundreds of times per step.
 
 #include <cmath>

@@ -89,7 +89,7 @@ namespace Cryomod::internal {
 // The results record with its engine-internal writers.
 //
 // Output indexes run 0 .. the allocated size - 1; an index outside, or any access
-// before a climate record was first assigned, raises 9 and changes nothing. A growing
+// before a climate record was first assigned, raises base::errSubscript and changes nothing. A growing
 // writer given an index above NbOutputs() first calls ResizeOutputs(index). The layer
 // dimension of the geometry holds at least 8 layers and grows with setNbLayers, so any
 // profile can be recorded.

@@ -31,7 +31,7 @@ void SSRLayer::CheckWhole(bool ok, const char* label, std::int32_t value) const 
 
 // Each writer: check, store, mark the layer changed.
 // A checked writer refuses what is no number as out of its range; a writer that takes
-// any value refuses it with error 5: no infinite or undefined value enters the profile.
+// any value refuses it with base::errInvalidArgument: no infinite or undefined value enters the profile.
 #define CRYOMOD_CHECKED_WRITER(Name, member, label, condition)    \
   void SSRLayer::set##Name(float value) {                         \
     Check(std::isfinite(value) && (condition), label, value);     \

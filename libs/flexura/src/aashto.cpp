@@ -8,16 +8,13 @@
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/rounding.h"
+#include "flexura/errors.h"
 #include "flexura/mod_aashto.h"
 #include "flexura/mod_mee.h"
 #include "base/text.h"
 
 namespace Flexura {
 namespace {
-
-constexpr std::int32_t kErrLayerDoesNotExist = 512;
-constexpr std::int32_t kErrInvalidLayerNumber = 513;
-constexpr std::int32_t kErrInvalidParameter = 768;
 
 constexpr const char* kSource = "Flexura.AASHTO";
 // The source of the errors of the design inputs.

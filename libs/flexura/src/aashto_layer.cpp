@@ -7,11 +7,10 @@
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "flexura/errors.h"
 
 namespace Flexura {
 namespace {
-
-constexpr std::int32_t kErrInvalidMaterialParameter = 1024;
 
 // The largest double as the upper modulus bound reads when MRMax / Cvalue overflows;
 // callers compare against this exact value.

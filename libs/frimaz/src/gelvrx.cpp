@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "frimaz/errors.h"
 #include "frost_tables.h"
 #include "base/text.h"
 
@@ -52,26 +53,32 @@ void GelVRX::setchkFP(bool value) noexcept {
 
 void GelVRX::setFP(std::optional<double> value) {
   if (value && !(std::isfinite(*value) && *value >= 0.0 && *value <= 1.0)) {
-    base::RaiseComponent(1024, kSource, "Invalid Protection Factor: FP");
+    base::RaiseComponent(kErrInvalidProtectionFactor, kSource, "Invalid Protection Factor: FP");
   }
   fp_ = StoredSingle(value);
   params_changed_ = true;
 }
 
 void GelVRX::setFR(std::optional<double> value) {
-  if (value && !(std::isfinite(*value) && *value >= 0.0)) base::RaiseComponent(1025, kSource, "Invalid Road Type Factor: FR");
+  if (value && !(std::isfinite(*value) && *value >= 0.0)) {
+    base::RaiseComponent(kErrInvalidRoadTypeFactor, kSource, "Invalid Road Type Factor: FR");
+  }
   fr_ = StoredSingle(value);
   params_changed_ = true;
 }
 
 void GelVRX::setFS(std::optional<double> value) {
-  if (value && !(std::isfinite(*value) && *value >= 0.0)) base::RaiseComponent(1026, kSource, "Invalid Soil Factor: FS");
+  if (value && !(std::isfinite(*value) && *value >= 0.0)) {
+    base::RaiseComponent(kErrInvalidSoilFactor, kSource, "Invalid Soil Factor: FS");
+  }
   fs_ = StoredSingle(value);
   params_changed_ = true;
 }
 
 void GelVRX::setIGN(std::optional<double> value) {
-  if (value && !(std::isfinite(*value) && *value > 0.0)) base::RaiseComponent(1027, kSource, "Invalid Freezing Index");
+  if (value && !(std::isfinite(*value) && *value > 0.0)) {
+    base::RaiseComponent(kErrInvalidFreezingIndex, kSource, "Invalid Freezing Index");
+  }
   ign_ = StoredSingle(value);
   params_changed_ = true;
 }
@@ -83,7 +90,7 @@ std::optional<double> GelVRX::IGR() const noexcept {
 
 void GelVRX::setOptIG(std::int16_t value) {
   if (value != 0 && value != 1) {
-    base::RaiseComponent(1028, kSource, "Invalid Freezing Index Selector");
+    base::RaiseComponent(kErrInvalidIndexSelector, kSource, "Invalid Freezing Index Selector");
   }
   opt_ig_ = value;
   params_changed_ = true;
@@ -201,7 +208,7 @@ void GelVRX::LayerInsert(std::int16_t key, std::string_view material, float h, f
   // Keys stay 1..NbLayers without gaps: a key past the end would leave a hole that the
   // positions read by Calculate could not follow.
   if (key < 1 || key > nb_layers_ + 1) {
-    base::RaiseComponent(513, kSource, "Invalid Layer Index: Layer");
+    base::RaiseComponent(kErrInvalidLayerIndex, kSource, "Invalid Layer Index: Layer");
   }
   if (nb_layers_ == INT16_MAX) base::RaisePlatform(base::errOverflow, kSource);
   // Check the values first so that a rejected one leaves the stack as it was.
@@ -223,7 +230,7 @@ void GelVRX::LayerInsert(std::int16_t key, std::string_view material, float h, f
 }
 
 void GelVRX::LayerDelete(std::int16_t key) {
-  if (!layers_.Exists(key)) base::RaiseComponent(512, kSource, "Layer does not exist: Layer");
+  if (!layers_.Exists(key)) base::RaiseComponent(kErrLayerMissing, kSource, "Layer does not exist: Layer");
   layers_.Remove(key);
   RenumberLayers();
   --nb_layers_;

@@ -5,6 +5,7 @@
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "frimaz/errors.h"
 
 namespace Frimaz {
 
@@ -14,13 +15,13 @@ constexpr const char* kSource = "Frimaz.GelVRX.GelVRXLayer";
 
 void GelVRXLayer::CheckH(float value, std::int16_t key) {
   if (!(std::isfinite(value) && value > 0.0f)) {
-    base::RaiseComponent(768, kSource, "Invalid Layer Thickness: Layer " + base::WholeText(key));
+    base::RaiseComponent(kErrInvalidLayerThickness, kSource, "Invalid Layer Thickness: Layer " + base::WholeText(key));
   }
 }
 
 void GelVRXLayer::CheckFS(float value, std::int16_t key) {
   if (!(std::isfinite(value) && value >= 0.0f)) {
-    base::RaiseComponent(769, kSource,
+    base::RaiseComponent(kErrInvalidLayerSoilFactor, kSource,
                          "Invalid Layer Soil Factor: Layer " + base::WholeText(key));
   }
 }

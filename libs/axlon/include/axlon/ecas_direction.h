@@ -23,7 +23,7 @@ class ECASLane {
   float FractLaneTrafic() const noexcept { return fract_lane_trafic_; }
   /// Safety factor applied to the lane's ECAS (1 for a new lane).
   float FS() const noexcept { return fs_; }
-  /// v > 0 and finite, else error 1281; a rejected value leaves FS unchanged.
+  /// v > 0 and finite, else kErrInvalidLaneSecurityFactor; a rejected value leaves FS unchanged.
   void setFS(float value);
   /// ECAS of the lane over the design life; empty when it cannot be computed.
   std::optional<double> LaneECAS() const noexcept { return lane_ecas_; }
@@ -39,7 +39,7 @@ class ECASLane {
   std::int16_t Index() const noexcept { return index_; }
   double Trafic() const noexcept { return trafic_; }
   void setTrafic(double value) noexcept { trafic_ = value; }
-  /// 0 <= v <= 1, else error 1280.
+  /// 0 <= v <= 1, else kErrInvalidLaneTraficFraction.
   void setFractLaneTrafic(float value);
   void setLaneECAS(std::optional<double> value) noexcept { lane_ecas_ = value; }
   void Calculate();
@@ -59,18 +59,18 @@ class ECASDirection {
   ECASDirection& operator=(const ECASDirection&) = delete;
   ~ECASDirection();
 
-  /// The lane at `position` (1 to NbLanes); any other position raises 9.
+  /// The lane at `position` (1 to NbLanes); any other position raises base::errSubscript.
   ECASLane& Lane(std::int16_t position);
   const ECASLane& Lane(std::int16_t position) const;
   std::int16_t NbLanes() const noexcept { return static_cast<std::int16_t>(lanes_.size()); }
-  /// 1 to 3, else error 1536. Growing adds lanes with FS 1 and keeps the existing ones;
+  /// 1 to 3, else kErrInvalidNumberOfLanes. Growing adds lanes with FS 1 and keeps the existing ones;
   /// shrinking releases the lanes beyond the new count.
   void setNbLanes(std::int16_t value);
   /// Daily traffic of this direction (computed).
   double DirTrafic() const noexcept { return dir_trafic_; }
   /// Share of the traffic in this direction.
   float FractDirTrafic() const noexcept { return fract_dir_trafic_; }
-  /// 0 <= v <= 1, else error 1537.
+  /// 0 <= v <= 1, else kErrInvalidDirectionTraficFraction.
   void setFractDirTrafic(float value);
 
  private:

@@ -14,6 +14,7 @@
 
 #include "axlon/ecas_direction.h"
 #include "axlon/ecas_truck_type.h"
+#include "axlon/errors.h"
 
 namespace Axlon {
 
@@ -31,42 +32,42 @@ class ECASTool {
   ECASTool(const ECASTool&) = delete;
   ECASTool& operator=(const ECASTool&) = delete;
 
-  /// Direction 1 or 2; any other index raises 9.
+  /// Direction 1 or 2; any other index raises base::errSubscript.
   ECASDirection& Direction(std::int16_t index);
   const ECASDirection& Direction(std::int16_t index) const;
   std::int16_t NbTruckTypes() const noexcept { return nb_truck_types_; }
-  /// The truck type inserted under `key` (letter case ignored); a missing key raises 5.
+  /// The truck type inserted under `key` (letter case ignored); a missing key raises base::errInvalidArgument.
   ECASTruckType& TruckType(std::string_view key);
   const ECASTruckType& TruckType(std::string_view key) const;
 
-  /// Counted traffic, vehicles per day: v >= 0, else error 1026.
+  /// Counted traffic, vehicles per day: v >= 0, else kErrInvalidCountingTrafic.
   double CountingTrafic() const noexcept { return counting_trafic_; }
   void setCountingTrafic(double value);
   std::int32_t CountingYear() const noexcept { return counting_year_; }
   void setCountingYear(std::int32_t value) noexcept { counting_year_ = value; }
   /// Cumulative growth factor over the design life (computed).
   std::optional<double> fa() const noexcept;
-  /// Yearly growth rate as a fraction: 0 <= v <= 1, else error 1027.
+  /// Yearly growth rate as a fraction: 0 <= v <= 1, else kErrInvalidTraficIncrease.
   float g() const noexcept { return g_; }
   void setg(float value);
-  /// Design life in years: empty, or v >= 0, else error 1024. Here and below a value that
+  /// Design life in years: empty, or v >= 0, else kErrInvalidLifeSpan. Here and below a value that
   /// is not finite is outside every range.
   std::optional<double> LifeSpan() const noexcept;
   void setLifeSpan(std::optional<double> value);
-  /// Days per year; any finite value, else error 5.
+  /// Days per year; any finite value, else base::errInvalidArgument.
   float Njrs() const noexcept { return njrs_; }
   void setNjrs(float value);
   /// Counted traffic projected to the first year of the design life (computed).
   double ProjectTrafic() const noexcept { return project_trafic_; }
   std::int32_t ProjectYear() const noexcept { return project_year_; }
   void setProjectYear(std::int32_t value) noexcept { project_year_ = value; }
-  /// Fraction of heavy vehicles; any finite value, else error 5.
+  /// Fraction of heavy vehicles; any finite value, else base::errInvalidArgument.
   float FractVL() const noexcept { return fract_vl_; }
   void setFractVL(float value);
   /// 0: the truck factor is averaged from the truck types; any other value: TF as given.
   std::int16_t OptTF() const noexcept { return opt_tf_; }
   void setOptTF(std::int16_t value) noexcept { opt_tf_ = value; }
-  /// Truck factor, ECAS per heavy vehicle: empty, or v >= 0, else error 1025.
+  /// Truck factor, ECAS per heavy vehicle: empty, or v >= 0, else kErrInvalidTruckFactor.
   std::optional<double> TF() const noexcept;
   void setTF(std::optional<double> value);
   /// Design lane: direction and lane; both 0 select the most loaded lane.
@@ -83,15 +84,15 @@ class ECASTool {
 
   /// Recomputes every result. Returns ecrSuccess, or ecrDataMissing when the design life
   /// (empty or 0 years) or the truck factor is missing, or the heavy fraction or the days
-  /// per year are 0. A design lane that does not exist raises 9; an arithmetic failure
+  /// per year are 0. A design lane that does not exist raises base::errSubscript; an arithmetic failure
   /// raises its run-time error.
   ECASCalcResults Calculate();
 
-  /// Adds a truck type. A key already stored (letter case ignored) raises 513; a rejected
+  /// Adds a truck type. A key already stored (letter case ignored) raises kErrInvalidTruckTypeKey; a rejected
   /// NbTrucks or TF raises the truck type's error and adds nothing.
   void TruckTypeInsert(std::string_view key, std::int32_t nbTrucks, float tf);
   bool TruckTypeExists(std::string_view key) const;
-  /// Removes a truck type; a missing key raises 512.
+  /// Removes a truck type; a missing key raises kErrTruckTypeMissing.
   void TruckTypeDelete(std::string_view key);
 
  private:

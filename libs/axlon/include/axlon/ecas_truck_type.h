@@ -20,11 +20,11 @@ class ECASTruckType {
   void setKey(std::string value) { key_ = std::move(value); }
   /// Number of trucks of this type counted.
   std::int32_t NbTrucks() const noexcept { return nb_trucks_; }
-  /// v >= 0, else error 768.
+  /// v >= 0, else kErrInvalidNumberOfTrucks.
   void setNbTrucks(std::int32_t value);
   /// Truck factor of this type (ECAS per truck).
   float TF() const noexcept { return tf_; }
-  /// v >= 0 and finite, else error 769.
+  /// v >= 0 and finite, else kErrInvalidTypeTruckFactor.
   void setTF(float value);
   /// NbTrucks x TF as of the last Calculate.
   float TFTotal() const noexcept { return tf_total_; }

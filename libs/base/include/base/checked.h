@@ -7,26 +7,26 @@
 
 namespace base {
 
-/// a / b. b == 0 raises 11 (0 / 0 raises 6, overflow); an infinite quotient raises 6.
+/// a / b. b == 0 raises errDivisionByZero (0 / 0 raises errOverflow); an infinite quotient raises errOverflow.
 double Div(double a, double b);
-/// Natural logarithm; x <= 0 raises 5.
+/// Natural logarithm; x <= 0 raises errInvalidArgument.
 double Log(double x);
-/// Decimal logarithm; x <= 0 raises 5.
+/// Decimal logarithm; x <= 0 raises errInvalidArgument.
 double Log10(double x);
-/// Square root; x < 0 raises 5.
+/// Square root; x < 0 raises errInvalidArgument.
 double Sqrt(double x);
 /// a ^ b. A negative base with a non-whole exponent, or 0 with a negative exponent,
-/// raises 5; an infinite result raises 6.
+/// raises errInvalidArgument; an infinite result raises errOverflow.
 double Pow(double a, double b);
-/// e ^ x; an infinite result raises 6.
+/// e ^ x; an infinite result raises errOverflow.
 double Exp(double x);
-/// Arcsine in radians; |x| > 1 raises 5.
+/// Arcsine in radians; |x| > 1 raises errInvalidArgument.
 double Asin(double x);
-/// Arccosine in radians; |x| > 1 raises 5.
+/// Arccosine in radians; |x| > 1 raises errInvalidArgument.
 double Acos(double x);
-/// Returns x when finite, raises 6 otherwise (a NaN raises 6 as well).
+/// Returns x when finite, raises errOverflow otherwise (a NaN raises errOverflow as well).
 double Finite(double x);
-/// Raises 5 (invalid argument, with that source) unless x is finite: the setters of the
+/// Raises errInvalidArgument (with that source) unless x is finite: the setters of the
 /// engines refuse an infinite or undefined input before it can reach a result.
 void RequireFinite(double x, const std::string& source);
 

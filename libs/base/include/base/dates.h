@@ -28,7 +28,7 @@ bool IsCalendarDate(double serial);
 
 /// The parts of a serial date (time rounded to the nearest second). A serial that is not
 /// a calendar date (infinite, undefined, or beyond either end, the rounded time included)
-/// raises 6, as do every function below that takes a serial apart.
+/// raises errOverflow, as do every function below that takes a serial apart.
 DateParts SplitDate(double serial);
 
 int Year(double serial);

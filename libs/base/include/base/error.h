@@ -2,8 +2,7 @@
 // The one error type of the calculation libraries and the application core.
 //
 // A component error carries the component base 0x80040000 plus a small code; a run-time
-// failure inside a formula carries the platform's number (5 invalid argument, 6 overflow,
-// 9 index out of range, 11 division by zero, 13 type mismatch).
+// failure inside a formula carries the platform's number (PlatformError below).
 
 #include <cstdint>
 #include <stdexcept>

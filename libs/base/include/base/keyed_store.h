@@ -16,7 +16,7 @@ namespace base {
 template <class T>
 class KeyedStore {
  public:
-  /// `source` is the error source used when a key does not exist (error 5).
+  /// `source` is the error source used when a key does not exist (errInvalidArgument).
   explicit KeyedStore(std::string source = {}) : source_(std::move(source)) {}
 
   int Count() const noexcept { return static_cast<int>(items_.size()); }
@@ -24,7 +24,7 @@ class KeyedStore {
   /// True when `key` may receive an insertion (1 to Count() + 1).
   bool CanInsertAt(int key) const noexcept { return key >= 1 && key <= Count() + 1; }
 
-  /// The item at `key`; a key that does not exist raises 5.
+  /// The item at `key`; a key that does not exist raises errInvalidArgument.
   T& Item(int key) {
     Check(key);
     return *items_[static_cast<std::size_t>(key - 1)];
@@ -34,7 +34,7 @@ class KeyedStore {
     return *items_[static_cast<std::size_t>(key - 1)];
   }
 
-  /// Inserts at `key` (1 to Count() + 1); any other key raises 5 and changes nothing.
+  /// Inserts at `key` (1 to Count() + 1); any other key raises errInvalidArgument and changes nothing.
   T& Insert(int key, std::unique_ptr<T> item) {
     if (!CanInsertAt(key)) RaisePlatform(errInvalidArgument, source_);
     auto it = items_.insert(items_.begin() + (key - 1), std::move(item));
@@ -43,7 +43,7 @@ class KeyedStore {
   /// Appends after the last key.
   T& Add(std::unique_ptr<T> item) { return Insert(Count() + 1, std::move(item)); }
 
-  /// Removes `key` and returns the item; a key that does not exist raises 5.
+  /// Removes `key` and returns the item; a key that does not exist raises errInvalidArgument.
   std::unique_ptr<T> Remove(int key) {
     Check(key);
     auto it = items_.begin() + (key - 1);

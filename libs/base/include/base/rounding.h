@@ -1,6 +1,6 @@
 #pragma once
 // Conversions between doubles, singles and whole numbers with the platform's rules:
-// halves to the even neighbour, overflow raises 6, Int is the floor.
+// halves to the even neighbour, overflow raises errOverflow, Int is the floor.
 
 #include <cstdint>
 #include <limits>
@@ -10,11 +10,11 @@ namespace base {
 /// Rounds to the nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double x);
 
-/// To a 16-bit integer with halves to even; outside [-32768, 32767] raises 6.
+/// To a 16-bit integer with halves to even; outside [-32768, 32767] raises errOverflow.
 std::int16_t CInt(double x);
-/// To a 32-bit integer with halves to even; outside the 32-bit range raises 6.
+/// To a 32-bit integer with halves to even; outside the 32-bit range raises errOverflow.
 std::int32_t CLng(double x);
-/// To a single; a finite value beyond the single range (or a NaN) raises 6.
+/// To a single; a finite value beyond the single range (or a NaN) raises errOverflow.
 float CSng(double x);
 
 /// Whole part toward minus infinity (Int(-2.5) = -3).

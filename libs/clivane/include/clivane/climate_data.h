@@ -62,7 +62,7 @@ class ClimateData {
   ClimateData();
 
   // Plain data kept for the main program. Like every numeric setter of the record, the
-  // numeric ones refuse an infinite or undefined value with error 5.
+  // numeric ones refuse an infinite or undefined value with base::errInvalidArgument.
   const std::string& FileAdress() const { return file_adress_; }
   void setFileAdress(const std::string& value) { file_adress_ = value; }
   const std::string& NomStation() const { return nom_station_; }
@@ -91,7 +91,7 @@ class ClimateData {
   TempsEtSoleil& SolarFunctions() const;
   void setSolarFunctions(std::shared_ptr<TempsEtSoleil> value) { solar_ = std::move(value); }
 
-  /// Normal air freezing index. A value of 0 or below, or not finite, raises 1024;
+  /// Normal air freezing index. A value of 0 or below, or not finite, raises kErrInvalidFreezingIndex;
   /// otherwise IGR follows.
   float IGN() const { return ign_; }
   void setIGN(float value);
@@ -127,7 +127,7 @@ class ClimateData {
   void setMaxHoursInterval(std::int16_t value) { max_hours_interval_ = value; }
   /// Surface freezing index, computed.
   float IGS() const { return igs_; }
-  /// Start date and time of the first interval; a value that is not finite raises 5.
+  /// Start date and time of the first interval; a value that is not finite raises base::errInvalidArgument.
   double DateDebutTa() const { return date_debut_ta_; }
   void setDateDebutTa(double value);
   /// End of the last interval, computed.
@@ -136,12 +136,12 @@ class ClimateData {
   /// Number of intervals of the series.
   std::int16_t NbIntervals() const { return nb_intervals_; }
   /// Interval values, Index from 1 to NbIntervals(). An Index above NbIntervals() raises
-  /// 512, an Index of 0 or below raises 513.
+  /// kErrDataDoesNotExist, an Index of 0 or below raises kErrInvalidDataIndex.
   float dt(int Index) const;
   float Ta(int Index) const;
   float Tp(int Index) const;
   /// Start date of an interval as of the last Calculate(); an interval that did not exist
-  /// then raises 9.
+  /// then raises base::errSubscript.
   double DateTa(int Index) const;
 
   /// Resets every member to its initial value (Longitude, Elevation, DateFinTa, Default
@@ -158,8 +158,8 @@ class ClimateData {
   /// (base::kCalendarDays), or a temperature that is not finite.
   bool LoadNewTemperatureTable(std::span<const float> sngdt, std::span<const float> sngTa);
   /// Appends an interval. sngdt of 0 or below, not finite, or carrying the series past
-  /// the calendar (its steps together longer than base::kCalendarDays) raises 768; a
-  /// temperature that is not finite raises 5; a full series raises 6.
+  /// the calendar (its steps together longer than base::kCalendarDays) raises kErrInvalidTimeInterval; a
+  /// temperature that is not finite raises base::errInvalidArgument; a full series raises base::errOverflow.
   void AddNewTemperature(float sngdt, float sngTa, float sngTp = 0.0f);
   /// Removes the last interval (nothing with an empty series).
   void RemoveData();

@@ -15,7 +15,7 @@ class DefaultValueFunctions {
   /// IGnormal is 0 or below.
   float IGsigma(float IGnormal) const;
   /// Usual start of the frost period (date at 00:00) for a freezing index, a latitude
-  /// (south negative) and a year. An IG of 0 or below raises 5.
+  /// (south negative) and a year. An IG of 0 or below raises base::errInvalidArgument.
   double DateDebutGel(float IG, float Latitude = 0.0f, std::int16_t Annee = 0) const;
   /// Usual length of the frost period in days: 0.0376 IG + 93.474.
   float DureeGel(float IG) const;

@@ -15,7 +15,8 @@ class TempsEtSoleil {
  public:
   /// The value of pi used by every sun function (3.14159265358979).
   static double Pi();
-  /// arctan(X / sqrt(1 - X^2)) in radians; X = +-1 raises 11, |X| > 1 raises 5.
+  /// arctan(X / sqrt(1 - X^2)) in radians; X = +-1 raises base::errDivisionByZero,
+  /// |X| > 1 raises base::errInvalidArgument.
   static double Arcsin(double X);
   /// arctan(-X / sqrt(1 - X^2)) + 2 arctan(1) in radians; same failures as Arcsin.
   static double Arccos(double X);
@@ -23,7 +24,7 @@ class TempsEtSoleil {
   /// 366 or 365. Every year divisible by 4 is a leap year (no century rule).
   static std::int16_t NombreDeJoursDansAnnee(std::int16_t Annee);
   static bool AnneeEstBissextile(std::int16_t Annee);
-  /// Day of the year (1 = 1 January). A month above 119 raises 6.
+  /// Day of the year (1 = 1 January). A month above 119 raises base::errOverflow.
   static std::int16_t RangDuJour(std::int16_t Jour, std::int16_t Mois, std::int16_t Annee);
   /// Day of the year of a serial date.
   static std::int16_t RangDuJour2(double InputDate);

@@ -46,7 +46,7 @@ class SSR {
   SSR(const SSR&) = delete;
   SSR& operator=(const SSR&) = delete;
 
-  /// The layer with that key; a key with no layer raises 5.
+  /// The layer with that key; a key with no layer raises base::errInvalidArgument.
   SSRLayer& Layer(std::int16_t Key);
   const SSRLayer& Layer(std::int16_t Key) const;
   std::int16_t NbLayers() const { return nb_layers_; }
@@ -56,7 +56,7 @@ class SSR {
   SSRData& SSRDataObject();
 
   // Options. Every writer marks the simulation for a new run, even with the value it
-  // already holds. A numeric option refuses an infinite or undefined value with error 5.
+  // already holds. A numeric option refuses an infinite or undefined value with base::errInvalidArgument.
   bool AutoGradTplusInitial() const { return auto_grad_tplus_initial_; }
   void setAutoGradTplusInitial(bool value);
   bool UseIteration() const { return use_iteration_; }
@@ -88,7 +88,7 @@ class SSR {
   SSRCalcResults Calculate();
   /// Thickness (mm) of layer `Index` for which the simulated heave equals `SoulAdmis`
   /// (m), searched between Hmin and Hmax; 0 for the last layer or a key out of 1 ..
-  /// NbLayers - 1. A key with no layer raises 5.
+  /// NbLayers - 1. A key with no layer raises base::errInvalidArgument.
   float SeekLayerThickness(std::int16_t Index, float SoulAdmis = 0.0f, float Hmin = 0.0f,
                            float Hmax = 0.0f);
 
@@ -97,7 +97,7 @@ class SSR {
   /// rejected value raises that property's error with the profile as it was.
   void LayerInsert(std::int16_t Key, const SSRLayerValues& Values);
   bool LayerExists(std::int16_t Key) const;
-  /// Removes the layer and moves the following layers one key up; a missing key raises 512.
+  /// Removes the layer and moves the following layers one key up; a missing key raises kErrLayerMissing.
   void LayerDelete(std::int16_t Key);
 
  private:

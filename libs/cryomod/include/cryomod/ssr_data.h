@@ -7,7 +7,7 @@
 //
 // Reached through SSR::SSRDataObject(); callers cannot create one. Before a climate
 // record was first assigned no array exists, and reading any element fails with the
-// subscript-out-of-range error (9), as does any index outside the allocated range.
+// subscript-out-of-range error (base::errSubscript), as does any index outside the allocated range.
 
 #include <cstdint>
 #include <memory>

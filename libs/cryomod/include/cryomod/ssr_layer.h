@@ -5,11 +5,11 @@
 //
 // Layers are created and numbered by SSR::LayerInsert and reached through SSR::Layer.
 // Every public writer checks its value first: a rejected value raises the
-// invalid-material-parameter error (base::kComponentBase + 1024, source
+// invalid-material-parameter error (kErrInvalidMaterialParameter, source
 // "Cryomod.SSR.SSRLayer") and leaves the layer unchanged. A value that passes is stored
 // and marks the layer changed, so the next layer calculation recomputes the profile.
 // No writer takes an infinite or undefined value: a checked writer refuses it with the
-// same error, a writer documented as taking any value with error 5.
+// same error, a writer documented as taking any value with base::errInvalidArgument.
 
 #include <cstdint>
 #include <string>

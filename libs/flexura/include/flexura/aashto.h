@@ -9,6 +9,7 @@
 #include <string>
 
 #include "flexura/aashto_layer.h"
+#include "flexura/errors.h"
 
 namespace Flexura {
 
@@ -20,17 +21,19 @@ enum AASHTOCalcResults : std::int32_t {
 };
 
 /// The design object ("Flexura.AASHTO"). Inputs may be set in any order; Calculate
-/// recomputes what the changes invalidate. Range errors: 768 (source "Flexura") for the
-/// design inputs, 513 and 512 (source "Flexura.AASHTO") for layer keys, 1024 (source
-/// "Flexura") for layer values. An infinite or undefined input is refused: with 768 by
-/// the inputs that have a range, with error 5 (source "Flexura") by those that take any
-/// number. Run-time errors of the formulas reach the caller of Calculate.
+/// recomputes what the changes invalidate. Range errors (flexura/errors.h):
+/// kErrInvalidParameter (source "Flexura") for the design inputs, kErrInvalidLayerNumber
+/// and kErrLayerDoesNotExist (source "Flexura.AASHTO") for layer keys,
+/// kErrInvalidMaterialParameter (source "Flexura") for layer values. An infinite or
+/// undefined input is refused: with kErrInvalidParameter by the inputs that have a range,
+/// with base::errInvalidArgument (source "Flexura") by those that take any number.
+/// Run-time errors of the formulas reach the caller of Calculate.
 class AASHTO {
  public:
   AASHTO();
   AASHTO& operator=(const AASHTO&) = delete;
 
-  /// The layer stored under `Key`; a missing key raises error 5.
+  /// The layer stored under `Key`; a missing key raises base::errInvalidArgument.
   AASHTOLayer& Layer(std::int16_t Key);
   const AASHTOLayer& Layer(std::int16_t Key) const;
   std::int16_t NbLayers() const noexcept { return NbLayers_; }
@@ -89,7 +92,7 @@ class AASHTO {
                    float MVsec, float FrEau, float PrEffect, float Rcp,
                    FlexuraMaterialCodeEnum MaterialCode);
   bool LayerExists(std::int16_t Key) const noexcept;
-  /// Removes the layer and closes the gap in the keys; a missing key raises error 512.
+  /// Removes the layer and closes the gap in the keys; a missing key raises kErrLayerDoesNotExist.
   void LayerDelete(std::int16_t Key);
 
  private:

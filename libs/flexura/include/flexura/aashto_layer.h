@@ -33,9 +33,9 @@ class AASHTO;
 
 /// A layer is created by AASHTO::LayerInsert and reached through AASHTO::Layer(Key).
 /// Every accepted set marks the layer changed, so that the next AASHTO::Calculate
-/// recomputes the layers. A rejected value raises error 1024 (source "Flexura") and
+/// recomputes the layers. A rejected value raises kErrInvalidMaterialParameter (source "Flexura") and
 /// leaves the field as it was. No field takes an infinite or undefined value: a checked
-/// field refuses it with 1024, a field that takes any number with error 5.
+/// field refuses it with kErrInvalidMaterialParameter, a field that takes any number with base::errInvalidArgument.
 class AASHTOLayer {
  public:
   /// A layer with every field at zero. Only the design object inserts layers into a
@@ -53,7 +53,7 @@ class AASHTOLayer {
   /// MRMax / Cvalue; a quotient beyond the double range gives the largest double
   /// 1.79769313486231E+308 instead of an error.
   double EMax() const;
-  /// MRMin / Cvalue; an overflow raises error 6.
+  /// MRMin / Cvalue; an overflow raises base::errOverflow.
   double EMin() const;
   float FMR() const noexcept { return FMR_; }
   void setFMR(float value);

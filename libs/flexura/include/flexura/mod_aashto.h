@@ -2,7 +2,7 @@
 // The AASHTO-1993 flexible-pavement equations. Moduli are in MPa (converted to psi with
 // the factor 145.04 where the equations expect psi); thicknesses in mm (inches = mm / 25.4).
 // The functions raise only the run-time errors of their arithmetic (a logarithm of a
-// non-positive value raises 5, an overflow 6).
+// non-positive value raises base::errInvalidArgument, an overflow base::errOverflow).
 
 #include <cstdint>
 

@@ -38,7 +38,7 @@ using MEETable = std::array<std::optional<MEELayerResult>, kMaxMEELayers>;
 /// on the wheel set (kN), p the tyre pressure (kPa), s the centre distance of the dual
 /// tyres (mm): a distance below 1 means one tyre carrying the whole load.
 /// A layer that does not settle is reported not converged; the layers below it are not
-/// analysed (not converged, zeros). More than 10 layers raise error 9.
+/// analysed (not converged, zeros). More than 10 layers raise base::errSubscript.
 MEETable EquivalentThicknessStresses(const AASHTOLayers& layers, float TBB, double P,
                                      double p, double s, double tolerance,
                                      std::int16_t maxPasses);

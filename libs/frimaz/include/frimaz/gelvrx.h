@@ -10,6 +10,7 @@
 
 #include "base/keyed_store.h"
 #include "base/thickness_search.h"
+#include "frimaz/errors.h"
 #include "frimaz/gelvrx_layer.h"
 
 namespace Frimaz {
@@ -29,7 +30,7 @@ class GelVRX {
   GelVRX(const GelVRX&) = delete;
   GelVRX& operator=(const GelVRX&) = delete;
 
-  /// The layer under `key` (1 = top, NbLayers = subgrade soil); a missing key raises 5.
+  /// The layer under `key` (1 = top, NbLayers = subgrade soil); a missing key raises base::errInvalidArgument.
   GelVRXLayer& Layer(std::int16_t key);
   const GelVRXLayer& Layer(std::int16_t key) const;
   std::int16_t NbLayers() const noexcept { return nb_layers_; }
@@ -43,14 +44,14 @@ class GelVRX {
   /// Apply the protection factor FP.
   bool chkFP() const noexcept { return chk_fp_; }
   void setchkFP(bool value) noexcept;
-  /// Protection factor: empty, or 0 <= v <= 1, else error 1024. Here and below a value
+  /// Protection factor: empty, or 0 <= v <= 1, else kErrInvalidProtectionFactor. Here and below a value
   /// that is not finite is outside every range.
   std::optional<double> FP() const noexcept { return fp_; }
   void setFP(std::optional<double> value);
-  /// Road-type factor: empty, or v >= 0, else error 1025.
+  /// Road-type factor: empty, or v >= 0, else kErrInvalidRoadTypeFactor.
   std::optional<double> FR() const noexcept { return fr_; }
   void setFR(std::optional<double> value);
-  /// Soil factor of the subgrade: empty, or v >= 0, else error 1026. Also taken from the
+  /// Soil factor of the subgrade: empty, or v >= 0, else kErrInvalidSoilFactor. Also taken from the
   /// bottom layer whenever that layer's material changes.
   std::optional<double> FS() const noexcept { return fs_; }
   void setFS(std::optional<double> value);
@@ -66,12 +67,12 @@ class GelVRX {
   /// HTotale >= HRequise, as of the last successful calculation.
   bool HTotaleValide() const noexcept { return h_totale_valide_; }
 
-  /// Normal freezing index (degree-days): empty, or v > 0, else error 1027.
+  /// Normal freezing index (degree-days): empty, or v > 0, else kErrInvalidFreezingIndex.
   std::optional<double> IGN() const noexcept { return ign_; }
   void setIGN(std::optional<double> value);
   /// Reference freezing index; empty while IGN is empty.
   std::optional<double> IGR() const noexcept;
-  /// 0: base thickness from IGN; 1: from IGR; anything else raises 1028.
+  /// 0: base thickness from IGN; 1: from IGR; anything else raises kErrInvalidIndexSelector.
   std::int16_t OptIG() const noexcept { return opt_ig_; }
   void setOptIG(std::int16_t value);
 
@@ -90,11 +91,11 @@ class GelVRX {
   /// True when a layer above the bottom one has a soil factor above 0.
   bool FSExistsOverSoil() const;
   /// Inserts a layer under `key`, pushing that key and the following ones up by one.
-  /// `key` must be 1 to NbLayers + 1, else error 513. A rejected FS, H or IL raises the
+  /// `key` must be 1 to NbLayers + 1, else kErrInvalidLayerIndex. A rejected FS, H or IL raises the
   /// layer's error and inserts nothing.
   void LayerInsert(std::int16_t key, std::string_view material, float h, float fs, float il);
   bool LayerExists(std::int16_t key) const noexcept { return layers_.Exists(key); }
-  /// Removes a layer and closes the gap; a missing key raises 512.
+  /// Removes a layer and closes the gap; a missing key raises kErrLayerMissing.
   void LayerDelete(std::int16_t key);
 
  private:

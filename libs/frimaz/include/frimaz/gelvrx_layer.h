@@ -14,13 +14,13 @@ class GelVRXLayer {
   GelVRXLayer(const GelVRXLayer&) = delete;
   GelVRXLayer& operator=(const GelVRXLayer&) = delete;
 
-  /// Soil factor of the layer's material: v >= 0 and finite, else error 769.
+  /// Soil factor of the layer's material: v >= 0 and finite, else kErrInvalidLayerSoilFactor.
   float FS() const noexcept { return fs_; }
   void setFS(float value);
-  /// Liquidity index; any finite value, else error 5.
+  /// Liquidity index; any finite value, else base::errInvalidArgument.
   float IL() const noexcept { return il_; }
   void setIL(float value);
-  /// Thickness in mm: v > 0 and finite, else error 768.
+  /// Thickness in mm: v > 0 and finite, else kErrInvalidLayerThickness.
   float H() const noexcept { return h_; }
   void setH(float value);
   /// Material key given at insertion.
