@@ -14,11 +14,14 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -489,6 +492,226 @@ QString AttachPictures(const QString& html, const QString& folder, ReportContent
   return out;
 }
 
+// ---- Table rules -------------------------------------------------------------------------
+//
+// The report's grids are tables with collapsed borders one pixel wide. Qt works out each
+// edge of each cell against its neighbours, over and over, while it lays the table out and
+// again on every page it paints: that was a third of the time of a whole report. Here every
+// edge of such a table is declared one pixel wide but not drawn, which lays the table out
+// exactly as before (the layout depends only on the edges' widths), and once the document is
+// laid out the rules are drawn from where the layout put the cells, rectangle for rectangle
+// as Qt draws them. A table whose rules could not be drawn that way (broken over two pages,
+// cells spanning rows or not aligned at the top, edges of their own, other widths) keeps
+// Qt's own drawing. What is worked out here follows Qt's table layout (its units, its
+// rounding, where it puts a table's first cell); the report's tests compare the pages with
+// those Qt draws alone.
+
+// Qt's text layout counts lengths in 64ths of a device unit, cut toward zero; some of them
+// are then rounded to whole units.
+qreal Fixed(qreal v) { return static_cast<qreal>(static_cast<int>(v * 64.0)) / 64.0; }
+qreal Whole(qreal v) { return static_cast<qreal>((static_cast<int>(v * 64.0) + 32) & ~63) / 64.0; }
+
+// The resolution for which Qt's rich text gives its pixels: the screen's.
+int TextDpi() {
+  if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) return 96;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) return qRound(screen->logicalDotsPerInchY());
+  return 100;
+}
+
+// A table whose rules are drawn here, with what to give back to Qt.
+struct RuledTable {
+  QTextTable* table = nullptr;
+  std::vector<QTextCharFormat> cellFormats;  // each cell's own, in the order of the cells
+};
+
+// The rectangles of a table's rules, in document coordinates, and their colour.
+struct TableRules {
+  QBrush brush;
+  QRectF bounds;
+  std::vector<QRectF> rects;
+};
+
+// Hangs the rules on the document they were made for, so that painting finds them.
+class RulesHolder : public QObject {
+ public:
+  using QObject::QObject;
+  std::vector<TableRules> tables;
+};
+
+const std::vector<TableRules>* RulesOf(const QTextDocument& doc) {
+  for (QObject* child : doc.children())
+    if (const auto* holder = dynamic_cast<const RulesHolder*>(child)) return &holder->tables;
+  return nullptr;
+}
+
+template <typename Visit>
+void ForEachCell(QTextTable* table, Visit visit) {
+  for (int r = 0; r < table->rows(); ++r)
+    for (int c = 0; c < table->columns(); ++c) {
+      QTextTableCell cell = table->cellAt(r, c);
+      if (cell.row() == r && cell.column() == c) visit(cell);
+    }
+}
+
+// Before the layout: the tables whose rules this file draws, their edges made invisible.
+std::vector<RuledTable> TakeOverRules(QTextDocument& doc) {
+  static const QTextFormat::Property kEdgeStyles[] = {
+      QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellBottomBorderStyle,
+      QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellRightBorderStyle};
+  std::vector<RuledTable> ruled;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table || !table->childFrames().isEmpty()) continue;
+    const QTextTableFormat format = table->format();
+    if (!format.borderCollapse() || format.border() != 1.0) continue;
+    RuledTable taken{table, {}};
+    bool plain = true;
+    ForEachCell(table, [&](const QTextTableCell& cell) {
+      const QTextCharFormat f = cell.format();
+      plain = plain && cell.rowSpan() == 1 &&
+              (f.verticalAlignment() == QTextCharFormat::AlignNormal ||
+               f.verticalAlignment() == QTextCharFormat::AlignTop) &&
+              std::none_of(std::begin(kEdgeStyles), std::end(kEdgeStyles), [&](auto p) { return f.hasProperty(p); });
+      taken.cellFormats.push_back(f);
+    });
+    if (!plain) continue;
+    ForEachCell(table, [](QTextTableCell cell) {
+      QTextTableCellFormat f = cell.format().toTableCellFormat();
+      f.setBorder(1.0);
+      f.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+      cell.setFormat(f);
+    });
+    ruled.push_back(std::move(taken));
+  }
+  return ruled;
+}
+
+void GiveBackRules(const RuledTable& ruled) {
+  std::size_t i = 0;
+  ForEachCell(ruled.table, [&](QTextTableCell cell) { cell.setFormat(ruled.cellFormats[i++]); });
+}
+
+// The rules of a table laid out on one page, as Qt draws a collapsed one-pixel grid: each
+// cell its four edges, a pixel wide, half of it outside the cell, horizontal edges stopping
+// where the vertical ones begin. Nothing when the table is not laid out as expected.
+std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* table, QPaintDevice* device) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  const QTextTableFormat format = table->format();
+  const qreal dpi = device->logicalDpiY();
+  const int textDpi = TextDpi();
+  const auto scale = [&](qreal pixels) { return pixels * dpi / textDpi; };
+  const auto whole = [&](qreal pixels) { return Whole(Fixed(scale(pixels))); };
+  const qreal border = whole(format.border());
+  const qreal outer = whole(0.5);  // half of the outermost edges
+  const qreal padding = whole(format.padding());
+  const qreal cellPadding = Fixed(scale(format.cellPadding()));
+  const qreal half = Fixed(0.5 * scale(1.0));  // each cell carries half of its edges
+  const auto cellPad = [&](const QTextCharFormat& f, QTextFormat::Property p) {
+    const QVariant v = f.property(p);
+    return (v.isNull() ? cellPadding : Fixed(v.toReal() * scale(1.0))) + half;
+  };
+
+  const int rows = table->rows();
+  const int columns = table->columns();
+  std::vector<std::optional<qreal>> left(columns), top(rows);
+  std::optional<QPointF> position;  // of the table's frame
+  bool consistent = true;
+  // The layout puts the cells' edges at whole device units.
+  const auto keep = [&](std::optional<qreal>& slot, qreal v) {
+    if (std::fabs(v - std::round(v)) > 1e-6) consistent = false;
+    slot = v;
+  };
+  // One cell gives its column's left edge and its row's top: a cell of each is enough.
+  ForEachCell(table, [&](const QTextTableCell& cell) {
+    if (left[cell.column()] && top[cell.row()]) return;
+    const QTextBlock block = cell.firstCursorPosition().block();
+    const QPointF origin = layout->blockBoundingRect(block).topLeft() - block.layout()->position();
+    const QTextCharFormat f = cell.format();
+    const QPointF inCell(cellPad(f, QTextFormat::TableCellLeftPadding), cellPad(f, QTextFormat::TableCellTopPadding));
+    if (!position) {
+      const QPointF first(whole(format.leftMargin()) + padding + outer + border,
+                          whole(format.topMargin()) + padding + outer + border);
+      position = origin - inCell - first;
+    }
+    const QPointF at = origin - inCell - *position;
+    keep(left[cell.column()], at.x());
+    keep(top[cell.row()], at.y());
+  });
+  const QSizeF size = layout->frameBoundingRect(table).size();
+  const qreal right = size.width() - whole(format.rightMargin()) - outer - 2 * padding - border;
+  const qreal bottom = size.height() - whole(format.bottomMargin()) - outer - 2 * padding - border;
+  if (!consistent || !position || std::any_of(left.begin(), left.end(), [](auto v) { return !v; }) ||
+      std::any_of(top.begin(), top.end(), [](auto v) { return !v; }))
+    return std::nullopt;
+  const auto xAt = [&](int c) { return c < columns ? *left[c] : right; };
+  const auto yAt = [&](int r) { return r < rows ? *top[r] : bottom; };
+  for (int c = 0; c < columns; ++c)
+    if (!(xAt(c + 1) > xAt(c))) return std::nullopt;
+  for (int r = 0; r < rows; ++r)
+    if (!(yAt(r + 1) > yAt(r))) return std::nullopt;
+
+  const qreal w = scale(1.0);
+  const qreal floorHalf = std::floor(w / 2.0);
+  const qreal ceilHalf = std::ceil(w / 2.0);
+  // Qt paints a table at whole device units.
+  const QPointF off = QPointF(position->toPoint());
+  TableRules rules;
+  rules.brush = format.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::black) : format.borderBrush();
+  rules.bounds = QRectF(off + QPointF(xAt(0) - ceilHalf, yAt(0) - ceilHalf),
+                        off + QPointF(xAt(columns) + floorHalf, yAt(rows) + floorHalf));
+  // All of it on one page, the rules too: a table broken over pages keeps Qt's drawing.
+  const qreal pageHeight = doc.pageSize().height();
+  const int page = static_cast<int>(std::floor(rules.bounds.top() / pageHeight));
+  if (rules.bounds.top() < page * pageHeight || rules.bounds.bottom() >= (page + 1) * pageHeight - 1.0)
+    return std::nullopt;
+  ForEachCell(table, [&](const QTextTableCell& cell) {
+    const qreal l = xAt(cell.column());
+    const qreal r = xAt(cell.column() + cell.columnSpan());
+    const qreal t = yAt(cell.row());
+    const qreal b = yAt(cell.row() + 1);
+    // A vertical edge gives way to the one below it, else it runs to the corner.
+    const qreal end = cell.row() + 1 < rows ? b - ceilHalf : b + floorHalf;
+    const auto add = [&](qreal x1, qreal y1, qreal x2, qreal y2) {
+      rules.rects.push_back(QRectF(QPointF(x1, y1), QPointF(x2, y2)).translated(off));
+    };
+    add(l + floorHalf, t - ceilHalf, r - ceilHalf, t - ceilHalf + w);  // top
+    add(l - ceilHalf, t - ceilHalf, l - ceilHalf + w, end);            // left
+    add(r - w + floorHalf, t - ceilHalf, r + floorHalf, end);          // right
+    add(l + floorHalf, b - w + floorHalf, r - ceilHalf, b + floorHalf);  // bottom
+  });
+  return rules;
+}
+
+// After the layout: the rules of the tables taken over, those that cannot be drawn here given
+// back to Qt (they are laid out again, the same).
+void SettleRules(QTextDocument& doc, const std::vector<RuledTable>& ruled, QPaintDevice* device) {
+  if (ruled.empty()) return;
+  doc.pageCount();  // laid out to the end
+  std::vector<TableRules> drawn;
+  std::vector<const RuledTable*> givenBack;
+  for (const RuledTable& r : ruled) {
+    if (std::optional<TableRules> rules = RulesOfTable(doc, r.table, device)) drawn.push_back(std::move(*rules));
+    else givenBack.push_back(&r);
+  }
+  for (const RuledTable* r : givenBack) GiveBackRules(*r);
+  auto* holder = new RulesHolder(&doc);
+  holder->tables = std::move(drawn);
+}
+
+void PaintRules(QPainter& painter, const QTextDocument& doc, const QRectF& view) {
+  const std::vector<TableRules>* tables = RulesOf(doc);
+  if (!tables) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  for (const TableRules& table : *tables) {
+    if (!table.bounds.intersects(view)) continue;
+    painter.setBrush(table.brush);
+    for (const QRectF& rect : table.rects) painter.drawRect(rect);
+  }
+  painter.restore();
+}
+
 // ---- Pages -------------------------------------------------------------------------------
 
 // A heading left alone at the foot of a page, what it announces beginning on the next,
@@ -578,6 +801,7 @@ void PaintPage(QPainter& painter, QTextDocument& doc, const PageHeader& header, 
   context.clip = view.adjusted(0, 0, 0, -1.0);
   context.palette.setColor(QPalette::Text, Qt::black);
   doc.documentLayout()->draw(&painter, context);
+  PaintRules(painter, doc, view);
   painter.restore();
 }
 
@@ -640,17 +864,20 @@ std::optional<ReportContent> LoadReport(const QString& title) {
 
 std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device) {
   auto doc = std::make_unique<QTextDocument>();
-  // Laid out at the device's resolution, so that what is measured is what is printed.
-  doc->documentLayout()->setPaintDevice(device);
   doc->setUndoRedoEnabled(false);
   doc->setDocumentMargin(0);
   doc->setDefaultFont(ReportFont(9.0));
   for (const auto& [name, picture] : content.pictures)
     doc->addResource(QTextDocument::ImageResource, QUrl(kPictureScheme + name), picture);
   doc->setHtml(content.html);
+  const std::vector<RuledTable> ruled = TakeOverRules(*doc);
+  // Laid out at the device's resolution, so that what is measured is what is printed. The
+  // layout is made only now: made earlier, it would follow every change to the tables above.
+  doc->documentLayout()->setPaintDevice(device);
   const PageHeader header = HeaderOf(device);
   doc->setPageSize(QSizeF(device->width(), std::max<qreal>(1.0, device->height() - header.height)));
   KeepHeadingsWithNext(*doc);
+  SettleRules(*doc, ruled, device);
   return doc;
 }
 

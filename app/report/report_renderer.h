@@ -84,8 +84,9 @@ std::optional<ReportContent> LoadReport(const QString& title);
 QString FormatReportValue(const QVariant& value, const QString& format, const QLocale& locale = QLocale());
 
 /// `content` laid out for the pages of `device`: its page size is the device's printable
-/// area less the page header. The layout is made as far as it is asked for (its page count
-/// lays it out whole), once.
+/// area less the page header. The layout is made once; a report with grids (tables with
+/// collapsed one-pixel borders, whose rules the report draws itself) is laid out whole here,
+/// another as far as it is asked for (its page count lays it out whole).
 std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device);
 
 /// Paints the pages `fromPage` to `toPage` (1-based; 0 for the first or the last page) of

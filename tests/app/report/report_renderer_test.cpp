@@ -2,13 +2,22 @@
 // pictures, template errors, and the whole report written as a PDF.
 #include "report/report_renderer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 #include <base/error.h>
 #include <gtest/gtest.h>
@@ -421,6 +430,143 @@ TEST_F(ReportPdf, AHeadingStaysWithWhatFollowsIt) {
     if (a == 1 && pages[0].contains("ligne")) ++moved;
   }
   EXPECT_GT(moved, 0) << "the cases reach the foot of the first page";
+}
+
+// ---- The rules of the report's grids ---------------------------------------------------------
+
+// Grids as the delivered template makes them: collapsed one-pixel borders, a shaded header
+// row, a total spanning columns, columns of given widths, cells with paddings of their own,
+// and a grid long enough to be broken over two pages.
+QString GridReport() {
+  const QString grid =
+      QStringLiteral("<table class=\"grille\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">");
+  QString html = QStringLiteral(
+                     "<html><head><style>"
+                     "table.grille { border-collapse: collapse; border-style: solid; border-color: #7f7f7f; }"
+                     "table.grille th { background-color: #dfe6ef; font-weight: bold; font-size: 8pt; }"
+                     "table.grille td { font-size: 8pt; } td.nombre { text-align: right; }"
+                     "td.total { font-weight: bold; text-align: right; } td.large { padding-left: 9px; }"
+                     "</style></head><body><p>Structure de la chaussée</p>") +
+                 grid +
+                 QStringLiteral("<thead><tr><th>N°</th><th>Matériau</th><th>H<br/>(mm)</th><th>Coût<br/>($/m²)</th>"
+                                "</tr></thead>");
+  for (int i = 1; i <= 5; ++i)
+    html += QStringLiteral("<tr><td class=\"nombre\">%1</td><td class=\"large\">Matériau granulaire MG-%2</td>"
+                           "<td class=\"nombre\">%3</td><td class=\"nombre\">%4,25</td></tr>")
+                .arg(i)
+                .arg(10 * i)
+                .arg(50 * i)
+                .arg(3 * i);
+  html += QStringLiteral("<tr><td colspan=\"3\" class=\"total\">Coût total de la structure ($/m²)</td>"
+                         "<td class=\"total\">45,00</td></tr></table><p>Avis sur les matériaux</p>") +
+          grid +
+          QStringLiteral("<thead><tr><th width=\"6%\">N°</th><th width=\"28%\">Matériau</th><th>Avis</th></tr></thead>"
+                         "<tr><td>1</td><td>MG-20</td><td>Vérifier la granulométrie avant la pose, puis après le "
+                         "compactage de chaque couche de 300 mm au plus.</td></tr></table><p>Couches</p>") +
+          grid + QStringLiteral("<thead><tr><th>Couche</th><th>Profondeur</th></tr></thead>");
+  for (int i = 1; i <= 70; ++i)
+    html += QStringLiteral("<tr><td>Couche %1</td><td class=\"nombre\">%2</td></tr>").arg(i).arg(0.05 * i);
+  return html + QStringLiteral("</table></body></html>");
+}
+
+QFont HeaderFont() {
+  QFont font = QGuiApplication::font();
+  font.setPointSizeF(8.0);
+  return font;
+}
+
+// The report's body painted by Qt alone, as the report was printed before it drew its
+// grids' rules itself: the same document laid out for the same pages, without the header.
+int PaintWithQtsRules(const report::ReportContent& content, QPdfWriter& writer) {
+  QTextDocument doc;
+  doc.documentLayout()->setPaintDevice(&writer);
+  doc.setUndoRedoEnabled(false);
+  doc.setDocumentMargin(0);
+  QFont font = QGuiApplication::font();
+  font.setPointSizeF(9.0);
+  doc.setDefaultFont(font);
+  doc.setHtml(content.html);
+  const qreal header = QFontMetricsF(HeaderFont(), &writer).height() * 2.0;
+  doc.setPageSize(QSizeF(writer.width(), writer.height() - header));
+  QPainter painter(&writer);
+  const int pages = doc.pageCount();
+  for (int page = 1; page <= pages; ++page) {
+    if (page > 1) writer.newPage();
+    painter.save();
+    const qreal top = (page - 1) * doc.pageSize().height();
+    painter.translate(0, header - top);
+    const QRectF view(0, top, doc.pageSize().width(), doc.pageSize().height());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view.adjusted(0, 0, 0, -1.0);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&painter, context);
+    painter.restore();
+  }
+  return pages;
+}
+
+void SetUpWriter(QPdfWriter& writer, int dpi) {
+  writer.setResolution(dpi);
+  writer.setPageSize(QPageSize(QPageSize::Letter));
+  writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+QImage PageImage(const QString& pdf, int page, const QString& png) {
+  const QString n = QString::number(page);
+  test_report::Run("pdftoppm", {"-png", "-r", "150", "-f", n, "-l", n, "-singlefile", pdf, png});
+  return QImage(png + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+// The report draws its grids' rules itself, where Qt drew them, as thick and of the same
+// colour, at a printer's resolution and at a coarser one; the grid broken over two pages
+// keeps Qt's own rules. The pages are compared below their header, pixel for pixel, with a
+// shade of tolerance for the rules' antialiased edges.
+TEST_F(ReportPdf, GridRulesAreWhereQtDrewThem) {
+  report::ReportContent content;
+  content.title = "Projet";
+  content.html = GridReport();
+  for (const int dpi : {1200, 300}) {
+    SCOPED_TRACE(dpi);
+    const QString ours = dir_.path() + QStringLiteral("/grilles-%1.pdf").arg(dpi);
+    const QString qts = dir_.path() + QStringLiteral("/grilles-qt-%1.pdf").arg(dpi);
+    int pages = 0, qtPages = 0;
+    qreal headerInches = 0.0;
+    {
+      QPdfWriter writer(ours);
+      SetUpWriter(writer, dpi);
+      pages = report::PaintReport(content, &writer);
+      headerInches = QFontMetricsF(HeaderFont(), &writer).height() * 2.0 / writer.logicalDpiY();
+    }
+    {
+      QPdfWriter writer(qts);
+      SetUpWriter(writer, dpi);
+      qtPages = PaintWithQtsRules(content, writer);
+    }
+    ASSERT_EQ(pages, 2) << "the long grid is broken over the two pages";
+    ASSERT_EQ(qtPages, pages);
+    const int bodyTop = static_cast<int>(std::ceil((15.0 / 25.4 + headerInches) * 150.0)) + 1;
+    for (int page = 1; page <= pages; ++page) {
+      SCOPED_TRACE(page);
+      const QImage mine = PageImage(ours, page, dir_.path() + "/mine");
+      const QImage theirs = PageImage(qts, page, dir_.path() + "/theirs");
+      ASSERT_FALSE(mine.isNull());
+      ASSERT_EQ(mine.size(), theirs.size());
+      int differing = 0, ruled = 0;
+      for (int y = bodyTop; y < mine.height(); ++y)
+        for (int x = 0; x < mine.width(); ++x) {
+          const QRgb a = mine.pixel(x, y);
+          const QRgb b = theirs.pixel(x, y);
+          const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+          if (d > 48) ++differing;
+          // The rules' grey, the same on both.
+          if (d == 0 && qRed(a) == qGreen(a) && qGreen(a) == qBlue(a) && qRed(a) > 0x60 && qRed(a) < 0xa0) ++ruled;
+        }
+      EXPECT_EQ(differing, 0);
+      EXPECT_GT(ruled, 2000) << "the rules are on the page";
+    }
+  }
 }
 
 TEST_F(ReportPdf, LetterAndA4) {
