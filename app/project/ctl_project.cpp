@@ -2,35 +2,27 @@
 
 #include <QApplication>
 #include <QDomElement>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <array>
 #include <exception>
-#include <functional>
 #include <initializer_list>
 
 #include "base/error.h"
-#include "clivane/climate_data.h"
 #include "core/handler_tools.h"
 #include "core/objectives.h"
 #include "core/project.h"
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/user_messages.h"
-#include "core/utilities.h"
 #include "core/typed_values.h"
+#include "core/utilities.h"
 #include "core/working_tables.h"
 #include "core/xml_helpers.h"
 #include "core/xml_ordered.h"
@@ -492,7 +484,7 @@ void ctlProject::RefreshMaterialEditorRows() {
   editor->DataSourceSet(std::move(rows));
 }
 
-// ---- Project file ------------------------------------------------------------------------------
+// ---- Project file --------------------------------------------------------------------------
 
 QDomDocument ctlProject::XMLSave() {
   const XmlStreamedDocument file = XMLSaveStreamed();
@@ -565,8 +557,9 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
   // Values pushed while the project is rebuilt must not set a module calculating.
   ModuleFocusRemove(tab_);
   if (!ProjectSections::IsProjectFileVersion(Version))
-    ProjectSections::Fail(QStringLiteral("Le fichier est de la version « %1 » ; ce programme ne lit que la version %2.")
-             .arg(Version, QLatin1String(kProjectFileVersion)));
+    ProjectSections::Fail(
+        QStringLiteral("Le fichier est de la version « %1 » ; ce programme ne lit que la version %2.")
+            .arg(Version, QLatin1String(kProjectFileVersion)));
 
   const QDomElement root = Doc.documentElement();
   const auto section = [&root](const char* name) { return root.firstChildElement(QLatin1String(name)); };
@@ -639,6 +632,6 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
   dirty_ = false;
 }
 
-// ---- Report -----------------------------------------------------------------------------------
+// ---- Report --------------------------------------------------------------------------------
 
 void ctlProject::DBPrint(const core::Connection& Conn) { report_->DBPrint(Conn); }
