@@ -1,35 +1,32 @@
 #include "project/ctl_project.h"
 
 #include <QApplication>
-#include <QFormLayout>
+#include <QDomElement>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <array>
 #include <exception>
-#include <functional>
 #include <initializer_list>
 
 #include "base/error.h"
 #include "clivane/climate_data.h"
-#include "core/widgets/handler_tools.h"
 #include "core/model/objectives.h"
 #include "core/model/project.h"
 #include "core/storage/settings.h"
-#include "core/widgets/strings.h"
+#include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
 #include "core/storage/working_tables.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_ordered.h"
+#include "core/widgets/handler_tools.h"
+#include "core/widgets/strings.h"
 #include "controls/selected_text.h"
 #include "editors/frm_edit_data.h"
 #include "project/layer_table.h"
@@ -37,6 +34,7 @@
 #include "project/panel_factory.h"
 #include "project/project_identification.h"
 #include "project/project_report.h"
+#include "project/project_sections.h"
 #include "project/rutting_alert.h"
 #include "project/thickness_search.h"
 
@@ -47,6 +45,21 @@ const char* const kSource = "ctlProject";
 // The option that offers the frost-protection module (off unless the settings say yes).
 bool FrostProtectionOption() {
   return IsYes(ReadSetting(QString::fromLatin1(kSecOptions), QStringLiteral("Gel1994"), QStringLiteral("NON")));
+}
+
+/// Moves the section element of `section` to the end of `root`, with its parts written
+/// as the file is. The section documents are the writers' own, made for this file: their
+/// elements are taken over as they are rather than copied.
+void AppendSection(XmlStreamedDocument& file, QDomElement& root, const std::optional<XmlStreamedDocument>& section) {
+  if (!section) return;
+  const QDomElement element = section->doc.documentElement();
+  if (element.isNull()) return;
+  root.appendChild(element);
+  file.streamed.insert(file.streamed.end(), section->streamed.begin(), section->streamed.end());
+}
+
+void AppendSection(XmlStreamedDocument& file, QDomElement& root, const std::optional<QDomDocument>& section) {
+  if (section) AppendSection(file, root, std::optional<XmlStreamedDocument>(XmlStreamedDocument{*section, {}}));
 }
 
 // A label that clicks: the parameter view's header.
@@ -163,6 +176,7 @@ void ctlProject::BuildForm() {
   relays_ = std::make_unique<ModuleRelays>(ctlObjectives1, ctlClimate1, ctlAASHTOui1, ctlSSRui1, ctlGelVRXui1, *layers_,
                                            [this](bool required) { hroAlert_->Show(required); });
   layers_->setModules(ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1);
+  sections_ = std::make_unique<ProjectSections>(*layers_, *identification_);
   report_ = std::make_unique<ProjectReport>(*layers_, *identification_, ctlObjectives1, ctlClimate1, ctlAASHTOui1,
                                             ctlSSRui1, ctlGelVRXui1);
   search_ = std::make_unique<ThicknessSearch>(
@@ -472,6 +486,154 @@ void ctlProject::RefreshMaterialEditorRows() {
   editor->DataSourceSet(std::move(rows));
 }
 
-// ---- Report -----------------------------------------------------------------------------------
+// ---- Project file --------------------------------------------------------------------------
+
+QDomDocument ctlProject::XMLSave() {
+  const XmlStreamedDocument file = XMLSaveStreamed();
+  for (const XmlStreamedElement& part : file.streamed) XmlBuildChildren(part);
+  return file.doc;
+}
+
+XmlStreamedDocument ctlProject::XMLSaveStreamed() {
+  layers_->RefreshTotals();
+
+  XmlStreamedDocument file;
+  QDomElement root = XmlAddElement(file.doc, file.doc, QStringLiteral("Document"), QVariant());
+  AppendSection(file, root, sections_->XMLSaveMateriaux());
+  AppendSection(file, root,
+                std::optional<QDomDocument>(sections_->XMLSaveProjet(*layers_->Structure(), tab_)));
+  AppendSection(file, root, ctlClimate1->XMLSaveStreamed());
+  AppendSection(file, root, ctlObjectives1->XMLSaveStreamed());
+  AppendSection(file, root, ctlAASHTOui1->XMLSaveStreamed());
+  AppendSection(file, root, ctlGelVRXui1->XMLSaveStreamed());
+  AppendSection(file, root, ctlSSRui1->XMLSaveStreamed());
+
+  dirty_ = false;
+  return file;
+}
+
+const QStringList& ctlProject::PanelSections() {
+  static const QStringList sections = {QStringLiteral("Objectifs"), QStringLiteral("Climat"),
+                                       QStringLiteral("AASHTO1993"), QStringLiteral("Gel1994"),
+                                       QStringLiteral("Gel2005")};
+  return sections;
+}
+
+const std::vector<QStringList>& ctlProject::UnreadParts() {
+  // The results of the frost simulation are written for readers of the file; the panel
+  // computes them again.
+  static const std::vector<QStringList> parts = {{QStringLiteral("Gel2005"), QStringLiteral("Simulation")}};
+  return parts;
+}
+
+bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
+                         const QString& Version) {
+  return XMLLoad(NewConnection, NewProjectId, XmlSections::Of(Doc, PanelSections()), Version);
+}
+
+bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const XmlSections& File,
+                         const QString& Version) {
+  loadError_.reset();
+  // The materials' rows kept while reading are for the reading only.
+  struct ForgetRows {
+    LayerTable& table;
+    ~ForgetRows() { table.ForgetMaterialRows(); }
+  } forget{*layers_};
+  try {
+    LoadDocument(NewConnection, NewProjectId, File, Version);
+    return true;
+  } catch (const base::Error& e) {
+    loadError_ = e;
+  } catch (const std::exception& e) {
+    loadError_ = base::Error(ProjectSections::kErrBadFile, kSource, e.what());
+  } catch (...) {
+    loadError_ = base::Error(ProjectSections::kErrBadFile, kSource, "Erreur inattendue");
+  }
+  return false;
+}
+
+void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId,
+                              const XmlSections& File, const QString& Version) {
+  const QDomDocument& Doc = File.root;
+  ProjectInit(NewConnection, NewProjectId);
+  // Values pushed while the project is rebuilt must not set a module calculating.
+  ModuleFocusRemove(tab_);
+  if (!ProjectSections::IsProjectFileVersion(Version))
+    ProjectSections::Fail(
+        QStringLiteral("Le fichier est de la version « %1 » ; ce programme ne lit que la version %2.")
+            .arg(Version, QLatin1String(kProjectFileVersion)));
+
+  const QDomElement root = Doc.documentElement();
+  const auto section = [&root](const char* name) { return root.firstChildElement(QLatin1String(name)); };
+
+  std::vector<clsLayerLoadRef> layers;
+  if (!section("Materiaux").isNull()) sections_->XMLLoadMateriaux(Doc, Version, layers);
+  layers_->InitMaterialLists();
+  if (!layers.empty()) layers_->LoadLayerRows(layers);
+
+  const QDomElement projet = section("Projet");
+  if (!projet.isNull()) {
+    QString segment, localisation, responsable, autreInfo;
+    sections_->XMLLoadProjet(Doc, layers, segment, localisation, responsable, autreInfo);
+    identification_->SetTexts(segment, localisation, responsable, autreInfo);
+  }
+
+  // Each panel is handed its section as it was read.
+  const QDomDocument objectifs = File.Section(QStringLiteral("Objectifs"));
+  if (!objectifs.isNull()) {
+    if (!ctlObjectives1->XMLLoad(conn_, n_, objectifs, Version))
+      ProjectSections::Fail(QStringLiteral("La section Objectifs n'a pu être lue."));
+  } else if (!ctlObjectives1->ProjectNew(conn_, n_)) {
+    // Without objectives the project would have no working tables of its own to work on.
+    ProjectSections::Fail(QStringLiteral("Les objectifs de conception n'ont pu être préparés pour ce projet."));
+  }
+
+  const QDomDocument climat = File.Section(QStringLiteral("Climat"));
+  if (!climat.isNull() && !ctlClimate1->XMLLoad(climat, Version))
+    ProjectSections::Fail(QStringLiteral("La section Climat n'a pu être lue."));
+
+  const struct {
+    const char* name;
+    std::int16_t module;
+  } modules[] = {{"AASHTO1993", kModuleAASHTO}, {"Gel1994", kModuleGelVRX}, {"Gel2005", kModuleSSR}};
+  for (const auto& m : modules) {
+    const QDomDocument element = File.Section(QLatin1String(m.name));
+    if (element.isNull()) {
+      SetModuleActivation(m.module, false);
+      continue;
+    }
+    SetModuleActivation(m.module, true);
+    if (!Module(m.module)->XMLLoad(element, Version))
+      ProjectSections::Fail(QStringLiteral("La section %1 n'a pu être lue.").arg(QLatin1String(m.name)));
+  }
+
+  // The tab shown when the file was saved; one that does not exist (whatever its text)
+  // or whose module is switched off gives way to the first module switched on.
+  std::int16_t tab = 0;
+  if (!projet.isNull()) {
+    try {
+      const QVariant visible = TextToValue(projet.attribute(QStringLiteral("ModuleVisible")), QStringLiteral("INT"));
+      if (visible.isValid()) tab = visible.value<short>();
+    } catch (const base::Error&) {
+      tab = -1;
+    }
+  }
+  if (!GetModuleActivation(tab)) {
+    std::int16_t first = 0;
+    while (first < kModuleCount && !GetModuleActivation(first)) ++first;
+    tab = first < kModuleCount ? first : std::int16_t{0};
+  }
+  SetTab(tab);
+
+  ModuleFocusGive(tab_);
+  layers_->ShowSearchButtons(tab_);
+  const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
+  hroAlert_->Show(obj && obj->HRO());
+  layers_->RefreshTotals();
+  // What was just read is what the file holds.
+  dirty_ = false;
+}
+
+// ---- Report --------------------------------------------------------------------------------
 
 void ctlProject::DBPrint(const core::Connection& Conn) { report_->DBPrint(Conn); }

@@ -1,10 +1,13 @@
 #pragma once
 // The project editor: the control that holds one project in its project window. It owns
-// the working copy of the materials table (Materiaux<n>), the pavement structure and the
-// identification texts, and hosts the method panels: the objectives and climate panels,
-// always present, and the three switchable modules on the tabs of stbModules. Every
-// change of the structure, the objectives or the climate is pushed from here into the
-// panels that need it.
+// the working copy of the materials table (Materiaux<n>) and hosts the method panels: the
+// objectives and climate panels, always present, and the three switchable modules on the
+// tabs of stbModules. Its parts each do one job: the identification texts, the layer table
+// (the pavement structure), the relays that push every change of the objectives, the
+// climate or a layer into the panels that need it, the thickness search, the editor's own
+// sections of the project file, the report and the rutting-resistance alert. The editor
+// itself starts and ends the project, switches the modules, reads and writes the whole file
+// and keeps the modified flag.
 
 #include <QDomDocument>
 #include <QPointer>
@@ -13,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +34,7 @@ class Project;
 class ProjectIdentification;
 class ProjectLayer;
 class ProjectReport;
+class ProjectSections;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -238,18 +241,6 @@ class ctlProject : public QWidget, public ModuleHost {
   void RefreshMaterialEditorRows();
 
   // Project file.
-  /// The section "Materiaux", or nothing for a project without layers.
-  std::optional<QDomDocument> XMLSaveMateriaux();
-  QDomDocument XMLSaveMateriauxData(const Project& project, const core::RowSet& rsMaterials);
-  QDomDocument XMLSaveProjet(const Project& project);
-  /// Reads the layer list of "Materiaux" and merges its recordset into Materiaux<n>.
-  /// Raise a French error when the section cannot be used.
-  void XMLLoadMateriaux(const QDomDocument& Doc, const QString& Version, std::vector<clsLayerLoadRef>& layers);
-  core::RowSet XMLLoadMateriauxData(const QDomDocument& Doc, std::vector<clsLayerLoadRef>& layers);
-  /// Reads "Projet" into the layers of the structure (`layers` as read from "Materiaux")
-  /// and the four identification texts.
-  void XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLayerLoadRef>& layers, QString& segment,
-                     QString& localisation, QString& responsable, QString& autreInfo);
   /// The steps of XMLLoad; raises on any failure.
   void LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId, const XmlSections& File,
                     const QString& Version);
@@ -258,6 +249,7 @@ class ctlProject : public QWidget, public ModuleHost {
   /// a widget's last signals reach no part that has gone.
   std::unique_ptr<LayerTable> layers_;
   std::unique_ptr<ThicknessSearch> search_;
+  std::unique_ptr<ProjectSections> sections_;
   std::unique_ptr<ProjectReport> report_;
   std::unique_ptr<ModuleRelays> relays_;
   ProjectIdentification* identification_ = nullptr;

@@ -129,7 +129,7 @@ QPixmap AdjustThicknessPicture(const QColor& colour) {
 
 }  // namespace
 
-// ---- The table and its structure --------------------------------------------------------------
+// ---- The table and its structure -------------------------------------------------------------
 
 LayerTable::LayerTable(QWidget* editor, Host host) : editor_(editor), host_(std::move(host)) { BuildLayerTable(); }
 

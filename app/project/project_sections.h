@@ -1,0 +1,50 @@
+#pragma once
+// The project editor's own sections of the project file: "Materiaux", the materials of the
+// structure with their rows of the working table, and "Projet", the structure and the
+// identification texts.
+
+#include <QDomDocument>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/database.h"
+#include "core/list_refs.h"
+
+class LayerTable;
+class Project;
+class ProjectIdentification;
+
+class ProjectSections {
+ public:
+  /// A project file the program cannot use: the same number as a damaged recordset.
+  static const std::int32_t kErrBadFile;
+
+  ProjectSections(LayerTable& table, const ProjectIdentification& identification);
+
+  /// Raises the error of a project file the program cannot use, with `description`.
+  [[noreturn]] static void Fail(const QString& description);
+  /// Whether the program reads project files of version `version`.
+  static bool IsProjectFileVersion(const QString& version);
+
+  /// The section "Materiaux", or nothing for a project without layers.
+  std::optional<QDomDocument> XMLSaveMateriaux();
+  /// The section "Projet", `tab` the module tab in view.
+  QDomDocument XMLSaveProjet(const Project& project, std::int16_t tab);
+  /// Reads the layer list of "Materiaux" and merges its recordset into Materiaux<n>.
+  /// Raise a French error when the section cannot be used.
+  void XMLLoadMateriaux(const QDomDocument& Doc, const QString& Version, std::vector<clsLayerLoadRef>& layers);
+  /// Reads "Projet" into the layers of the structure (`layers` as read from "Materiaux")
+  /// and the four identification texts.
+  void XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLayerLoadRef>& layers, QString& segment,
+                     QString& localisation, QString& responsable, QString& autreInfo);
+
+ private:
+  QDomDocument XMLSaveMateriauxData(const Project& project, const core::RowSet& rsMaterials);
+  core::RowSet XMLLoadMateriauxData(const QDomDocument& Doc, std::vector<clsLayerLoadRef>& layers);
+
+  LayerTable& table_;
+  const ProjectIdentification& identification_;
+};
