@@ -5,7 +5,7 @@
 #include <QString>
 #include <Qt>
 
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 
 class QKeyEvent;
 class QWidget;

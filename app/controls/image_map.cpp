@@ -15,7 +15,7 @@
 #include "controls/handler_guard.h"
 #include "controls/input_codes.h"
 #include "controls/ole_color.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 #include "core/storage/file_names.h"
 #include "core/storage/profile_file.h"
 

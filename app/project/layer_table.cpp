@@ -33,7 +33,7 @@
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 #include "core/model/project.h"
 #include "core/storage/settings.h"
 #include "core/storage/typed_values.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/database.h"
-#include "core/list_refs.h"
+#include "core/storage/database.h"
+#include "core/model/list_refs.h"
 
 class LayerTable;
 class Project;

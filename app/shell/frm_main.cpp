@@ -22,7 +22,7 @@
 #include "base/error.h"
 #include "controls/form_scroll_area.h"
 #include "controls/selected_text.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 #include "core/platform/documents.h"
 #include "core/storage/database.h"
 #include "core/storage/file_names.h"

@@ -19,7 +19,7 @@
 #include "base/error.h"
 #include "controls/form_scroll_area.h"
 #include "controls/keypad_decimal.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 #include "core/storage/file_names.h"
 #include "core/storage/globals.h"
 #include "core/storage/recent_files.h"

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "base/error.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 
 /// A material and its position in a layer row's material list.
 struct clsLayerComboRef {

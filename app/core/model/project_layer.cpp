@@ -4,7 +4,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/storage/ini_file_tools.h"
 #include "core/storage/utilities.h"
 
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 #include "core/storage/profile_file.h"
 #include "core/storage/user_messages.h"
 

@@ -14,7 +14,7 @@
 #include "base/dates.h"
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 #include "core/storage/file_names.h"
 #include "core/storage/globals.h"
 #include "core/storage/ini_file_tools.h"

@@ -8,7 +8,7 @@
 #include "base/single.h"
 #include "controls/panel_kit.h"
 #include "controls/tagged_number.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 #include "core/storage/settings.h"
 #include "core/storage/typed_values.h"
 #include "core/storage/user_messages.h"

@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/error_numbers.h"
+#include "core/model/error_numbers.h"
 #include "core/storage/database.h"
 #include "core/storage/typed_values.h"
 
