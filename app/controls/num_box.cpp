@@ -25,7 +25,7 @@
 #include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 using controls::IsConvertingType;
 using controls::NumberOf;

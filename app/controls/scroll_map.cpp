@@ -26,7 +26,7 @@
 #include "controls/image_map.h"
 #include "core/storage/file_names.h"
 #include "core/storage/settings.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/utilities.h"
 
 namespace controls {

@@ -10,7 +10,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "controls/control_support.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 namespace controls {
 namespace {

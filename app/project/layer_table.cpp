@@ -36,7 +36,7 @@
 #include "core/model/error_numbers.h"
 #include "core/model/project.h"
 #include "core/storage/settings.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
 #include "core/storage/working_tables.h"

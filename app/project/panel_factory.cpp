@@ -1,10 +1,5 @@
 #include "project/panel_factory.h"
 
-#include "panels/climate/ctl_climate.h"
-#include "panels/design/ctl_aashto_ui.h"
-#include "panels/design/ctl_gelvrx_ui.h"
-#include "panels/frost/ctl_ssr_ui.h"
-#include "panels/objectives/ctl_objectives.h"
 namespace {
 
 PanelFactory& Installed() {

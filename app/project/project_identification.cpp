@@ -21,7 +21,7 @@
 
 #include "controls/twips.h"
 #include "core/widgets/strings.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 namespace {
 

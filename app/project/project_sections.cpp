@@ -11,7 +11,7 @@
 #include "base/error.h"
 #include "core/model/objectives.h"
 #include "core/model/project.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/working_tables.h"
 #include "core/storage/xml_helpers.h"

@@ -21,7 +21,7 @@
 #include "core/storage/globals.h"
 #include "core/storage/settings.h"
 #include "core/widgets/strings.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
 

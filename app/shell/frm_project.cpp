@@ -24,7 +24,7 @@
 #include "core/storage/globals.h"
 #include "core/storage/recent_files.h"
 #include "core/storage/settings.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"

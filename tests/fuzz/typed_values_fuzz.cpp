@@ -12,7 +12,7 @@
 
 #include "base/error.h"
 #include "core/storage/settings.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "fuzz_input.h"
 #include "qt_fuzz_support.h"
 

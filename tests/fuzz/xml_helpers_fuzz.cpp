@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "base/error.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_helpers.h"
 #include "fuzz_input.h"
 #include "qt_fuzz_support.h"

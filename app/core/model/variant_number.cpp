@@ -1,6 +1,6 @@
 #include "core/model/variant_number.h"
 
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 namespace core {
 

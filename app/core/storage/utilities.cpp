@@ -1,6 +1,6 @@
 #include "core/storage/utilities.h"
 
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/model/variant_number.h"
 
 #include "base/checked.h"

@@ -1,6 +1,6 @@
 #include "core/storage/xml_helpers.h"
 
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
 
 #include "base/error.h"

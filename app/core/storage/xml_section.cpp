@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/error.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 XmlSectionError::XmlSectionError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 

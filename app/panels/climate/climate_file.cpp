@@ -19,7 +19,7 @@
 #include "core/storage/globals.h"
 #include "core/storage/ini_file_tools.h"
 #include "core/storage/profile_file.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
 

@@ -19,7 +19,7 @@
 #include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
 #include "core/storage/database.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"

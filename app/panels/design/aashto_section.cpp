@@ -10,7 +10,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"

@@ -10,7 +10,7 @@
 #include "controls/tagged_number.h"
 #include "core/model/error_numbers.h"
 #include "core/storage/settings.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/widgets/handler_tools.h"
 #include "panels/design/ctl_aashto_ui.h"

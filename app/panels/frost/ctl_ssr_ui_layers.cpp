@@ -12,7 +12,7 @@
 #include "controls/up_down_num_box.h"
 #include "core/storage/database.h"
 #include "core/widgets/handler_tools.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ctl_ssr_ui.h"

@@ -6,7 +6,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "clivane/climate_data.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"

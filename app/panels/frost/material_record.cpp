@@ -4,7 +4,7 @@
 #include "base/rounding.h"
 #include "core/model/error_numbers.h"
 #include "core/storage/database.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 namespace ssr {
 

@@ -7,7 +7,7 @@
 
 #include <cfloat>
 
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/working_tables.h"
 #include "core/storage/xml_helpers.h"

@@ -1,7 +1,7 @@
 #include "panels/objectives/file_reading.h"
 
 #include "base/error.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "panels/objectives/traffic_texts.h"
 
 namespace objectives {

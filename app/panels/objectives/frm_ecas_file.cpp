@@ -9,7 +9,7 @@
 
 #include "axlon/ecas_tool.h"
 #include "base/rounding.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/working_tables.h"
 #include "core/storage/xml_helpers.h"

@@ -22,7 +22,7 @@
 #include "controls/reason_balloon.h"
 #include "controls/twips.h"
 #include "controls/tagged_number.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "support/french_c_locale.h"
 #include "support/raised.h"
 

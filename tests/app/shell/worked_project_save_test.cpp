@@ -18,7 +18,7 @@
 #include "controls/up_down_num_box.h"
 #include "clivane/climate_data.h"
 #include "core/storage/database.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/working_tables.h"
 #include "cryomod/ssr.h"

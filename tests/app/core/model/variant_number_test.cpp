@@ -3,7 +3,7 @@
 
 #include "core/model/variant_number.h"
 
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text, number and list helpers.
 
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/utilities.h"
 
 #include "base/error.h"

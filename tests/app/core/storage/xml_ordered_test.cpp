@@ -1,7 +1,7 @@
 // Project-file bytes: attribute order, exact text, the declaration, and what the reader
 // refuses.
 
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
 

@@ -15,7 +15,7 @@
 #include "climate_panel_fixture.h"
 #include "controls/up_down_num_box.h"
 #include "core/storage/database.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
 #include "panels/climate/climate_file.h"
 #include "report/report_database.h"

@@ -8,7 +8,7 @@
 #include "aashto_fixture.h"
 #include "app/report/report_fixture.h"
 #include "controls/display_format.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
 #include "flexura/mod_aashto.h"
 #include "report/report_renderer.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "aashto_fixture.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
 #include "flexura/mod_aashto.h"
 

@@ -22,7 +22,7 @@
 #include "app/report/report_fixture.h"
 #include "base/rounding.h"
 #include "core/storage/globals.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
 #include "gelvrx_fixture.h"
 #include "report/report_database.h"

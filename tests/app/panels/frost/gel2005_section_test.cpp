@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/num_box.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
 #include "cryomod/ssr.h"
 #include "ssr_fixture.h"

@@ -13,7 +13,7 @@
 #include "base/rounding.h"
 #include "controls/display_format.h"
 #include "controls/graph.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
 #include "cryomod/ssr.h"
 #include "ssr_fixture.h"

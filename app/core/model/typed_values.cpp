@@ -1,4 +1,4 @@
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 #include "base/error.h"
 #include "base/rounding.h"

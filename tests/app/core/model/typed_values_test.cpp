@@ -1,10 +1,10 @@
 // Values as text and back: the same texts under the C and the French locale.
 
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 #include "base/error.h"
 
-#include "text_test_support.h"
+#include "app/core/storage/text_test_support.h"
 
 #include <QDate>
 #include <QDateTime>
