@@ -95,9 +95,9 @@ frmAvertissement::frmAvertissement(QWidget* owner) : QDialog(owner) {
   lblDelai->setToolTip(
       QStringLiteral("Vous pouvez revoir ce message en tout temps avec le bouton apparaissant à gauche du matériau"));
 
-  Combo1 = new QComboBox(this);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  lblDelai->setBuddy(Combo1);
+  cboDelai = new QComboBox(this);
+  cboDelai->setObjectName(QStringLiteral("Combo1"));
+  lblDelai->setBuddy(cboDelai);
 
   OKButton = new QPushButton(QStringLiteral("OK"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -117,7 +117,7 @@ frmAvertissement::frmAvertissement(QWidget* owner) : QDialog(owner) {
   top->addLayout(buttons);
   auto* delay = new QHBoxLayout;
   delay->addWidget(lblDelai);
-  delay->addWidget(Combo1);
+  delay->addWidget(cboDelai);
   delay->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(shell::TwipsToPixelsX(this, 240), shell::TwipsToPixelsY(this, 240),
@@ -126,15 +126,15 @@ frmAvertissement::frmAvertissement(QWidget* owner) : QDialog(owner) {
   layout->addLayout(delay);
   // A fixed dialog border: the dialog keeps the size its contents need.
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  setTabOrder(Combo1, OKButton);
+  setTabOrder(cboDelai, OKButton);
   setTabOrder(OKButton, CancelButton);
 
-  for (const char* text : {"1 jour", "1 semaine", "1 mois", "1 an"}) Combo1->addItem(QString::fromUtf8(text));
+  for (const char* text : {"1 jour", "1 semaine", "1 mois", "1 an"}) cboDelai->addItem(QString::fromUtf8(text));
   // A stored interval that is no index of the list leaves it without a selection.
   const std::optional<int> stored =
       StoredInterval(ReadSetting(OptionsSection(), QString::fromLatin1(kIntervalKey), QStringLiteral("0")),
-                     Combo1->count());
-  Combo1->setCurrentIndex(stored.value_or(-1));
+                     cboDelai->count());
+  cboDelai->setCurrentIndex(stored.value_or(-1));
 
   LoadFormStrings(this);
 }
@@ -148,7 +148,7 @@ void frmAvertissement::showEvent(QShowEvent* event) {
 }
 
 void frmAvertissement::OnOk() {
-  const int i = Combo1->currentIndex();
+  const int i = cboDelai->currentIndex();
   answer_ = NextReminderDate(SerialOf(clock_()), i);
   WriteSetting(OptionsSection(), QString::fromLatin1(kIntervalKey), QString::number(i));
   accept();

@@ -47,7 +47,7 @@ class frmAvertissement : public QDialog {
 
   QLabel* lblMessage = nullptr;
   QLabel* lblDelai = nullptr;
-  QComboBox* Combo1 = nullptr;
+  QComboBox* cboDelai = nullptr;
   QPushButton* OKButton = nullptr;
   QPushButton* CancelButton = nullptr;
 

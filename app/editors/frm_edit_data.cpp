@@ -61,21 +61,21 @@ frmEditData::frmEditData(QWidget* owner)
   dtgrdMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
   dtgrdMaterials->setSelectionBehavior(QAbstractItemView::SelectItems);
 
-  Text1 = new QPlainTextEdit(this);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setReadOnly(true);
+  txtExplanation = new QPlainTextEdit(this);
+  txtExplanation->setObjectName(QStringLiteral("Text1"));
+  txtExplanation->setReadOnly(true);
   // A long line wraps into the box's spare line rather than being cut.
-  Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtExplanation->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  txtExplanation->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The explanation reads like a tooltip: the system's tooltip colours.
-  QPalette tip = Text1->palette();
+  QPalette tip = txtExplanation->palette();
   tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
   tip.setColor(QPalette::Text, QToolTip::palette().color(QPalette::ToolTipText));
-  Text1->setPalette(tip);
+  txtExplanation->setPalette(tip);
 
-  Command1 = new QPushButton(QStringLiteral("Fermer"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+  cmdClose = new QPushButton(QStringLiteral("Fermer"), this);
+  cmdClose->setObjectName(QStringLiteral("Command1"));
+  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -83,15 +83,15 @@ frmEditData::frmEditData(QWidget* owner)
   layout->addWidget(dtgrdMaterials, 1);
   auto* bottom = new QHBoxLayout;
   bottom->setSpacing(shell::TwipsToPixelsX(this, kGapTwips));
-  bottom->addWidget(Text1, 1);
-  bottom->addWidget(Command1, 0, Qt::AlignTop);
+  bottom->addWidget(txtExplanation, 1);
+  bottom->addWidget(cmdClose, 0, Qt::AlignTop);
   layout->addLayout(bottom);
 
-  const QSize button = Command1->sizeHint();
-  Command1->setFixedSize(std::max(shell::TwipsToPixelsX(this, 975), button.width()),
+  const QSize button = cmdClose->sizeHint();
+  cmdClose->setFixedSize(std::max(shell::TwipsToPixelsX(this, 975), button.width()),
                          std::max(shell::TwipsToPixelsY(this, 375), button.height()));
-  setTabOrder(dtgrdMaterials, Command1);
-  Text1->setFocusPolicy(Qt::ClickFocus);
+  setTabOrder(dtgrdMaterials, cmdClose);
+  txtExplanation->setFocusPolicy(Qt::ClickFocus);
 
   controls::InstallKeypadDecimalKey(this);
   LoadFormStrings(this);
@@ -106,7 +106,7 @@ void frmEditData::setFieldsList(const QString& list) {
   fieldsList_ = stored;
 }
 
-int frmEditData::Text1HeightTwips() const { return MessageLines(message_) * kLineTwips; }
+int frmEditData::ExplanationHeightTwips() const { return MessageLines(message_) * kLineTwips; }
 
 void frmEditData::Load() {
   if (loaded_) return;
@@ -143,9 +143,10 @@ void frmEditData::DataSourceSet(std::optional<core::RowSet> rows) {
     fitOnContent_ = false;
     int longest = 0;
     for (const QString& line : ShownMessage(message_).split(QLatin1Char('\n')))
-      longest = std::max(longest, Text1->fontMetrics().horizontalAdvance(line));
-    const int chrome = 2 * Text1->frameWidth() + static_cast<int>(2 * Text1->document()->documentMargin()) + 4;
-    shell::FitGridWindow(this, dtgrdMaterials, Text1, longest + chrome);
+      longest = std::max(longest, txtExplanation->fontMetrics().horizontalAdvance(line));
+    const int chrome =
+        2 * txtExplanation->frameWidth() + static_cast<int>(2 * txtExplanation->document()->documentMargin()) + 4;
+    shell::FitGridWindow(this, dtgrdMaterials, txtExplanation, longest + chrome);
   }
 }
 
@@ -153,12 +154,13 @@ void frmEditData::LayoutGridColumns() {
   // The symbol and the group's name, one blank apart; nothing trails a group without a name.
   setWindowTitle((QStringLiteral("Paramètres avancés: ") + titre1_ + QLatin1Char(' ') + titre2_).trimmed());
 
-  Text1->setPlainText(ShownMessage(message_));
+  txtExplanation->setPlainText(ShownMessage(message_));
   // The box holds every line of the message and one more, in whatever font it has.
   const int lines = MessageLines(message_);
-  const int lineHeight = std::max(Text1->fontMetrics().lineSpacing(), shell::TwipsToPixelsY(this, kLineTwips));
-  const int chrome = 2 * Text1->frameWidth() + static_cast<int>(2 * Text1->document()->documentMargin());
-  Text1->setFixedHeight(lines * lineHeight + chrome);
+  const int lineHeight = std::max(txtExplanation->fontMetrics().lineSpacing(), shell::TwipsToPixelsY(this, kLineTwips));
+  const int chrome =
+      2 * txtExplanation->frameWidth() + static_cast<int>(2 * txtExplanation->document()->documentMargin());
+  txtExplanation->setFixedHeight(lines * lineHeight + chrome);
 
   QStringList wanted;
   for (const QString& item : fieldsList_.split(QRegularExpression(QStringLiteral("[, ]")), Qt::SkipEmptyParts))

@@ -59,13 +59,13 @@ class frmEditData : public QWidget {
 
   /// The height the explanation takes, in twips: 180 for an empty message, else one
   /// 180-twip line per line of text plus one.
-  int Text1HeightTwips() const;
+  int ExplanationHeightTwips() const;
 
   shell::MaterialsGridModel* Model() const { return model_; }
 
   QTableView* dtgrdMaterials = nullptr;
-  QPlainTextEdit* Text1 = nullptr;
-  QPushButton* Command1 = nullptr;
+  QPlainTextEdit* txtExplanation = nullptr;
+  QPushButton* cmdClose = nullptr;
 
  Q_SIGNALS:
   /// The user closed the window with the title bar's close box (once).

@@ -92,15 +92,15 @@ frmEditDataDB::frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet
   lblGridCaption->setFrameShape(QFrame::StyledPanel);
   lblGridCaption->setToolTip(path_);
 
-  DBGrid1 = new QTableView(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setModel(model_);
-  DBGrid1->setItemDelegate(new shell::MaterialCellDelegate(DBGrid1));
-  DBGrid1->verticalHeader()->hide();
+  grdMaterialCosts = new QTableView(this);
+  grdMaterialCosts->setObjectName(QStringLiteral("DBGrid1"));
+  grdMaterialCosts->setModel(model_);
+  grdMaterialCosts->setItemDelegate(new shell::MaterialCellDelegate(grdMaterialCosts));
+  grdMaterialCosts->verticalHeader()->hide();
   // Rows as high as their text needs: every material of the database fits on a laptop's
   // screen.
-  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdMaterialCosts->verticalHeader()->setDefaultSectionSize(grdMaterialCosts->fontMetrics().height() + 6);
+  grdMaterialCosts->setSelectionMode(QAbstractItemView::SingleSelection);
 
   cmdClose = new QPushButton(QStringLiteral("Fermer"), this);
   cmdClose->setObjectName(QStringLiteral("cmdClose"));
@@ -111,7 +111,7 @@ frmEditDataDB::frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(0);
   layout->addWidget(lblGridCaption);
-  layout->addWidget(DBGrid1, 1);
+  layout->addWidget(grdMaterialCosts, 1);
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 4, 0, 0);
   buttons->addStretch(1);
@@ -126,16 +126,16 @@ frmEditDataDB::frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet
     const int c = model_->ColumnOf(QString::fromLatin1(w.column));
     // Never narrower than the column's heading in the grid's font.
     if (c >= 0)
-      DBGrid1->setColumnWidth(
-          c, std::max(shell::TwipsToPixelsX(this, w.twips), DBGrid1->horizontalHeader()->sectionSizeHint(c)));
+      grdMaterialCosts->setColumnWidth(
+          c, std::max(shell::TwipsToPixelsX(this, w.twips), grdMaterialCosts->horizontalHeader()->sectionSizeHint(c)));
   }
   const int key = model_->ColumnOf(QStringLiteral("Cle"));
-  if (key >= 0) DBGrid1->setColumnHidden(key, true);
+  if (key >= 0) grdMaterialCosts->setColumnHidden(key, true);
 
   controls::InstallKeypadDecimalKey(this);
   LoadFormStrings(this);
   // A first opening shows every material's columns; later ones, the user's placement.
-  if (!shell::RestoreGridPlacement(this, Section())) shell::FitGridWindow(this, DBGrid1);
+  if (!shell::RestoreGridPlacement(this, Section())) shell::FitGridWindow(this, grdMaterialCosts);
 }
 
 void frmEditDataDB::keyPressEvent(QKeyEvent* event) {

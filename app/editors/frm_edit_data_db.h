@@ -39,7 +39,7 @@ class frmEditDataDB : public QWidget {
 
   /// The grid's caption: the database path shortened to at most 90 characters.
   QLabel* lblGridCaption = nullptr;
-  QTableView* DBGrid1 = nullptr;
+  QTableView* grdMaterialCosts = nullptr;
   /// "Fermer": closes the window, as Escape does.
   QPushButton* cmdClose = nullptr;
 

@@ -31,12 +31,12 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("À propos de ROULIÈRE"));
   setModal(true);
 
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(QPixmap(QStringLiteral(":/shell/pictures/coupe.png")));
-  Image2 = new QLabel(this);
-  Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->setPixmap(QPixmap(QStringLiteral(":/shell/pictures/gel.png")));
+  imgCrossSection = new QLabel(this);
+  imgCrossSection->setObjectName(QStringLiteral("Image1"));
+  imgCrossSection->setPixmap(QPixmap(QStringLiteral(":/shell/pictures/coupe.png")));
+  imgFrost = new QLabel(this);
+  imgFrost->setObjectName(QStringLiteral("Image2"));
+  imgFrost->setPixmap(QPixmap(QStringLiteral(":/shell/pictures/gel.png")));
 
   auto* title = new QLabel(QStringLiteral("<b>ROULIÈRE 2</b>"), this);
   auto* purpose = new QLabel(QStringLiteral("Conception des chaussées souples en climat froid"), this);
@@ -83,8 +83,8 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
   auto* top = new QHBoxLayout;
   auto* pictures = new QVBoxLayout;
-  pictures->addWidget(Image1);
-  pictures->addWidget(Image2);
+  pictures->addWidget(imgCrossSection);
+  pictures->addWidget(imgFrost);
   pictures->addStretch(1);
   top->addLayout(pictures);
   top->addLayout(texts, 1);

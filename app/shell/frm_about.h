@@ -19,8 +19,8 @@ class frmAbout : public QDialog {
 
   explicit frmAbout(QWidget* parent = nullptr);
 
-  QLabel* Image1 = nullptr;
-  QLabel* Image2 = nullptr;
+  QLabel* imgCrossSection = nullptr;
+  QLabel* imgFrost = nullptr;
   QLabel* lblVersion = nullptr;
   QLabel* lblWebLink = nullptr;
   QLabel* lblWebLink2 = nullptr;

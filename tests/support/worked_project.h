@@ -230,15 +230,15 @@ class WorkedProject {
     ASSERT_NE(map, nullptr) << "the station map did not open";
     ASSERT_TRUE(map->isVisible());
     const controls::MapArea* quebec = nullptr;
-    for (const controls::MapArea& area : map->ScrollMap1->imageMap()->Hotspots())
+    for (const controls::MapArea& area : map->mapStations->imageMap()->Hotspots())
       if (area.id == QStringLiteral("Québec")) quebec = &area;
     ASSERT_NE(quebec, nullptr) << "no station Québec on the map";
     const QPoint centre(static_cast<int>(quebec->coords[0]), static_cast<int>(quebec->coords[1]));
     const auto twips = [](int pixels) {
       return static_cast<std::int32_t>(std::max(0, pixels - 150) * controls::kTwipsPerPixel);
     };
-    map->ScrollMap1->MoveFrame(twips(centre.x()), twips(centre.y()));
-    QTest::mouseClick(map->ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, centre);
+    map->mapStations->MoveFrame(twips(centre.x()), twips(centre.y()));
+    QTest::mouseClick(map->mapStations->imageMap(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseClick(map->cmdOK, Qt::LeftButton);
     ExpectQuebec(*panel);
   }

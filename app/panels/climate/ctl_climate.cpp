@@ -171,7 +171,7 @@ void ctlClimate::BuildForm() {
   lblIGN = Label(QStringLiteral("IGn"), 5004, 5005, "lblIGN", fraClimate);
   nmbIGN = Box("nmbIGN", with(locked, {{"NumericDataType", 3}, {"Max", 3500}}), fraClimate);
   SetValueTip(nmbIGN, QStringLiteral("IGn"), Text(5005));
-  Label1 = Label(QStringLiteral("σ"), 5006, 5007, "Label1", fraClimate);
+  lblIGsigma = Label(QStringLiteral("σ"), 5006, 5007, "Label1", fraClimate);
   // The indices are the record's singles: held as singles, they show the 7 significant
   // digits a single holds (1153,3 and not the 1153,2999 of a sum of degree-days).
   nmbIGsigma = Box("nmbIGsigma", with(locked, {{"NumericDataType", 3}, {"Max", 500}}), fraClimate);
@@ -179,10 +179,10 @@ void ctlClimate::BuildForm() {
   lblIGR = Label(QStringLiteral("IGr"), 5008, 5009, "lblIGR", fraClimate);
   nmbIGR = Box("nmbIGR", with(locked, {{"NumericDataType", 3}}), fraClimate);
   SetValueTip(nmbIGR, QStringLiteral("IGr"), Text(5009));
-  Label3 = Label(QStringLiteral("IG"), 5010, 0, "Label3", fraClimate);
+  lblIG = Label(QStringLiteral("IG"), 5010, 0, "Label3", fraClimate);
   nmbIG = Box("nmbIG", with(locked, {{"NumericDataType", 3}, {"Max", 5000}}), fraClimate);
   SetValueTip(nmbIG, QStringLiteral("IG"), DesignIndexName());
-  Label5 = Label(QStringLiteral("PR"), 5011, 5036, "Label5", fraClimate);
+  lblIGrecurence = Label(QStringLiteral("PR"), 5011, 5036, "Label5", fraClimate);
   // Whole years and whole hours: the record keeps 16-bit integers.
   nmbIGrecurence = SpinBox("nmbIGrecurence",
                            {{"NumericDataType", 1}, {"Min", 2}, {"Max", 1000}, {"UseMinMaxProperties", true},
@@ -208,7 +208,7 @@ void ctlClimate::BuildForm() {
                 {"HideContentWhenDisabled", true}},
                fraClimate);
   SetValueTip(nmbTBB, QStringLiteral("TBB"), Text(5019));
-  Label2 = Label(QStringLiteral("Simulation"), 5012, 0, "Label2", fraClimate);
+  lblOptTa = Label(QStringLiteral("Simulation"), 5012, 0, "Label2", fraClimate);
   cboOptTa = new QComboBox(fraClimate);
   cboOptTa->setObjectName(QStringLiteral("cboOptTa"));
   cboOptTa->setToolTip(QStringLiteral("5020"));
@@ -221,7 +221,7 @@ void ctlClimate::BuildForm() {
   nmbMaxHoursSteps->setToolTip(QStringLiteral("5037"));
   lblIGN->setBuddy(nmbIGN);
   lblZone->setBuddy(cboZone);
-  Label2->setBuddy(cboOptTa);
+  lblOptTa->setBuddy(cboOptTa);
 
   auto* tbbCaption = new QHBoxLayout;
   tbbCaption->setSpacing(0);
@@ -235,13 +235,13 @@ void ctlClimate::BuildForm() {
   grid->addWidget(cmdBrowse, 1, 4);
   grid->addWidget(lblIGN, 2, 0);
   grid->addWidget(nmbIGN, 2, 1);
-  grid->addWidget(Label1, 2, 2);
+  grid->addWidget(lblIGsigma, 2, 2);
   grid->addWidget(nmbIGsigma, 2, 3);
   grid->addWidget(lblIGR, 3, 0);
   grid->addWidget(nmbIGR, 3, 1);
-  grid->addWidget(Label3, 4, 0);
+  grid->addWidget(lblIG, 4, 0);
   grid->addWidget(nmbIG, 4, 1);
-  grid->addWidget(Label5, 4, 2);
+  grid->addWidget(lblIGrecurence, 4, 2);
   grid->addWidget(nmbIGrecurence, 4, 3);
   grid->addWidget(lblTma, 5, 0);
   grid->addWidget(nmbTma, 5, 1);
@@ -249,7 +249,7 @@ void ctlClimate::BuildForm() {
   grid->addWidget(cboZone, 6, 1);
   grid->addLayout(tbbCaption, 6, 2);
   grid->addWidget(nmbTBB, 6, 3);
-  grid->addWidget(Label2, 7, 0);
+  grid->addWidget(lblOptTa, 7, 0);
   grid->addWidget(cboOptTa, 7, 1, 1, 2);
   grid->addWidget(nmbMaxHoursSteps, 7, 3);
   grid->setColumnStretch(4, 1);
@@ -294,10 +294,10 @@ void ctlClimate::BuildSurfacePane() {
   fraSurface = new QGroupBox(QStringLiteral("Climat"), this);
   fraSurface->setObjectName(QStringLiteral("fraSurface"));
   fraSurface->setProperty(kTagProperty, QStringLiteral("5000"));
-  Label6 = Label(QStringLiteral("Transfert de chaleur à la surface"), 5021, 0, "Label6", fraSurface);
-  QFont bold = Label6->font();
+  lblOptIGS = Label(QStringLiteral("Transfert de chaleur à la surface"), 5021, 0, "Label6", fraSurface);
+  QFont bold = lblOptIGS->font();
   bold.setBold(true);
-  Label6->setFont(bold);
+  lblOptIGS->setFont(bold);
 
   optIGSGroup = new QButtonGroup(this);
   const char* const captions[3] = {"Modélisation solaire BB (Latitude =", "IGs = n · IG + ", "Ts  = n · Ta +"};
@@ -322,33 +322,33 @@ void ctlClimate::BuildSurfacePane() {
                    {"HideContentWhenDisabled", true}},
                   fraSurface);
 
-  Frame1 = new QGroupBox(QStringLiteral("n"), fraSurface);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setProperty(kTagProperty, QStringLiteral("5022"));
-  Label7 = Label(QStringLiteral("gel"), 5023, 0, "Label7", Frame1);
-  nmbNg = Box("nmbNg", {{"Value", 0.9}}, Frame1);
-  Label8 = Label(QStringLiteral("dégel"), 5024, 0, "Label8", Frame1);
-  nmbNd = Box("nmbNd", {{"Value", 1.1}}, Frame1);
-  auto* nGrid = new QGridLayout(Frame1);
-  nGrid->addWidget(Label7, 0, 0);
+  fraNFactors = new QGroupBox(QStringLiteral("n"), fraSurface);
+  fraNFactors->setObjectName(QStringLiteral("Frame1"));
+  fraNFactors->setProperty(kTagProperty, QStringLiteral("5022"));
+  lblNg = Label(QStringLiteral("gel"), 5023, 0, "Label7", fraNFactors);
+  nmbNg = Box("nmbNg", {{"Value", 0.9}}, fraNFactors);
+  lblNd = Label(QStringLiteral("dégel"), 5024, 0, "Label8", fraNFactors);
+  nmbNd = Box("nmbNd", {{"Value", 1.1}}, fraNFactors);
+  auto* nGrid = new QGridLayout(fraNFactors);
+  nGrid->addWidget(lblNg, 0, 0);
   nGrid->addWidget(nmbNg, 0, 1);
-  nGrid->addWidget(Label8, 0, 2);
+  nGrid->addWidget(lblNd, 0, 2);
   nGrid->addWidget(nmbNd, 0, 3);
   nGrid->setColumnStretch(4, 1);
 
-  Label10 = Label(QStringLiteral("IGs "), 5025, 0, "Label10", fraSurface);
+  lblIGS = Label(QStringLiteral("IGs "), 5025, 0, "Label10", fraSurface);
   nmbIGS = Box("nmbIGS",
                {{"Max", 5000}, {"ValueFormat", "0"}, {"BackColor", controls::kSysButtonFace},
                 {"HideContentWhenDisabled", true}},
                fraSurface);
-  Label11 = Label(QStringLiteral("n"), 5022, 0, "Label11", fraSurface);
+  lblNeff = Label(QStringLiteral("n"), 5022, 0, "Label11", fraSurface);
   nmbNeff = Box("nmbNeff",
                 {{"NumericDataType", 3}, {"Locked", true}, {"HideContentWhenDisabled", true},
                  {"BackColor", controls::kSysButtonFace}},
                 fraSurface);
 
   auto* grid = new QGridLayout(fraSurface);
-  grid->addWidget(Label6, 0, 0, 1, 4);
+  grid->addWidget(lblOptIGS, 0, 0, 1, 4);
   grid->addWidget(OptIGS[0], 1, 0);
   grid->addWidget(nmbLatitude, 1, 1);
   grid->addWidget(lblLatitudeEnd, 1, 2);
@@ -356,12 +356,12 @@ void ctlClimate::BuildSurfacePane() {
   grid->addWidget(nmbDeltaIG, 2, 1);
   grid->addWidget(OptIGS[2], 3, 0);
   grid->addWidget(nmbDeltaT, 3, 1);
-  grid->addWidget(Frame1, 4, 0, 1, 4);
+  grid->addWidget(fraNFactors, 4, 0, 1, 4);
   auto* results = new QHBoxLayout;
-  results->addWidget(Label10);
+  results->addWidget(lblIGS);
   results->addWidget(nmbIGS);
   results->addSpacing(12);
-  results->addWidget(Label11);
+  results->addWidget(lblNeff);
   results->addWidget(nmbNeff);
   results->addStretch(1);
   grid->addLayout(results, 5, 0, 1, 4);

@@ -95,13 +95,13 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   QPushButton* cmdBrowse = nullptr;
   QLabel* lblIGN = nullptr;
   NumBox* nmbIGN = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* lblIGsigma = nullptr;
   NumBox* nmbIGsigma = nullptr;
   QLabel* lblIGR = nullptr;
   NumBox* nmbIGR = nullptr;
-  QLabel* Label3 = nullptr;
+  QLabel* lblIG = nullptr;
   NumBox* nmbIG = nullptr;
-  QLabel* Label5 = nullptr;
+  QLabel* lblIGrecurence = nullptr;
   UpDownNumBox* nmbIGrecurence = nullptr;
   QLabel* lblTma = nullptr;
   NumBox* nmbTma = nullptr;
@@ -109,27 +109,27 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   QComboBox* cboZone = nullptr;
   std::array<QLabel*, 2> lblTBB{};
   NumBox* nmbTBB = nullptr;
-  QLabel* Label2 = nullptr;
+  QLabel* lblOptTa = nullptr;
   QComboBox* cboOptTa = nullptr;
   UpDownNumBox* nmbMaxHoursSteps = nullptr;
   QPushButton* cmdSurface = nullptr;
 
   QGroupBox* fraSurface = nullptr;
-  QLabel* Label6 = nullptr;
+  QLabel* lblOptIGS = nullptr;
   std::array<QRadioButton*, 3> OptIGS{};
   QButtonGroup* optIGSGroup = nullptr;
   NumBox* nmbLatitude = nullptr;
   QLabel* lblLatitudeEnd = nullptr;
   NumBox* nmbDeltaIG = nullptr;
   NumBox* nmbDeltaT = nullptr;
-  QGroupBox* Frame1 = nullptr;
-  QLabel* Label7 = nullptr;
+  QGroupBox* fraNFactors = nullptr;
+  QLabel* lblNg = nullptr;
   NumBox* nmbNg = nullptr;
-  QLabel* Label8 = nullptr;
+  QLabel* lblNd = nullptr;
   NumBox* nmbNd = nullptr;
-  QLabel* Label10 = nullptr;
+  QLabel* lblIGS = nullptr;
   NumBox* nmbIGS = nullptr;
-  QLabel* Label11 = nullptr;
+  QLabel* lblNeff = nullptr;
   NumBox* nmbNeff = nullptr;
 
  protected:

@@ -129,32 +129,32 @@ void frmMap::BuildForm() {
   mapHost = new QWidget(this);
   mapHost->setObjectName(QStringLiteral("mapHost"));
   mapHost->setMinimumSize(200, 200);
-  ScrollMap1 = new controls::ScrollMap(mapHost);
-  ScrollMap1->setObjectName(QStringLiteral("ScrollMap1"));
-  ScrollMap1->move(0, 0);
+  mapStations = new controls::ScrollMap(mapHost);
+  mapStations->setObjectName(QStringLiteral("ScrollMap1"));
+  mapStations->move(0, 0);
 
   // The station shown.
   auto* side = new QWidget(this);
   side->setObjectName(QStringLiteral("fraStation"));
-  Label1 = Label(QStringLiteral("Station sélectionnée"), "Label1", side);
+  lblStation = Label(QStringLiteral("Station sélectionnée"), "Label1", side);
   txtStation = DisplayBox("txtStation", side);
   lblIGN = Label(QStringLiteral("IGn"), "lblIGN", side);
   txtIGN = DisplayBox("txtIGN", side);
-  Label4 = Label(QStringLiteral("Tma"), "Label4", side);
+  lblTMA = Label(QStringLiteral("Tma"), "Label4", side);
   txtTMA = DisplayBox("txtTMA", side);
-  Label5 = Label(QStringLiteral("Zone"), "Label5", side);
+  lblZone = Label(QStringLiteral("Zone"), "Label5", side);
   txtZone = DisplayBox("txtZone", side);
   lblLocalisation = Label(QString(), "lblLocalisation", side);
-  Label6 = Label(QStringLiteral("Contenu"), "Label6", side);
-  Combo1 = new QComboBox(side);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  Combo1->setMinimumContentsLength(16);
-  Label1->setBuddy(txtStation);
+  lblContent = Label(QStringLiteral("Contenu"), "Label6", side);
+  cboWinters = new QComboBox(side);
+  cboWinters->setObjectName(QStringLiteral("Combo1"));
+  cboWinters->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cboWinters->setMinimumContentsLength(16);
+  lblStation->setBuddy(txtStation);
   lblIGN->setBuddy(txtIGN);
-  Label4->setBuddy(txtTMA);
-  Label5->setBuddy(txtZone);
-  Label6->setBuddy(Combo1);
+  lblTMA->setBuddy(txtTMA);
+  lblZone->setBuddy(txtZone);
+  lblContent->setBuddy(cboWinters);
 
   cmdBrowseCLM = Button(QStringLiteral("Parcourir"), "cmdBrowseCLM", side);
   cmdBrowseCLM->setToolTip(QStringLiteral("Ouvrir un fichier de données climatiques"));
@@ -166,17 +166,17 @@ void frmMap::BuildForm() {
 
   auto* sideLayout = new QGridLayout(side);
   sideLayout->setContentsMargins(0, 0, 0, 0);
-  sideLayout->addWidget(Label1, 0, 0, 1, 2);
+  sideLayout->addWidget(lblStation, 0, 0, 1, 2);
   sideLayout->addWidget(txtStation, 1, 0, 1, 2);
   sideLayout->addWidget(lblIGN, 2, 0, 1, 2);
   sideLayout->addWidget(txtIGN, 3, 0, 1, 2);
-  sideLayout->addWidget(Label4, 4, 0);
+  sideLayout->addWidget(lblTMA, 4, 0);
   sideLayout->addWidget(txtTMA, 4, 1);
-  sideLayout->addWidget(Label5, 5, 0);
+  sideLayout->addWidget(lblZone, 5, 0);
   sideLayout->addWidget(txtZone, 5, 1);
   sideLayout->addWidget(lblLocalisation, 6, 0, 1, 2);
-  sideLayout->addWidget(Label6, 7, 0, 1, 2);
-  sideLayout->addWidget(Combo1, 8, 0, 1, 2);
+  sideLayout->addWidget(lblContent, 7, 0, 1, 2);
+  sideLayout->addWidget(cboWinters, 8, 0, 1, 2);
   sideLayout->addWidget(cmdBrowseCLM, 9, 0, 1, 2);
   sideLayout->addWidget(cmdInfoBulles, 10, 0, 1, 2);
   sideLayout->setRowStretch(11, 1);
@@ -218,39 +218,39 @@ void frmMap::BuildForm() {
   for (int i = 0; i < 9; ++i) {
     QCheckBox* check = new QCheckBox(QString::fromUtf8(kTooltipCaptions[i]), fraInfoBulle);
     check->setObjectName(QStringLiteral("Check1_%1").arg(i));
-    Check1[static_cast<std::size_t>(i)] = check;
+    chkInfoBulle[static_cast<std::size_t>(i)] = check;
     optionsLayout->addWidget(check, i, 0, 1, 3);
   }
-  Label7 = Label(QStringLiteral("Fichier d'image de la carte"), "Label7", fraInfoBulle);
-  Text1 = DisplayBox("Text1", fraInfoBulle);
-  Text1->setMinimumWidth(320);
-  Text1->installEventFilter(this);
-  Label7->setBuddy(Text1);
-  Command2 = Button(QStringLiteral("Parcourir"), "Command2", fraInfoBulle);
-  Command1 = Button(QStringLiteral("Sauvegarder le cadrage actuel"), "Command1", fraInfoBulle);
-  Command3 = Button(QStringLiteral("OK"), "Command3", fraInfoBulle);
-  optionsLayout->addWidget(Label7, 9, 0, 1, 3);
-  optionsLayout->addWidget(Text1, 10, 0, 1, 2);
-  optionsLayout->addWidget(Command2, 10, 2);
-  optionsLayout->addWidget(Command1, 11, 0);
-  optionsLayout->addWidget(Command3, 11, 2);
+  lblPicturePath = Label(QStringLiteral("Fichier d'image de la carte"), "Label7", fraInfoBulle);
+  txtPicturePath = DisplayBox("Text1", fraInfoBulle);
+  txtPicturePath->setMinimumWidth(320);
+  txtPicturePath->installEventFilter(this);
+  lblPicturePath->setBuddy(txtPicturePath);
+  cmdBrowsePicture = Button(QStringLiteral("Parcourir"), "Command2", fraInfoBulle);
+  cmdSaveFraming = Button(QStringLiteral("Sauvegarder le cadrage actuel"), "Command1", fraInfoBulle);
+  cmdCloseInfoBulle = Button(QStringLiteral("OK"), "Command3", fraInfoBulle);
+  optionsLayout->addWidget(lblPicturePath, 9, 0, 1, 3);
+  optionsLayout->addWidget(txtPicturePath, 10, 0, 1, 2);
+  optionsLayout->addWidget(cmdBrowsePicture, 10, 2);
+  optionsLayout->addWidget(cmdSaveFraming, 11, 0);
+  optionsLayout->addWidget(cmdCloseInfoBulle, 11, 2);
   optionsLayout->setColumnStretch(1, 1);
   fraInfoBulle->hide();
 
   setTabOrder(cmdBrowseCLM, cmdInfoBulles);
-  setTabOrder(cmdInfoBulles, Combo1);
-  setTabOrder(Combo1, cmdOK);
+  setTabOrder(cmdInfoBulles, cboWinters);
+  setTabOrder(cboWinters, cmdOK);
   setTabOrder(cmdOK, cmdCancel);
 
-  connect(ScrollMap1, &controls::ScrollMap::HotSpotClick, this,
+  connect(mapStations, &controls::ScrollMap::HotSpotClick, this,
           [this](const QString& id, float, float) { OnHotSpotClick(id); });
   connect(cmdBrowseCLM, &QPushButton::clicked, this, &frmMap::OnBrowseClimateFile);
   connect(cmdOK, &QPushButton::clicked, this, &frmMap::OnOK);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdInfoBulles, &QPushButton::clicked, this, &frmMap::OnInfoBullesToggle);
-  connect(Command3, &QPushButton::clicked, this, &frmMap::CloseInfoBulles);
-  connect(Command2, &QPushButton::clicked, this, &frmMap::OnNewPicture);
-  connect(Command1, &QPushButton::clicked, this, &frmMap::OnSaveFraming);
+  connect(cmdCloseInfoBulle, &QPushButton::clicked, this, &frmMap::CloseInfoBulles);
+  connect(cmdBrowsePicture, &QPushButton::clicked, this, &frmMap::OnNewPicture);
+  connect(cmdSaveFraming, &QPushButton::clicked, this, &frmMap::OnSaveFraming);
 }
 
 void frmMap::setVisible(bool visible) {
@@ -268,23 +268,23 @@ void frmMap::setVisible(bool visible) {
 
 void frmMap::FrameView(bool firstOpening) {
   if (const std::optional<QPointF> at = StationPoint(fileAdress_)) {
-    ScrollMap1->CentreOn(at->x(), at->y());
+    mapStations->CentreOn(at->x(), at->y());
     return;
   }
   if (!firstOpening || framingSaved_) return;
   QRectF stations;
-  for (const controls::MapArea& area : ScrollMap1->imageMap()->Hotspots())
+  for (const controls::MapArea& area : mapStations->imageMap()->Hotspots())
     stations = stations.united(area.Outline().boundingRect());
   if (stations.isEmpty()) return;
-  ScrollMap1->CentreOn(stations.center().x() * controls::kTwipsPerPixel,
+  mapStations->CentreOn(stations.center().x() * controls::kTwipsPerPixel,
                        stations.center().y() * controls::kTwipsPerPixel);
 }
 
 std::optional<QPointF> frmMap::StationPoint(const QString& path) const {
   if (path.isEmpty() || !FileExists(path)) return std::nullopt;
-  for (const controls::MapArea& area : ScrollMap1->imageMap()->Hotspots()) {
+  for (const controls::MapArea& area : mapStations->imageMap()->Hotspots()) {
     const QRectF bounds = area.Outline().boundingRect();
-    if (bounds.isEmpty() || !SameFile(controls::StationFilePath(ScrollMap1->PictureFile(), area.id), path)) continue;
+    if (bounds.isEmpty() || !SameFile(controls::StationFilePath(mapStations->PictureFile(), area.id), path)) continue;
     return bounds.center() * controls::kTwipsPerPixel;
   }
   // A station of its own (a file from elsewhere): placed by its latitude and longitude.
@@ -296,11 +296,11 @@ std::optional<QPointF> frmMap::StationPoint(const QString& path) const {
   }
   const double lat = record.Latitude();
   const double lon = record.Longitude();
-  if (lat == kUnknown || lon == kUnknown || ScrollMap1->SlopeLat == 0.0F || ScrollMap1->SlopeLon == 0.0F)
+  if (lat == kUnknown || lon == kUnknown || mapStations->SlopeLat == 0.0F || mapStations->SlopeLon == 0.0F)
     return std::nullopt;
-  const QPointF at((lon - ScrollMap1->OriginLon) / ScrollMap1->SlopeLon,
-                   (lat - ScrollMap1->OriginLat) / ScrollMap1->SlopeLat);
-  const QSizeF picture = QSizeF(ScrollMap1->imageMap()->sizeHint()) * controls::kTwipsPerPixel;
+  const QPointF at((lon - mapStations->OriginLon) / mapStations->SlopeLon,
+                   (lat - mapStations->OriginLat) / mapStations->SlopeLat);
+  const QSizeF picture = QSizeF(mapStations->imageMap()->sizeHint()) * controls::kTwipsPerPixel;
   if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || at.x() < 0 || at.y() < 0 || at.x() > picture.width() ||
       at.y() > picture.height())
     return std::nullopt;
@@ -341,11 +341,11 @@ void frmMap::LoadForm() {
   toolTipCode_ = ReadSetting(kSection, QStringLiteral("CarteInfoBulle"));
   picturePath_ = ReadSetting(kSection, QStringLiteral("CarteFichierImage"));
 
-  ScrollMap1->setShowHotSpots(false);
-  ScrollMap1->setToolTipCode(toolTipCode_);
+  mapStations->setShowHotSpots(false);
+  mapStations->setToolTipCode(toolTipCode_);
   try {
-    ScrollMap1->setPictureFile(LocalPath(picturePath_));
-    ScrollMap1->setCoordsFile(LocalPath(picturePath_.chopped(std::min<qsizetype>(4, picturePath_.size())) +
+    mapStations->setPictureFile(LocalPath(picturePath_));
+    mapStations->setCoordsFile(LocalPath(picturePath_.chopped(std::min<qsizetype>(4, picturePath_.size())) +
                                         QStringLiteral(".htm")));
   } catch (const base::Error&) {
     ShowMessage(QStringLiteral("La carte des stations ne peut être affichée : le fichier d'image ") +
@@ -356,11 +356,11 @@ void frmMap::LoadForm() {
                 MsgButtons::Ok, MsgIcon::Warning, windowTitle());
   }
   // The control takes its picture's size; its container clips it and carries the bars.
-  const QSize picture = ScrollMap1->imageMap()->sizeHint();
-  ScrollMap1->resize(picture.isEmpty() ? mapHost->size() : picture);
+  const QSize picture = mapStations->imageMap()->sizeHint();
+  mapStations->resize(picture.isEmpty() ? mapHost->size() : picture);
 
   ApplyCalibration();
-  ScrollMap1->MoveFrame(horizontal, vertical);
+  mapStations->MoveFrame(horizontal, vertical);
 
   lblWebLink->setText(ReadSetting(kSection, QStringLiteral("SourceDonneesMeteo")));
   lblWebLink->setToolTip(lblWebLink->text());
@@ -391,10 +391,10 @@ void frmMap::ApplyCalibration() {
   const double ty = controls::kTwipsPerPixel;
   const double latPerPixel = (lat2 - lat1) / (y2 - y1);
   const double lonPerPixel = (lon2 - lon1) / (x2 - x1);
-  ScrollMap1->SlopeLat = static_cast<float>(latPerPixel / ty);
-  ScrollMap1->SlopeLon = static_cast<float>(lonPerPixel / tx);
-  ScrollMap1->OriginLat = static_cast<float>(lat1 - y1 * latPerPixel);
-  ScrollMap1->OriginLon = static_cast<float>(lon1 - x1 * lonPerPixel);
+  mapStations->SlopeLat = static_cast<float>(latPerPixel / ty);
+  mapStations->SlopeLon = static_cast<float>(lonPerPixel / tx);
+  mapStations->OriginLat = static_cast<float>(lat1 - y1 * latPerPixel);
+  mapStations->OriginLon = static_cast<float>(lon1 - x1 * lonPerPixel);
 }
 
 void frmMap::UnloadForm() {
@@ -421,8 +421,8 @@ bool frmMap::event(QEvent* e) {
 }
 
 bool frmMap::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Text1) {
-    if (e->type() == QEvent::FocusIn) Text1->setText(picturePath_);
+  if (watched == txtPicturePath) {
+    if (e->type() == QEvent::FocusIn) txtPicturePath->setText(picturePath_);
     if (e->type() == QEvent::FocusOut) ShowShortPicturePath();
   } else if (watched == lblWebLink && e->type() == QEvent::MouseButtonRelease) {
     ReportErrors(QStringLiteral("La page de la source des données n'a pu être ouverte."), [this] { OnWebLink(); });
@@ -468,9 +468,9 @@ void frmMap::ShowStationValues() {
   txtTMA->setText(s.Tma() == kUnknown ? QString() : RoundedText(s.Tma(), 1) + QStringLiteral(" °C"));
   txtZone->setText(QString::fromStdString(s.ZoneID()) + QStringLiteral(" (") + RoundedText(s.TBB(), 1) +
                    QStringLiteral("°C)"));
-  Combo1->clear();
-  Combo1->addItems(winterList_);
-  if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
+  cboWinters->clear();
+  cboWinters->addItems(winterList_);
+  if (cboWinters->count() > 0) cboWinters->setCurrentIndex(0);
   const QString latitude = s.Latitude() == kUnknown
                                ? QStringLiteral("??")
                                : SingleText(s.Latitude()) + (s.Latitude() > 0 ? QStringLiteral("°N") : QStringLiteral("°S"));
@@ -485,7 +485,7 @@ void frmMap::OnHotSpotClick(const QString& id) {
   ReportErrors(QStringLiteral("La station n'a pu être affichée."), [&] {
     // Only a plain file name in the picture's folder: an identifier of the coordinates
     // file cannot lead anywhere else.
-    const QString path = controls::StationFilePath(ScrollMap1->PictureFile(), id);
+    const QString path = controls::StationFilePath(mapStations->PictureFile(), id);
     if (path.isEmpty() || !FileExists(path)) return;
     if (ShowStationFile(path)) fileAdress_ = path;
   });
@@ -520,7 +520,8 @@ void frmMap::OnInfoBullesToggle() {
     return;
   }
   for (int i = 0; i < 9; ++i)
-    Check1[static_cast<std::size_t>(i)]->setChecked(toolTipCode_.contains(QChar(static_cast<char16_t>(u'0' + i))));
+    chkInfoBulle[static_cast<std::size_t>(i)]->setChecked(
+        toolTipCode_.contains(QChar(static_cast<char16_t>(u'0' + i))));
   ShowShortPicturePath();
   fraInfoBulle->adjustSize();
   fraInfoBulle->move(8, 8);
@@ -533,13 +534,13 @@ void frmMap::CloseInfoBulles() {
   fraInfoBulle->hide();
   QString code;
   for (int i = 0; i < 9; ++i)
-    if (Check1[static_cast<std::size_t>(i)]->isChecked()) code += QChar(static_cast<char16_t>(u'0' + i));
+    if (chkInfoBulle[static_cast<std::size_t>(i)]->isChecked()) code += QChar(static_cast<char16_t>(u'0' + i));
   toolTipCode_ = code;
-  ScrollMap1->setToolTipCode(code);
+  mapStations->setToolTipCode(code);
 }
 
 void frmMap::ShowShortPicturePath() {
-  Text1->setText(Text1->hasFocus() ? picturePath_ : ShortenPath(picturePath_, kShortPathLength));
+  txtPicturePath->setText(txtPicturePath->hasFocus() ? picturePath_ : ShortenPath(picturePath_, kShortPathLength));
 }
 
 void frmMap::OnNewPicture() {
@@ -563,8 +564,8 @@ void frmMap::OnSaveFraming() {
   ReportErrors(QStringLiteral("Le cadrage de la carte n'a pu être enregistré."), [this] {
     WriteSettingNumber(kSection, QStringLiteral("WindowWidth"), std::nearbyint(width() * 1440.0 / logicalDpiX()));
     WriteSettingNumber(kSection, QStringLiteral("WindowHeight"), std::nearbyint(height() * 1440.0 / logicalDpiY()));
-    WriteSettingNumber(kSection, QStringLiteral("CadrageHorizontal"), ScrollMap1->HScrollValue());
-    WriteSettingNumber(kSection, QStringLiteral("CadrageVertical"), ScrollMap1->VScrollValue());
+    WriteSettingNumber(kSection, QStringLiteral("CadrageHorizontal"), mapStations->HScrollValue());
+    WriteSettingNumber(kSection, QStringLiteral("CadrageVertical"), mapStations->VScrollValue());
   });
 }
 

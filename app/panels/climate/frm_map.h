@@ -72,7 +72,7 @@ class frmMap : public QDialog {
   /// Whether the settings were read since the dialog was created or last closed.
   bool IsLoaded() const { return loaded_; }
 
-  /// The longest map picture path that "Text1" shows in full while it has no focus.
+  /// The longest map picture path that txtPicturePath shows in full while it has no focus.
   static constexpr int kShortPathLength = 90;
 
   /// Reads the placement and the options and shows the map when not loaded, then shows
@@ -82,20 +82,20 @@ class frmMap : public QDialog {
   void setVisible(bool visible) override;
 
   // Controls, by their names.
-  controls::ScrollMap* ScrollMap1 = nullptr;
+  controls::ScrollMap* mapStations = nullptr;
   /// The area that clips the map and that its scroll bars follow.
   QWidget* mapHost = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* lblStation = nullptr;
   QLineEdit* txtStation = nullptr;
   QLabel* lblIGN = nullptr;
   QLineEdit* txtIGN = nullptr;
-  QLabel* Label4 = nullptr;
+  QLabel* lblTMA = nullptr;
   QLineEdit* txtTMA = nullptr;
-  QLabel* Label5 = nullptr;
+  QLabel* lblZone = nullptr;
   QLineEdit* txtZone = nullptr;
   QLabel* lblLocalisation = nullptr;
-  QLabel* Label6 = nullptr;
-  QComboBox* Combo1 = nullptr;
+  QLabel* lblContent = nullptr;
+  QComboBox* cboWinters = nullptr;
   QPushButton* cmdBrowseCLM = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
@@ -104,12 +104,12 @@ class frmMap : public QDialog {
   QLabel* lblWebLink = nullptr;
   // The display options pane, over the map's top-left corner.
   QGroupBox* fraInfoBulle = nullptr;
-  std::array<QCheckBox*, 9> Check1{};
-  QLabel* Label7 = nullptr;
-  QLineEdit* Text1 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command3 = nullptr;
+  std::array<QCheckBox*, 9> chkInfoBulle{};
+  QLabel* lblPicturePath = nullptr;
+  QLineEdit* txtPicturePath = nullptr;
+  QPushButton* cmdBrowsePicture = nullptr;
+  QPushButton* cmdSaveFraming = nullptr;
+  QPushButton* cmdCloseInfoBulle = nullptr;
 
  protected:
   bool event(QEvent* event) override;

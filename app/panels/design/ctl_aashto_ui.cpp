@@ -83,12 +83,12 @@ ctlAASHTOui::~ctlAASHTOui() = default;
 void ctlAASHTOui::BuildForm() {
   setMinimumHeight(static_cast<int>(kMinHeightTwips / controls::kTwipsPerPixel));
 
-  Command1 = new QPushButton(this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  Command1->setFixedSize(26, 24);
-  Command1->setAutoFillBackground(true);
-  connect(Command1, &QPushButton::clicked, this, [this] { OnToggleParameters(); });
+  cmdToggleParameters = new QPushButton(this);
+  cmdToggleParameters->setObjectName(QStringLiteral("Command1"));
+  cmdToggleParameters->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  cmdToggleParameters->setFixedSize(26, 24);
+  cmdToggleParameters->setAutoFillBackground(true);
+  connect(cmdToggleParameters, &QPushButton::clicked, this, [this] { OnToggleParameters(); });
 
   lblError = controls::MakeLabel(this, QStringLiteral("lblError"), "8855", "8860");
   QPalette errorPalette = lblError->palette();
@@ -105,7 +105,7 @@ void ctlAASHTOui::BuildForm() {
 
   auto* top = new QHBoxLayout;
   top->setContentsMargins(0, 0, 0, 0);
-  top->addWidget(Command1);
+  top->addWidget(cmdToggleParameters);
   top->addSpacing(8);
   top->addWidget(lblError);
   top->addStretch(1);
@@ -668,11 +668,11 @@ void ctlAASHTOui::OnToggleParameters() {
 
 void ctlAASHTOui::ApplyToggleLook() {
   const bool shown = fraParameters->isVisibleTo(this);
-  QPalette p = Command1->palette();
+  QPalette p = cmdToggleParameters->palette();
   p.setColor(QPalette::Button, controls::OleColorToQColor(shown ? static_cast<std::int32_t>(0x8000000Du)
                                                                 : controls::kSysButtonFace));
-  Command1->setPalette(p);
-  Command1->setToolTip(shown ? Text("Afficher paramètres") : Text("Afficher calculs"));
+  cmdToggleParameters->setPalette(p);
+  cmdToggleParameters->setToolTip(shown ? Text("Afficher paramètres") : Text("Afficher calculs"));
 }
 
 // ---- User edits ----------------------------------------------------------------------------------

@@ -124,7 +124,7 @@ class ctlAASHTOui : public AASHTOPanel {
 
   // ---- Controls --------------------------------------------------------------------------
 
-  QPushButton* Command1 = nullptr;
+  QPushButton* cmdToggleParameters = nullptr;
   QLabel* lblError = nullptr;
   QFrame* fraLayers = nullptr;
   QFrame* fraParameters = nullptr;

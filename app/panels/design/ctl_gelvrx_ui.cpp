@@ -168,8 +168,8 @@ void ctlGelVRXui::BuildForm() {
 
   // The results: required and actual total thickness.
   auto* results = new QGridLayout;
-  Label1 = controls::MakeLabel(fraLayers, QStringLiteral("Label1"), "9155");
-  results->addWidget(Label1, 0, 0, 1, 5);
+  lblTotalThickness = controls::MakeLabel(fraLayers, QStringLiteral("Label1"), "9155");
+  results->addWidget(lblTotalThickness, 0, 0, 1, 5);
   lblHR[0] = controls::MakeLabel(fraLayers, QStringLiteral("lblHR_0"), "9145", "9146");
   lblHR[1] = controls::MakeLabel(fraLayers, QStringLiteral("lblHR_1"), "9147");
   lblHR[2] = controls::MakeLabel(fraLayers, QStringLiteral("lblHR_2"), "3305");
@@ -196,16 +196,16 @@ void ctlGelVRXui::BuildForm() {
   grid->addLayout(results, 3, 0, 1, 4);
 
   // Invisible: the base thickness and the favourable-condition factor.
-  Frame1 = new QGroupBox(QStringLiteral("9120"), fraLayers);
-  Frame1->setObjectName(QStringLiteral("Frame1"));
-  Frame1->setProperty(kTagProperty, QStringLiteral("9120"));
-  auto* invisible = new QGridLayout(Frame1);
-  lblHB[0] = controls::MakeLabel(Frame1, QStringLiteral("lblHB_0"), "3300");
-  lblHB[1] = controls::MakeLabel(Frame1, QStringLiteral("lblHB_1"), "9126");
-  lblHB[2] = controls::MakeLabel(Frame1, QStringLiteral("lblHB_2"), "3305");
-  nmbHB = controls::MakeBox(Frame1, QStringLiteral("nmbHB"), FormBox("0", "9128"));
-  lblFP = controls::MakeLabel(Frame1, QStringLiteral("lblFP"), "9130", "9131");
-  nmbFP = new NumBox(Frame1);
+  fraInvisibles = new QGroupBox(QStringLiteral("9120"), fraLayers);
+  fraInvisibles->setObjectName(QStringLiteral("Frame1"));
+  fraInvisibles->setProperty(kTagProperty, QStringLiteral("9120"));
+  auto* invisible = new QGridLayout(fraInvisibles);
+  lblHB[0] = controls::MakeLabel(fraInvisibles, QStringLiteral("lblHB_0"), "3300");
+  lblHB[1] = controls::MakeLabel(fraInvisibles, QStringLiteral("lblHB_1"), "9126");
+  lblHB[2] = controls::MakeLabel(fraInvisibles, QStringLiteral("lblHB_2"), "3305");
+  nmbHB = controls::MakeBox(fraInvisibles, QStringLiteral("nmbHB"), FormBox("0", "9128"));
+  lblFP = controls::MakeLabel(fraInvisibles, QStringLiteral("lblFP"), "9130", "9131");
+  nmbFP = new NumBox(fraInvisibles);
   nmbFP->setObjectName(QStringLiteral("nmbFP"));
   nmbFP->LoadSettings({{QStringLiteral("NumericDataType"), 3},
                        {QStringLiteral("Value"), QVariant(0.85f)},
@@ -222,8 +222,8 @@ void ctlGelVRXui::BuildForm() {
   invisible->addWidget(lblHB[2], 0, 3);
   invisible->addWidget(lblFP, 1, 0, 1, 2);
   invisible->addWidget(nmbFP, 1, 2);
-  Frame1->hide();
-  grid->addWidget(Frame1, 4, 0, 1, 4);
+  fraInvisibles->hide();
+  grid->addWidget(fraInvisibles, 4, 0, 1, 4);
 
   // The chart, with the message area over it while the chart does not apply.
   chtGraph = new controls::Graph(fraLayers);
@@ -232,13 +232,13 @@ void ctlGelVRXui::BuildForm() {
   chtGraph->setDisplayLegend(true);
   chtGraph->setMinimumSize(320, 200);
   chtGraph->installEventFilter(this);
-  Text1 = new QPlainTextEdit(fraLayers);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setReadOnly(true);
-  Text1->setPlainText(QStringLiteral("Charte non-applicable\n"));
-  Text1->hide();
+  txtMessage = new QPlainTextEdit(fraLayers);
+  txtMessage->setObjectName(QStringLiteral("Text1"));
+  txtMessage->setReadOnly(true);
+  txtMessage->setPlainText(QStringLiteral("Charte non-applicable\n"));
+  txtMessage->hide();
   grid->addWidget(chtGraph, 5, 0, 1, 4);
-  grid->addWidget(Text1, 5, 0, 1, 4);
+  grid->addWidget(txtMessage, 5, 0, 1, 4);
   grid->setRowStretch(5, 1);
 
   connect(chkHomogene, &QCheckBox::toggled, this, [this](bool checked) {
@@ -271,7 +271,7 @@ void ctlGelVRXui::BuildForm() {
   setTabOrder(nmbFR, nmbFS);
   setTabOrder(nmbFS, nmbHR);
   setTabOrder(nmbHR, nmbHT);
-  setTabOrder(nmbHT, Text1);
+  setTabOrder(nmbHT, txtMessage);
 
   setMinHeight(minHeight_);
 }
@@ -450,15 +450,15 @@ bool ctlGelVRXui::Calculate() {
 
 void ctlGelVRXui::ShowMessageText(const QString& text) {
   if (text.isEmpty()) {
-    Text1->hide();
+    txtMessage->hide();
     return;
   }
   message_ = text;
   QString shown = text;
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  Text1->setPlainText(shown);
-  Text1->show();
-  Text1->raise();
+  txtMessage->setPlainText(shown);
+  txtMessage->show();
+  txtMessage->raise();
 }
 
 // ---- Display -------------------------------------------------------------------------------

@@ -145,12 +145,12 @@ class ctlGelVRXui final : public GelVRXPanel {
   QFrame* fraParameters = nullptr;
   std::array<QRadioButton*, 2> optIG{};
   QLabel* lblPrmGelVRX = nullptr;
-  QPlainTextEdit* Text1 = nullptr;
+  QPlainTextEdit* txtMessage = nullptr;
   QCheckBox* chkILfaible = nullptr;
   QCheckBox* chkHomogene = nullptr;
   QCheckBox* chkFP = nullptr;
   /// Hidden: holds nmbHB, nmbFP and their labels.
-  QGroupBox* Frame1 = nullptr;
+  QGroupBox* fraInvisibles = nullptr;
   NumBox* nmbHB = nullptr;
   NumBox* nmbFP = nullptr;
   NumBox* nmbFR = nullptr;
@@ -164,7 +164,7 @@ class ctlGelVRXui final : public GelVRXPanel {
   std::array<QLabel*, 3> lblHR{};
   /// lblHT(3), lblHT(4), lblHT(5): "T", "(mm)", "Actuelle".
   std::array<QLabel*, 3> lblHT{};
-  QLabel* Label1 = nullptr;
+  QLabel* lblTotalThickness = nullptr;
   QLabel* lblError = nullptr;
   controls::Graph* chtGraph = nullptr;
 

@@ -121,7 +121,7 @@ void ctlGelVRXui::PrintSummary(const core::Connection& Conn) {
 }
 
 QString ctlGelVRXui::RapportMSG() const {
-  if (!Text1->isHidden()) return message_;
+  if (!txtMessage->isHidden()) return message_;
   if (!object_) return {};
   const Frimaz::GelVRX& g = *object_;
   const QString br = QStringLiteral("\r\n");

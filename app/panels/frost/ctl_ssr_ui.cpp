@@ -157,14 +157,14 @@ void ctlSSRui::BuildForm() {
   CmdDryGroup = iconButton("CmdDryGroup", ssr::PanelIcon::DryGroup, SideButtonTip(0));
   cmdWetGroup = iconButton("cmdWetGroup", ssr::PanelIcon::WetGroup, SideButtonTip(1));
   cmd_aSP = iconButton("cmd_aSP", ssr::PanelIcon::Solids, SideButtonTip(2));
-  Command1 = iconButton("Command1", ssr::PanelIcon::Parameters, QStringLiteral("Afficher calculs"));
-  Command2 = iconButton("Command2", ssr::PanelIcon::Help, QStringLiteral("Aide sur la simulation du gel"));
-  Command2->setCheckable(false);
+  cmdShowCalculations = iconButton("Command1", ssr::PanelIcon::Parameters, QStringLiteral("Afficher calculs"));
+  cmdHelp = iconButton("Command2", ssr::PanelIcon::Help, QStringLiteral("Aide sur la simulation du gel"));
+  cmdHelp->setCheckable(false);
   connect(CmdDryGroup, &QPushButton::clicked, this, [this] { OnSidePanelClick(0); });
   connect(cmdWetGroup, &QPushButton::clicked, this, [this] { OnSidePanelClick(1); });
   connect(cmd_aSP, &QPushButton::clicked, this, [this] { OnSidePanelClick(2); });
-  connect(Command1, &QPushButton::clicked, this, [this] { OnCommand1Click(); });
-  connect(Command2, &QPushButton::clicked, this, [this] { OnCommand2Click(); });
+  connect(cmdShowCalculations, &QPushButton::clicked, this, [this] { OnShowCalculationsClick(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { OnHelpClick(); });
 
   bottom->addWidget(lblZ);
   bottom->addWidget(nmbZ);
@@ -182,8 +182,8 @@ void ctlSSRui::BuildForm() {
   bottom->addWidget(cmdWetGroup);
   bottom->addWidget(cmd_aSP);
   bottom->addSpacing(6);
-  bottom->addWidget(Command1);
-  bottom->addWidget(Command2);
+  bottom->addWidget(cmdShowCalculations);
+  bottom->addWidget(cmdHelp);
   main->addLayout(bottom);
 
   BuildParameters();
@@ -263,11 +263,11 @@ QWidget* ctlSSRui::BuildLayerTable() {
     udnWu[r] = wu.AddSpinner(0, r, "udnWu", WuSettings(r));
     udnQu[r] = qu.AddSpinner(0, r, "udnQu", QuSettings());
   }
-  Label5 = wu.Heading(0, "Label5", QStringLiteral("Wu<br>(%)"),
+  lblWu = wu.Heading(0, "Label5", QStringLiteral("Wu<br>(%)"),
                       QStringLiteral("Potentiel de teneur en eau non-gelée à -5°C"));
-  Label6 = qu.Heading(0, "Label6", QStringLiteral("Qu<br>(%)"),
+  lblQu = qu.Heading(0, "Label6", QStringLiteral("Qu<br>(%)"),
                       QStringLiteral("Potentiel de teneur en eau non-gelée à -5°C (volumique)"));
-  for (QLabel* l : {Label5, Label6}) {
+  for (QLabel* l : {lblWu, lblQu}) {
     l->setCursor(Qt::PointingHandCursor);
     l->installEventFilter(this);
   }
@@ -462,7 +462,7 @@ void ctlSSRui::ArrangeControls() {
   // The calculation view covers the table and leaves the bottom row of results and
   // buttons in view, its own button included.
   const int bar = std::max(static_cast<int>(std::lround(450 / controls::kTwipsPerPixel)),
-                           Command1->height() + 10);
+                           cmdShowCalculations->height() + 10);
   fraParameters->setGeometry(0, 0, width(), std::max(0, height() - bar));
 }
 
@@ -479,13 +479,13 @@ void ctlSSRui::showEvent(QShowEvent* event) {
 
 bool ctlSSRui::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (watched == Label5) {
+    if (watched == lblWu) {
       stkWater->setCurrentWidget(fraQu);
       fraWu->hide();
       fraQu->show();
       return true;
     }
-    if (watched == Label6) {
+    if (watched == lblQu) {
       stkWater->setCurrentWidget(fraWu);
       fraQu->hide();
       fraWu->show();
@@ -569,10 +569,10 @@ void ctlSSRui::ShowParameters(bool New_ShowParameters) {
   if (New_ShowParameters) {
     fraParameters->show();
     fraParameters->raise();
-    SetButtonHighlight(Command1, true, QStringLiteral("Afficher paramètres"));
+    SetButtonHighlight(cmdShowCalculations, true, QStringLiteral("Afficher paramètres"));
   } else {
     fraParameters->hide();
-    SetButtonHighlight(Command1, false, QStringLiteral("Afficher calculs"));
+    SetButtonHighlight(cmdShowCalculations, false, QStringLiteral("Afficher calculs"));
   }
 }
 
@@ -902,21 +902,21 @@ void ctlSSRui::ShowCalculationFrames() {
   fraCLbottom->setVisible(expert);
 }
 
-void ctlSSRui::OnCommand1Click() {
+void ctlSSRui::OnShowCalculationsClick() {
   ReportErrors(QStringLiteral("La vue des calculs n'a pu être affichée."), [this] {
     if (fraParameters->isVisible()) {
       fraParameters->hide();
-      SetButtonHighlight(Command1, false, QStringLiteral("Afficher calculs"));
+      SetButtonHighlight(cmdShowCalculations, false, QStringLiteral("Afficher calculs"));
     } else {
       fraParameters->raise();
       fraParameters->show();
       ShowCalculationFrames();
-      SetButtonHighlight(Command1, true, QStringLiteral("Afficher paramètres"));
+      SetButtonHighlight(cmdShowCalculations, true, QStringLiteral("Afficher paramètres"));
     }
   });
 }
 
-void ctlSSRui::OnCommand2Click() {
+void ctlSSRui::OnHelpClick() {
   ReportErrors(QStringLiteral("L'aide n'a pu être ouverte."),
                [] { OpenPdfDocument(ProgramFolder() + QStringLiteral("/Aide GEL.pdf")); });
 }

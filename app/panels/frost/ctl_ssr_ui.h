@@ -153,8 +153,8 @@ class ctlSSRui : public SSRPanel {
   QLabel* lblhadmis = nullptr;
   QLabel* lblError = nullptr;
   QCheckBox* chkShowGraph = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
+  QPushButton* cmdShowCalculations = nullptr;
+  QPushButton* cmdHelp = nullptr;
   QPushButton* CmdDryGroup = nullptr;
   QPushButton* cmdWetGroup = nullptr;
   QPushButton* cmd_aSP = nullptr;
@@ -187,8 +187,8 @@ class ctlSSRui : public SSRPanel {
   QStackedWidget* stkWater = nullptr;
   QFrame* fraWu = nullptr;
   QFrame* fraQu = nullptr;
-  QLabel* Label5 = nullptr;  ///< "Wu": switches to Qu
-  QLabel* Label6 = nullptr;  ///< "Qu": switches to Wu
+  QLabel* lblWu = nullptr;  ///< "Wu": switches to Qu
+  QLabel* lblQu = nullptr;  ///< "Qu": switches to Wu
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -231,8 +231,8 @@ class ctlSSRui : public SSRPanel {
   void OnGradOnGraphClick();
   void OnAutoGradClick();
   void OnOptGradTpClick(int index);
-  void OnCommand1Click();
-  void OnCommand2Click();
+  void OnShowCalculationsClick();
+  void OnHelpClick();
   void OnShowGraphClick();
   void OnSidePanelClick(int which);
 

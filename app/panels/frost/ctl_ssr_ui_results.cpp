@@ -182,7 +182,7 @@ void ctlSSRui::FillResultsWindow() {
   if (!w) return;
   // The measurements are the user's: shown whatever the simulation did, so that an edit
   // never starts from an empty grid.
-  FillMeasureGrid(*w->MSFlexGrid1);
+  FillMeasureGrid(*w->grdMeasures);
   if (!FillChart(*w->chtSSRGraph)) {
     w->grdSSRGrid->setEnabled(false);
     w->chtSSRGraph->setEnabled(false);

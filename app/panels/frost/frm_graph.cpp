@@ -106,11 +106,11 @@ frmGraph::frmGraph(QWidget* owner) : QWidget(owner, Qt::Window) {
   chtSSRGraph->setTitleFont(title);
   chtSSRGraph->setAxisTitlesFont(font());
 
-  Check1 = new QCheckBox(chtSSRGraph);
-  Check1->setObjectName(QStringLiteral("Check1"));
-  Check1->setToolTip(QStringLiteral("Afficher ou masquer la légende"));
-  Check1->move(2, 2);
-  connect(Check1, &QCheckBox::stateChanged, this, [this] { ApplyLegend(); });
+  chkLegend = new QCheckBox(chtSSRGraph);
+  chkLegend->setObjectName(QStringLiteral("Check1"));
+  chkLegend->setToolTip(QStringLiteral("Afficher ou masquer la légende"));
+  chkLegend->move(2, 2);
+  connect(chkLegend, &QCheckBox::stateChanged, this, [this] { ApplyLegend(); });
 
   lblDrag = new QLabel(this);
   lblDrag->setObjectName(QStringLiteral("lblDrag"));
@@ -120,16 +120,16 @@ frmGraph::frmGraph(QWidget* owner) : QWidget(owner, Qt::Window) {
   lblDrag->installEventFilter(this);
 
   // The switch between the grids reads as a link, so that the grid behind is found.
-  Label1 = new QLabel(this);
-  Label1->setObjectName(QStringLiteral("Label1"));
+  lblSwitchGrid = new QLabel(this);
+  lblSwitchGrid->setObjectName(QStringLiteral("Label1"));
   QFont link = font();
   link.setUnderline(true);
-  Label1->setFont(link);
-  QPalette linkColours = Label1->palette();
+  lblSwitchGrid->setFont(link);
+  QPalette linkColours = lblSwitchGrid->palette();
   linkColours.setColor(QPalette::WindowText, linkColours.color(QPalette::Link));
-  Label1->setPalette(linkColours);
-  Label1->setCursor(Qt::PointingHandCursor);
-  Label1->installEventFilter(this);
+  lblSwitchGrid->setPalette(linkColours);
+  lblSwitchGrid->setCursor(Qt::PointingHandCursor);
+  lblSwitchGrid->installEventFilter(this);
 
   const auto makeArea = [this](const char* name, const char* tooltip) {
     auto* l = new QLabel(this);
@@ -151,14 +151,14 @@ frmGraph::frmGraph(QWidget* owner) : QWidget(owner, Qt::Window) {
   grdSSRGrid->setRows(2);
   grdSSRGrid->setCols(11);
   grdSSRGrid->installEventFilter(this);
-  MSFlexGrid1 = new FlexGrid(this);
-  MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-  MSFlexGrid1->setRows(2);
-  MSFlexGrid1->setCols(4);
-  MSFlexGrid1->installEventFilter(this);
-  MSFlexGrid1->viewport()->installEventFilter(this);
-  MSFlexGrid1->horizontalHeader()->viewport()->installEventFilter(this);
-  MSFlexGrid1->verticalHeader()->viewport()->installEventFilter(this);
+  grdMeasures = new FlexGrid(this);
+  grdMeasures->setObjectName(QStringLiteral("MSFlexGrid1"));
+  grdMeasures->setRows(2);
+  grdMeasures->setCols(4);
+  grdMeasures->installEventFilter(this);
+  grdMeasures->viewport()->installEventFilter(this);
+  grdMeasures->horizontalHeader()->viewport()->installEventFilter(this);
+  grdMeasures->verticalHeader()->viewport()->installEventFilter(this);
 
   txtEdit = new QLineEdit(this);
   txtEdit->setObjectName(QStringLiteral("txtEdit"));
@@ -176,7 +176,7 @@ frmGraph::frmGraph(QWidget* owner) : QWidget(owner, Qt::Window) {
   LoadFormStrings(this);
   // The bar says what its arrows do, where there is room for it (ArrangeGraphWindow).
   for (QLabel* area : {lblGrid, lblNoGrid}) area->setAlignment(Qt::AlignCenter);
-  UpdateLabel1();
+  UpdateSwitchGridLink();
   controls::InstallKeypadDecimalKey(this);
   ArrangeGraphWindow();
 }
@@ -193,7 +193,7 @@ frmGraph::~frmGraph() {
 
 int frmGraph::SplitterHeight() const {
   // The bar carries the switch label: at least 135 twips, and as high as its text.
-  return std::max(Px(135), QFontMetrics(Label1 ? Label1->font() : font()).height() + 2);
+  return std::max(Px(135), QFontMetrics(lblSwitchGrid ? lblSwitchGrid->font() : font()).height() + 2);
 }
 
 int frmGraph::SplitterTop() const { return lblDrag->y(); }
@@ -228,7 +228,7 @@ void frmGraph::LoadSettings() {
   const std::optional<double> legend = SettingNumber("ShowLegend");
   const int legendState = legend && (*legend == 0 || *legend == 1 || *legend == 2) ? static_cast<int>(*legend) : 1;
   // The setting keeps a check box's value as 0 unticked, 1 ticked, 2 greyed.
-  Check1->setCheckState(legendState == 0 ? Qt::Unchecked : legendState == 1 ? Qt::Checked : Qt::PartiallyChecked);
+  chkLegend->setCheckState(legendState == 0 ? Qt::Unchecked : legendState == 1 ? Qt::Checked : Qt::PartiallyChecked);
   ApplyLegend();
 
   const std::optional<double> front = SettingNumber("GridOnTop");
@@ -246,7 +246,7 @@ void frmGraph::WriteSettings() {
   WriteSettingNumber(section, QStringLiteral("WindowWidth"), Tw(width()));
   WriteSettingNumber(section, QStringLiteral("WindowHeight"), Tw(height()));
   WriteSettingNumber(section, QStringLiteral("DragBarTop"), Tw(lblDrag->y()));
-  const Qt::CheckState legend = Check1->checkState();
+  const Qt::CheckState legend = chkLegend->checkState();
   WriteSettingNumber(section, QStringLiteral("ShowLegend"),
                      legend == Qt::Unchecked ? 0 : legend == Qt::Checked ? 1 : 2);
   WriteSettingNumber(section, QStringLiteral("GridOnTop"), frontGrid_);
@@ -274,25 +274,25 @@ void frmGraph::closeEvent(QCloseEvent* event) {
 
 // ---- Layout ----------------------------------------------------------------------------------
 
-void frmGraph::UpdateLabel1() {
-  Label1->setText(frontGrid_ != 2 ? QStringLiteral("Voir sortie des calculs")
+void frmGraph::UpdateSwitchGridLink() {
+  lblSwitchGrid->setText(frontGrid_ != 2 ? QStringLiteral("Voir sortie des calculs")
                                   : QStringLiteral("Entrée des mesures terrain"));
-  Label1->setToolTip(frontGrid_ != 2 ? QStringLiteral("Afficher la grille des valeurs calculées")
+  lblSwitchGrid->setToolTip(frontGrid_ != 2 ? QStringLiteral("Afficher la grille des valeurs calculées")
                                      : QStringLiteral("Afficher la grille des mesures terrain"));
-  Label1->adjustSize();
+  lblSwitchGrid->adjustSize();
 }
 
 void frmGraph::SetGridShown(bool show) {
   gridVisible_ = show;
   lblDrag->setVisible(show);
-  Label1->setVisible(show);
+  lblSwitchGrid->setVisible(show);
   lblNoGrid->setVisible(show);
   for (QLabel* l : imgNoGrid) l->setVisible(show);
   lblGrid->setVisible(!show);
   for (QLabel* l : imgGrid) l->setVisible(!show);
   if (show && grdSSRGrid->height() < Px(675)) {
     grdSSRGrid->resize(grdSSRGrid->width(), Px(675));
-    MSFlexGrid1->resize(MSFlexGrid1->width(), Px(675));
+    grdMeasures->resize(grdMeasures->width(), Px(675));
   }
 }
 
@@ -305,21 +305,21 @@ void frmGraph::ArrangeGraphWindow() {
   int top = lblDrag->y();
   if (gridVisible_) {
     lblDrag->setGeometry(0, top, w, sh);
-    for (FlexGrid* g : {grdSSRGrid, MSFlexGrid1}) {
+    for (FlexGrid* g : {grdSSRGrid, grdMeasures}) {
       const int gridTop = top + sh;
       g->setGeometry(g->x(), gridTop, std::max(0, w - g->x()), std::max(0, h - gridTop));
     }
-    MSFlexGrid1->setVisible(frontGrid_ == 1);
+    grdMeasures->setVisible(frontGrid_ == 1);
     grdSSRGrid->setVisible(frontGrid_ != 1);
   } else {
     top = h - sh;
     lblDrag->setGeometry(0, top, w, sh);
     grdSSRGrid->hide();
-    MSFlexGrid1->hide();
+    grdMeasures->hide();
   }
-  Label1->move(Px(70), top + (sh - Label1->height()) / 2);
+  lblSwitchGrid->move(Px(70), top + (sh - lblSwitchGrid->height()) / 2);
   // The show and hide areas, centred, with their text between the arrows when the bar
-  // has room for it; the hide area keeps clear of Label1 on its left.
+  // has room for it; the hide area keeps clear of lblSwitchGrid on its left.
   const int gap = Px(120);
   const int plain = Px(1095);
   const auto place = [&](QLabel* area, std::array<QLabel*, 2>& arrows, int leftLimit) {
@@ -338,8 +338,8 @@ void frmGraph::ArrangeGraphWindow() {
     arrows[1]->setGeometry(areaLeft + areaWidth - sh, top, sh, sh);
   };
   place(lblGrid, imgGrid, 0);
-  place(lblNoGrid, imgNoGrid, Label1->x() + Label1->width() + gap);
-  for (QWidget* onBar : std::initializer_list<QWidget*>{Label1, lblGrid, lblNoGrid, imgGrid[0], imgGrid[1],
+  place(lblNoGrid, imgNoGrid, lblSwitchGrid->x() + lblSwitchGrid->width() + gap);
+  for (QWidget* onBar : std::initializer_list<QWidget*>{lblSwitchGrid, lblGrid, lblNoGrid, imgGrid[0], imgGrid[1],
                                                          imgNoGrid[0], imgNoGrid[1]})
     onBar->raise();
   chtSSRGraph->setGeometry(chtSSRGraph->x(), 0, std::max(0, w - chtSSRGraph->x()), std::max(0, top));
@@ -361,21 +361,21 @@ void frmGraph::resizeEvent(QResizeEvent* event) {
 }
 
 void frmGraph::ApplyLegend() {
-  chtSSRGraph->setDisplayLegend(Check1->checkState() != Qt::Unchecked);
+  chtSSRGraph->setDisplayLegend(chkLegend->checkState() != Qt::Unchecked);
   chtSSRGraph->Refresh();
 }
 
 void frmGraph::SwitchFrontGrid() {
-  if (MSFlexGrid1->isHidden()) {
-    MSFlexGrid1->show();
+  if (grdMeasures->isHidden()) {
+    grdMeasures->show();
     grdSSRGrid->hide();
     frontGrid_ = 1;
   } else {
-    MSFlexGrid1->hide();
+    grdMeasures->hide();
     grdSSRGrid->show();
     frontGrid_ = 2;
   }
-  UpdateLabel1();
+  UpdateSwitchGridLink();
 }
 
 void frmGraph::ShowGridArea() {
@@ -428,7 +428,7 @@ bool frmGraph::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
   }
-  if (watched == Label1 && IsLeftClick(event, Label1)) {
+  if (watched == lblSwitchGrid && IsLeftClick(event, lblSwitchGrid)) {
     SwitchFrontGrid();
     return true;
   }
@@ -443,40 +443,40 @@ bool frmGraph::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
 
-  if (watched == grdSSRGrid || watched == MSFlexGrid1) {
+  if (watched == grdSSRGrid || watched == grdMeasures) {
     auto* grid = static_cast<FlexGrid*>(watched);
     if (event->type() == QEvent::KeyPress) return GridKeyPress(grid, static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::KeyRelease) return GridKeyRelease(grid, static_cast<QKeyEvent*>(event));
     return false;
   }
-  if (watched == MSFlexGrid1->viewport()) {
+  if (watched == grdMeasures->viewport()) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-      const QPoint cell = MSFlexGrid1->CellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      const QPoint cell = grdMeasures->CellAt(static_cast<QMouseEvent*>(event)->position().toPoint());
       if (cell.x() >= 1 && cell.y() >= 1) {
-        MSFlexGrid1->setCurrentCell(cell.y(), cell.x());
-        GridEdit(MSFlexGrid1, 32);
+        grdMeasures->setCurrentCell(cell.y(), cell.x());
+        GridEdit(grdMeasures, 32);
         return true;
       }
       return false;
     }
-    if (event->type() == QEvent::MouseButtonRelease) GridMouseUp(MSFlexGrid1, static_cast<QMouseEvent*>(event), false);
+    if (event->type() == QEvent::MouseButtonRelease) GridMouseUp(grdMeasures, static_cast<QMouseEvent*>(event), false);
     return false;
   }
-  if (watched == MSFlexGrid1->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease) {
-    GridMouseUp(MSFlexGrid1, static_cast<QMouseEvent*>(event), true);
+  if (watched == grdMeasures->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    GridMouseUp(grdMeasures, static_cast<QMouseEvent*>(event), true);
     return false;
   }
-  if (watched == MSFlexGrid1->verticalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == grdMeasures->verticalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::RightButton) {
-      const int row = MSFlexGrid1->verticalHeader()->logicalIndexAt(mouse->position().toPoint()) + 1;
-      MSFlexGrid1->setFocus();
-      MSFlexGrid1->setCurrentCell(std::max(row, 1), 1);
-      if (MSFlexGrid1->Row() >= 1 && row >= 1) {
-        MSFlexGrid1->InsertRow(MSFlexGrid1->Row());
-        NumberGridRows(MSFlexGrid1);
+      const int row = grdMeasures->verticalHeader()->logicalIndexAt(mouse->position().toPoint()) + 1;
+      grdMeasures->setFocus();
+      grdMeasures->setCurrentCell(std::max(row, 1), 1);
+      if (grdMeasures->Row() >= 1 && row >= 1) {
+        grdMeasures->InsertRow(grdMeasures->Row());
+        NumberGridRows(grdMeasures);
       }
-      RaiseWholeGridChange(MSFlexGrid1);
+      RaiseWholeGridChange(grdMeasures);
     }
     return false;
   }
@@ -854,7 +854,7 @@ void frmGraph::GridEdit(FlexGrid* grid, int KeyAscii) {
 
 bool frmGraph::EditorKeyPress(QKeyEvent* key) {
   FlexGrid* grid = editGrid_;
-  if (grid != MSFlexGrid1 || !grid->isVisible()) return false;
+  if (grid != grdMeasures || !grid->isVisible()) return false;
   switch (key->key()) {
     case Qt::Key_Escape:
       committing_ = true;  // the typed text is dropped
@@ -902,7 +902,7 @@ bool frmGraph::EditorKeyPress(QKeyEvent* key) {
 }
 
 void frmGraph::EditorCommit() {
-  if (committing_ || txtEdit->isHidden() || editGrid_ != MSFlexGrid1) return;
+  if (committing_ || txtEdit->isHidden() || editGrid_ != grdMeasures) return;
   committing_ = true;
   const QString text = txtEdit->text();
   QString refusal;
@@ -916,12 +916,12 @@ void frmGraph::EditorCommit() {
     refusal = QStringLiteral("Cette colonne ne peut pas être modifiée");
   }
   if (refusal.isEmpty()) {
-    MSFlexGrid1->setTextMatrix(editRow_, editCol_, text);
+    grdMeasures->setTextMatrix(editRow_, editCol_, text);
   } else {
     Beep();
     controls::ShowReason(txtEdit->parentWidget(), refusal, txtEdit->geometry());
   }
   txtEdit->hide();
   committing_ = false;
-  Q_EMIT GridChange(MSFlexGrid1, editRow_, editCol_);
+  Q_EMIT GridChange(grdMeasures, editRow_, editCol_);
 }

@@ -39,15 +39,15 @@ class frmGraph : public QWidget {
   ~frmGraph() override;
 
   controls::Graph* chtSSRGraph = nullptr;
-  QCheckBox* Check1 = nullptr;
+  QCheckBox* chkLegend = nullptr;
   QLabel* lblDrag = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* lblSwitchGrid = nullptr;
   QLabel* lblGrid = nullptr;
   std::array<QLabel*, 2> imgGrid{};
   QLabel* lblNoGrid = nullptr;
   std::array<QLabel*, 2> imgNoGrid{};
   FlexGrid* grdSSRGrid = nullptr;
-  FlexGrid* MSFlexGrid1 = nullptr;
+  FlexGrid* grdMeasures = nullptr;
   QLineEdit* txtEdit = nullptr;
 
   /// The grid area is shown. Writing only stores the value.
@@ -108,7 +108,7 @@ class frmGraph : public QWidget {
   void SwitchFrontGrid();
   void ShowGridArea();
   void HideGridArea();
-  void UpdateLabel1();
+  void UpdateSwitchGridLink();
   int SplitterHeight() const;
 
   // Grid editing.
@@ -123,7 +123,7 @@ class frmGraph : public QWidget {
   void PasteCommand(FlexGrid* grid);
   void DeleteCurrentRow(FlexGrid* grid);
   void SendKey(QWidget* target, int key);
-  bool IsEditable(const FlexGrid* grid) const { return grid == MSFlexGrid1; }
+  bool IsEditable(const FlexGrid* grid) const { return grid == grdMeasures; }
   void RaiseWholeGridChange(FlexGrid* grid) { Q_EMIT GridChange(grid, -1, -1); }
 
   bool gridVisible_ = false;

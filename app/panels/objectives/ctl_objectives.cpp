@@ -84,7 +84,7 @@ void ctlObjectives::BuildForm() {
   lblRoadType->setBuddy(cboRoadType);
   lblTraficClass->setBuddy(cboTraficClass);
 
-  Label1 = controls::MakeLabel(fraObjectives, "Label1", objtexts::kYears, objtexts::kYearsTip);
+  lblYears = controls::MakeLabel(fraObjectives, "Label1", objtexts::kYears, objtexts::kYearsTip);
   lblECAS = controls::MakeLabel(fraObjectives, "lblECAS", objtexts::kECAS, objtexts::kECASTip);
   nmbLifeSpan = MakeNumBox(fraObjectives, "nmbLifeSpan", {controls::ntSingle, "0", {}, {}});
   nmbLifeSpan->setEnabled(false);
@@ -123,14 +123,14 @@ void ctlObjectives::BuildForm() {
   SetBoxWidth(nmbBB_differed, 615, QStringLiteral("000"));
   nmbBB_differed->setUnit(QStringLiteral("mm"));  // named by the reason of a refused value
   lblBB_Differed->setBuddy(nmbBB_differed);
-  Label2 = controls::MakeLabel(fraObjectives, "Label2", objtexts::kMillimetres);
+  lblMillimetres = controls::MakeLabel(fraObjectives, "Label2", objtexts::kMillimetres);
 
   auto* grid = new QGridLayout(fraObjectives);
   grid->addWidget(lblRoadType, 0, 0, 1, 3);
   grid->addWidget(cboRoadType, 1, 0, 1, 3);
   grid->addWidget(lblTraficClass, 2, 0, 1, 3);
   grid->addWidget(cboTraficClass, 3, 0, 1, 3);
-  grid->addWidget(Label1, 4, 0);
+  grid->addWidget(lblYears, 4, 0);
   grid->addWidget(lblECAS, 4, 1, 1, 2);
   grid->addWidget(nmbLifeSpan, 5, 0);
   grid->addWidget(nmbECAS, 5, 1);
@@ -140,7 +140,7 @@ void ctlObjectives::BuildForm() {
   deferred->addWidget(lblBB_Differed);
   deferred->addStretch(1);
   deferred->addWidget(nmbBB_differed);
-  deferred->addWidget(Label2);
+  deferred->addWidget(lblMillimetres);
   grid->addLayout(deferred, 7, 0, 1, 3);
   grid->setColumnStretch(2, 1);
 

@@ -79,7 +79,7 @@ class ctlObjectives : public ObjectivesPanel {
   QComboBox* cboRoadType = nullptr;
   QLabel* lblTraficClass = nullptr;
   QComboBox* cboTraficClass = nullptr;
-  QLabel* Label1 = nullptr;
+  QLabel* lblYears = nullptr;
   QLabel* lblECAS = nullptr;
   NumBox* nmbLifeSpan = nullptr;
   NumBox* nmbECAS = nullptr;
@@ -88,7 +88,7 @@ class ctlObjectives : public ObjectivesPanel {
   QFrame* linObjectives = nullptr;
   QLabel* lblBB_Differed = nullptr;
   NumBox* nmbBB_differed = nullptr;
-  QLabel* Label2 = nullptr;
+  QLabel* lblMillimetres = nullptr;
 
  private:
   void BuildForm();

@@ -44,7 +44,7 @@ constexpr int kFirstYear = 1900;
 constexpr int kLastYear = 2100;
 
 // A label of two lines of the string table.
-QLabel* Label2(QWidget* parent, const char* name, int line1, int line2, int tooltip = 0) {
+QLabel* TwoLineLabel(QWidget* parent, const char* name, int line1, int line2, int tooltip = 0) {
   auto* label = new QLabel(LoadResString(line1) + QLatin1Char('\n') + LoadResString(line2), parent);
   label->setObjectName(QString::fromLatin1(name));
   if (tooltip) label->setToolTip(QString::number(tooltip));
@@ -107,12 +107,12 @@ void frmECAS::BuildForm() {
   main->addWidget(BuildLanesFrame(), 1, 0, 1, 2);
   main->addWidget(BuildResultFrames(), 2, 0, 1, 2);
 
-  Command1 = Captioned<QPushButton>(fraECASTool, "Command1", traffic::kHelp);
-  Command1->setFixedWidth(Command1->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 16);
+  cmdHelp = Captioned<QPushButton>(fraECASTool, "Command1", traffic::kHelp);
+  cmdHelp->setFixedWidth(cmdHelp->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 16);
   cmdOK = Captioned<QPushButton>(fraECASTool, "cmdOK", traffic::kClose);
   cmdOK->setDefault(true);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Command1);
+  buttons->addWidget(cmdHelp);
   buttons->addStretch(1);
   buttons->addWidget(cmdOK);
   main->addLayout(buttons, 3, 0, 1, 2);
@@ -155,13 +155,13 @@ QWidget* frmECAS::BuildForecastFrame() {
   grid->addWidget(nmbProjectTrafic, 1, 1);
   grid->addWidget(controls::MakeLabel(fraTrafic, "lblProjectYear", traffic::kProjectYear), 1, 2);
   grid->addWidget(udnProjectYear, 1, 3);
-  grid->addWidget(Label2(fraTrafic, "lblLifeSpan", traffic::kLifeSpan, traffic::kInYears), 2, 0);
+  grid->addWidget(TwoLineLabel(fraTrafic, "lblLifeSpan", traffic::kLifeSpan, traffic::kInYears), 2, 0);
   grid->addWidget(nmbLifeSpan, 2, 1);
   grid->addWidget(controls::MakeLabel(fraTrafic, "lblfa", traffic::kfa, traffic::kfaTip), 2, 2);
   grid->addWidget(nmbfa, 2, 3);
-  grid->addWidget(Label2(fraTrafic, "lblNjrs", traffic::kNjrs, traffic::kDaysPerYear, traffic::kNjrsTip), 3, 0);
+  grid->addWidget(TwoLineLabel(fraTrafic, "lblNjrs", traffic::kNjrs, traffic::kDaysPerYear, traffic::kNjrsTip), 3, 0);
   grid->addWidget(nmbNjrs, 3, 1);
-  grid->addWidget(Label2(fraTrafic, "lblg", traffic::kg, traffic::kPercent, traffic::kgTip), 3, 2);
+  grid->addWidget(TwoLineLabel(fraTrafic, "lblg", traffic::kg, traffic::kPercent, traffic::kgTip), 3, 2);
   grid->addWidget(nmbg, 3, 3);
   grid->setRowStretch(4, 1);
   return fraTrafic;
@@ -228,15 +228,15 @@ QWidget* frmECAS::BuildLanesFrame() {
 
   // Column headings of the lanes.
   grid->addWidget(controls::MakeLabel(fraLanes, "lblLane", traffic::kReferenceLane), 1, 0);
-  grid->addWidget(Label2(fraLanes, "lblFractTraficPerLane", traffic::kFractPerLane, traffic::kPercent,
+  grid->addWidget(TwoLineLabel(fraLanes, "lblFractTraficPerLane", traffic::kFractPerLane, traffic::kPercent,
                          traffic::kFractPerLaneTip),
                   1, 2);
-  grid->addWidget(Label2(fraLanes, "lblTraficPerLane", traffic::kTraficPerLane, traffic::kInAADT,
+  grid->addWidget(TwoLineLabel(fraLanes, "lblTraficPerLane", traffic::kTraficPerLane, traffic::kInAADT,
                          traffic::kTraficPerLaneTip),
                   1, 3);
   grid->addWidget(controls::MakeLabel(fraLanes, "lblFS", traffic::kFS, traffic::kFSTip), 1, 4);
-  grid->addWidget(Label2(fraLanes, "lblLaneECAS", traffic::kLaneECAS, traffic::kInMillions, traffic::kLaneECASTip),
-                  1, 5);
+  grid->addWidget(
+      TwoLineLabel(fraLanes, "lblLaneECAS", traffic::kLaneECAS, traffic::kInMillions, traffic::kLaneECASTip), 1, 5);
 
   grpLane_ = new QButtonGroup(this);
   int row = 2;
@@ -259,10 +259,10 @@ QWidget* frmECAS::BuildLanesFrame() {
     traffic = MakeNumBox(fraLanes, d == 1 ? "nmbTraficPerDir1" : "nmbTraficPerDir2",
                          {controls::ntDouble, "#,0", {}, {}, true});
     share->setUnit(QStringLiteral("%"));
-    auto* shareLabel = Label2(fraLanes, d == 1 ? "lblFractTraficPerDir1" : "lblFractTraficPerDir2",
+    auto* shareLabel = TwoLineLabel(fraLanes, d == 1 ? "lblFractTraficPerDir1" : "lblFractTraficPerDir2",
                               traffic::kDirShare, d == 1 ? traffic::kInDirection1 : traffic::kInDirection2,
                               d == 1 ? traffic::kDirShareTip1 : traffic::kDirShareTip2);
-    auto* trafficLabel = Label2(fraLanes, d == 1 ? "lblTraficPerDir1" : "lblTraficPerDir2", traffic::kDirTrafic,
+    auto* trafficLabel = TwoLineLabel(fraLanes, d == 1 ? "lblTraficPerDir1" : "lblTraficPerDir2", traffic::kDirTrafic,
                                 d == 1 ? traffic::kOfDirection1 : traffic::kOfDirection2);
     auto* dirRow = new QHBoxLayout;
     dirRow->addWidget(shareLabel);
@@ -376,7 +376,7 @@ QWidget* frmECAS::BuildTruckTypeFrame() {
   auto* frame = new QWidget;
   frame->setObjectName(QStringLiteral("fraTruckType"));
   auto* layout = new QVBoxLayout(frame);
-  auto* heading = Label2(frame, "lblTruckType", traffic::kTruckCount, traffic::kTFMethod);
+  auto* heading = TwoLineLabel(frame, "lblTruckType", traffic::kTruckCount, traffic::kTFMethod);
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
@@ -478,7 +478,7 @@ void frmECAS::ConnectHandlers() {
   }
   connect(grpLane_, &QButtonGroup::idClicked, this, [this](int id) { OnDesignLaneClick(id / 10, id % 10); });
   connect(cmdOK, &QPushButton::clicked, this, &frmECAS::OnCloseClick);
-  connect(Command1, &QPushButton::clicked, this, &frmECAS::OnHelpClick);
+  connect(cmdHelp, &QPushButton::clicked, this, &frmECAS::OnHelpClick);
 }
 
 // ---- Life cycle -------------------------------------------------------------------------

@@ -167,7 +167,7 @@ class frmECAS : public QWidget {
   QTimer* tmrTrafic = nullptr;
 
   QPushButton* cmdOK = nullptr;
-  QPushButton* Command1 = nullptr;
+  QPushButton* cmdHelp = nullptr;
 
   /// One row of the truck-type grid.
   struct TruckRow {

@@ -53,7 +53,7 @@ TEST_F(NoticeReminder, PreselectsTheStoredInterval) {
     SCOPED_TRACE(c.ini);
     WriteIni(c.ini);
     frmAvertissement dialog;
-    EXPECT_EQ(dialog.Combo1->currentIndex(), c.selected);
+    EXPECT_EQ(dialog.cboDelai->currentIndex(), c.selected);
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(NoticeReminder, OkAnswersTheNextMidnightAfterTheIntervalAndKeepsIt) {
       return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
     });
     Show(dialog);
-    if (c.choice >= 0) dialog.Combo1->setCurrentIndex(c.choice);
+    if (c.choice >= 0) dialog.cboDelai->setCurrentIndex(c.choice);
     QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -107,7 +107,7 @@ TEST_F(NoticeReminder, AnnulerAnswersZeroAndTheCloseBoxNothing) {
   {
     frmAvertissement dialog;
     Show(dialog);
-    dialog.Combo1->setCurrentIndex(3);
+    dialog.cboDelai->setCurrentIndex(3);
     QTest::mouseClick(dialog.CancelButton, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.DateProchainAvertissement(), std::optional<double>(0.0));
@@ -122,7 +122,7 @@ TEST_F(NoticeReminder, AnnulerAnswersZeroAndTheCloseBoxNothing) {
   {
     frmAvertissement dialog;
     Show(dialog);
-    dialog.Combo1->setCurrentIndex(3);
+    dialog.cboDelai->setCurrentIndex(3);
     CloseBox(dialog);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.DateProchainAvertissement().has_value());
@@ -153,7 +153,7 @@ TEST_F(NoticeReminder, ShowsTheNoticeAsWrittenAndItsChoices) {
   EXPECT_EQ(dialog.lblDelai->toolTip(),
             "Vous pouvez revoir ce message en tout temps avec le bouton apparaissant à gauche du matériau");
   QStringList items;
-  for (int i = 0; i < dialog.Combo1->count(); ++i) items << dialog.Combo1->itemText(i);
+  for (int i = 0; i < dialog.cboDelai->count(); ++i) items << dialog.cboDelai->itemText(i);
   EXPECT_EQ(items, QStringList({"1 jour", "1 semaine", "1 mois", "1 an"}));
   EXPECT_EQ(dialog.OKButton->text(), "OK");
   EXPECT_EQ(dialog.CancelButton->text(), "Annuler");

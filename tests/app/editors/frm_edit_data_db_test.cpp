@@ -113,17 +113,17 @@ TEST_F(UnitCostGrid, ShowsEveryMaterialWithItsCostColumns) {
   EXPECT_EQ(model->ColumnName(1), "Materiau");
   EXPECT_EQ(model->ColumnName(2), "CoutUnitaire");
   EXPECT_EQ(model->ColumnName(3), "UnitesCout");
-  EXPECT_TRUE(w->DBGrid1->isColumnHidden(0));
+  EXPECT_TRUE(w->grdMaterialCosts->isColumnHidden(0));
   // The widths in twips, or the heading's width when the font needs more.
   const int twips[] = {0, 3000, 1000, 1200};
   for (int c = 1; c <= 3; ++c) {
-    const int heading = w->DBGrid1->horizontalHeader()->sectionSizeHint(c);
-    EXPECT_EQ(w->DBGrid1->columnWidth(c), std::max(shell::TwipsToPixelsX(w, twips[c]), heading)) << c;
+    const int heading = w->grdMaterialCosts->horizontalHeader()->sectionSizeHint(c);
+    EXPECT_EQ(w->grdMaterialCosts->columnWidth(c), std::max(shell::TwipsToPixelsX(w, twips[c]), heading)) << c;
   }
   core::Connection conn = core::OpenDatabase(db_);
   EXPECT_EQ(model->rowCount(), core::OpenReadOnly(conn, "SELECT count(*) FROM Materiaux").Value(0, 0).toInt());
   // The name cannot be edited.
-  EXPECT_EQ(gridtest::OpenEditor(w->DBGrid1, Row(w, kMaterial), 1), nullptr);
+  EXPECT_EQ(gridtest::OpenEditor(w->grdMaterialCosts, Row(w, kMaterial), 1), nullptr);
   // The headings in words, with their accents.
   QStringList headings;
   for (int c = 1; c <= 3; ++c) headings << model->headerData(c, Qt::Horizontal).toString();
@@ -132,12 +132,12 @@ TEST_F(UnitCostGrid, ShowsEveryMaterialWithItsCostColumns) {
   // screen has room for them; the grid fills the window above its button.
   EXPECT_EQ(w->pos(), QPoint(0, 0));
   EXPECT_GE(w->width(), shell::TwipsToPixelsX(w, 6195));
-  EXPECT_FALSE(w->DBGrid1->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(w->grdMaterialCosts->horizontalScrollBar()->isVisible());
   const QSize room = w->screen()->availableGeometry().size();
   EXPECT_LE(w->height(), room.height());
-  if (w->height() < room.height() - 48) EXPECT_FALSE(w->DBGrid1->verticalScrollBar()->isVisible());
-  EXPECT_GE(w->DBGrid1->width(), w->width() - 8);
-  EXPECT_GE(w->DBGrid1->height() + w->lblGridCaption->height() + w->cmdClose->height(), w->height() - 16);
+  if (w->height() < room.height() - 48) EXPECT_FALSE(w->grdMaterialCosts->verticalScrollBar()->isVisible());
+  EXPECT_GE(w->grdMaterialCosts->width(), w->width() - 8);
+  EXPECT_GE(w->grdMaterialCosts->height() + w->lblGridCaption->height() + w->cmdClose->height(), w->height() - 16);
   test_support::SaveScreen(w, "couts-unitaires");
   Close(w);
 }
@@ -147,7 +147,7 @@ TEST_F(UnitCostGrid, FermerAndEscapeCloseTheWindowButEscapeFirstCancelsAnEdit) {
   ASSERT_TRUE(w);
   const QVariant before = Master("CoutUnitaire");
   // Escape in a cell being edited gives the cell back and leaves the window open.
-  QLineEdit* editor = gridtest::OpenEditor(w->DBGrid1, Row(w, kMaterial), 2);
+  QLineEdit* editor = gridtest::OpenEditor(w->grdMaterialCosts, Row(w, kMaterial), 2);
   ASSERT_NE(editor, nullptr);
   editor->setText("99");
   QTest::keyClick(editor, Qt::Key_Escape);
@@ -156,7 +156,7 @@ TEST_F(UnitCostGrid, FermerAndEscapeCloseTheWindowButEscapeFirstCancelsAnEdit) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(Master("CoutUnitaire"), before);
   // Escape on the grid closes the window.
-  QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+  QTest::keyClick(w->grdMaterialCosts, Qt::Key_Escape);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
 
@@ -198,11 +198,11 @@ TEST_F(UnitCostGrid, OnlyWhatTheCostRulesAcceptReachesTheMasterTable) {
     ASSERT_TRUE(w);
     const QString column = w->Model()->ColumnName(c.column);
     const QVariant before = Master(column);
-    ASSERT_TRUE(gridtest::TypeIntoCell(w->DBGrid1, Row(w, kMaterial), c.column, QString::fromUtf8(c.typed)));
+    ASSERT_TRUE(gridtest::TypeIntoCell(w->grdMaterialCosts, Row(w, kMaterial), c.column, QString::fromUtf8(c.typed)));
     QApplication::processEvents();  // the reason shows once the edit is over
     const QVariant after = Master(column);
     EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(c.reason));
-    EXPECT_EQ(controls::ReasonWidget(), c.accepted ? nullptr : w->DBGrid1->viewport());
+    EXPECT_EQ(controls::ReasonWidget(), c.accepted ? nullptr : w->grdMaterialCosts->viewport());
     if (!c.accepted) {
       EXPECT_EQ(after, before);
     } else if (c.column == 2) {
@@ -220,12 +220,12 @@ TEST_F(UnitCostGrid, TwoWindowsEditTheSameMaterialWithoutUndoingEachOther) {
   QPointer<frmEditDataDB> b = OpenShown();
   ASSERT_TRUE(a && b);
   EXPECT_NE(a.data(), b.data());
-  ASSERT_TRUE(gridtest::TypeIntoCell(b->DBGrid1, Row(b, kMaterial), 3, "$/m3"));
-  ASSERT_TRUE(gridtest::TypeIntoCell(a->DBGrid1, Row(a, kMaterial), 2, "99"));
+  ASSERT_TRUE(gridtest::TypeIntoCell(b->grdMaterialCosts, Row(b, kMaterial), 3, "$/m3"));
+  ASSERT_TRUE(gridtest::TypeIntoCell(a->grdMaterialCosts, Row(a, kMaterial), 2, "99"));
   EXPECT_EQ(Master("CoutUnitaire").toDouble(), 99.0);
   EXPECT_EQ(Master("UnitesCout").toString(), "$/m3");
   // The last change written wins.
-  ASSERT_TRUE(gridtest::TypeIntoCell(b->DBGrid1, Row(b, kMaterial), 2, "77"));
+  ASSERT_TRUE(gridtest::TypeIntoCell(b->grdMaterialCosts, Row(b, kMaterial), 2, "77"));
   EXPECT_EQ(Master("CoutUnitaire").toDouble(), 77.0);
   Close(a);
   Close(b);
@@ -240,7 +240,7 @@ TEST_F(UnitCostGrid, AMaterialGoneFromTheTableIsReportedNotTakenAsWritten) {
   }
   const int row = Row(w, kMaterial);
   const QVariant before = w->Model()->Rows()->Value(row, "CoutUnitaire");
-  ASSERT_TRUE(gridtest::TypeIntoCell(w->DBGrid1, row, 2, "50"));
+  ASSERT_TRUE(gridtest::TypeIntoCell(w->grdMaterialCosts, row, 2, "50"));
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(kMaterial)) << messages_[0].toStdString();
   EXPECT_EQ(w->Model()->Rows()->Value(row, "CoutUnitaire"), before);

@@ -522,11 +522,11 @@ TEST_F(EditDataTest, ExplanationHeightFollowsItsLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     QPointer<frmEditData> w = OpenEditor("m", {"M1"}, "m", "Drainage", QString::fromUtf8(c.message));
-    EXPECT_EQ(w->Text1HeightTwips(), c.twips);
-    EXPECT_EQ(w->Text1->toPlainText().count('\n') + 1, c.shownLines);
+    EXPECT_EQ(w->ExplanationHeightTwips(), c.twips);
+    EXPECT_EQ(w->txtExplanation->toPlainText().count('\n') + 1, c.shownLines);
     // Every line of the message is visible in the box's own font.
-    EXPECT_GE(w->Text1->height(), c.shownLines * w->Text1->fontMetrics().lineSpacing());
-    EXPECT_GE(w->Text1->height(), shell::TwipsToPixelsY(w, c.twips));
+    EXPECT_GE(w->txtExplanation->height(), c.shownLines * w->txtExplanation->fontMetrics().lineSpacing());
+    EXPECT_GE(w->txtExplanation->height(), shell::TwipsToPixelsY(w, c.twips));
     Close(w);
   }
 }
@@ -636,7 +636,7 @@ TEST_F(EditDataTest, PlacementComesFromItsSectionAndGoesBackThere) {
 TEST_F(EditDataTest, OnlyTheCloseBoxTellsTheOwner) {
   QPointer<frmEditData> byButton = OpenEditor("Ka");
   QSignalSpy buttonSpy(byButton.data(), &frmEditData::FormClose);
-  QTest::mouseClick(byButton->Command1, Qt::LeftButton);
+  QTest::mouseClick(byButton->cmdClose, Qt::LeftButton);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(byButton.isNull());
   EXPECT_EQ(buttonSpy.count(), 0);
@@ -705,7 +705,7 @@ TEST_F(EditDataTest, FirstOpeningShowsEveryRowColumnAndLineOfItsGroup) {
   EXPECT_FALSE(w->dtgrdMaterials->horizontalScrollBar()->isVisible());
   const int last = w->dtgrdMaterials->rowViewportPosition(1) + w->dtgrdMaterials->rowHeight(1);
   EXPECT_LE(last, w->dtgrdMaterials->viewport()->height());
-  EXPECT_EQ(w->Text1->document()->lineCount(), 7);
+  EXPECT_EQ(w->txtExplanation->document()->lineCount(), 7);
   test_support::SaveScreen(w, "editeur-parametres");
   Close(w);
 }
@@ -724,7 +724,7 @@ TEST_F(EditDataTest, Picture) {
   headings.sort();
   EXPECT_EQ(headings, (QStringList{"Ka", "Kb", "aMax", "aMin"}));
   EXPECT_EQ(w->Model()->rowCount(), 2);
-  EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Constantes de la formule du coefficient structural.\n"
+  EXPECT_EQ(w->txtExplanation->toPlainText(), QStringLiteral("Constantes de la formule du coefficient structural.\n"
                                                     "Les bornes aMin et aMax limitent le coefficient calculé."));
   Close(w);
 }

@@ -112,7 +112,7 @@ class NoticeAnswer {
     timer_.start(5);
   }
   static void Ok(frmAvertissement& d, int interval) {
-    d.Combo1->setCurrentIndex(interval);
+    d.cboDelai->setCurrentIndex(interval);
     QTest::mouseClick(d.OKButton, Qt::LeftButton);
   }
   static void Cancel(frmAvertissement& d) { QTest::mouseClick(d.CancelButton, Qt::LeftButton); }

@@ -76,8 +76,8 @@ TEST_F(AboutBox, ContentAndLinks) {
     EXPECT_EQ(about.lblVersion->text(), QStringLiteral("Version 2.0, 15 déc 2006"));
     EXPECT_EQ(about.autostart->text(), QStringLiteral("Afficher cette fenêtre à l'occasion du lancement"));
     EXPECT_EQ(about.lblWebLink2->text(), QStringLiteral("Cliquez ici pour connaître la dernière version"));
-    EXPECT_FALSE(about.Image1->pixmap().isNull());
-    EXPECT_FALSE(about.Image2->pixmap().isNull());
+    EXPECT_FALSE(about.imgCrossSection->pixmap().isNull());
+    EXPECT_FALSE(about.imgFrost->pixmap().isNull());
     EXPECT_FALSE(about.cmdCurseurBidon->isVisible());
     for (QLabel* link : {about.lblWebLink, about.lblWebLink2}) {
       EXPECT_TRUE(link->font().underline());

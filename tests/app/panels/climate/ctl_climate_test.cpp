@@ -472,9 +472,9 @@ TEST_F(ClimatePanel, TheLeftButtonOrTheKeyboardOpensTheMapAndItsOkLoadsTheStatio
     EXPECT_EQ(map->Owner(), static_cast<MapOwner*>(&panel));
     EXPECT_FALSE(panel.cmdBrowse->isDown());
     EXPECT_TRUE(files_.asked.empty());
-    for (const controls::MapArea& area : map->ScrollMap1->imageMap()->Hotspots()) {
+    for (const controls::MapArea& area : map->mapStations->imageMap()->Hotspots()) {
       if (area.id == QStringLiteral("Québec"))
-        QTest::mouseClick(map->ScrollMap1->imageMap(), Qt::LeftButton, {},
+        QTest::mouseClick(map->mapStations->imageMap(), Qt::LeftButton, {},
                           QPoint(static_cast<int>(area.coords[0]), static_cast<int>(area.coords[1])));
     }
     QTest::mouseClick(map->cmdOK, Qt::LeftButton);

@@ -96,7 +96,7 @@ class MapDialog : public SettingsFixture {
   }
   /// The picture pixel in the middle of the part of the map in view.
   static QPointF ViewCentre(const frmMap& dlg) {
-    const controls::ScrollMap* map = dlg.ScrollMap1;
+    const controls::ScrollMap* map = dlg.mapStations;
     QSize view = dlg.mapHost->contentsRect().size();
     if (map->verticalBar()->isVisible()) view.rwidth() -= map->verticalBar()->width();
     if (map->horizontalBar()->isVisible()) view.rheight() -= map->horizontalBar()->height();
@@ -106,15 +106,15 @@ class MapDialog : public SettingsFixture {
   /// The nearest point to `p` that can lie in the middle of the view, picture pixels: a
   /// station near the map's edge cannot.
   static QPointF Centrable(const frmMap& dlg, QPointF p) {
-    const QSize picture = dlg.ScrollMap1->imageMap()->size();
-    const QPointF view(picture.width() - dlg.ScrollMap1->horizontalBar()->maximum() / controls::kTwipsPerPixel,
-                       picture.height() - dlg.ScrollMap1->verticalBar()->maximum() / controls::kTwipsPerPixel);
+    const QSize picture = dlg.mapStations->imageMap()->size();
+    const QPointF view(picture.width() - dlg.mapStations->horizontalBar()->maximum() / controls::kTwipsPerPixel,
+                       picture.height() - dlg.mapStations->verticalBar()->maximum() / controls::kTwipsPerPixel);
     return QPointF(std::clamp(p.x(), view.x() / 2.0, picture.width() - view.x() / 2.0),
                    std::clamp(p.y(), view.y() / 2.0, picture.height() - view.y() / 2.0));
   }
   /// The middle of a station's area, in picture pixels.
   static QPointF AreaCentre(const frmMap& dlg, const QString& id) {
-    for (const controls::MapArea& area : dlg.ScrollMap1->imageMap()->Hotspots())
+    for (const controls::MapArea& area : dlg.mapStations->imageMap()->Hotspots())
       if (area.id == id) return area.Outline().boundingRect().center();
     ADD_FAILURE() << "no area " << id.toStdString();
     return {};
@@ -125,9 +125,9 @@ class MapDialog : public SettingsFixture {
   }
   /// A user's click on the centre of the station's area.
   static void ClickStation(frmMap& dlg, const QString& id) {
-    for (const controls::MapArea& area : dlg.ScrollMap1->imageMap()->Hotspots()) {
+    for (const controls::MapArea& area : dlg.mapStations->imageMap()->Hotspots()) {
       if (area.id != id) continue;
-      QTest::mouseClick(dlg.ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier,
+      QTest::mouseClick(dlg.mapStations->imageMap(), Qt::LeftButton, Qt::NoModifier,
                         QPoint(static_cast<int>(area.coords[0]), static_cast<int>(area.coords[1])));
       return;
     }
@@ -141,7 +141,7 @@ class MapDialog : public SettingsFixture {
   QString Setting(const char* key) const { return ReadIniString(ini_, kSection, QString::fromLatin1(key), "<none>"); }
   /// The position the map reads at a picture pixel, as its tooltip shows it.
   static QString PositionAt(frmMap& dlg, float x, float y) {
-    return dlg.ScrollMap1->MapToolTipMessage(QString(), x, y, QStringLiteral("1"));
+    return dlg.mapStations->MapToolTipMessage(QString(), x, y, QStringLiteral("1"));
   }
 
   std::unique_ptr<frmMap> dlg_;
@@ -175,10 +175,10 @@ TEST_F(MapDialog, QuebecClickedOnTheMapShowsItsValuesAndOkHandsItsFileToTheOwner
     EXPECT_EQ(dlg.txtTMA->text(), "4 °C");
     EXPECT_EQ(dlg.txtZone->text(), c.zone);
     EXPECT_EQ(dlg.lblLocalisation->text(), c.position);
-    ASSERT_EQ(dlg.Combo1->count(), 2);
-    EXPECT_EQ(dlg.Combo1->itemText(0), "Climat");
-    EXPECT_EQ(dlg.Combo1->itemText(1), "DJG Normales 1971-2000");
-    EXPECT_EQ(dlg.Combo1->currentIndex(), 0);
+    ASSERT_EQ(dlg.cboWinters->count(), 2);
+    EXPECT_EQ(dlg.cboWinters->itemText(0), "Climat");
+    EXPECT_EQ(dlg.cboWinters->itemText(1), "DJG Normales 1971-2000");
+    EXPECT_EQ(dlg.cboWinters->currentIndex(), 0);
 
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
     EXPECT_EQ(owner_.received, QStringList{Station("Québec.clm")});
@@ -200,7 +200,7 @@ TEST_F(MapDialog, AStationWithAStandardDeviationAndUnknownPositionShowsThemAsGiv
   }
   WriteIni(("[INTERFACE STATION METEO]\nCarteFichierImage=" + folder + "/carte.png\n").toUtf8());
   frmMap& dlg = Open();
-  QTest::mouseClick(dlg.ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  QTest::mouseClick(dlg.mapStations->imageMap(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
   EXPECT_EQ(dlg.txtStation->text(), "Nulle part");
   EXPECT_EQ(dlg.lblIGN->text(), "IGn         (écart type)");
   // Halves go to the even neighbour: 1234.5 gives 1234, 210.5 gives 210.
@@ -282,7 +282,7 @@ TEST_F(MapDialog, ClicksOffAStationOrOnAStationWithoutAFileChangeNothing) {
   WriteIni(("[INTERFACE STATION METEO]\nCarteFichierImage=" + folder + "/carte.png\n").toUtf8());
   frmMap& dlg = Open();
   for (const QPoint& at : {QPoint(20, 20), QPoint(120, 20), QPoint(300, 300)}) {
-    QTest::mouseClick(dlg.ScrollMap1->imageMap(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(dlg.mapStations->imageMap(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(dlg.Station(), nullptr);
     EXPECT_EQ(dlg.txtStation->text(), "");
   }
@@ -355,26 +355,26 @@ TEST_F(MapDialog, ACalibrationWithoutScaleFallsBackToTheDefaultsWithAWarning) {
 
 TEST_F(MapDialog, DisplayOptionsEditTheTooltipCodeThatTheUnloadWrites) {
   frmMap& dlg = Open();
-  EXPECT_EQ(dlg.ScrollMap1->ToolTipCode(), "0123567");
+  EXPECT_EQ(dlg.mapStations->ToolTipCode(), "0123567");
   QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
   ASSERT_TRUE(dlg.fraInfoBulle->isVisible());
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(dlg.Check1[i]->isChecked(), i != 4 && i != 8) << i;
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(dlg.chkInfoBulle[i]->isChecked(), i != 4 && i != 8) << i;
 
-  for (QCheckBox* box : dlg.Check1) {
+  for (QCheckBox* box : dlg.chkInfoBulle) {
     if (box->isChecked()) Tick(box);
   }
-  Tick(dlg.Check1[8]);
-  Tick(dlg.Check1[5]);
-  QTest::mouseClick(dlg.Command3, Qt::LeftButton);
+  Tick(dlg.chkInfoBulle[8]);
+  Tick(dlg.chkInfoBulle[5]);
+  QTest::mouseClick(dlg.cmdCloseInfoBulle, Qt::LeftButton);
   EXPECT_FALSE(dlg.fraInfoBulle->isVisible());
-  EXPECT_EQ(dlg.ScrollMap1->ToolTipCode(), "58");
+  EXPECT_EQ(dlg.mapStations->ToolTipCode(), "58");
 
   // Unticking all gives the empty code; the toggle button closes the pane too.
   QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
-  Tick(dlg.Check1[5]);
-  Tick(dlg.Check1[8]);
+  Tick(dlg.chkInfoBulle[5]);
+  Tick(dlg.chkInfoBulle[8]);
   QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
-  EXPECT_EQ(dlg.ScrollMap1->ToolTipCode(), "");
+  EXPECT_EQ(dlg.mapStations->ToolTipCode(), "");
 
   EXPECT_EQ(Setting("CarteInfoBulle"), "<none>");
   dlg.close();
@@ -397,14 +397,14 @@ TEST_F(MapDialog, TheMapPicturePathIsShortenedUnlessItHasTheFocus) {
   WriteIni(("[INTERFACE STATION METEO]\nCarteFichierImage=" + picture + "\n").toUtf8());
   frmMap& dlg = Open();
   QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
-  EXPECT_LE(dlg.Text1->text().size(), frmMap::kShortPathLength);
-  EXPECT_TRUE(dlg.Text1->text().contains("...")) << dlg.Text1->text().toStdString();
-  EXPECT_TRUE(dlg.Text1->text().endsWith("/Carte stations météo.png"));
+  EXPECT_LE(dlg.txtPicturePath->text().size(), frmMap::kShortPathLength);
+  EXPECT_TRUE(dlg.txtPicturePath->text().contains("...")) << dlg.txtPicturePath->text().toStdString();
+  EXPECT_TRUE(dlg.txtPicturePath->text().endsWith("/Carte stations météo.png"));
   dlg.activateWindow();
-  dlg.Text1->setFocus();
+  dlg.txtPicturePath->setFocus();
   QApplication::processEvents();
-  if (dlg.Text1->hasFocus()) {
-    EXPECT_EQ(dlg.Text1->text(), picture);
+  if (dlg.txtPicturePath->hasFocus()) {
+    EXPECT_EQ(dlg.txtPicturePath->text(), picture);
   }
 }
 
@@ -413,25 +413,25 @@ TEST_F(MapDialog, ANewPictureIsStoredAndUsedAtTheNextLoad) {
   ASSERT_TRUE(QFile::copy(kStations + QStringLiteral("/Carte stations météo.png"), other));
   ASSERT_TRUE(QFile::copy(kStations + QStringLiteral("/Carte stations météo.htm"), dir_.path() + "/autre.htm"));
   frmMap& dlg = Open();
-  const QString before = dlg.ScrollMap1->PictureFile();
+  const QString before = dlg.mapStations->PictureFile();
   QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
   files_.answers = {std::nullopt, other};
-  QTest::mouseClick(dlg.Command2, Qt::LeftButton);  // cancelled: nothing changes
+  QTest::mouseClick(dlg.cmdBrowsePicture, Qt::LeftButton);  // cancelled: nothing changes
   EXPECT_EQ(Setting("CarteFichierImage"), "<none>");
-  QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+  QTest::mouseClick(dlg.cmdBrowsePicture, Qt::LeftButton);
   ASSERT_EQ(files_.asked.size(), 2u);
   EXPECT_EQ(files_.asked[1].title, "Fichier d'image de la carte");
   EXPECT_EQ(files_.asked[1].fileName, "Carte stations météo.png");
   EXPECT_EQ(files_.asked[1].initialFolder, kStations);
   EXPECT_TRUE(files_.asked[1].filter.contains("*.png"));
   EXPECT_EQ(Setting("CarteFichierImage"), other);
-  EXPECT_EQ(dlg.Text1->text(), other);
-  EXPECT_EQ(dlg.ScrollMap1->PictureFile(), before);
+  EXPECT_EQ(dlg.txtPicturePath->text(), other);
+  EXPECT_EQ(dlg.mapStations->PictureFile(), before);
 
   dlg.close();
   dlg.show();
-  EXPECT_EQ(dlg.ScrollMap1->PictureFile(), other);
-  EXPECT_EQ(dlg.ScrollMap1->CoordsFile(), dir_.path() + "/autre.htm");
+  EXPECT_EQ(dlg.mapStations->PictureFile(), other);
+  EXPECT_EQ(dlg.mapStations->CoordsFile(), dir_.path() + "/autre.htm");
 }
 
 TEST_F(MapDialog, AClimateFileOpenedThroughParcourirIsShownAndRemembered) {
@@ -459,14 +459,14 @@ TEST_F(MapDialog, TheFramingIsSavedOnRequestAndReadAtTheNextLoad) {
   WriteIni("[INTERFACE STATION METEO]\nWindowWidth=9000\nWindowHeight=7500\n");
   frmMap& dlg = Open();
   EXPECT_EQ(dlg.size(), QSize(600, 500));
-  dlg.ScrollMap1->MoveFrame(3000, 4500);
-  const std::int32_t h = dlg.ScrollMap1->HScrollValue();
-  const std::int32_t v = dlg.ScrollMap1->VScrollValue();
+  dlg.mapStations->MoveFrame(3000, 4500);
+  const std::int32_t h = dlg.mapStations->HScrollValue();
+  const std::int32_t v = dlg.mapStations->VScrollValue();
   EXPECT_GT(h, 0);
   EXPECT_GT(v, 0);
   dlg.resize(640, 520);
   QTest::mouseClick(dlg.cmdInfoBulles, Qt::LeftButton);
-  QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+  QTest::mouseClick(dlg.cmdSaveFraming, Qt::LeftButton);
   EXPECT_EQ(Setting("WindowWidth"), "9600");
   EXPECT_EQ(Setting("WindowHeight"), "7800");
   EXPECT_EQ(Setting("CadrageHorizontal"), QString::number(h));
@@ -475,8 +475,8 @@ TEST_F(MapDialog, TheFramingIsSavedOnRequestAndReadAtTheNextLoad) {
   dlg.close();
   dlg.show();
   EXPECT_EQ(dlg.size(), QSize(640, 520));
-  EXPECT_EQ(dlg.ScrollMap1->HScrollValue(), h);
-  EXPECT_EQ(dlg.ScrollMap1->VScrollValue(), v);
+  EXPECT_EQ(dlg.mapStations->HScrollValue(), h);
+  EXPECT_EQ(dlg.mapStations->VScrollValue(), v);
 }
 
 TEST_F(MapDialog, ItOpensOnTheOwnersStationOrElseOnTheStations) {
@@ -495,7 +495,7 @@ TEST_F(MapDialog, ItOpensOnTheOwnersStationOrElseOnTheStations) {
   };
   const auto stations = [](const frmMap& dlg) {
     QRectF all;
-    for (const controls::MapArea& area : dlg.ScrollMap1->imageMap()->Hotspots())
+    for (const controls::MapArea& area : dlg.mapStations->imageMap()->Hotspots())
       all = all.united(area.Outline().boundingRect());
     return all.center();
   };
@@ -544,7 +544,7 @@ TEST_F(MapDialog, TheWheelScrollsDownAndWithShiftAcross) {
       {"tilted wheel", {120, 0}, Qt::NoModifier, -1, 0},
   };
   frmMap& dlg = Open();
-  controls::ScrollMap* map = dlg.ScrollMap1;
+  controls::ScrollMap* map = dlg.mapStations;
   ASSERT_TRUE(map->verticalBar()->isVisible());
   ASSERT_TRUE(map->horizontalBar()->isVisible());
   const int lines = QApplication::wheelScrollLines();

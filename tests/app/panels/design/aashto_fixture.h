@@ -139,7 +139,7 @@ class AASHTOPanelFixture : public SettingsFixture {
 
   /// Shows the parameter frame with the panel's own button.
   void OpenParameters() {
-    if (!panel_->fraParameters->isVisible()) QTest::mouseClick(panel_->Command1, Qt::LeftButton);
+    if (!panel_->fraParameters->isVisible()) QTest::mouseClick(panel_->cmdToggleParameters, Qt::LeftButton);
   }
 
   std::vector<QString> MessageTexts() const {

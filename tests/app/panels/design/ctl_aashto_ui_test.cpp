@@ -540,15 +540,15 @@ TEST_F(AASHTOPanel, ParameterFrameToggle) {
   const QColor face = controls::OleColorToQColor(kFace);
   const QColor highlight = controls::OleColorToQColor(static_cast<std::int32_t>(0x8000000Du));
   EXPECT_FALSE(panel_->fraParameters->isVisible());
-  QTest::mouseClick(panel_->Command1, Qt::LeftButton);
+  QTest::mouseClick(panel_->cmdToggleParameters, Qt::LeftButton);
   EXPECT_TRUE(panel_->fraParameters->isVisible());
-  EXPECT_EQ(panel_->Command1->toolTip(), QString::fromUtf8("Afficher paramètres"));
-  EXPECT_EQ(panel_->Command1->palette().color(QPalette::Button), highlight);
-  QTest::mouseClick(panel_->Command1, Qt::LeftButton);
+  EXPECT_EQ(panel_->cmdToggleParameters->toolTip(), QString::fromUtf8("Afficher paramètres"));
+  EXPECT_EQ(panel_->cmdToggleParameters->palette().color(QPalette::Button), highlight);
+  QTest::mouseClick(panel_->cmdToggleParameters, Qt::LeftButton);
   EXPECT_FALSE(panel_->fraParameters->isVisible());
   EXPECT_TRUE(panel_->fraLayers->isVisible());
-  EXPECT_EQ(panel_->Command1->toolTip(), QStringLiteral("Afficher calculs"));
-  EXPECT_EQ(panel_->Command1->palette().color(QPalette::Button), face);
+  EXPECT_EQ(panel_->cmdToggleParameters->toolTip(), QStringLiteral("Afficher calculs"));
+  EXPECT_EQ(panel_->cmdToggleParameters->palette().color(QPalette::Button), face);
 
   panel_->ShowParameters(true);
   EXPECT_TRUE(panel_->fraParameters->isVisible());

@@ -60,7 +60,7 @@ TEST_F(GelInTheEditor, RelaysReachThePanelWithoutMarkingTheProject) {
   QTabBar* bar = editor_->stbModules->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kModuleGelVRX).center());
   ASSERT_TRUE(gel_->Focused());
-  EXPECT_FALSE(gel_->Text1->isHidden());
+  EXPECT_FALSE(gel_->txtMessage->isHidden());
   EXPECT_EQ(gel_->Message(),
             "Données manquantes:\r\n   -Matériau, sol de support. (Facteur FS)\r\n"
             "   -Structure de roulière. (Épaisseur totale actuelle)");

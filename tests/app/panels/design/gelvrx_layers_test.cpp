@@ -41,7 +41,7 @@ class GelLayers : public PanelFixture {
     return out;
   }
   bool SaysExcluded() const {
-    return !panel_->Text1->isHidden() && panel_->Message().contains("Invalide en présence d'une couche isolante ou non-autorisée.");
+    return !panel_->txtMessage->isHidden() && panel_->Message().contains("Invalide en présence d'une couche isolante ou non-autorisée.");
   }
 };
 

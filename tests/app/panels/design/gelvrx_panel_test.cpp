@@ -72,7 +72,7 @@ TEST_F(GelPanel, RequiredThicknessAndVerdictColours) {
   EXPECT_EQ(panel_->nmbHT->ForeColor(), kBlack);
   EXPECT_EQ(panel_->chtGraph->PlotColor(3), kBlue);
   EXPECT_EQ(panel_->chtGraph->PlotColor(2), kBlue);
-  EXPECT_TRUE(panel_->Text1->isHidden());
+  EXPECT_TRUE(panel_->txtMessage->isHidden());
   EXPECT_FALSE(panel_->IsDirty());
 
   // The user finds the conditions favourable: 15 % less.
@@ -108,7 +108,7 @@ TEST_P(FreezingIndexRange, SixHundredToTwentyFourHundred) {
   ChartCase(1.0f, GetParam().ign);
   EXPECT_EQ(panel_->Calculate(), GetParam().applies);
   EXPECT_EQ(panel_->chtGraph->Enabled(), GetParam().applies);
-  EXPECT_EQ(panel_->Text1->isHidden(), GetParam().applies);
+  EXPECT_EQ(panel_->txtMessage->isHidden(), GetParam().applies);
   EXPECT_EQ(panel_->nmbHR->Enabled(), GetParam().applies);
   if (GetParam().applies) {
     const auto engine = Engine(1.0, GetParam().ign, {{50, 0}, {850, 0}, {1000, 1}});
@@ -182,8 +182,8 @@ TEST_P(MessageArea, MissingThenNotApplicable) {
   panel_->setFocused(true);
   EXPECT_FALSE(panel_->Calculate());
   EXPECT_EQ(panel_->Message().toStdString(), c.message);
-  EXPECT_FALSE(panel_->Text1->isHidden());
-  EXPECT_EQ(panel_->Text1->toPlainText(), QString::fromStdString(c.message).replace("\r\n", "\n"));
+  EXPECT_FALSE(panel_->txtMessage->isHidden());
+  EXPECT_EQ(panel_->txtMessage->toPlainText(), QString::fromStdString(c.message).replace("\r\n", "\n"));
   EXPECT_FALSE(panel_->chtGraph->Enabled());
   EXPECT_TRUE(messages_.empty());
 }
@@ -311,16 +311,16 @@ TEST(GelVRXFormulas, BaseThicknessAndTransitionTable) {
 
 TEST_F(GelPanel, CalculatesOnlyWhileFocused) {
   Activate(1.0f, 599.0f, {{"ESG-14", 50}, {"MG-112", 850}, {"SOL-ML", 1000}});
-  EXPECT_TRUE(panel_->Text1->isHidden()) << "nothing calculated yet";
+  EXPECT_TRUE(panel_->txtMessage->isHidden()) << "nothing calculated yet";
   panel_->setFocused(true);
-  EXPECT_FALSE(panel_->Text1->isHidden());
+  EXPECT_FALSE(panel_->txtMessage->isHidden());
   panel_->setFocused(false);
   panel_->setIGN(1000.0f);
-  EXPECT_FALSE(panel_->Text1->isHidden()) << "not in view: no calculation";
+  EXPECT_FALSE(panel_->txtMessage->isHidden()) << "not in view: no calculation";
   panel_->setFocused(true);
-  EXPECT_TRUE(panel_->Text1->isHidden());
+  EXPECT_TRUE(panel_->txtMessage->isHidden());
   panel_->setIGN(2401.0f);
-  EXPECT_FALSE(panel_->Text1->isHidden()) << "in view: a pushed value calculates";
+  EXPECT_FALSE(panel_->txtMessage->isHidden()) << "in view: a pushed value calculates";
 }
 
 TEST_F(GelPanel, OnlyTheUsersChoicesMarkItModified) {
@@ -446,7 +446,7 @@ TEST_F(GelPanel, CaptionsTooltipsAndPicture) {
       {panel_->lblHT[0], "T", ""},
       {panel_->lblHT[1], "(mm)", ""},
       {panel_->lblHT[2], "Actuelle", "Épaisseur totale de la roulière (mm)"},
-      {panel_->Label1, "Épaisseur totale     (mm)", ""},
+      {panel_->lblTotalThickness, "Épaisseur totale     (mm)", ""},
       {panel_->lblError, "Erreur", "Une erreur s'est produite durant le calcul. Les résultats sont inexacts."},
       {panel_->lblHB[0], "H", ""},
       {panel_->lblHB[1], "B", ""},
@@ -463,8 +463,8 @@ TEST_F(GelPanel, CaptionsTooltipsAndPicture) {
     }
     EXPECT_EQ(e.widget->toolTip(), QString::fromUtf8(e.toolTip)) << e.widget->objectName().toStdString();
   }
-  EXPECT_EQ(panel_->Frame1->title(), "Invisibles");
-  EXPECT_TRUE(panel_->Frame1->isHidden());
+  EXPECT_EQ(panel_->fraInvisibles->title(), "Invisibles");
+  EXPECT_TRUE(panel_->fraInvisibles->isHidden());
   EXPECT_TRUE(panel_->fraParameters->isHidden());
   EXPECT_TRUE(controls::HasKeypadDecimalKey(panel_.get()));
   panel_->ShowParameters(true);

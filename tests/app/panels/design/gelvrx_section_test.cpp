@@ -284,7 +284,7 @@ TEST_F(GelSection, ProtectionFactorMissingFromTheFile) {
   ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
   EXPECT_EQ(panel_->GelVRXObject()->FP(), std::nullopt);
   EXPECT_EQ(panel_->Message(), "Données manquantes:\r\n   -Conditions favorables. (Facteur FP)");
-  EXPECT_FALSE(panel_->Text1->isHidden());
+  EXPECT_FALSE(panel_->txtMessage->isHidden());
 }
 
 // ---- Report --------------------------------------------------------------------------------

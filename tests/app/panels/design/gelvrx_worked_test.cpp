@@ -187,7 +187,7 @@ TEST_F(GelWorkedProject, ShowsTheLibrarysRequiredThicknessDepthAndVerdict) {
   EXPECT_EQ(object.FS(), static_cast<double>(0.7f)) << "the silty sand's soil factor";
   EXPECT_EQ(object.IGN(), g->IGN());
 
-  EXPECT_TRUE(panel_->Text1->isHidden()) << panel_->Message().toStdString();
+  EXPECT_TRUE(panel_->txtMessage->isHidden()) << panel_->Message().toStdString();
   EXPECT_TRUE(panel_->chtGraph->Enabled());
   EXPECT_EQ(panel_->nmbHR->Value().toFloat(), g->HRequise());
   EXPECT_EQ(panel_->nmbHT->Value().toFloat(), g->HTotale());

@@ -758,16 +758,16 @@ TEST_F(PanelTest, TheCalculationViewShowsItsFramesOnlyToExperts) {
   p.show();
   for (const char* level : {"2", "3"}) {
     WriteIniString(SettingsFilePath(), "NIVEAU EXPERTISE", "N_ParametresGel2005", level);
-    QTest::mouseClick(p.Command1, Qt::LeftButton);
+    QTest::mouseClick(p.cmdShowCalculations, Qt::LeftButton);
     ASSERT_TRUE(p.fraParameters->isVisible());
-    EXPECT_EQ(p.Command1->toolTip(), "Afficher paramètres");
+    EXPECT_EQ(p.cmdShowCalculations->toolTip(), "Afficher paramètres");
     const bool expert = QString::fromLatin1(level) == "3";
     EXPECT_EQ(p.fraIteration->isVisible(), expert) << level;
     EXPECT_EQ(p.fraCLtop->isVisible(), expert) << level;
     EXPECT_EQ(p.fraCLbottom->isVisible(), expert) << level;
-    QTest::mouseClick(p.Command1, Qt::LeftButton);
+    QTest::mouseClick(p.cmdShowCalculations, Qt::LeftButton);
     EXPECT_FALSE(p.fraParameters->isVisible());
-    EXPECT_EQ(p.Command1->toolTip(), "Afficher calculs");
+    EXPECT_EQ(p.cmdShowCalculations->toolTip(), "Afficher calculs");
   }
 }
 
@@ -787,10 +787,10 @@ TEST_F(PanelTest, SidePanelsOpenOneAtATime) {
   EXPECT_TRUE(p.fraWetGroup->isVisible());
   EXPECT_EQ(p.CmdDryGroup->toolTip(), "Plus d'informations sur la volumétrie");
   EXPECT_TRUE(p.fraWu->isVisible());
-  QTest::mouseClick(p.Label5, Qt::LeftButton);
+  QTest::mouseClick(p.lblWu, Qt::LeftButton);
   EXPECT_TRUE(p.fraQu->isVisible());
   EXPECT_FALSE(p.fraWu->isVisible());
-  QTest::mouseClick(p.Label6, Qt::LeftButton);
+  QTest::mouseClick(p.lblQu, Qt::LeftButton);
   EXPECT_TRUE(p.fraWu->isVisible());
   test_support::SaveScreen(&p, "gel2005-eau");
   QTest::mouseClick(p.cmdWetGroup, Qt::LeftButton);
@@ -822,7 +822,7 @@ TEST_F(PanelTest, TheHelpButtonOpensTheFrostHelpDocument) {
   });
   ctlSSRui& p = MakePanel();
   p.show();
-  QTest::mouseClick(p.Command2, Qt::LeftButton);
+  QTest::mouseClick(p.cmdHelp, Qt::LeftButton);
   setDesktopOpener(previous);
   setProgramFolder(QString());
   ASSERT_EQ(opened.size(), 1);

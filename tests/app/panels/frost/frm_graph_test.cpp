@@ -66,7 +66,7 @@ class GraphWindowTest : public ::testing::Test {
     Set("WindowHeight", "6000");
     Set("DragBarTop", "2400");
     frmGraph& w = Open();
-    FlexGrid* g = w.MSFlexGrid1;
+    FlexGrid* g = w.grdMeasures;
     g->setFormatString(QStringLiteral("^N°   |^AAAA-MM-JJ       |^Z mesuré, m  |^ h mesuré, m  "));
     g->setRows(dataRows + 1);
     for (int r = 1; r <= dataRows; ++r) g->setTextMatrix(r, 0, QString::number(r));
@@ -78,7 +78,7 @@ class GraphWindowTest : public ::testing::Test {
 
   /// Types `keys` into the grid: the first opens the cell editor, the others go to it.
   void TypeInCell(frmGraph& w, const QString& keys) {
-    QTest::keyClick(w.MSFlexGrid1, keys.at(0).toLatin1());
+    QTest::keyClick(w.grdMeasures, keys.at(0).toLatin1());
     for (qsizetype i = 1; i < keys.size(); ++i) QTest::keyClick(w.txtEdit, keys.at(i).toLatin1());
   }
 
@@ -108,7 +108,7 @@ TEST_F(GraphWindowTest, AFirstOpeningTakesTheDefaults) {
   EXPECT_EQ(w.pos(), QPoint(0, 0));
   EXPECT_FALSE(w.GridVisible());
   EXPECT_EQ(w.SplitterTop() + w.lblDrag->height(), w.height());
-  EXPECT_EQ(w.Check1->checkState(), Qt::Checked);
+  EXPECT_EQ(w.chkLegend->checkState(), Qt::Checked);
   EXPECT_TRUE(w.chtSSRGraph->DisplayLegend());
   EXPECT_EQ(w.FrontGrid(), 2);
   EXPECT_TRUE(w.lblGrid->isVisible());
@@ -117,7 +117,7 @@ TEST_F(GraphWindowTest, AFirstOpeningTakesTheDefaults) {
   EXPECT_EQ(w.lblNoGrid->toolTip(), "Cacher la grille des données");
   QTest::mouseClick(w.lblGrid, Qt::LeftButton);
   EXPECT_TRUE(w.GridVisible());
-  EXPECT_EQ(w.Label1->text(), "Entrée des mesures terrain");
+  EXPECT_EQ(w.lblSwitchGrid->text(), "Entrée des mesures terrain");
   EXPECT_TRUE(w.grdSSRGrid->isVisible());
 }
 
@@ -131,7 +131,7 @@ TEST_F(GraphWindowTest, UnreadableOrOffScreenSettingsTakeTheDefaults) {
   frmGraph& w = Open();
   EXPECT_EQ(w.pos(), QPoint(0, 0));
   EXPECT_EQ(w.size(), QSize(700, 540));  // 10500 × 8100 twips
-  EXPECT_TRUE(w.Check1->isChecked());
+  EXPECT_TRUE(w.chkLegend->isChecked());
   EXPECT_EQ(w.FrontGrid(), 2);
   EXPECT_EQ(w.SplitterTop() + w.lblDrag->height(), w.height());
 }
@@ -141,8 +141,8 @@ TEST_F(GraphWindowTest, TheUsersCloseRaisesFormCloseTheOwnersDoesNotBothKeepTheS
     frmGraph& w = Open();
     QSignalSpy closes(&w, &frmGraph::FormClose);
     QTest::mouseClick(w.lblGrid, Qt::LeftButton);
-    QTest::mouseClick(w.Label1, Qt::LeftButton);  // the measurement grid in front
-    w.Check1->setChecked(false);
+    QTest::mouseClick(w.lblSwitchGrid, Qt::LeftButton);  // the measurement grid in front
+    w.chkLegend->setChecked(false);
     w.resize(400, w.height());  // narrower, the grid area still under the splitter
     w.close();  // the close box
     EXPECT_EQ(closes.count(), 1);
@@ -157,8 +157,8 @@ TEST_F(GraphWindowTest, TheUsersCloseRaisesFormCloseTheOwnersDoesNotBothKeepTheS
 
   frmGraph& again = Open();
   EXPECT_EQ(again.FrontGrid(), 1);
-  EXPECT_EQ(again.Label1->text(), "Voir sortie des calculs");
-  EXPECT_FALSE(again.Check1->isChecked());
+  EXPECT_EQ(again.lblSwitchGrid->text(), "Voir sortie des calculs");
+  EXPECT_FALSE(again.chkLegend->isChecked());
   EXPECT_FALSE(again.chtSSRGraph->DisplayLegend());
   QSignalSpy closes(&again, &frmGraph::FormClose);
   again.resize(300, 420);
@@ -221,13 +221,13 @@ TEST_F(GraphWindowTest, AResizeThatLeavesTheSplitterAtTheBottomHidesTheGrids) {
 
 TEST_F(GraphWindowTest, TheSwitchLabelChangesTheGridInFront) {
   frmGraph& w = OpenMeasures();
-  EXPECT_EQ(w.Label1->text(), "Voir sortie des calculs");
-  QTest::mouseClick(w.Label1, Qt::LeftButton);
+  EXPECT_EQ(w.lblSwitchGrid->text(), "Voir sortie des calculs");
+  QTest::mouseClick(w.lblSwitchGrid, Qt::LeftButton);
   EXPECT_EQ(w.FrontGrid(), 2);
   EXPECT_TRUE(w.grdSSRGrid->isVisible());
-  EXPECT_FALSE(w.MSFlexGrid1->isVisible());
-  EXPECT_EQ(w.Label1->text(), "Entrée des mesures terrain");
-  QTest::mouseClick(w.Check1, Qt::LeftButton);
+  EXPECT_FALSE(w.grdMeasures->isVisible());
+  EXPECT_EQ(w.lblSwitchGrid->text(), "Entrée des mesures terrain");
+  QTest::mouseClick(w.chkLegend, Qt::LeftButton);
   EXPECT_FALSE(w.chtSSRGraph->DisplayLegend());
 }
 
@@ -250,14 +250,14 @@ TEST_F(GraphWindowTest, TheBarSaysHowToShowTheGridsAndTheSwitchReadsAsALink) {
     ASSERT_TRUE(w.grdSSRGrid->isVisible());
     // The switch to the other grid, underlined, whole, clear of the hide area.
     for (const char* caption : {"Voir sortie des calculs", "Entrée des mesures terrain"}) {
-      QTest::mouseClick(w.Label1, Qt::LeftButton);
-      EXPECT_EQ(w.Label1->text(), caption);
-      EXPECT_TRUE(w.Label1->isVisible());
-      EXPECT_TRUE(w.Label1->font().underline());
-      EXPECT_FALSE(w.Label1->toolTip().isEmpty());
-      EXPECT_TRUE(window.contains(w.Label1->geometry()));
+      QTest::mouseClick(w.lblSwitchGrid, Qt::LeftButton);
+      EXPECT_EQ(w.lblSwitchGrid->text(), caption);
+      EXPECT_TRUE(w.lblSwitchGrid->isVisible());
+      EXPECT_TRUE(w.lblSwitchGrid->font().underline());
+      EXPECT_FALSE(w.lblSwitchGrid->toolTip().isEmpty());
+      EXPECT_TRUE(window.contains(w.lblSwitchGrid->geometry()));
       for (QWidget* other : std::initializer_list<QWidget*>{w.lblNoGrid, w.imgNoGrid[0], w.imgNoGrid[1]})
-        EXPECT_FALSE(w.Label1->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+        EXPECT_FALSE(w.lblSwitchGrid->geometry().intersects(other->geometry())) << other->objectName().toStdString();
     }
     EXPECT_TRUE(w.grdSSRGrid->isVisible()) << "the calculated values in front again";
     window_.reset();
@@ -268,7 +268,7 @@ TEST_F(GraphWindowTest, TheBarSaysHowToShowTheGridsAndTheSwitchReadsAsALink) {
 
 TEST_F(GraphWindowTest, TypedDatesAndNumbersAreFilteredAndCommitted) {
   frmGraph& w = OpenMeasures();
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   QSignalSpy changes(&w, &frmGraph::GridChange);
   TypeInCell(w, "2006/01/15");
   EXPECT_TRUE(w.txtEdit->isVisible());
@@ -315,7 +315,7 @@ TEST_F(GraphWindowTest, TypedDatesAndNumbersAreFilteredAndCommitted) {
 
 TEST_F(GraphWindowTest, ARefusedCommitBeepsKeepsTheCellAndStillTellsTheOwner) {
   frmGraph& w = OpenMeasures();
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   g->setTextMatrix(1, 2, "0,8");
   g->setCurrentCell(1, 2);
   const QRect cell = g->visualRect(g->model()->index(0, 1));
@@ -339,7 +339,7 @@ TEST_F(GraphWindowTest, ARefusedCommitBeepsKeepsTheCellAndStillTellsTheOwner) {
 
 TEST_F(GraphWindowTest, RowCommandsOfTheMeasurementGrid) {
   frmGraph& w = OpenMeasures(1);
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   QSignalSpy changes(&w, &frmGraph::GridChange);
   g->setTextMatrix(1, 1, "2006-01-15");
   Key(g, Qt::Key_Delete, Qt::ShiftModifier);  // one data row stays
@@ -368,7 +368,7 @@ TEST_F(GraphWindowTest, RowCommandsOfTheMeasurementGrid) {
 
 TEST_F(GraphWindowTest, TheRightButtonSortsByDateOnTheHeaderAndInsertsElsewhere) {
   frmGraph& w = OpenMeasures(3);
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   g->setTextMatrix(1, 1, "2006-03-01");
   g->setTextMatrix(1, 2, "1,2");
   g->setTextMatrix(2, 1, "2005-12-15");
@@ -391,7 +391,7 @@ TEST_F(GraphWindowTest, TheRightButtonSortsByDateOnTheHeaderAndInsertsElsewhere)
 
 TEST_F(GraphWindowTest, PastedLinesFillCellsFromTheCurrentOneAndAddRows) {
   frmGraph& w = OpenMeasures(3);
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   QGuiApplication::clipboard()->setText("2006-01-15\t0,8\t0,02");
   EXPECT_TRUE(w.PasteToGrid(g, 3, 1));
   EXPECT_EQ(g->Rows(), 4);
@@ -409,7 +409,7 @@ TEST_F(GraphWindowTest, PastedLinesFillCellsFromTheCurrentOneAndAddRows) {
 
 TEST_F(GraphWindowTest, APasteIsCleanedAndWhatWasDroppedIsCounted) {
   frmGraph& w = OpenMeasures(1);
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   QSignalSpy changes(&w, &frmGraph::GridChange);
   QGuiApplication::clipboard()->setText("mot\t-1\t 0,5 ");
   Key(g, Qt::Key_V, Qt::ControlModifier);
@@ -440,7 +440,7 @@ TEST_F(GraphWindowTest, APasteIsCleanedAndWhatWasDroppedIsCounted) {
 
 TEST_F(GraphWindowTest, CopyingEveryCellTakesTheHeadersToo) {
   frmGraph& w = OpenMeasures(2);
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   g->setTextMatrix(1, 1, "2006-01-15");
   g->setTextMatrix(1, 2, "0,8");
   g->setTextMatrix(2, 3, "0,02");
@@ -493,7 +493,7 @@ TEST_F(GraphWindowTest, TheOutputGridIsReadOnlyButCopies) {
 
 TEST_F(GraphWindowTest, InvalidCellsAreCountedAndEmptyRowsRemoved) {
   frmGraph& w = OpenMeasures(4);
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   g->setTextMatrix(1, 1, "2006-01-15");
   g->setTextMatrix(3, 1, "hier");
   g->setTextMatrix(3, 2, "0,5");

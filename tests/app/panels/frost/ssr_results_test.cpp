@@ -152,7 +152,7 @@ TEST_F(ResultsTest, MeasurementsAreDrawnAtTheirDaysOutputAndListedInTheGrids) {
   EXPECT_EQ(drawn, 2);  // the measurement before the winter is not drawn
 
   // Every measurement is listed, dates year-month-day whatever the locale.
-  FlexGrid* m = w.MSFlexGrid1;
+  FlexGrid* m = w.grdMeasures;
   ASSERT_EQ(m->Rows(), 5);
   EXPECT_EQ(m->TextMatrix(0, 1), "AAAA-MM-JJ");
   EXPECT_EQ(m->TextMatrix(1, 1), "2005-12-01");
@@ -226,7 +226,7 @@ TEST_F(ResultsTest, ARunWithoutOutputsLeavesChartAndGridDisabled) {
   QTest::mouseClick(w.lblGrid, Qt::LeftButton);
   EXPECT_FALSE(w.chtSSRGraph->Enabled());
   EXPECT_FALSE(w.grdSSRGrid->isEnabled());
-  EXPECT_EQ(w.MSFlexGrid1->Cols(), 4);  // the measurements are still there to edit
+  EXPECT_EQ(w.grdMeasures->Cols(), 4);  // the measurements are still there to edit
   controls::Graph chart;
   EXPECT_FALSE(p.FillChart(chart));
 }
@@ -234,7 +234,7 @@ TEST_F(ResultsTest, ARunWithoutOutputsLeavesChartAndGridDisabled) {
 TEST_F(ResultsTest, TheGridsEditsBecomeTheMeasurementTable) {
   ctlSSRui& p = Over(ssrtest::TableWinter(base::DateSerial(2005, 11, 1), Days(60, -10.0f)));
   frmGraph& w = OpenWindow();
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   g->setRows(3);
   g->setTextMatrix(1, 1, "2005-12-01");
   g->setTextMatrix(1, 2, "abc");
@@ -284,10 +284,10 @@ TEST_F(ResultsTest, TheWorkedProjectsTypedMeasurementsComeBackWithTheFile) {
   frmGraph& w = OpenWindow();
   w.resize(640, 560);
   QTest::mouseClick(w.lblGrid, Qt::LeftButton);
-  QTest::mouseClick(w.Label1, Qt::LeftButton);
+  QTest::mouseClick(w.lblSwitchGrid, Qt::LeftButton);
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  FlexGrid* g = w.MSFlexGrid1;
+  FlexGrid* g = w.grdMeasures;
   g->setFocus();
   g->setCurrentCell(1, 1);
   const char* rows[3][3] = {{"2001-12-15", "0,45", "0,004"}, {"2002-01-20", "1,1", "0,012"},
@@ -329,10 +329,10 @@ TEST_F(ResultsTest, TheWorkedProjectsTypedMeasurementsComeBackWithTheFile) {
   QTest::mouseClick(again.lblGrid, Qt::LeftButton);
   QStringList measureGrid2, outputs2;
   // The grid shows the saved rows; the row left blank at the end is not kept.
-  for (int r = 0; r < again.MSFlexGrid1->Rows(); ++r)
-    for (int c = 0; c < again.MSFlexGrid1->Cols(); ++c) measureGrid2 << again.MSFlexGrid1->TextMatrix(r, c);
+  for (int r = 0; r < again.grdMeasures->Rows(); ++r)
+    for (int c = 0; c < again.grdMeasures->Cols(); ++c) measureGrid2 << again.grdMeasures->TextMatrix(r, c);
   EXPECT_EQ(measureGrid2, measureGrid.mid(0, measureGrid2.size()));
-  EXPECT_EQ(again.MSFlexGrid1->Rows(), 4);
+  EXPECT_EQ(again.grdMeasures->Rows(), 4);
   for (int r = 0; r < again.grdSSRGrid->Rows(); ++r)
     outputs2 << again.grdSSRGrid->TextMatrix(r, 9) + "|" + again.grdSSRGrid->TextMatrix(r, 10);
   EXPECT_EQ(outputs2, outputs);

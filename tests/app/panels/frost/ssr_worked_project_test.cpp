@@ -315,7 +315,7 @@ TEST_F(FrostWorkedProject, SavedClosedAndReopenedTheSimulationIsTheSame) {
   // The user's options, typed in the calculation view shown in full.
   ASSERT_TRUE(WriteSetting(QString::fromLatin1(kSecNiveauExpertise), QStringLiteral("N_ParametresGel2005"),
                            QStringLiteral("3")));
-  QTest::mouseClick(panel_->Command1, Qt::LeftButton);
+  QTest::mouseClick(panel_->cmdShowCalculations, Qt::LeftButton);
   ASSERT_TRUE(panel_->fraParameters->isVisible());
   ASSERT_TRUE(panel_->fraIteration->isVisible());
   Type(panel_->udnFrozenTemp, QStringLiteral("-4,5"));
@@ -328,7 +328,7 @@ TEST_F(FrostWorkedProject, SavedClosedAndReopenedTheSimulationIsTheSame) {
   test_support::SaveScreen(panel_, QStringLiteral("gel2005"));
   ExpectRoomForEveryCaption(*panel_->fraParameters);
   // A dry density of the base typed in the layer table.
-  QTest::mouseClick(panel_->Command1, Qt::LeftButton);
+  QTest::mouseClick(panel_->cmdShowCalculations, Qt::LeftButton);
   Type(panel_->udnMVsec[3], QStringLiteral("2,3"));
   ExpectNoMessage();
 
@@ -395,7 +395,7 @@ struct WindowContents {
   }
   static WindowContents Of(const ctlSSRui& panel) {
     const frmGraph& w = *panel.ResultsWindow();
-    WindowContents contents{Cells(*w.MSFlexGrid1), Cells(*w.grdSSRGrid), {}};
+    WindowContents contents{Cells(*w.grdMeasures), Cells(*w.grdSSRGrid), {}};
     const controls::GraphTable& t = panel.ChartData();
     for (int i = 0; i <= t.UpperColumn(); ++i)
       for (int series = 0; series <= 16; ++series) contents.chart.push_back(t.at(series, i));
@@ -416,11 +416,11 @@ TEST_F(FrostWorkedProject, MeasurementsTypedInTheGridComeBackWithTheProject) {
   w->resize(640, 560);
   QTest::mouseClick(w->lblGrid, Qt::LeftButton);
   ASSERT_TRUE(w->GridVisible());
-  QTest::mouseClick(w->Label1, Qt::LeftButton);
+  QTest::mouseClick(w->lblSwitchGrid, Qt::LeftButton);
   ASSERT_EQ(w->FrontGrid(), 1) << "the measurement grid in front";
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-  FlexGrid* g = w->MSFlexGrid1;
+  FlexGrid* g = w->grdMeasures;
   g->setFocus();
   g->setCurrentCell(1, 1);
   // A typed character opens the cell editor; Enter takes the cell and moves on, the last
@@ -459,8 +459,8 @@ TEST_F(FrostWorkedProject, MeasurementsTypedInTheGridComeBackWithTheProject) {
   QTest::mouseRelease(w->lblDrag, Qt::LeftButton, {}, QPoint(10, -140));
   g->scrollToTop();
   test_support::SaveScreen(w, QStringLiteral("gel-resultats"));
-  QTest::mouseClick(w->Label1, Qt::LeftButton);  // the output grid, to be filled too
-  QTest::mouseClick(w->Label1, Qt::LeftButton);
+  QTest::mouseClick(w->lblSwitchGrid, Qt::LeftButton);  // the output grid, to be filled too
+  QTest::mouseClick(w->lblSwitchGrid, Qt::LeftButton);
   const WindowContents before = WindowContents::Of(*panel_);
   const std::vector<MeasureRow> measures = m;
 
@@ -480,7 +480,7 @@ TEST_F(FrostWorkedProject, MeasurementsTypedInTheGridComeBackWithTheProject) {
   WindowContents after = WindowContents::Of(*again);
   // The blank row the editor appended was not saved.
   EXPECT_EQ(after.measureGrid, before.measureGrid.mid(0, after.measureGrid.size()));
-  EXPECT_EQ(shown->MSFlexGrid1->Rows(), 4);
+  EXPECT_EQ(shown->grdMeasures->Rows(), 4);
   after.measureGrid = before.measureGrid;
   EXPECT_EQ(after, before);
   EXPECT_FALSE(reopened_->ctlProject1->IsDirty());

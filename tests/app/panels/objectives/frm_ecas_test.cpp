@@ -406,7 +406,7 @@ TEST_F(TrafficWindow, ParametersSetLifeOfNoYearsIsNoLife) {
 TEST_F(TrafficWindow, HelpOpensTheWorkedExamplesFromTheProgramsData) {
   setProgramFolder(QStringLiteral(ROULIERE_BINARY_DIR "/data"));
   SetUpNational();
-  Click(window->Command1);
+  Click(window->cmdHelp);
   setProgramFolder(QString());
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], QStringLiteral(ROULIERE_BINARY_DIR "/data/Exemples de calcul du CA.pdf"));
