@@ -26,7 +26,7 @@
 #include <optional>
 
 #include "core/storage/profile_file.h"
-#include "core/storage/typed_values.h"
+#include "core/model/typed_values.h"
 
 namespace {
 
