@@ -65,6 +65,9 @@ ctlSSRui::ctlSSRui(QWidget* parent) : SSRPanel(parent), engine_(std::make_unique
 }
 
 ctlSSRui::~ctlSSRui() {
+  // The parts outlive the simulation by a moment (the widgets go after the members): none
+  // of them may reach it then.
+  parameters_->setSimulation(nullptr);
   // The result window is the panel's child: it goes with it, writing its placement.
   if (m_frmGraphForm) {
     frmGraph* w = m_frmGraphForm;
