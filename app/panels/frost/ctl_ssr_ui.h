@@ -11,6 +11,13 @@
 // for the editor's automatic search, writes the project file's section "Gel2005" and the
 // frost simulation's tables of the report.
 //
+// The panel owns its parts and the simulation they show: the layer table
+// (SSRLayerGrid), the calculation view of the options (SSRParametersForm), the results
+// of the result window (SSRResultsView) and the report's tables (ssr_report_tables);
+// the section "Gel2005" itself is gel2005_section's. The panel keeps the bottom row of
+// results and buttons, and decides: every edit of a part comes back to it to reach the
+// simulation and be calculated.
+//
 // The admissible heave is one rule everywhere (panel colours, search, output grid,
 // report): heave and admissible heave rounded to 3 decimals, halves to even, compared
 // (ssr_rules.h).
@@ -20,7 +27,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,16 +36,15 @@
 #include "project/row_key_map.h"
 #include "panels/frost/frm_graph.h"
 #include "panels/frost/gel2005_section.h"
+#include "panels/frost/ssr_layer_grid.h"
+#include "panels/frost/ssr_results_view.h"
 
 class NumBox;
-class UpDownNumBox;
 class QCheckBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QPushButton;
-class QRadioButton;
-class QStackedWidget;
+class SSRParametersForm;
 
 namespace Cryomod {
 class SSR;
@@ -121,7 +126,7 @@ class ctlSSRui : public SSRPanel {
   /// The last calculation succeeded or found nothing to redo.
   bool ResultsValid() const { return resultsValid_; }
   /// The measurement table.
-  const std::vector<MeasureRow>& Measures() const { return measures_; }
+  const std::vector<MeasureRow>& Measures() const { return results_.Measures(); }
   /// The simulation, or none while the module is off.
   Cryomod::SSR* Simulation() const { return ssr_.get(); }
   /// The open result window, or none.
@@ -129,9 +134,9 @@ class ctlSSRui : public SSRPanel {
   /// Rows ↔ keys of the simulation's layers.
   const RowKeyMap& Keys() const { return keys_; }
   /// The chart points: row 0 the day numbers, rows 1 to 16 the series (see FillChart).
-  const controls::GraphTable& ChartData() const { return chartData_; }
+  const controls::GraphTable& ChartData() const { return results_.ChartData(); }
   /// The date and time (serial) of each chart point.
-  const std::vector<double>& ChartDates() const { return chartDates_; }
+  const std::vector<double>& ChartDates() const { return results_.ChartDates(); }
   /// Stands a test engine in for the simulation's calls (none restores the engine's own).
   void setEngine(std::unique_ptr<ssr::SSREngine> engine);
 
@@ -140,97 +145,27 @@ class ctlSSRui : public SSRPanel {
   /// draw.
   bool FillChart(controls::Graph& chart);
 
-  // ---- Controls ------------------------------------------------------------------------------
-  QFrame* fraLayers = nullptr;
-  QFrame* fraParameters = nullptr;
-  NumBox* nmbZ = nullptr;
-  NumBox* nmbh = nullptr;
-  NumBox* nmbThawS = nullptr;
-  QLabel* lblZ = nullptr;
-  QLabel* lblh = nullptr;
-  QLabel* lblS = nullptr;
-  NumBox* nmbhadmis = nullptr;
-  QLabel* lblhadmis = nullptr;
-  QLabel* lblError = nullptr;
-  QCheckBox* chkShowGraph = nullptr;
-  QPushButton* cmdShowCalculations = nullptr;
-  QPushButton* cmdHelp = nullptr;
-  QPushButton* CmdDryGroup = nullptr;
-  QPushButton* cmdWetGroup = nullptr;
-  QPushButton* cmd_aSP = nullptr;
-  QGroupBox* fraCLtop = nullptr;
-  UpDownNumBox* udnFrozenTemp = nullptr;
-  UpDownNumBox* nmbFilterTp = nullptr;
-  QGroupBox* fraCLbottom = nullptr;
-  std::array<QRadioButton*, 5> optGradTp{};
-  UpDownNumBox* udnFlowConst = nullptr;
-  QCheckBox* chkAutoGradTpInit = nullptr;
-  UpDownNumBox* udnGradTplusInitial = nullptr;
-  QCheckBox* chkGradTplusOnGraph = nullptr;
-  QGroupBox* fraIteration = nullptr;
-  QCheckBox* chkUseHeatCapacity = nullptr;
-  QCheckBox* chkUseHeaveInZeff = nullptr;
-  QCheckBox* chkUseIteration = nullptr;
-
-  // Row boxes, index 1 to 8 (element 0 unused).
-  using Spinners = std::array<UpDownNumBox*, kRows + 1>;
-  using Boxes = std::array<NumBox*, kRows + 1>;
-  Spinners udnMVsec{}, udnFrEau{}, udnSPo{}, udnASP{};
-  Boxes nmbSr{}, nmbLf{}, nmbKf{}, nmbKu{};
-  Spinners udnVbe{}, udnMVsolides{}, udnn{}, udnSs{}, udnWu{}, udnQu{}, udnKs{};
-  /// The right part of the table and the three side panels over it.
-  QStackedWidget* stkRight = nullptr;
-  QFrame* fraMainRight = nullptr;
-  QFrame* fraDryGroup = nullptr;
-  QFrame* fraWetGroup = nullptr;
-  QFrame* fra_aSP = nullptr;
-  QStackedWidget* stkWater = nullptr;
-  QFrame* fraWu = nullptr;
-  QFrame* fraQu = nullptr;
-  QLabel* lblWu = nullptr;  ///< "Wu": switches to Qu
-  QLabel* lblQu = nullptr;  ///< "Qu": switches to Wu
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class Origin { User, Save, Print, Search, Load };
 
   // Construction.
   void BuildForm();
-  void BuildParameters();
-  QWidget* BuildLayerTable();
-  void ConnectRowBox(NumBox* box, int row, void (ctlSSRui::*handler)(int));
   void ArrangeControls();
 
   // Activation, calculation, display.
   void ApplyActivation(bool on);
   void Recalculate(Origin origin);
-  void ResetResultArrays(bool keepMeasures);
   void EnableHeaveInputs(bool enabled);
-  void EnableOptions(bool enabled);
   void EnableFrostResults(bool enabled);
-  void ShowHadmis();
-  void ShowOptions();
   void ShowFrostResults();
-  void ShowCalculationFrames();
   void ShowResultsWindow(bool show);
   void MarkDirtyAndCalculate();
 
-  // Option handlers.
-  void OnHadmisChange();
-  void OnFilterTpChange();
-  void OnFrozenTempChange();
-  void OnGradTplusInitialChange();
-  void OnFlowConstChange();
-  void OnHeatCapacityClick();
-  void OnHeaveInZeffClick();
-  void OnIterationClick();
-  void OnGradOnGraphClick();
-  void OnAutoGradClick();
-  void OnOptGradTpClick(int index);
+  // Buttons.
   void OnShowCalculationsClick();
   void OnHelpClick();
   void OnShowGraphClick();
@@ -239,35 +174,43 @@ class ctlSSRui : public SSRPanel {
   // Layer table.
   void InsertLayerFromMaterial(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values);
   void RemoveLayerAtRow(std::int16_t index);
-  void ShowLayerRow(int index, bool enabled);
   void EnableLayerRows(bool enabled);
   void ShowLayerValues();
-  void OnMVsecChange(int row);
-  void OnFrEauChange(int row);
-  void OnSPoChange(int row);
-  void OnASPChange(int row);
-  void OnVbeChange(int row);
-  void OnMVsolidesChange(int row);
-  void OnSsChange(int row);
-  void OnKsChange(int row);
-  void OnRowBoxDblClick(NumBox* box, int row);
+  void OnRowEdited(SSRLayerGrid::Column column, int row, double value);
+  void OnRowBoxDblClick(SSRLayerGrid::Column column, int row);
   Cryomod::SSR& Sim() const;
   /// The simulation's layer of a row, or none (no layer, module off).
   std::optional<std::int16_t> KeyOfRow(int row) const;
 
   // Result window.
-  void PrepareChartData(bool fromNewYear);
-  void SetupResultsChart(controls::Graph& chart);
+  SSRResultsView::Run ResultsRun() const;
   void FillResultsWindow();
-  void FillMeasureGrid(FlexGrid& grid);
-  void FillOutputGrid(FlexGrid& grid);
   void OnGridChange(FlexGrid* grid, int row, int col);
   void OnGraphFormClose();
 
-  // Project file and report.
+  // Project file.
   XmlStreamedDocument BuildSSRXml();
-  void PrintLayersTable(const core::Connection& Conn);
-  void PrintSummary(const core::Connection& Conn);
+
+  // ---- Widgets (tests find them by their objectName) ------------------------------------------
+  QFrame* fraLayers = nullptr;
+  /// The layer table.
+  SSRLayerGrid* layers_ = nullptr;
+  /// The calculation view over the table: the admissible heave and the options.
+  SSRParametersForm* parameters_ = nullptr;
+  // The results and buttons along the bottom.
+  NumBox* nmbZ = nullptr;
+  NumBox* nmbh = nullptr;
+  NumBox* nmbThawS = nullptr;
+  QLabel* lblZ = nullptr;
+  QLabel* lblh = nullptr;
+  QLabel* lblS = nullptr;
+  QLabel* lblError = nullptr;
+  QCheckBox* chkShowGraph = nullptr;
+  QPushButton* cmdShowCalculations = nullptr;
+  QPushButton* cmdHelp = nullptr;
+  QPushButton* CmdDryGroup = nullptr;
+  QPushButton* cmdWetGroup = nullptr;
+  QPushButton* cmd_aSP = nullptr;
 
   bool activated_ = false;
   bool focused_ = false;
@@ -284,8 +227,6 @@ class ctlSSRui : public SSRPanel {
   bool heaveInputsEnabled_ = false;
   bool rowsEnabled_ = false;
   QPointer<frmGraph> m_frmGraphForm;
-  controls::GraphTable chartData_{17, 2};
-  std::vector<double> chartDates_ = std::vector<double>(2, 0.0);
-  std::vector<MeasureRow> measures_ = std::vector<MeasureRow>(1);
-  std::int16_t chartPoints_ = 0;  ///< outputs of the run the chart arrays were sized for
+  /// The chart points and the measurements.
+  SSRResultsView results_;
 };

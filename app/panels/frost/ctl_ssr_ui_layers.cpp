@@ -16,17 +16,12 @@
 #include "core/storage/user_messages.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ctl_ssr_ui.h"
+#include "panels/frost/ssr_layer_grid.h"
 #include "panels/frost/material_record.h"
 #include "panels/frost/ssr_panel_support.h"
 #include "panels/frost/ssr_rules.h"
 
 using namespace ssr::panel;
-
-namespace {
-
-double Num(const NumBox* box) { return box->Value().toDouble(); }
-
-}  // namespace
 
 // ---- Host members ------------------------------------------------------------------------------
 
@@ -95,13 +90,8 @@ void ctlSSRui::InsertLayerFromMaterial(std::int16_t index, const core::RowSet& r
   } else {
     keys_.Assign(index);
   }
-  if (rowsEnabled_) ShowLayerRow(index, true);
-  SetLimits(udnSPo[index], m.SPomin, m.SPomax);
-  SetLimits(udnASP[index], m.aSPmin, m.aSPmax);
-  SetLimits(udnKs[index], m.ksMin, m.ksMax);
-  SetLimits(udnSs[index], m.SsMin, m.SsMax);
-  SetLimits(udnVbe[index], static_cast<double>(m.VbeMin) * 100.0, static_cast<double>(m.VbeMax) * 100.0);
-  SetLimits(udnMVsolides[index], m.MVsolidesMin, m.MVsolidesMax);
+  if (rowsEnabled_) layers_->ShowRow(index, true);
+  layers_->SetMaterialLimits(index, m);
 }
 
 void ctlSSRui::RemoveLayerAtRow(std::int16_t index) {
@@ -110,7 +100,7 @@ void ctlSSRui::RemoveLayerAtRow(std::int16_t index) {
   if (!key) return;
   ssr_->LayerDelete(*key);
   keys_.Remove(index);
-  ShowLayerRow(index, false);
+  layers_->ShowRow(index, false);
 }
 
 void ctlSSRui::UpdateLayersFromDB(const QString& strMaterial, const QString& strFieldName,
@@ -123,19 +113,6 @@ void ctlSSRui::UpdateLayersFromDB(const QString& strMaterial, const QString& str
     const auto fromColumn = [&](const gel2005::LayerField& f, const QVariant& value, const QString& column) {
       if (f.whole) return static_cast<float>(ssr::MaterialLong(value, column, material));
       return ssr::MaterialSingle(value, column, material, f.materialDefault);
-    };
-    // The boxes whose limits the column sets, and the factor they show the value with.
-    const auto limited = [this](gel2005::LayerLimit limit) -> std::pair<std::array<UpDownNumBox*, kRows + 1>*, double> {
-      switch (limit) {
-        case gel2005::LayerLimit::MVsolides: return {&udnMVsolides, 1.0};
-        case gel2005::LayerLimit::Vbe: return {&udnVbe, 100.0};
-        case gel2005::LayerLimit::Ss: return {&udnSs, 1.0};
-        case gel2005::LayerLimit::SPo: return {&udnSPo, 1.0};
-        case gel2005::LayerLimit::ASP: return {&udnASP, 1.0};
-        case gel2005::LayerLimit::Ks: return {&udnKs, 1.0};
-        case gel2005::LayerLimit::None: break;
-      }
-      return {nullptr, 1.0};
     };
     const std::string key = strMaterial.toStdString();
     for (std::int16_t k = 1; k <= ssr_->NbLayers(); ++k) {
@@ -152,14 +129,10 @@ void ctlSSRui::UpdateLayersFromDB(const QString& strMaterial, const QString& str
         if (conductivity && conductivity->method(layer) == Cryomod::oknConstante)
           conductivity->set(layer, fromColumn(*conductivity, rsLayers.Value(0, column), column));
       }
-      const auto [boxes, factor] = limited(field->limit);
       const int row = keys_.Row(k).value_or(0);
-      if (boxes && row >= 1) {
+      if (field->limit != gel2005::LayerLimit::None && row >= 1) {
         FlagScope scope(updating_);
-        UpDownNumBox* box = (*boxes)[static_cast<std::size_t>(row)];
-        const double shown = static_cast<double>(value) * factor;
-        if (field->upper) SetMax(box, shown);
-        else SetMin(box, shown);
+        layers_->SetLimit(field->limit, row, static_cast<double>(value), field->upper);
       }
     }
   }
@@ -168,24 +141,11 @@ void ctlSSRui::UpdateLayersFromDB(const QString& strMaterial, const QString& str
 
 // ---- Rows --------------------------------------------------------------------------------------
 
-void ctlSSRui::ShowLayerRow(int index, bool enabled) {
-  if (index < 1 || index > kRows) return;
-  const auto i = static_cast<std::size_t>(index);
-  for (NumBox* box : std::initializer_list<NumBox*>{udnMVsec[i], udnFrEau[i], udnSPo[i], udnASP[i], udnKs[i], nmbKf[i],
-                                                    nmbKu[i], nmbSr[i], nmbLf[i], udnMVsolides[i], udnVbe[i], udnn[i],
-                                                    udnSs[i], udnWu[i], udnQu[i]})
-    box->setEnabled(enabled);
-  if (!enabled) {
-    for (NumBox* box : {nmbKf[i], nmbKu[i], nmbSr[i]}) box->setBackColor(controls::kSysButtonFace);
-    udnMVsec[i]->setBackColor(controls::kWhite);
-  }
-}
-
 void ctlSSRui::EnableLayerRows(bool enabled) {
   if (enabled == rowsEnabled_) return;
   rowsEnabled_ = enabled;
   for (int r = 1; r <= kRows; ++r) {
-    if (keys_.Key(r)) ShowLayerRow(r, enabled);
+    if (keys_.Key(r)) layers_->ShowRow(r, enabled);
   }
 }
 
@@ -195,119 +155,32 @@ void ctlSSRui::ShowLayerValues() {
   for (std::int16_t k = 1; k <= ssr_->NbLayers(); ++k) {
     const std::optional<int> rowOfKey = keys_.Row(k);
     if (!rowOfKey) continue;
-    const auto r = static_cast<std::size_t>(*rowOfKey);
-    const Cryomod::SSRLayer& l = ssr_->Layer(k);
-    // Limits first: a value is shown within the range of its own layer, not the range
-    // the box had for the previous one.
-    SetLimits(udnASP[r], l.ASPMin(), l.ASPMax());
-    controls::ShowValue(udnASP[r], l.aSP(), controls::ShowAs::Set);
-    controls::ShowValue(udnFrEau[r], static_cast<double>(l.FrEau()) * 100.0, controls::ShowAs::Set);
-    controls::ShowValue(nmbKf[r], l.Kf(), controls::ShowAs::Set);
-    nmbKf[r]->setBackColor(l.KfValid() ? controls::kSysButtonFace : controls::kOrange);
-    const bool solidsMethod = l.OptKu() > 2 || l.OptKf() > 2;
-    SetLimits(udnKs[r], solidsMethod ? 1.0 : 0.01, l.ksMax());
-    controls::ShowValue(udnKs[r], l.ks(), controls::ShowAs::Set);
-    controls::ShowValue(nmbKu[r], l.Ku(), controls::ShowAs::Set);
-    nmbKu[r]->setBackColor(l.KuValid() ? controls::kSysButtonFace : controls::kOrange);
-    controls::ShowValue(nmbLf[r], l.Lf(), controls::ShowAs::Set);
-    controls::ShowValue(udnMVsec[r], l.MVsec(), controls::ShowAs::Set);
-    SetLimits(udnMVsolides[r], l.MVsolidesMin(), l.MVsolidesMax());
-    controls::ShowValue(udnMVsolides[r], l.MVsolides(), controls::ShowAs::Set);
-    controls::ShowValue(udnn[r], static_cast<double>(l.n()) * 100.0, controls::ShowAs::Set);
-    udnKs[r]->setEnabled(solidsMethod);
-    udnSs[r]->setEnabled(solidsMethod);
-    controls::ShowValue(udnQu[r], static_cast<double>(l.Qu()) * 100.0, controls::ShowAs::Set);
-    SetLimits(udnSPo[r], l.SPoMin(), l.SPoMax());
-    controls::ShowValue(udnSPo[r], l.SPo(), controls::ShowAs::Set);
-    udnASP[r]->setEnabled(l.SPo() != 0.0f);
-    controls::ShowValue(nmbSr[r], static_cast<double>(l.Sr()) * 100.0, controls::ShowAs::Set);
-    SetLimits(udnSs[r], l.SsMin(), l.SsMax());
-    controls::ShowValue(udnSs[r], l.Ss(), controls::ShowAs::Set);
-    SetLimits(udnVbe[r], static_cast<double>(l.VbeMin()) * 100.0, static_cast<double>(l.VbeMax()) * 100.0);
-    controls::ShowValue(udnVbe[r], static_cast<double>(l.Vbe()) * 100.0, controls::ShowAs::Set);
-    controls::ShowValue(udnWu[r], static_cast<double>(l.Wu()) * 100.0, controls::ShowAs::Set);
-
-    // Validity colours, an invalid state winning.
-    const bool srValid = l.SrValid();
-    const bool drValid = l.Dr() >= 0.0f && l.Dr() <= 1.0f;
-    if (srValid) {
-      nmbSr[r]->setBackColor(controls::kSysButtonFace);
-      udnn[r]->setBackColor(controls::kSysButtonFace);
-      for (NumBox* b : {udnMVsec[r], udnFrEau[r], udnVbe[r], udnMVsolides[r]}) b->setBackColor(controls::kWhite);
-    }
-    if (drValid) {
-      udnn[r]->setBackColor(controls::kSysButtonFace);
-      for (NumBox* b : {udnMVsec[r], udnVbe[r], udnMVsolides[r]}) b->setBackColor(controls::kWhite);
-    }
-    if (!srValid) {
-      for (NumBox* b : std::initializer_list<NumBox*>{nmbSr[r], udnMVsec[r], udnFrEau[r], udnVbe[r], udnMVsolides[r],
-                                                      udnn[r]})
-        b->setBackColor(controls::kOrange);
-    }
-    if (!drValid) {
-      for (NumBox* b : {udnMVsec[r], udnVbe[r], udnMVsolides[r], udnn[r]}) b->setBackColor(controls::kOrange);
-    }
+    layers_->ShowLayer(*rowOfKey, ssr_->Layer(k));
   }
 }
 
 // ---- Row edits -----------------------------------------------------------------------------------
 
-void ctlSSRui::OnMVsecChange(int row) {
+void ctlSSRui::OnRowEdited(SSRLayerGrid::Column column, int row, double value) {
+  using Column = SSRLayerGrid::Column;
   const std::optional<std::int16_t> key = KeyOfRow(row);
   if (!key) return;
-  ssr_->Layer(*key).setMVsec(base::CSng(Num(udnMVsec[static_cast<std::size_t>(row)])));
+  Cryomod::SSRLayer& layer = ssr_->Layer(*key);
+  // The grid shows a fraction in %.
+  switch (column) {
+    case Column::MVsec: layer.setMVsec(base::CSng(value)); break;
+    case Column::FrEau: layer.setFrEau(base::CSng(value / 100.0)); break;
+    case Column::SPo: layer.setSPo(base::CSng(value)); break;
+    case Column::ASP: layer.setaSP(base::CSng(value)); break;
+    case Column::Vbe: layer.setVbe(base::CSng(value / 100.0)); break;
+    case Column::MVsolides: layer.setMVsolides(base::CSng(value)); break;
+    case Column::Ss: layer.setSs(base::CSng(value)); break;
+    case Column::Ks: layer.setks(base::CSng(value)); break;
+    default: return;
+  }
   MarkDirtyAndCalculate();
-  Q_EMIT MVsecChange(static_cast<std::int16_t>(row));
-}
-
-void ctlSSRui::OnFrEauChange(int row) {
-  const std::optional<std::int16_t> key = KeyOfRow(row);
-  if (!key) return;
-  ssr_->Layer(*key).setFrEau(base::CSng(Num(udnFrEau[static_cast<std::size_t>(row)]) / 100.0));
-  MarkDirtyAndCalculate();
-  Q_EMIT FrEauChange(static_cast<std::int16_t>(row));
-}
-
-void ctlSSRui::OnSPoChange(int row) {
-  if (const auto key = KeyOfRow(row)) {
-    ssr_->Layer(*key).setSPo(base::CSng(Num(udnSPo[static_cast<std::size_t>(row)])));
-    MarkDirtyAndCalculate();
-  }
-}
-
-void ctlSSRui::OnASPChange(int row) {
-  if (const auto key = KeyOfRow(row)) {
-    ssr_->Layer(*key).setaSP(base::CSng(Num(udnASP[static_cast<std::size_t>(row)])));
-    MarkDirtyAndCalculate();
-  }
-}
-
-void ctlSSRui::OnVbeChange(int row) {
-  if (const auto key = KeyOfRow(row)) {
-    ssr_->Layer(*key).setVbe(base::CSng(Num(udnVbe[static_cast<std::size_t>(row)]) / 100.0));
-    MarkDirtyAndCalculate();
-  }
-}
-
-void ctlSSRui::OnMVsolidesChange(int row) {
-  if (const auto key = KeyOfRow(row)) {
-    ssr_->Layer(*key).setMVsolides(base::CSng(Num(udnMVsolides[static_cast<std::size_t>(row)])));
-    MarkDirtyAndCalculate();
-  }
-}
-
-void ctlSSRui::OnSsChange(int row) {
-  if (const auto key = KeyOfRow(row)) {
-    ssr_->Layer(*key).setSs(base::CSng(Num(udnSs[static_cast<std::size_t>(row)])));
-    MarkDirtyAndCalculate();
-  }
-}
-
-void ctlSSRui::OnKsChange(int row) {
-  if (const auto key = KeyOfRow(row)) {
-    ssr_->Layer(*key).setks(base::CSng(Num(udnKs[static_cast<std::size_t>(row)])));
-    MarkDirtyAndCalculate();
-  }
+  if (column == Column::MVsec) Q_EMIT MVsecChange(static_cast<std::int16_t>(row));
+  if (column == Column::FrEau) Q_EMIT FrEauChange(static_cast<std::int16_t>(row));
 }
 
 // ---- Metadata editors ----------------------------------------------------------------------------
@@ -351,37 +224,51 @@ struct MetaEditor {
 
 }  // namespace
 
-void ctlSSRui::OnRowBoxDblClick(NumBox* box, int row) {
-  const auto r = static_cast<std::size_t>(row);
+void ctlSSRui::OnRowBoxDblClick(SSRLayerGrid::Column column, int) {
+  using Column = SSRLayerGrid::Column;
   std::optional<MetaEditor> e;
-  if (box == nmbKu[r]) {
-    e = MetaEditor{"N_Ku_Kf", "1", "OptKu,KappaKu,Chi,Eta,Ku", "ku", "Conductivité thermique (non-gelé)",
-                   ConductivityText(false)};
-  } else if (box == nmbKf[r]) {
-    e = MetaEditor{"N_Ku_Kf", "1", "OptKf,KappaKf,Chi,Eta,Kf", "kf", "Conductivité thermique (gelé)",
-                   ConductivityText(true)};
-  } else if (box == nmbLf[r]) {
-    e = MetaEditor{"N_Lf", "1", "Lfmin", "Lf", "Chaleur latente",
-                   QStringLiteral("Valeur minimale (en l'absence de capacité calorifique seulement)")};
-  } else if (box == udnKs[r]) {
-    e = MetaEditor{"N_Ks", "1", "ksmin,ksmax", "ks", "Conductivité thermique des particules solides (sans le bitume)",
-                   QStringLiteral("Plage de contrôle")};
-  } else if (box == udnMVsec[r]) {
-    e = MetaEditor{"N_MVsec", "1", "nmin,nmax", "MVsec", "Masse volumique sèche",
-                   QStringLiteral("Plage de contrôle (via la porosité)")};
-  } else if (box == udnMVsolides[r]) {
-    e = MetaEditor{"N_MVsec", "1", "MVsolidesMin,MVsolidesMax", "MVsolides", "Masse volumique des particules solides",
-                   QStringLiteral("Plage de contrôle")};
-  } else if (box == udnn[r]) {
-    e = MetaEditor{"N_MVsec", "1", "nmin,nmax", "n", "Porosité (en décimal)", QStringLiteral("Plage de contrôle")};
-  } else if (box == udnVbe[r]) {
-    e = MetaEditor{"N_MVsec", "1", "VbeMin,VbeMax", "Vbe", "Volume de bitume effectif (en décimal)",
-                   QStringLiteral("Plage de contrôle")};
-  } else if (box == udnSs[r]) {
-    e = MetaEditor{"N_Ss", "1", "SsMin,SsMax", "Ss", "Surface spécifique", QStringLiteral("Plage de contrôle")};
-  } else if (box == udnSPo[r] || box == udnASP[r]) {
-    e = MetaEditor{"N_SP", "2", "SPoMin,SPoMax,aSPMin,aSPMax,SrCritique,Tf", "SP", "Gélivité (Potentiel de ségrégation)",
-                   SegregationText()};
+  switch (column) {
+    case Column::Ku:
+      e = MetaEditor{"N_Ku_Kf", "1", "OptKu,KappaKu,Chi,Eta,Ku", "ku", "Conductivité thermique (non-gelé)",
+                     ConductivityText(false)};
+      break;
+    case Column::Kf:
+      e = MetaEditor{"N_Ku_Kf", "1", "OptKf,KappaKf,Chi,Eta,Kf", "kf", "Conductivité thermique (gelé)",
+                     ConductivityText(true)};
+      break;
+    case Column::Lf:
+      e = MetaEditor{"N_Lf", "1", "Lfmin", "Lf", "Chaleur latente",
+                     QStringLiteral("Valeur minimale (en l'absence de capacité calorifique seulement)")};
+      break;
+    case Column::Ks:
+      e = MetaEditor{"N_Ks", "1", "ksmin,ksmax", "ks", "Conductivité thermique des particules solides (sans le bitume)",
+                     QStringLiteral("Plage de contrôle")};
+      break;
+    case Column::MVsec:
+      e = MetaEditor{"N_MVsec", "1", "nmin,nmax", "MVsec", "Masse volumique sèche",
+                     QStringLiteral("Plage de contrôle (via la porosité)")};
+      break;
+    case Column::MVsolides:
+      e = MetaEditor{"N_MVsec", "1", "MVsolidesMin,MVsolidesMax", "MVsolides", "Masse volumique des particules solides",
+                     QStringLiteral("Plage de contrôle")};
+      break;
+    case Column::n:
+      e = MetaEditor{"N_MVsec", "1", "nmin,nmax", "n", "Porosité (en décimal)", QStringLiteral("Plage de contrôle")};
+      break;
+    case Column::Vbe:
+      e = MetaEditor{"N_MVsec", "1", "VbeMin,VbeMax", "Vbe", "Volume de bitume effectif (en décimal)",
+                     QStringLiteral("Plage de contrôle")};
+      break;
+    case Column::Ss:
+      e = MetaEditor{"N_Ss", "1", "SsMin,SsMax", "Ss", "Surface spécifique", QStringLiteral("Plage de contrôle")};
+      break;
+    case Column::SPo:
+    case Column::ASP:
+      e = MetaEditor{"N_SP", "2", "SPoMin,SPoMax,aSPMin,aSPMax,SrCritique,Tf", "SP", "Gélivité (Potentiel de ségrégation)",
+                     SegregationText()};
+      break;
+    default:
+      break;
   }
   if (!e) return;
   const QString level =

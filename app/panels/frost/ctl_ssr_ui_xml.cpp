@@ -31,7 +31,7 @@ std::optional<XmlStreamedDocument> ctlSSRui::XMLSaveStreamed() {
   return section;
 }
 
-XmlStreamedDocument ctlSSRui::BuildSSRXml() { return gel2005::SaveSection(*ssr_, hadmis_, measures_); }
+XmlStreamedDocument ctlSSRui::BuildSSRXml() { return gel2005::SaveSection(*ssr_, hadmis_, results_.Measures()); }
 
 // ---- Loading -------------------------------------------------------------------------------------
 
@@ -59,7 +59,7 @@ bool ctlSSRui::XMLLoadSSRData(const QDomDocument& Doc) {
     return false;
   }
   hadmis_ = loaded.hadmis;
-  if (loaded.measures) measures_ = std::move(*loaded.measures);
+  if (loaded.measures) results_.setMeasures(std::move(*loaded.measures));
   if (!loaded.warnings.isEmpty()) ShowMessage(loaded.warnings.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
   return true;
 }

@@ -119,6 +119,8 @@ QVariantMap KsSettings() {
                      {"MediumIncrement", 0.1f}, {"HighIncrement", 1.0f}, {"ValueFormat", QStringLiteral("0.00")}});
 }
 
+QString CalculationFailed() { return QStringLiteral("La simulation du gel n'a pu être mise à jour."); }
+
 // ---- Row blocks --------------------------------------------------------------------------------
 
 RowBlock::RowBlock(QWidget* parent, const QString& name) {

@@ -26,6 +26,8 @@ using Settings = std::initializer_list<std::pair<const char*, QVariant>>;
 
 QVariantMap ToMap(Settings settings);
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text);
+/// What the user reads when a change of theirs could not be calculated.
+QString CalculationFailed();
 
 // Design settings of the row boxes.
 QVariantMap MVsecSettings();

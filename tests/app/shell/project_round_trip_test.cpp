@@ -33,6 +33,7 @@
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "panels/frost/ctl_ssr_ui.h"
+#include "app/panels/frost/ssr_widgets.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "panels/objectives/frm_ecas.h"
 #include "project/ctl_project.h"
@@ -451,12 +452,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"Gel1994", "nmbFP", [](WorkedProject& w) -> NumBox* { return GelVRX(w)->nmbFP; }},
         BoxCase{"Gel1994", "nmbFR", [](WorkedProject& w) -> NumBox* { return GelVRX(w)->nmbFR; }},
         BoxCase{"Gel1994", "nmbFS", [](WorkedProject& w) -> NumBox* { return GelVRX(w)->nmbFS; }},
-        BoxCase{"Gel2005", "nmbhadmis", [](WorkedProject& w) -> NumBox* { return SSR(w)->nmbhadmis; }},
-        BoxCase{"Gel2005", "udnFrozenTemp", [](WorkedProject& w) -> NumBox* { return SSR(w)->udnFrozenTemp; }},
-        BoxCase{"Gel2005", "nmbFilterTp", [](WorkedProject& w) -> NumBox* { return SSR(w)->nmbFilterTp; }},
-        BoxCase{"Gel2005", "udnFlowConst", [](WorkedProject& w) -> NumBox* { return SSR(w)->udnFlowConst; }},
+        BoxCase{"Gel2005", "nmbhadmis", [](WorkedProject& w) -> NumBox* { return ssrtest::Ui(*SSR(w)).nmbhadmis; }},
+        BoxCase{"Gel2005", "udnFrozenTemp", [](WorkedProject& w) -> NumBox* { return ssrtest::Ui(*SSR(w)).udnFrozenTemp; }},
+        BoxCase{"Gel2005", "nmbFilterTp", [](WorkedProject& w) -> NumBox* { return ssrtest::Ui(*SSR(w)).nmbFilterTp; }},
+        BoxCase{"Gel2005", "udnFlowConst", [](WorkedProject& w) -> NumBox* { return ssrtest::Ui(*SSR(w)).udnFlowConst; }},
         BoxCase{"Gel2005", "udnGradTplusInitial",
-                [](WorkedProject& w) -> NumBox* { return SSR(w)->udnGradTplusInitial; }}),
+                [](WorkedProject& w) -> NumBox* { return ssrtest::Ui(*SSR(w)).udnGradTplusInitial; }}),
     [](const ::testing::TestParamInfo<BoxCase>& info) {
       return std::string(info.param.section) + "_" + info.param.box;
     });

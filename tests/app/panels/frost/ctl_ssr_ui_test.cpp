@@ -81,14 +81,14 @@ TEST_F(PanelTest, ActivationGivesThePanelsDefaultsAndDeactivationForgetsEverythi
   EXPECT_TRUE(s.UseHeaveInZeff());
   EXPECT_FALSE(s.UseHeatCapacity());
   EXPECT_FALSE(s.UseDifusivity());
-  EXPECT_TRUE(p.optGradTp[1]->isChecked());
-  EXPECT_TRUE(p.chkAutoGradTpInit->isChecked());
-  EXPECT_FALSE(p.udnGradTplusInitial->isEnabled());
+  EXPECT_TRUE(ssrtest::Ui(p).optGradTp[1]->isChecked());
+  EXPECT_TRUE(ssrtest::Ui(p).chkAutoGradTpInit->isChecked());
+  EXPECT_FALSE(ssrtest::Ui(p).udnGradTplusInitial->isEnabled());
   EXPECT_FALSE(p.IsDirty());
 
   WorkedProject();
   p.setFocused(true);
-  TypeInto(p.nmbhadmis, "0,05");
+  TypeInto(ssrtest::Ui(p).nmbhadmis, "0,05");
   EXPECT_TRUE(p.IsDirty());
 
   p.setActivated(false);
@@ -97,8 +97,8 @@ TEST_F(PanelTest, ActivationGivesThePanelsDefaultsAndDeactivationForgetsEverythi
   EXPECT_FALSE(p.hadmis());
   EXPECT_FALSE(p.FR());
   EXPECT_FALSE(p.H(1));
-  EXPECT_FALSE(p.udnMVsec[1]->isEnabled());
-  EXPECT_FALSE(p.nmbhadmis->isEnabled());
+  EXPECT_FALSE(ssrtest::Ui(p).udnMVsec[1]->isEnabled());
+  EXPECT_FALSE(ssrtest::Ui(p).nmbhadmis->isEnabled());
   EXPECT_FALSE(p.XMLSave());
   EXPECT_EQ(p.SeekLayerThickness(3, 100, 500, 10), 0.0f);
 }
@@ -150,14 +150,14 @@ TEST_F(PanelTest, FocusShowsTheResultWindowAndRecalculates) {
   p.setFocused(true);
   EXPECT_TRUE(p.ResultsValid());
   p.show();
-  p.chkShowGraph->click();
+  ssrtest::Ui(p).chkShowGraph->click();
   ASSERT_NE(p.ResultsWindow(), nullptr);
   EXPECT_TRUE(p.ResultsWindow()->isVisible());
   p.setFocused(false);
   EXPECT_FALSE(p.ResultsWindow()->isVisible());
   p.setFocused(true);
   EXPECT_TRUE(p.ResultsWindow()->isVisible());
-  p.chkShowGraph->click();
+  ssrtest::Ui(p).chkShowGraph->click();
   EXPECT_EQ(p.ResultsWindow(), nullptr);
 }
 
@@ -189,19 +189,19 @@ TEST_P(ResultCodeTest, EachCodeOfTheEngineSetsRowsResultsAndError) {
   engine.heave = [](Cryomod::SSR&) { return 0.03; };
   engine.depth = [](Cryomod::SSR&) { return 1.2; };
   p.setFocused(true);
-  EXPECT_EQ(p.udnMVsec[1]->isEnabled(), c.rowsEnabled);
-  EXPECT_EQ(p.nmbZ->isEnabled(), c.resultsEnabled);
-  EXPECT_EQ(p.nmbh->isEnabled(), c.resultsEnabled);
+  EXPECT_EQ(ssrtest::Ui(p).udnMVsec[1]->isEnabled(), c.rowsEnabled);
+  EXPECT_EQ(ssrtest::Ui(p).nmbZ->isEnabled(), c.resultsEnabled);
+  EXPECT_EQ(ssrtest::Ui(p).nmbh->isEnabled(), c.resultsEnabled);
   EXPECT_EQ(p.ResultsValid(), c.resultsValid);
-  EXPECT_EQ(p.lblError->isVisibleTo(&p), c.errorShown);
-  EXPECT_TRUE(p.nmbhadmis->isEnabled());
-  EXPECT_TRUE(p.nmbFilterTp->isEnabled());
+  EXPECT_EQ(ssrtest::Ui(p).lblError->isVisibleTo(&p), c.errorShown);
+  EXPECT_TRUE(ssrtest::Ui(p).nmbhadmis->isEnabled());
+  EXPECT_TRUE(ssrtest::Ui(p).nmbFilterTp->isEnabled());
   ASSERT_EQ(messages_.size(), c.errorShown ? 1u : 0u);
   if (c.errorShown) {
     EXPECT_EQ(messages_[0].text, "Une erreur s'est produite dans l'algorithme de calcul de la méthode SSR.");
     EXPECT_EQ(messages_[0].title, "SSR");
     EXPECT_EQ(messages_[0].icon, MsgIcon::Warning);
-    EXPECT_DOUBLE_EQ(p.nmbh->Value().toDouble(), 0.03);  // the failed run's results stay in view
+    EXPECT_DOUBLE_EQ(ssrtest::Ui(p).nmbh->Value().toDouble(), 0.03);  // the failed run's results stay in view
   }
 }
 
@@ -233,11 +233,11 @@ TEST_F(PanelTest, WithoutAdmissibleHeaveNothingOfTheHeaveIsUsableWhateverTheCode
     p.sethadmis(std::nullopt);
     Script().calculate = [code](Cryomod::SSR&) { return code; };
     p.setFocused(true);
-    EXPECT_FALSE(p.nmbhadmis->isEnabled()) << code;
-    EXPECT_FALSE(p.nmbFilterTp->isEnabled()) << code;
-    EXPECT_FALSE(p.optGradTp[0]->isEnabled()) << code;
-    EXPECT_FALSE(p.nmbZ->isEnabled()) << code;
-    EXPECT_FALSE(p.nmbh->isEnabled()) << code;
+    EXPECT_FALSE(ssrtest::Ui(p).nmbhadmis->isEnabled()) << code;
+    EXPECT_FALSE(ssrtest::Ui(p).nmbFilterTp->isEnabled()) << code;
+    EXPECT_FALSE(ssrtest::Ui(p).optGradTp[0]->isEnabled()) << code;
+    EXPECT_FALSE(ssrtest::Ui(p).nmbZ->isEnabled()) << code;
+    EXPECT_FALSE(ssrtest::Ui(p).nmbh->isEnabled()) << code;
     EXPECT_EQ(p.SeekLayerThickness(1, 100, 500, 10), 0.0f);
     EXPECT_FLOAT_EQ(*p.H(1), 250.0f);
   }
@@ -248,26 +248,26 @@ TEST_F(PanelTest, TheRealEngineGivesEachCodeFromWhatThePanelHolds) {
   p.sethadmis(0.04);
   p.setFocused(true);  // 2: nothing at all
   EXPECT_FALSE(p.ResultsValid());
-  EXPECT_FALSE(p.nmbZ->isEnabled());
+  EXPECT_FALSE(ssrtest::Ui(p).nmbZ->isEnabled());
 
   AddLayer(1, "MG-20", 250);  // 4: layers, no climate: the rows show the layer
   AddLayer(2, "SOL-SM", 1000);
   EXPECT_FALSE(p.ResultsValid());
-  EXPECT_TRUE(p.udnMVsec[1]->isEnabled());
-  EXPECT_FLOAT_EQ(p.udnMVsec[1]->Value().toFloat(), 2.25f);
-  EXPECT_FALSE(p.nmbZ->isEnabled());
+  EXPECT_TRUE(ssrtest::Ui(p).udnMVsec[1]->isEnabled());
+  EXPECT_FLOAT_EQ(ssrtest::Ui(p).udnMVsec[1]->Value().toFloat(), 2.25f);
+  EXPECT_FALSE(ssrtest::Ui(p).nmbZ->isEnabled());
 
   p.SetCLMData(ssrtest::QuebecWinter());  // 1
   EXPECT_TRUE(p.ResultsValid());
-  EXPECT_TRUE(p.nmbZ->isEnabled());
-  EXPECT_DOUBLE_EQ(p.nmbZ->Value().toDouble(), p.Simulation()->SSRDataObject().FrostPenetration());
+  EXPECT_TRUE(ssrtest::Ui(p).nmbZ->isEnabled());
+  EXPECT_DOUBLE_EQ(ssrtest::Ui(p).nmbZ->Value().toDouble(), p.Simulation()->SSRDataObject().FrostPenetration());
   p.Calculate();  // 0 after a success: still valid
   EXPECT_TRUE(p.ResultsValid());
 
   p.LayerDelete(1);
   p.LayerDelete(2);  // 3: climate, no layer
   EXPECT_FALSE(p.ResultsValid());
-  EXPECT_FALSE(p.udnMVsec[1]->isEnabled());
+  EXPECT_FALSE(ssrtest::Ui(p).udnMVsec[1]->isEnabled());
 
   // 5: a layer with no valid conductivity, shown orange.
   p.setFocused(false);
@@ -276,9 +276,9 @@ TEST_F(PanelTest, TheRealEngineGivesEachCodeFromWhatThePanelHolds) {
   AddLayer(2, "SOL-SM", 1000);
   p.setFocused(true);
   EXPECT_FALSE(p.ResultsValid());
-  EXPECT_TRUE(p.udnMVsec[1]->isEnabled());
-  EXPECT_EQ(p.nmbKf[1]->BackColor(), kOrange);
-  EXPECT_EQ(p.nmbKu[1]->BackColor(), kButtonFace);
+  EXPECT_TRUE(ssrtest::Ui(p).udnMVsec[1]->isEnabled());
+  EXPECT_EQ(ssrtest::Ui(p).nmbKf[1]->BackColor(), kOrange);
+  EXPECT_EQ(ssrtest::Ui(p).nmbKu[1]->BackColor(), kButtonFace);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -296,7 +296,7 @@ TEST_F(PanelTest, AFailedRunIsReportedOnlyForARecalculationTheUserStarted) {
   p.DBPrint(report);
   p.SeekLayerThickness(4, 100, 900, 10);
   EXPECT_TRUE(messages_.empty());
-  EXPECT_TRUE(p.lblError->isVisibleTo(&p));
+  EXPECT_TRUE(ssrtest::Ui(p).lblError->isVisibleTo(&p));
 
   p.Calculate();
   EXPECT_EQ(MessagesWithText("algorithme de calcul"), 1);
@@ -319,14 +319,14 @@ TEST_F(PanelTest, TheBottomGradientOptionsEnableWhatEachNeeds) {
     bool autoGrad, autoEnabled, gradEnabled, flowEnabled;
   };
   const Step steps[] = {
-      {[&] { QTest::mouseClick(p.optGradTp[4], Qt::LeftButton); }, Cryomod::SSRFlowFixed, true, false, false, true},
-      {[&] { QTest::mouseClick(p.optGradTp[3], Qt::LeftButton); }, Cryomod::SSRGradFixed, true, true, false, false},
-      {[&] { QTest::mouseClick(p.chkAutoGradTpInit, Qt::LeftButton); }, Cryomod::SSRGradFixed, false, true, true,
+      {[&] { QTest::mouseClick(ssrtest::Ui(p).optGradTp[4], Qt::LeftButton); }, Cryomod::SSRFlowFixed, true, false, false, true},
+      {[&] { QTest::mouseClick(ssrtest::Ui(p).optGradTp[3], Qt::LeftButton); }, Cryomod::SSRGradFixed, true, true, false, false},
+      {[&] { QTest::mouseClick(ssrtest::Ui(p).chkAutoGradTpInit, Qt::LeftButton); }, Cryomod::SSRGradFixed, false, true, true,
        false},
-      {[&] { QTest::mouseClick(p.optGradTp[0], Qt::LeftButton); }, Cryomod::SSRGradFinland, false, true, true,
+      {[&] { QTest::mouseClick(ssrtest::Ui(p).optGradTp[0], Qt::LeftButton); }, Cryomod::SSRGradFinland, false, true, true,
        false},
-      {[&] { QTest::mouseClick(p.optGradTp[4], Qt::LeftButton); }, Cryomod::SSRFlowFixed, true, false, false, true},
-      {[&] { QTest::mouseClick(p.optGradTp[1], Qt::LeftButton); }, Cryomod::SSRGradNordavie, true, true, false,
+      {[&] { QTest::mouseClick(ssrtest::Ui(p).optGradTp[4], Qt::LeftButton); }, Cryomod::SSRFlowFixed, true, false, false, true},
+      {[&] { QTest::mouseClick(ssrtest::Ui(p).optGradTp[1], Qt::LeftButton); }, Cryomod::SSRGradNordavie, true, true, false,
        false},
   };
   int n = 0;
@@ -335,12 +335,12 @@ TEST_F(PanelTest, TheBottomGradientOptionsEnableWhatEachNeeds) {
     SCOPED_TRACE(n++);
     EXPECT_EQ(s.optGradTplus(), step.opt);
     EXPECT_EQ(s.AutoGradTplusInitial(), step.autoGrad);
-    EXPECT_EQ(p.chkAutoGradTpInit->isChecked(), step.autoGrad);
-    EXPECT_EQ(p.chkAutoGradTpInit->isEnabled(), step.autoEnabled);
-    EXPECT_EQ(p.udnGradTplusInitial->isEnabled(), step.gradEnabled);
-    EXPECT_EQ(p.udnFlowConst->isEnabled(), step.flowEnabled);
-    EXPECT_FALSE(p.optGradTp[2]->isEnabled());
-    EXPECT_TRUE(p.optGradTp[static_cast<int>(step.opt) - 1]->isChecked());
+    EXPECT_EQ(ssrtest::Ui(p).chkAutoGradTpInit->isChecked(), step.autoGrad);
+    EXPECT_EQ(ssrtest::Ui(p).chkAutoGradTpInit->isEnabled(), step.autoEnabled);
+    EXPECT_EQ(ssrtest::Ui(p).udnGradTplusInitial->isEnabled(), step.gradEnabled);
+    EXPECT_EQ(ssrtest::Ui(p).udnFlowConst->isEnabled(), step.flowEnabled);
+    EXPECT_FALSE(ssrtest::Ui(p).optGradTp[2]->isEnabled());
+    EXPECT_TRUE(ssrtest::Ui(p).optGradTp[static_cast<int>(step.opt) - 1]->isChecked());
   }
   EXPECT_TRUE(p.IsDirty());
 }
@@ -359,18 +359,18 @@ TEST_F(PanelTest, OptionBoxesWriteTheSimulationWithinTheirLimits) {
     float expected;
   };
   const Case cases[] = {
-      {p.udnFrozenTemp, "-5,5", [&] { return s.DefaultFrozenSoilsTemp(); }, -5.5f},
-      {p.udnFrozenTemp, "-25", [&] { return s.DefaultFrozenSoilsTemp(); }, -20.0f},
-      {p.udnFrozenTemp, "-0,1", [&] { return s.DefaultFrozenSoilsTemp(); }, -0.2f},
-      {p.udnFrozenTemp, "2", [&] { return s.DefaultFrozenSoilsTemp(); }, -0.2f},
-      {p.nmbFilterTp, "0,35", [&] { return s.FilterTp(); }, 0.35f},
-      {p.nmbFilterTp, "1,5", [&] { return s.FilterTp(); }, 1.0f},
+      {ssrtest::Ui(p).udnFrozenTemp, "-5,5", [&] { return s.DefaultFrozenSoilsTemp(); }, -5.5f},
+      {ssrtest::Ui(p).udnFrozenTemp, "-25", [&] { return s.DefaultFrozenSoilsTemp(); }, -20.0f},
+      {ssrtest::Ui(p).udnFrozenTemp, "-0,1", [&] { return s.DefaultFrozenSoilsTemp(); }, -0.2f},
+      {ssrtest::Ui(p).udnFrozenTemp, "2", [&] { return s.DefaultFrozenSoilsTemp(); }, -0.2f},
+      {ssrtest::Ui(p).nmbFilterTp, "0,35", [&] { return s.FilterTp(); }, 0.35f},
+      {ssrtest::Ui(p).nmbFilterTp, "1,5", [&] { return s.FilterTp(); }, 1.0f},
   };
   for (const Case& c : cases) {
     TypeInto(c.box, QString::fromLatin1(c.typed));
     EXPECT_FLOAT_EQ(c.engine(), c.expected) << c.typed;
   }
-  for (QCheckBox* box : {p.chkUseHeatCapacity, p.chkUseIteration, p.chkUseHeaveInZeff})
+  for (QCheckBox* box : {ssrtest::Ui(p).chkUseHeatCapacity, ssrtest::Ui(p).chkUseIteration, ssrtest::Ui(p).chkUseHeaveInZeff})
     QTest::mouseClick(box, Qt::LeftButton);
   EXPECT_TRUE(s.UseHeatCapacity());
   EXPECT_FALSE(s.UseIteration());
@@ -384,10 +384,10 @@ TEST_F(PanelTest, TheAdmissibleHeaveBoxTakesAtLeastAMillimetre) {
   p.setFocused(true);
   p.show();
   p.ShowParameters(true);
-  TypeInto(p.nmbhadmis, "0");
+  TypeInto(ssrtest::Ui(p).nmbhadmis, "0");
   EXPECT_DOUBLE_EQ(*p.hadmis(), 0.001);
   EXPECT_GE(beeps_, 1);
-  TypeInto(p.nmbhadmis, "0,05");
+  TypeInto(ssrtest::Ui(p).nmbhadmis, "0,05");
   EXPECT_DOUBLE_EQ(*p.hadmis(), 0.05);
 }
 
@@ -416,8 +416,8 @@ TEST_P(HeaveColourTest, HeaveAndAdmissibleHeaveAreComparedAtThreeDecimals) {
   p.sethadmis(c.hadmis);
   Script().heave = [&c](Cryomod::SSR&) { return c.heave; };
   p.setFocused(true);
-  EXPECT_EQ(p.nmbh->BackColor(), c.over ? kRed : kButtonFace) << c.heave;
-  EXPECT_EQ(p.nmbh->ForeColor(), c.over ? kWhite : 0) << c.heave;
+  EXPECT_EQ(ssrtest::Ui(p).nmbh->BackColor(), c.over ? kRed : kButtonFace) << c.heave;
+  EXPECT_EQ(ssrtest::Ui(p).nmbh->ForeColor(), c.over ? kWhite : 0) << c.heave;
 }
 
 INSTANTIATE_TEST_SUITE_P(Heaves, HeaveColourTest,
@@ -512,7 +512,7 @@ TEST_F(PanelTest, TheRealSearchOnTheSubbaseMeetsTheAdmissibleHeave) {
   EXPECT_EQ(std::fmod(h, 10.0f), 0.0f);
   p.setH(4, h);  // the editor applies it
   EXPECT_TRUE(ssr::HeaveWithinAdmissible(p.Simulation()->SSRDataObject().FrostHeave(), 0.02));
-  EXPECT_EQ(p.nmbh->BackColor(), kButtonFace);
+  EXPECT_EQ(ssrtest::Ui(p).nmbh->BackColor(), kButtonFace);
 }
 
 // ---- Rows and keys -------------------------------------------------------------------------------
@@ -597,9 +597,9 @@ TEST_F(PanelTest, LayerAddPassesTheMaterialsColumnsWithTheirDefaults) {
   EXPECT_EQ(l.OptKf(), Cryomod::oknConstante);
   EXPECT_EQ(l.OptKu(), Cryomod::oknKrCoteKonradA);
   // The row's boxes take the material's ranges before any value is shown.
-  EXPECT_FLOAT_EQ(p.udnSPo[2]->Max().toFloat(), 9.0f);
-  EXPECT_FLOAT_EQ(p.udnVbe[2]->Min().toFloat(), 0.5f);
-  EXPECT_FLOAT_EQ(p.udnVbe[2]->Max().toFloat(), 2.0f);
+  EXPECT_FLOAT_EQ(ssrtest::Ui(p).udnSPo[2]->Max().toFloat(), 9.0f);
+  EXPECT_FLOAT_EQ(ssrtest::Ui(p).udnVbe[2]->Min().toFloat(), 0.5f);
+  EXPECT_FLOAT_EQ(ssrtest::Ui(p).udnVbe[2]->Max().toFloat(), 2.0f);
 }
 
 // ---- What the rows show ------------------------------------------------------------------------
@@ -640,11 +640,11 @@ TEST_F(PanelTest, SaturationAndRelativeDensityOutOfRangeTurnTheirBoxesOrange) {
     EXPECT_EQ(l.Sr() > 1.0f, c.srOrange);
     EXPECT_EQ(l.Dr() > 1.0f, c.drOrange);
     const bool any = c.srOrange || c.drOrange;
-    EXPECT_EQ(p.nmbSr[1]->BackColor(), c.srOrange ? kOrange : kButtonFace);
-    EXPECT_EQ(p.udnFrEau[1]->BackColor(), c.srOrange ? kOrange : kWhite);
-    EXPECT_EQ(p.udnn[1]->BackColor(), any ? kOrange : kButtonFace);
-    for (NumBox* b : {static_cast<NumBox*>(p.udnMVsec[1]), static_cast<NumBox*>(p.udnVbe[1]),
-                      static_cast<NumBox*>(p.udnMVsolides[1])})
+    EXPECT_EQ(ssrtest::Ui(p).nmbSr[1]->BackColor(), c.srOrange ? kOrange : kButtonFace);
+    EXPECT_EQ(ssrtest::Ui(p).udnFrEau[1]->BackColor(), c.srOrange ? kOrange : kWhite);
+    EXPECT_EQ(ssrtest::Ui(p).udnn[1]->BackColor(), any ? kOrange : kButtonFace);
+    for (NumBox* b : {static_cast<NumBox*>(ssrtest::Ui(p).udnMVsec[1]), static_cast<NumBox*>(ssrtest::Ui(p).udnVbe[1]),
+                      static_cast<NumBox*>(ssrtest::Ui(p).udnMVsolides[1])})
       EXPECT_EQ(b->BackColor(), any ? kOrange : kWhite) << b->objectName().toStdString();
   }
 }
@@ -656,14 +656,14 @@ TEST_F(PanelTest, SolidsAndOverburdenBoxesAreOfferedOnlyWhereTheyCount) {
   AddLayer(1, "K-FIN", 250);
   AddLayer(2, "K-CK", 250);
   p.setFocused(true);  // no climate: the rows show their layers
-  EXPECT_FALSE(p.udnKs[1]->isEnabled());
-  EXPECT_FALSE(p.udnSs[1]->isEnabled());
-  EXPECT_FLOAT_EQ(p.udnKs[1]->Min().toFloat(), 0.01f);
-  EXPECT_FALSE(p.udnASP[1]->isEnabled());
-  EXPECT_TRUE(p.udnKs[2]->isEnabled());
-  EXPECT_TRUE(p.udnSs[2]->isEnabled());
-  EXPECT_FLOAT_EQ(p.udnKs[2]->Min().toFloat(), 1.0f);  // not the material's ksMin
-  EXPECT_TRUE(p.udnASP[2]->isEnabled());
+  EXPECT_FALSE(ssrtest::Ui(p).udnKs[1]->isEnabled());
+  EXPECT_FALSE(ssrtest::Ui(p).udnSs[1]->isEnabled());
+  EXPECT_FLOAT_EQ(ssrtest::Ui(p).udnKs[1]->Min().toFloat(), 0.01f);
+  EXPECT_FALSE(ssrtest::Ui(p).udnASP[1]->isEnabled());
+  EXPECT_TRUE(ssrtest::Ui(p).udnKs[2]->isEnabled());
+  EXPECT_TRUE(ssrtest::Ui(p).udnSs[2]->isEnabled());
+  EXPECT_FLOAT_EQ(ssrtest::Ui(p).udnKs[2]->Min().toFloat(), 1.0f);  // not the material's ksMin
+  EXPECT_TRUE(ssrtest::Ui(p).udnASP[2]->isEnabled());
 }
 
 TEST_F(PanelTest, RowEditsWriteTheLayerAndTellTheEditorAfterTheCalculation) {
@@ -679,9 +679,9 @@ TEST_F(PanelTest, RowEditsWriteTheLayerAndTellTheEditorAfterTheCalculation) {
   });
   QObject::connect(&p, &SSRPanel::FrEauChange,
                    [&](std::int16_t row) { events.push_back("FrEau" + std::to_string(row)); });
-  TypeInto(p.udnMVsec[5], "1,95");
-  TypeInto(p.udnFrEau[5], "12");
-  TypeInto(p.udnSPo[5], "0,5");
+  TypeInto(ssrtest::Ui(p).udnMVsec[5], "1,95");
+  TypeInto(ssrtest::Ui(p).udnFrEau[5], "12");
+  TypeInto(ssrtest::Ui(p).udnSPo[5], "0,5");
   EXPECT_EQ(events, (std::vector<std::string>{"MVsec5=" + std::to_string(1.95f), "FrEau5"}));
   const Cryomod::SSRLayer& l = p.Simulation()->Layer(5);
   EXPECT_FLOAT_EQ(l.MVsec(), 1.95f);
@@ -725,7 +725,7 @@ TEST_F(PanelTest, MaterialEditsReachTheLayersOfThatMaterial) {
   core::Execute(conn_, "UPDATE Materiaux7 SET VbeMax = 0.12, Chi = NULL WHERE Cle = 'MG-20'");
   p.UpdateLayersFromDB("MG-20", "vbemax", Material("MG-20"));
   EXPECT_FLOAT_EQ(s.Layer(3).VbeMax(), 0.12f);
-  EXPECT_FLOAT_EQ(p.udnVbe[3]->Max().toFloat(), 12.0f);
+  EXPECT_FLOAT_EQ(ssrtest::Ui(p).udnVbe[3]->Max().toFloat(), 12.0f);
   p.UpdateLayersFromDB("MG-20", "Chi", Material("MG-20"));
   EXPECT_FLOAT_EQ(s.Layer(3).Chi(), 1.7f);
   // Columns that only matter when a layer is made are not propagated.
@@ -747,9 +747,9 @@ TEST_F(PanelTest, ExpertiseLevelsCompareAsText) {
     for (const char* key : {"N_MVsec", "N_Ss", "N_SP"})
       WriteIniString(SettingsFilePath(), "NIVEAU EXPERTISE", key, c.level);
     p.SetUserLevel();
-    EXPECT_EQ(p.CmdDryGroup->isEnabled(), c.enabled) << c.level;
-    EXPECT_EQ(p.cmdWetGroup->isEnabled(), c.enabled) << c.level;
-    EXPECT_EQ(p.cmd_aSP->isEnabled(), c.enabled) << c.level;
+    EXPECT_EQ(ssrtest::Ui(p).CmdDryGroup->isEnabled(), c.enabled) << c.level;
+    EXPECT_EQ(ssrtest::Ui(p).cmdWetGroup->isEnabled(), c.enabled) << c.level;
+    EXPECT_EQ(ssrtest::Ui(p).cmd_aSP->isEnabled(), c.enabled) << c.level;
   }
 }
 
@@ -758,16 +758,16 @@ TEST_F(PanelTest, TheCalculationViewShowsItsFramesOnlyToExperts) {
   p.show();
   for (const char* level : {"2", "3"}) {
     WriteIniString(SettingsFilePath(), "NIVEAU EXPERTISE", "N_ParametresGel2005", level);
-    QTest::mouseClick(p.cmdShowCalculations, Qt::LeftButton);
-    ASSERT_TRUE(p.fraParameters->isVisible());
-    EXPECT_EQ(p.cmdShowCalculations->toolTip(), "Afficher paramètres");
+    QTest::mouseClick(ssrtest::Ui(p).cmdShowCalculations, Qt::LeftButton);
+    ASSERT_TRUE(ssrtest::Ui(p).fraParameters->isVisible());
+    EXPECT_EQ(ssrtest::Ui(p).cmdShowCalculations->toolTip(), "Afficher paramètres");
     const bool expert = QString::fromLatin1(level) == "3";
-    EXPECT_EQ(p.fraIteration->isVisible(), expert) << level;
-    EXPECT_EQ(p.fraCLtop->isVisible(), expert) << level;
-    EXPECT_EQ(p.fraCLbottom->isVisible(), expert) << level;
-    QTest::mouseClick(p.cmdShowCalculations, Qt::LeftButton);
-    EXPECT_FALSE(p.fraParameters->isVisible());
-    EXPECT_EQ(p.cmdShowCalculations->toolTip(), "Afficher calculs");
+    EXPECT_EQ(ssrtest::Ui(p).fraIteration->isVisible(), expert) << level;
+    EXPECT_EQ(ssrtest::Ui(p).fraCLtop->isVisible(), expert) << level;
+    EXPECT_EQ(ssrtest::Ui(p).fraCLbottom->isVisible(), expert) << level;
+    QTest::mouseClick(ssrtest::Ui(p).cmdShowCalculations, Qt::LeftButton);
+    EXPECT_FALSE(ssrtest::Ui(p).fraParameters->isVisible());
+    EXPECT_EQ(ssrtest::Ui(p).cmdShowCalculations->toolTip(), "Afficher calculs");
   }
 }
 
@@ -779,24 +779,24 @@ TEST_F(PanelTest, SidePanelsOpenOneAtATime) {
   WorkedProject();
   p.setFocused(true);
   p.show();
-  QTest::mouseClick(p.CmdDryGroup, Qt::LeftButton);
-  EXPECT_TRUE(p.fraDryGroup->isVisible());
-  EXPECT_EQ(p.CmdDryGroup->toolTip(), "Revenir au volet principal");
-  QTest::mouseClick(p.cmdWetGroup, Qt::LeftButton);
-  EXPECT_FALSE(p.fraDryGroup->isVisible());
-  EXPECT_TRUE(p.fraWetGroup->isVisible());
-  EXPECT_EQ(p.CmdDryGroup->toolTip(), "Plus d'informations sur la volumétrie");
-  EXPECT_TRUE(p.fraWu->isVisible());
-  QTest::mouseClick(p.lblWu, Qt::LeftButton);
-  EXPECT_TRUE(p.fraQu->isVisible());
-  EXPECT_FALSE(p.fraWu->isVisible());
-  QTest::mouseClick(p.lblQu, Qt::LeftButton);
-  EXPECT_TRUE(p.fraWu->isVisible());
+  QTest::mouseClick(ssrtest::Ui(p).CmdDryGroup, Qt::LeftButton);
+  EXPECT_TRUE(ssrtest::Ui(p).fraDryGroup->isVisible());
+  EXPECT_EQ(ssrtest::Ui(p).CmdDryGroup->toolTip(), "Revenir au volet principal");
+  QTest::mouseClick(ssrtest::Ui(p).cmdWetGroup, Qt::LeftButton);
+  EXPECT_FALSE(ssrtest::Ui(p).fraDryGroup->isVisible());
+  EXPECT_TRUE(ssrtest::Ui(p).fraWetGroup->isVisible());
+  EXPECT_EQ(ssrtest::Ui(p).CmdDryGroup->toolTip(), "Plus d'informations sur la volumétrie");
+  EXPECT_TRUE(ssrtest::Ui(p).fraWu->isVisible());
+  QTest::mouseClick(ssrtest::Ui(p).lblWu, Qt::LeftButton);
+  EXPECT_TRUE(ssrtest::Ui(p).fraQu->isVisible());
+  EXPECT_FALSE(ssrtest::Ui(p).fraWu->isVisible());
+  QTest::mouseClick(ssrtest::Ui(p).lblQu, Qt::LeftButton);
+  EXPECT_TRUE(ssrtest::Ui(p).fraWu->isVisible());
   test_support::SaveScreen(&p, "gel2005-eau");
-  QTest::mouseClick(p.cmdWetGroup, Qt::LeftButton);
-  EXPECT_FALSE(p.fraWetGroup->isVisible());
-  EXPECT_TRUE(p.fraMainRight->isVisible());
-  EXPECT_EQ(p.cmdWetGroup->toolTip(), "Informations sur l'eau dans le sol gelé");
+  QTest::mouseClick(ssrtest::Ui(p).cmdWetGroup, Qt::LeftButton);
+  EXPECT_FALSE(ssrtest::Ui(p).fraWetGroup->isVisible());
+  EXPECT_TRUE(ssrtest::Ui(p).fraMainRight->isVisible());
+  EXPECT_EQ(ssrtest::Ui(p).cmdWetGroup->toolTip(), "Informations sur l'eau dans le sol gelé");
 }
 
 TEST_F(PanelTest, BoxesThatOpenTheMaterialParametersSaySo) {
@@ -804,12 +804,12 @@ TEST_F(PanelTest, BoxesThatOpenTheMaterialParametersSaySo) {
   WorkedProject();
   p.show();
   const QString hint = QStringLiteral("Double-clic : paramètres des matériaux (niveau d'expertise « Approfondi »)");
-  for (const NumBox* box : std::initializer_list<const NumBox*>{p.nmbKu[1], p.nmbKf[2], p.nmbLf[1], p.udnKs[1],
-                                                                 p.udnMVsec[2], p.udnMVsolides[1], p.udnn[1],
-                                                                 p.udnVbe[1], p.udnSs[1], p.udnSPo[2], p.udnASP[2]})
+  for (const NumBox* box : std::initializer_list<const NumBox*>{ssrtest::Ui(p).nmbKu[1], ssrtest::Ui(p).nmbKf[2], ssrtest::Ui(p).nmbLf[1], ssrtest::Ui(p).udnKs[1],
+                                                                 ssrtest::Ui(p).udnMVsec[2], ssrtest::Ui(p).udnMVsolides[1], ssrtest::Ui(p).udnn[1],
+                                                                 ssrtest::Ui(p).udnVbe[1], ssrtest::Ui(p).udnSs[1], ssrtest::Ui(p).udnSPo[2], ssrtest::Ui(p).udnASP[2]})
     EXPECT_TRUE(box->toolTip().endsWith(hint)) << box->objectName().toStdString() << ": " << box->toolTip().toStdString();
   // Boxes that open nothing say nothing of it.
-  for (const NumBox* box : std::initializer_list<const NumBox*>{p.udnFrEau[1], p.udnWu[1], p.udnQu[1]})
+  for (const NumBox* box : std::initializer_list<const NumBox*>{ssrtest::Ui(p).udnFrEau[1], ssrtest::Ui(p).udnWu[1], ssrtest::Ui(p).udnQu[1]})
     EXPECT_FALSE(box->toolTip().contains(QStringLiteral("Double-clic"))) << box->objectName().toStdString();
 }
 
@@ -822,7 +822,7 @@ TEST_F(PanelTest, TheHelpButtonOpensTheFrostHelpDocument) {
   });
   ctlSSRui& p = MakePanel();
   p.show();
-  QTest::mouseClick(p.cmdHelp, Qt::LeftButton);
+  QTest::mouseClick(ssrtest::Ui(p).cmdHelp, Qt::LeftButton);
   setDesktopOpener(previous);
   setProgramFolder(QString());
   ASSERT_EQ(opened.size(), 1);
@@ -897,7 +897,7 @@ TEST_F(PanelTest, ADoubleClickOpensTheHostsMaterialEditorForExperts) {
   }
   // The water content has no editor.
   WriteIniString(SettingsFilePath(), "NIVEAU EXPERTISE", "N_MVsec", "3");
-  QTest::mouseDClick(p->udnFrEau[3]->TextBox(), Qt::LeftButton);
+  QTest::mouseDClick(ssrtest::Ui(*p).udnFrEau[3]->TextBox(), Qt::LeftButton);
   EXPECT_EQ(host.MaterialEditor(), nullptr);
   host.SetModuleActivation(kModuleSSR, false);
 }

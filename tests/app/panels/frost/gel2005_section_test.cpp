@@ -269,7 +269,7 @@ TEST_F(SectionTest, AnEmptyAdmissibleHeaveMeansNone) {
   });
   ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
   EXPECT_FALSE(panel_->hadmis());
-  EXPECT_FALSE(panel_->nmbhadmis->isEnabled());
+  EXPECT_FALSE(ssrtest::Ui(*panel_).nmbhadmis->isEnabled());
 }
 
 struct Damage {

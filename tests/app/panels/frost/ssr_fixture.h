@@ -21,6 +21,7 @@
 #include "cryomod/ssr.h"
 #include "panels/climate/climate_file.h"
 #include "panels/frost/ctl_ssr_ui.h"
+#include "ssr_widgets.h"
 #include "panels/frost/ssr_engine.h"
 
 namespace ssrtest {

@@ -90,8 +90,8 @@ TEST_F(FrostInTheEditor, TheWorkedProjectShowsTheEnginesFrostDepthAndHeave) {
   EXPECT_EQ(*ssr_->hadmis(), 0.04);
   const Cryomod::SSRData& data = s.SSRDataObject();
   EXPECT_GT(data.FrostPenetration(), 1.0);
-  EXPECT_DOUBLE_EQ(ssr_->nmbZ->Value().toDouble(), data.FrostPenetration());
-  EXPECT_DOUBLE_EQ(ssr_->nmbh->Value().toDouble(), data.FrostHeave());
+  EXPECT_DOUBLE_EQ(ssrtest::Ui(*ssr_).nmbZ->Value().toDouble(), data.FrostPenetration());
+  EXPECT_DOUBLE_EQ(ssrtest::Ui(*ssr_).nmbh->Value().toDouble(), data.FrostHeave());
   EXPECT_TRUE(messages_.empty());
   test_support::SaveScreen(editor_.get(), "gel2005-projet");
 }
@@ -100,7 +100,7 @@ TEST_F(FrostInTheEditor, ADryDensityTypedInThePanelReachesTheStructureAndTheAASH
   WorkedProject();
   ClickTab(kModuleSSR);
   panels_.log.Clear();
-  QLineEdit* box = ssr_->udnMVsec[3]->TextBox();
+  QLineEdit* box = ssrtest::Ui(*ssr_).udnMVsec[3]->TextBox();
   box->setFocus();
   box->selectAll();
   QTest::keyClicks(box, "2,3");
@@ -125,7 +125,7 @@ TEST_F(FrostInTheEditor, TheEditorsSearchOnTheSubbaseMeetsTheAdmissibleHeave) {
   EXPECT_GT(h, 450.0f);
   EXPECT_EQ(*ssr_->H(4), h);
   EXPECT_TRUE(ssr::HeaveWithinAdmissible(ssr_->Simulation()->SSRDataObject().FrostHeave(), 0.02));
-  EXPECT_EQ(ssr_->nmbh->BackColor(), controls::kSysButtonFace);
+  EXPECT_EQ(ssrtest::Ui(*ssr_).nmbh->BackColor(), controls::kSysButtonFace);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class ResultsTest : public PanelFixture {
 
   frmGraph& OpenWindow() {
     panel_->show();
-    panel_->chkShowGraph->click();
+    ssrtest::Ui(*panel_).chkShowGraph->click();
     EXPECT_NE(panel_->ResultsWindow(), nullptr);
     return *panel_->ResultsWindow();
   }
@@ -265,16 +265,16 @@ TEST_F(ResultsTest, ClosingTheWindowUnticksTheBoxAndSwitchingTheModuleOffClosesI
   frmGraph& w = OpenWindow();
   w.close();
   QCoreApplication::processEvents();
-  EXPECT_FALSE(p.chkShowGraph->isChecked());
+  EXPECT_FALSE(ssrtest::Ui(p).chkShowGraph->isChecked());
   EXPECT_EQ(p.ResultsWindow(), nullptr);
-  p.chkShowGraph->click();
+  ssrtest::Ui(p).chkShowGraph->click();
   ASSERT_NE(p.ResultsWindow(), nullptr);
   EXPECT_TRUE(p.ResultsWindow()->chtSSRGraph->Enabled());
   p.setOwnerProjectName("Route 132");
   EXPECT_EQ(p.ResultsWindow()->windowTitle(), "Route 132 - Gel et soulèvement");
   p.setActivated(false);
   EXPECT_EQ(p.ResultsWindow(), nullptr);
-  EXPECT_FALSE(p.chkShowGraph->isChecked());
+  EXPECT_FALSE(ssrtest::Ui(p).chkShowGraph->isChecked());
 }
 
 TEST_F(ResultsTest, TheWorkedProjectsTypedMeasurementsComeBackWithTheFile) {

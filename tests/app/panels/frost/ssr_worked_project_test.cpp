@@ -49,6 +49,7 @@
 #include "panels/frost/frm_graph.h"
 #include "panels/frost/material_record.h"
 #include "panels/frost/ssr_rules.h"
+#include "ssr_widgets.h"
 #include "project/ctl_project.h"
 #include "project/panel_factory.h"
 #include "shell/frm_project.h"
@@ -199,19 +200,19 @@ TEST_F(FrostWorkedProject, QuebecsWinterShowsTheEnginesFrostDepthAndHeave) {
   ASSERT_EQ(panel_->hadmis(), kHadmis);
   const std::unique_ptr<Cryomod::SSR> engine = EngineRun();
   const Cryomod::SSRData& run = engine->SSRDataObject();
-  EXPECT_EQ(panel_->nmbZ->Value().toDouble(), run.FrostPenetration());
-  EXPECT_EQ(panel_->nmbh->Value().toDouble(), run.FrostHeave());
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbZ->Value().toDouble(), run.FrostPenetration());
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbh->Value().toDouble(), run.FrostHeave());
   const QLocale fr;
-  EXPECT_EQ(panel_->nmbZ->TextBox()->text(), fr.toString(run.FrostPenetration(), 'f', 3));
-  EXPECT_EQ(panel_->nmbh->TextBox()->text(), fr.toString(run.FrostHeave(), 'f', 3));
-  EXPECT_EQ(panel_->nmbh->BackColor(),
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbZ->TextBox()->text(), fr.toString(run.FrostPenetration(), 'f', 3));
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbh->TextBox()->text(), fr.toString(run.FrostHeave(), 'f', 3));
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbh->BackColor(),
             ssr::HeaveWithinAdmissible(run.FrostHeave(), kHadmis) ? controls::kSysButtonFace : 0x0000FF);
-  EXPECT_FALSE(panel_->lblError->isVisible());
+  EXPECT_FALSE(ssrtest::Ui(*panel_).lblError->isVisible());
   ExpectNoMessage();
 }
 
 TEST_F(FrostWorkedProject, TheResultWindowOpensLargeEnoughForItsChartAndItsGridArea) {
-  Tick(panel_->chkShowGraph);
+  Tick(ssrtest::Ui(*panel_).chkShowGraph);
   frmGraph* w = panel_->ResultsWindow();
   ASSERT_NE(w, nullptr);
   QApplication::processEvents();
@@ -247,9 +248,9 @@ TEST_F(FrostWorkedProject, TheEditorsSearchOnTheSubbaseKeepsTheHeaveWithinTheAdm
   const std::unique_ptr<Cryomod::SSR> at = EngineRun(h);
   const double heave = at->SSRDataObject().FrostHeave();
   EXPECT_TRUE(ssr::HeaveWithinAdmissible(heave, kHadmis)) << h << " mm: " << heave << " m";
-  EXPECT_EQ(panel_->nmbh->Value().toDouble(), heave);
-  EXPECT_EQ(panel_->nmbZ->Value().toDouble(), at->SSRDataObject().FrostPenetration());
-  EXPECT_EQ(panel_->nmbh->BackColor(), controls::kSysButtonFace);
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbh->Value().toDouble(), heave);
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbZ->Value().toDouble(), at->SSRDataObject().FrostPenetration());
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbh->BackColor(), controls::kSysButtonFace);
   const double thinner = EngineRun(h - step)->SSRDataObject().FrostHeave();
   EXPECT_FALSE(ssr::HeaveWithinAdmissible(thinner, kHadmis)) << h - step << " mm: " << thinner << " m";
 }
@@ -315,21 +316,21 @@ TEST_F(FrostWorkedProject, SavedClosedAndReopenedTheSimulationIsTheSame) {
   // The user's options, typed in the calculation view shown in full.
   ASSERT_TRUE(WriteSetting(QString::fromLatin1(kSecNiveauExpertise), QStringLiteral("N_ParametresGel2005"),
                            QStringLiteral("3")));
-  QTest::mouseClick(panel_->cmdShowCalculations, Qt::LeftButton);
-  ASSERT_TRUE(panel_->fraParameters->isVisible());
-  ASSERT_TRUE(panel_->fraIteration->isVisible());
-  Type(panel_->udnFrozenTemp, QStringLiteral("-4,5"));
-  Type(panel_->nmbFilterTp, QStringLiteral("0,25"));
-  Tick(panel_->optGradTp[3]);  // "Gradient constant"
-  Tick(panel_->chkAutoGradTpInit);
-  Type(panel_->udnGradTplusInitial, QStringLiteral("2,8"));
-  Tick(panel_->chkUseHeatCapacity);
-  Type(panel_->nmbhadmis, QStringLiteral("0,045"));
+  QTest::mouseClick(ssrtest::Ui(*panel_).cmdShowCalculations, Qt::LeftButton);
+  ASSERT_TRUE(ssrtest::Ui(*panel_).fraParameters->isVisible());
+  ASSERT_TRUE(ssrtest::Ui(*panel_).fraIteration->isVisible());
+  Type(ssrtest::Ui(*panel_).udnFrozenTemp, QStringLiteral("-4,5"));
+  Type(ssrtest::Ui(*panel_).nmbFilterTp, QStringLiteral("0,25"));
+  Tick(ssrtest::Ui(*panel_).optGradTp[3]);  // "Gradient constant"
+  Tick(ssrtest::Ui(*panel_).chkAutoGradTpInit);
+  Type(ssrtest::Ui(*panel_).udnGradTplusInitial, QStringLiteral("2,8"));
+  Tick(ssrtest::Ui(*panel_).chkUseHeatCapacity);
+  Type(ssrtest::Ui(*panel_).nmbhadmis, QStringLiteral("0,045"));
   test_support::SaveScreen(panel_, QStringLiteral("gel2005"));
-  ExpectRoomForEveryCaption(*panel_->fraParameters);
+  ExpectRoomForEveryCaption(*ssrtest::Ui(*panel_).fraParameters);
   // A dry density of the base typed in the layer table.
-  QTest::mouseClick(panel_->cmdShowCalculations, Qt::LeftButton);
-  Type(panel_->udnMVsec[3], QStringLiteral("2,3"));
+  QTest::mouseClick(ssrtest::Ui(*panel_).cmdShowCalculations, Qt::LeftButton);
+  Type(ssrtest::Ui(*panel_).udnMVsec[3], QStringLiteral("2,3"));
   ExpectNoMessage();
 
   Cryomod::SSR& s = *panel_->Simulation();
@@ -345,8 +346,8 @@ TEST_F(FrostWorkedProject, SavedClosedAndReopenedTheSimulationIsTheSame) {
   ASSERT_TRUE(panel_->ResultsValid());
   const double depth = s.SSRDataObject().FrostPenetration();
   const double heave = s.SSRDataObject().FrostHeave();
-  EXPECT_EQ(panel_->nmbZ->Value().toDouble(), depth);
-  EXPECT_EQ(panel_->nmbh->Value().toDouble(), heave);
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbZ->Value().toDouble(), depth);
+  EXPECT_EQ(ssrtest::Ui(*panel_).nmbh->Value().toDouble(), heave);
   EXPECT_TRUE(worked_->Editor()->IsDirty());
 
   ctlSSRui* again = SaveCloseAndReopen();
@@ -355,18 +356,18 @@ TEST_F(FrostWorkedProject, SavedClosedAndReopenedTheSimulationIsTheSame) {
   ASSERT_TRUE(again->Focused());
   EXPECT_EQ(SimulationState::Of(*again->Simulation()), before);
   EXPECT_EQ(again->hadmis(), 0.045);
-  EXPECT_EQ(again->nmbhadmis->Value().toDouble(), 0.045);
+  EXPECT_EQ(ssrtest::Ui(*again).nmbhadmis->Value().toDouble(), 0.045);
   EXPECT_TRUE(again->ResultsValid());
   EXPECT_EQ(again->Simulation()->SSRDataObject().FrostPenetration(), depth);
   EXPECT_EQ(again->Simulation()->SSRDataObject().FrostHeave(), heave);
-  EXPECT_EQ(again->nmbZ->Value().toDouble(), depth);
-  EXPECT_EQ(again->nmbh->Value().toDouble(), heave);
+  EXPECT_EQ(ssrtest::Ui(*again).nmbZ->Value().toDouble(), depth);
+  EXPECT_EQ(ssrtest::Ui(*again).nmbh->Value().toDouble(), heave);
   // The panel shows the options it read.
-  EXPECT_EQ(again->udnFrozenTemp->Value().toFloat(), -4.5f);
-  EXPECT_TRUE(again->optGradTp[3]->isChecked());
-  EXPECT_FALSE(again->chkAutoGradTpInit->isChecked());
-  EXPECT_TRUE(again->udnGradTplusInitial->isEnabled());
-  EXPECT_TRUE(again->chkUseHeatCapacity->isChecked());
+  EXPECT_EQ(ssrtest::Ui(*again).udnFrozenTemp->Value().toFloat(), -4.5f);
+  EXPECT_TRUE(ssrtest::Ui(*again).optGradTp[3]->isChecked());
+  EXPECT_FALSE(ssrtest::Ui(*again).chkAutoGradTpInit->isChecked());
+  EXPECT_TRUE(ssrtest::Ui(*again).udnGradTplusInitial->isEnabled());
+  EXPECT_TRUE(ssrtest::Ui(*again).chkUseHeatCapacity->isChecked());
   // The structure's keys and rows: the layers where they were.
   for (std::int16_t row = 1; row <= 5; ++row) EXPECT_EQ(again->H(row), before.layers.at(row - 1).H) << row;
   EXPECT_EQ(again->MVsec(3), 2.3f);
@@ -409,7 +410,7 @@ void PrintTo(const WindowContents& c, std::ostream* os) {
 }
 
 TEST_F(FrostWorkedProject, MeasurementsTypedInTheGridComeBackWithTheProject) {
-  Tick(panel_->chkShowGraph);
+  Tick(ssrtest::Ui(*panel_).chkShowGraph);
   frmGraph* w = panel_->ResultsWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), "Projet-type - Gel et soulèvement");
@@ -469,8 +470,8 @@ TEST_F(FrostWorkedProject, MeasurementsTypedInTheGridComeBackWithTheProject) {
   EXPECT_EQ(again->Measures().size(), 3u) << "the row left blank at the end is not kept";
   for (std::size_t r = 0; r < 3; ++r)
     for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(again->Measures()[r][c], measures[r][c]) << r << ", " << c;
-  EXPECT_FALSE(again->chkShowGraph->isChecked());
-  Tick(again->chkShowGraph);
+  EXPECT_FALSE(ssrtest::Ui(*again).chkShowGraph->isChecked());
+  Tick(ssrtest::Ui(*again).chkShowGraph);
   frmGraph* shown = again->ResultsWindow();
   ASSERT_NE(shown, nullptr);
   // The window comes back as the user left it: the grid area shown, the measurements in

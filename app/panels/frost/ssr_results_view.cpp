@@ -1,5 +1,7 @@
-// What the frost simulation panel shows in its result window: the chart of the winter,
-// the output grid and the measurement grid; and the measurements read back from it.
+// What the frost simulation's result window shows: the chart of the winter, the output
+// grid and the measurement grid; and the measurements read back from it.
+
+#include "panels/frost/ssr_results_view.h"
 
 #include <QCheckBox>
 #include <QLocale>
@@ -14,7 +16,6 @@
 #include "controls/ole_color.h"
 #include "core/widgets/strings.h"
 #include "cryomod/ssr.h"
-#include "panels/frost/ctl_ssr_ui.h"
 #include "panels/frost/frm_graph.h"
 #include "panels/frost/grid_keys.h"
 #include "panels/frost/ssr_engine.h"
@@ -51,7 +52,7 @@ const QColor kOrangeCell(255, 128, 0);
 
 // ---- Chart -------------------------------------------------------------------------------------
 
-void ctlSSRui::SetupResultsChart(controls::Graph& chart) {
+void SSRResultsView::SetupChart(controls::Graph& chart, int layers) {
   chart.setBackColor(controls::RGB(255, 255, 255));
   chart.setSecondAxisEnabled(true);
   const std::int32_t black = 0;
@@ -65,7 +66,6 @@ void ctlSSRui::SetupResultsChart(controls::Graph& chart) {
   chart.SetSeriesOptions(3, black, LoadResString(50927), 2, 1);
   chart.SetSeriesOptions(4, blue, QString(), 2, 2);
   chart.SetSeriesOptions(5, red, QString(), 2, 2);
-  const int layers = ssr_ ? ssr_->NbLayers() : 0;
   for (int L = 1; L <= layers - 1 && 6 + L <= 13; ++L)
     chart.SetSeriesOptions(static_cast<qint16>(6 + L), black, QString(), 2, 1);
   chart.SetSeriesOptions(14, magenta, QString(), 1, 1);
@@ -80,8 +80,15 @@ void ctlSSRui::SetupResultsChart(controls::Graph& chart) {
   chart.setFormatStringHAxis(QStringLiteral("0"));
 }
 
-void ctlSSRui::PrepareChartData(bool fromNewYear) {
-  const Cryomod::SSRData& data = ssr_->SSRDataObject();
+void SSRResultsView::Reset(bool keepMeasures) {
+  chartData_ = controls::GraphTable(17, 2);
+  chartDates_.assign(2, 0.0);
+  chartPoints_ = 0;
+  if (!keepMeasures) measures_.assign(1, MeasureRow{});
+}
+
+void SSRResultsView::PrepareChartData(Cryomod::SSR& s, bool fromNewYear) {
+  const Cryomod::SSRData& data = s.SSRDataObject();
   const std::int16_t n = data.NbOutputs();
   chartPoints_ = n;
   chartData_ = controls::GraphTable(17, n + 1);
@@ -109,21 +116,21 @@ void ctlSSRui::PrepareChartData(bool fromNewYear) {
   }
 }
 
-bool ctlSSRui::FillChart(controls::Graph& chart) {
-  SetupResultsChart(chart);
-  if (!ssr_ || !resultsValid_) return false;
-  Cryomod::SSR& s = *ssr_;
+bool SSRResultsView::FillChart(controls::Graph& chart, const Run& run) {
+  SetupChart(chart, run.sim ? run.sim->NbLayers() : 0);
+  if (!run.sim || !run.valid) return false;
+  Cryomod::SSR& s = *run.sim;
   const Cryomod::SSRData& data = s.SSRDataObject();
   const std::shared_ptr<const Clivane::ClimateData> clm = data.SSRCLMData();
   if (!clm) return false;
-  PrepareChartData(true);
+  PrepareChartData(s, true);
   const std::int16_t n = chartPoints_;
   // A run without an output step has nothing to draw.
   if (n < 1) return false;
 
   chartData_.set(3, 0, 0.0);
   chartData_.set(4, 0, 0.0);
-  const bool gradient = chkGradTplusOnGraph->checkState() == Qt::Checked;
+  const bool gradient = run.gradientOnGraph;
   const int layers = s.NbLayers();
   std::optional<double> maxT = 0.0;
   std::optional<double> minT = 0.0;
@@ -166,7 +173,7 @@ bool ctlSSRui::FillChart(controls::Graph& chart) {
   chart.setLowScaleAxis1(0);
   chart.setHighScaleAxis1(0.4);
   chart.setVerticalTickIntervalAxis1(0.2);
-  const double depth = engine_->FrostPenetration(s);
+  const double depth = run.engine->FrostPenetration(s);
   if (depth > 2.0) chart.setVerticalTickIntervalAxis1(0.2 * base::RoundHalfEven(depth / 2.0));
   chart.setLowScaleAxis2(-2);
   chart.setHighScaleAxis2(0);
@@ -177,22 +184,21 @@ bool ctlSSRui::FillChart(controls::Graph& chart) {
 
 // ---- Window ------------------------------------------------------------------------------------
 
-void ctlSSRui::FillResultsWindow() {
-  frmGraph* w = m_frmGraphForm;
-  if (!w) return;
+void SSRResultsView::FillWindow(frmGraph& window, const Run& run) {
+  frmGraph* w = &window;
   // The measurements are the user's: shown whatever the simulation did, so that an edit
   // never starts from an empty grid.
   FillMeasureGrid(*w->grdMeasures);
-  if (!FillChart(*w->chtSSRGraph)) {
+  if (!FillChart(*w->chtSSRGraph, run)) {
     w->grdSSRGrid->setEnabled(false);
     w->chtSSRGraph->setEnabled(false);
     return;
   }
   w->chtSSRGraph->Refresh();
-  if (w->GridVisible()) FillOutputGrid(*w->grdSSRGrid);
+  if (w->GridVisible()) FillOutputGrid(*w->grdSSRGrid, run);
 }
 
-void ctlSSRui::FillMeasureGrid(FlexGrid& grid) {
+void SSRResultsView::FillMeasureGrid(FlexGrid& grid) const {
   grid.setFormatString(QStringLiteral("^N°   |^AAAA-MM-JJ       |^Z mesuré, m  |^ h mesuré, m  "));
   grid.setBackColorAll(Qt::white);
   const int k = static_cast<int>(measures_.size());
@@ -209,8 +215,8 @@ void ctlSSRui::FillMeasureGrid(FlexGrid& grid) {
   }
 }
 
-void ctlSSRui::FillOutputGrid(FlexGrid& grid) {
-  Cryomod::SSR& s = *ssr_;
+void SSRResultsView::FillOutputGrid(FlexGrid& grid, const Run& run) const {
+  Cryomod::SSR& s = *run.sim;
   const Cryomod::SSRData& data = s.SSRDataObject();
   const std::int16_t n = chartPoints_;
   grid.setEnabled(true);
@@ -225,9 +231,9 @@ void ctlSSRui::FillOutputGrid(FlexGrid& grid) {
   const QLocale locale;
   const QString sep = LocaleDateSeparator();
   const QString dateFormat = QStringLiteral("yyyy%1MM%1dd").arg(sep);
-  const double frostHeave = engine_->FrostHeave(s);
-  const double frostDepth = engine_->FrostPenetration(s);
-  const double admissible = hadmis_.value_or(0.0);
+  const double frostHeave = run.engine->FrostHeave(s);
+  const double frostDepth = run.engine->FrostPenetration(s);
+  const double admissible = run.hadmis.value_or(0.0);
   for (std::int16_t i = 1; i <= n; ++i) {
     const auto f = [&](double v, const char* pattern, bool single = false) {
       return controls::FormatNumber(v, QString::fromLatin1(pattern), locale, single);
@@ -263,7 +269,7 @@ void ctlSSRui::FillOutputGrid(FlexGrid& grid) {
 
 // ---- Measurements back from the grid -----------------------------------------------------------
 
-void ctlSSRui::OnGridChange(FlexGrid* grid, int row, int col) {
+void SSRResultsView::ReadMeasures(const FlexGrid* grid, int row, int col) {
   if (!grid) return;
   const int rows = std::max(0, grid->Rows() - 1);
   const auto cellValue = [grid](int r, int c) -> QVariant {
@@ -286,6 +292,4 @@ void ctlSSRui::OnGridChange(FlexGrid* grid, int row, int col) {
       for (int c = 1; c <= 3 && c < grid->Cols(); ++c)
         measures_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = cellValue(r, c);
   }
-  FillResultsWindow();
-  dirty_ = true;
 }
