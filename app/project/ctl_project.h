@@ -153,9 +153,19 @@ class ctlProject : public QWidget, public ModuleHost {
   /// the current tab leaves it as it is, whatever tab the tab bar then shows.
   std::int16_t Tab() const { return tab_; }
 
+  /// The open material parameter editor, or none.
+  frmEditData* MaterialEditor() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend struct ctlProjectTestAccess;
+
   // ---- Children --------------------------------------------------------------------------
-  // The editor's widgets and those of its parts (the identification, the layer table), as
-  // the program and its tests reach them. Set once, as the editor is built.
+  // The editor's widgets and those of its parts (the identification, the layer table).
+  // Set once, as the editor is built. Each carries its name as its objectName.
 
   ObjectivesPanel* ctlObjectives1 = nullptr;
   ClimatePanel* ctlClimate1 = nullptr;
@@ -206,16 +216,6 @@ class ctlProject : public QWidget, public ModuleHost {
   QPushButton* cmdRestore = nullptr;
   /// Shown in the corner of txtInfo while the box is enlarged; clicking it leaves the box.
   QPushButton* cmdCloseInfo = nullptr;
-
-  /// The open material parameter editor, or none.
-  frmEditData* MaterialEditor() const;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  friend struct ctlProjectTestAccess;
 
   ModulePanel* Module(std::int16_t index) const;
   void BuildForm();
