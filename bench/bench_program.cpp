@@ -63,6 +63,7 @@
 #include "report/report_database.h"
 #include "report/report_printing.h"
 #include "report/report_renderer.h"
+#include "support/project_widgets.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -176,14 +177,14 @@ class Bench {
 
   /// Makes module `tab` the one in view, as a click on its tab does.
   void ClickTab(std::int16_t tab) {
-    QTabBar* bar = Editor()->stbModules->tabBar();
+    QTabBar* bar = Widgets(Editor()).stbModules->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     Settle();
   }
 
   /// Types `text` into the row's thickness box and presses Enter.
   void TypeThickness(std::int16_t row, const QString& text) {
-    QLineEdit* box = Editor()->udnH[static_cast<std::size_t>(row)]->TextBox();
+    QLineEdit* box = Widgets(Editor()).udnH[static_cast<std::size_t>(row)]->TextBox();
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
@@ -191,7 +192,7 @@ class Bench {
   }
 
   float Thickness(std::int16_t row) const {
-    return Editor()->udnH[static_cast<std::size_t>(row)]->Value().toFloat();
+    return Widgets(Editor()).udnH[static_cast<std::size_t>(row)]->Value().toFloat();
   }
 
  private:
@@ -244,7 +245,7 @@ void BM_EditParameter(benchmark::State& state) {
   if (!b.Ok()) return;
   b.ClickTab(kModuleAASHTO);
   WriteIniString(SettingsFilePath(), QStringLiteral("NIVEAU EXPERTISE"), QStringLiteral("N_MR"), QStringLiteral("3"));
-  auto* aashto = qobject_cast<ctlAASHTOui*>(b.Editor()->ctlAASHTOui1);
+  auto* aashto = qobject_cast<ctlAASHTOui*>(Widgets(b.Editor()).ctlAASHTOui1);
   if (!aashto) {
     state.SkipWithError("not the program's AASHTO panel");
     return;
@@ -435,7 +436,7 @@ void TypeInto(NumBox* box, const QString& text) {
 /// classified by type (counts typed for the first types of its grid); and a notice on the
 /// subbase's material in the project's materials. False when a step did not take.
 bool AddClassificationAndNotice(Bench& b) {
-  auto* objectives = dynamic_cast<ctlObjectives*>(b.Editor()->ctlObjectives1);
+  auto* objectives = dynamic_cast<ctlObjectives*>(Widgets(b.Editor()).ctlObjectives1);
   if (!objectives || !objectives->TrafficWindow()) return false;
   frmECAS* traffic = objectives->TrafficWindow();
   QTest::mouseClick(objectives->cmdECAS, Qt::LeftButton);
@@ -504,7 +505,7 @@ void BM_SearchSubbase(benchmark::State& state, std::int16_t tab) {
   Bench b(state);
   if (!b.Ok()) return;
   b.ClickTab(tab);
-  QPushButton* search = b.Editor()->cmdAdjustThickness[kSubbaseRow];
+  QPushButton* search = Widgets(b.Editor()).cmdAdjustThickness[kSubbaseRow];
   float found = 0.0f;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
@@ -528,7 +529,7 @@ void BM_SearchAsphaltBase(benchmark::State& state) {
   Bench b(state);
   if (!b.Ok()) return;
   b.ClickTab(kModuleAASHTO);
-  QPushButton* search = b.Editor()->cmdAdjustThickness[kAsphaltBaseRow];
+  QPushButton* search = Widgets(b.Editor()).cmdAdjustThickness[kAsphaltBaseRow];
   float found = 0.0f;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();

@@ -88,10 +88,6 @@ void ctlProject::BuildForm() {
 
   // Identification of the project.
   identification_ = new ProjectIdentification(this);
-  txtProjectId = identification_->txtProjectId;
-  txtRoadId = identification_->txtRoadId;
-  txtUserId = identification_->txtUserId;
-  txtInfo = identification_->txtInfo;
   connect(identification_, &ProjectIdentification::Modified, this, [this] { dirty_ = true; });
 
   ctlObjectives1 = panels.objectives(this);
@@ -102,13 +98,10 @@ void ctlProject::BuildForm() {
   // The rutting-resistance alert: a coloured band under the objectives.
   auto* alert = new RuttingAlert(this);
   hroAlert_ = alert;
-  lblHROBack = alert;
-  lblHRO = alert->lblHRO;
-  tmrHRO = alert->tmrHRO;
 
   auto* objectivesColumn = new QVBoxLayout;
   objectivesColumn->addWidget(ctlObjectives1);
-  objectivesColumn->addWidget(lblHROBack);
+  objectivesColumn->addWidget(alert);
   objectivesColumn->addStretch(1);
 
   // The layer table and its costs.
@@ -117,19 +110,6 @@ void ctlProject::BuildForm() {
                              [this](const QString& fields, const QString& symbol, const QString& caption,
                                     const QString& help) { EditMetaData(fields, symbol, caption, help); },
                              [this](std::int16_t row) { search_->AdjustThickness(row); }});
-  fraLayers = layers_->fraLayers;
-  fraCosts = layers_->fraCosts;
-  lblMaterial = layers_->lblMaterial;
-  CmdMaterial = layers_->CmdMaterial;
-  cboMaterial = layers_->cboMaterial;
-  udnH = layers_->udnH;
-  nmbCost = layers_->nmbCost;
-  cmdAdjustThickness = layers_->cmdAdjustThickness;
-  imgAdjustThickness = layers_->imgAdjustThickness;
-  lblChooseSoilFirst = layers_->lblChooseSoilFirst;
-  nmbTotalCost = layers_->nmbTotalCost;
-  txtHtot = layers_->txtHtot;
-  cmdRestore = layers_->cmdRestore;
 
   // The parameter view's button lies over its header label: hiding the button shows
   // the label, whose click brings the button back.
@@ -198,7 +178,6 @@ void ctlProject::BuildForm() {
   cmdParameters->raise();
 
   identification_->FinishBuilding();
-  cmdCloseInfo = identification_->cmdCloseInfo;
 }
 
 ModulePanel* ctlProject::Module(std::int16_t index) const {

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,24 +26,17 @@
 #include "project/module_panels.h"
 
 class LayerTable;
-class MaterialList;
 class ModuleRelays;
-class NumBox;
 class Project;
 class ProjectIdentification;
 class ProjectLayer;
 class ProjectReport;
 class ProjectSections;
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 class RuttingAlert;
 class ThicknessSearch;
-class UpDownNumBox;
 class frmEditData;
 
 class ctlProject : public QWidget, public ModuleHost {
@@ -153,60 +145,6 @@ class ctlProject : public QWidget, public ModuleHost {
   /// the current tab leaves it as it is, whatever tab the tab bar then shows.
   std::int16_t Tab() const { return tab_; }
 
-  // ---- Children --------------------------------------------------------------------------
-  // The editor's widgets and those of its parts (the identification, the layer table), as
-  // the program and its tests reach them. Set once, as the editor is built.
-
-  ObjectivesPanel* ctlObjectives1 = nullptr;
-  ClimatePanel* ctlClimate1 = nullptr;
-  QTabWidget* stbModules = nullptr;
-  AASHTOPanel* ctlAASHTOui1 = nullptr;
-  SSRPanel* ctlSSRui1 = nullptr;
-  GelVRXPanel* ctlGelVRXui1 = nullptr;
-  QPushButton* cmdParameters = nullptr;
-  QLabel* lblParameters = nullptr;
-  QLabel* lblHRO = nullptr;
-  /// The coloured band behind lblHRO (the rutting-resistance alert).
-  QFrame* lblHROBack = nullptr;
-  QTimer* tmrHRO = nullptr;
-  QLineEdit* txtProjectId = nullptr;
-  QLineEdit* txtRoadId = nullptr;
-  QLineEdit* txtUserId = nullptr;
-  QPlainTextEdit* txtInfo = nullptr;
-  /// The frames of the layer table and of the layer costs.
-  QWidget* fraLayers = nullptr;
-  QWidget* fraCosts = nullptr;
-
-  // ---- Layer table: rows 1 to 8 (row 8 the subgrade), element 0 unused -------------------
-
-  /// The row's number ("1" to "7", "S").
-  std::array<QLabel*, 9> lblMaterial{};
-  /// The row's number as a button, shown instead of the label while the row's material
-  /// carries a notice; a click shows the notice.
-  std::array<QPushButton*, 9> CmdMaterial{};
-  /// The row's material list; its tag holds the string number of its default tooltip
-  /// minus one (3255, 3260 ... 3290).
-  std::array<MaterialList*, 9> cboMaterial{};
-  /// The thickness of the row's layer, mm (single, limits on).
-  std::array<UpDownNumBox*, 9> udnH{};
-  /// The cost of the row's layer, $/m² (locked).
-  std::array<NumBox*, 9> nmbCost{};
-  /// The row's thickness search (none on the subgrade).
-  std::array<QPushButton*, 9> cmdAdjustThickness{};
-  /// The picture above the search buttons.
-  QLabel* imgAdjustThickness = nullptr;
-  /// Shown on row 1 while the subgrade holds no material: the rows above it open only
-  /// once the soil is chosen.
-  QLabel* lblChooseSoilFirst = nullptr;
-  /// The cost of the structure, $/m² (the subgrade excluded).
-  NumBox* nmbTotalCost = nullptr;
-  /// "Total = " and the total thickness of the layers above the subgrade.
-  QLineEdit* txtHtot = nullptr;
-  /// Puts every chosen material on its row again with the reference table's data.
-  QPushButton* cmdRestore = nullptr;
-  /// Shown in the corner of txtInfo while the box is enlarged; clicking it leaves the box.
-  QPushButton* cmdCloseInfo = nullptr;
-
   /// The open material parameter editor, or none.
   frmEditData* MaterialEditor() const;
 
@@ -216,6 +154,17 @@ class ctlProject : public QWidget, public ModuleHost {
 
  private:
   friend struct ctlProjectTestAccess;
+
+  // The editor's own widgets, set once as it is built; its parts (the identification,
+  // the layer table, the alert) keep theirs. Each carries its name as its objectName.
+  ObjectivesPanel* ctlObjectives1 = nullptr;
+  ClimatePanel* ctlClimate1 = nullptr;
+  QTabWidget* stbModules = nullptr;
+  AASHTOPanel* ctlAASHTOui1 = nullptr;
+  SSRPanel* ctlSSRui1 = nullptr;
+  GelVRXPanel* ctlGelVRXui1 = nullptr;
+  QPushButton* cmdParameters = nullptr;
+  QLabel* lblParameters = nullptr;
 
   ModulePanel* Module(std::int16_t index) const;
   void BuildForm();

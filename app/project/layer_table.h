@@ -170,19 +170,35 @@ class LayerTable : public QObject {
   ModulePanel* ctlGelVRXui1 = nullptr;
   ModulePanel* ctlSSRui1 = nullptr;
 
-  // Rows 1 to 8 (row 8 the subgrade), element 0 unused.
+  /// The frames of the layer table and of the layer costs.
   QWidget* fraLayers = nullptr;
   QWidget* fraCosts = nullptr;
+
+  // Rows 1 to 8 (row 8 the subgrade), element 0 unused.
+  /// The row's number ("1" to "7", "S").
   std::array<QLabel*, 9> lblMaterial{};
+  /// The row's number as a button, shown instead of the label while the row's material
+  /// carries a notice; a click shows the notice.
   std::array<QPushButton*, 9> CmdMaterial{};
+  /// The row's material list; its tag holds the string number of its default tooltip
+  /// minus one (3255, 3260 ... 3290).
   std::array<MaterialList*, 9> cboMaterial{};
+  /// The thickness of the row's layer, mm (single, limits on).
   std::array<UpDownNumBox*, 9> udnH{};
+  /// The cost of the row's layer, $/m² (locked).
   std::array<NumBox*, 9> nmbCost{};
+  /// The row's thickness search (none on the subgrade).
   std::array<QPushButton*, 9> cmdAdjustThickness{};
+  /// The picture above the search buttons.
   QLabel* imgAdjustThickness = nullptr;
+  /// Shown on row 1 while the subgrade holds no material: the rows above it open only
+  /// once the soil is chosen.
   QLabel* lblChooseSoilFirst = nullptr;
+  /// The cost of the structure, $/m² (the subgrade excluded).
   NumBox* nmbTotalCost = nullptr;
+  /// "Total = " and the total thickness of the layers above the subgrade.
   QLineEdit* txtHtot = nullptr;
+  /// Puts every chosen material on its row again with the reference table's data.
   QPushButton* cmdRestore = nullptr;
 
   core::Connection conn_;

@@ -48,7 +48,7 @@
 //   worked.CountTraffic();      // the tool-mode variant
 //   worked.PickQuebecOnMap();   // or LoadQuebec()
 //   ctlProject* editor = worked.Editor();
-//   ... drive editor->ctlAASHTOui1 ...
+//   ... drive Widgets(editor).ctlAASHTOui1 ...
 //   const QString pdf = worked.PrintPdf("rapport-exemple");   // build/screens/rapport-exemple.pdf
 
 #include <QAbstractItemView>
@@ -90,6 +90,7 @@
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 #include "report/report_renderer.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 
 namespace test_support {
@@ -178,12 +179,12 @@ class WorkedProject {
 
   /// The program's own panels (nothing, with a failure, when the test installed others).
   ctlObjectives* ObjectivesCtl() const {
-    auto* panel = dynamic_cast<ctlObjectives*>(Editor()->ctlObjectives1);
+    auto* panel = dynamic_cast<ctlObjectives*>(Widgets(Editor()).ctlObjectives1);
     EXPECT_NE(panel, nullptr) << "the objectives panel is not the program's own";
     return panel;
   }
   ctlClimate* ClimateCtl() const {
-    auto* panel = dynamic_cast<ctlClimate*>(Editor()->ctlClimate1);
+    auto* panel = dynamic_cast<ctlClimate*>(Widgets(Editor()).ctlClimate1);
     EXPECT_NE(panel, nullptr) << "the climate panel is not the program's own";
     return panel;
   }

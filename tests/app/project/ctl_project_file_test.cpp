@@ -24,6 +24,7 @@
 #include "core/storage/xml_ordered.h"
 #include "recording_panels.h"
 #include "support/case_names.h"
+#include "support/project_widgets.h"
 
 struct ctlProjectTestAccess {
   /// Appends a layer to the structure and puts it on table row `row`.
@@ -133,10 +134,10 @@ class ProjectFile : public SettingsFixture {
 
 TEST_F(ProjectFile, SavesSectionsInTheirOrderAndClearsTheFlag) {
   ASSERT_TRUE(editor_->ProjectNew(conn_, 7));
-  editor_->txtProjectId->setText(QStringLiteral("A-20 km 312 à 318"));
-  editor_->txtRoadId->setText(QStringLiteral("Lévis <est> & ouest"));
-  editor_->txtUserId->setText(QStringLiteral("M. Tremblay"));
-  editor_->txtInfo->setPlainText(QStringLiteral("Réfection 2007\nSol argileux"));
+  Widgets(editor_).txtProjectId->setText(QStringLiteral("A-20 km 312 à 318"));
+  Widgets(editor_).txtRoadId->setText(QStringLiteral("Lévis <est> & ouest"));
+  Widgets(editor_).txtUserId->setText(QStringLiteral("M. Tremblay"));
+  Widgets(editor_).txtInfo->setPlainText(QStringLiteral("Réfection 2007\nSol argileux"));
   // The panels give their sections in an order of their own; the file keeps its.
   panels_.ssr->section = Parse(QStringLiteral("<Gel2005 A='1'/>"));
   panels_.objectives->section = Parse(QStringLiteral("<Objectifs TypeRoute='3'/>"));
@@ -221,7 +222,7 @@ TEST_F(ProjectFile, EachSectionGoesToItsPanelAndSwitchesItsModule) {
                       "AASHTO.XMLLoad(1.0)", "GelVRX.Activated=True", "GelVRX.XMLLoad(1.0)", "SSR.Activated=False",
                       "GelVRX.Focused=True"}));
   EXPECT_EQ(editor_->Tab(), 2);
-  EXPECT_EQ(editor_->stbModules->isTabVisible(1), false);
+  EXPECT_EQ(Widgets(editor_).stbModules->isTabVisible(1), false);
   EXPECT_TRUE(editor_->GetModuleActivation(kModuleGelVRX)) << "even with the frost-protection option off";
 
   // Each panel reads a document whose only child is its section.
@@ -254,7 +255,7 @@ class SavedTab : public ProjectFile, public ::testing::WithParamInterface<TabCas
 TEST_P(SavedTab, OpensOnTheSavedTabOrTheFirstModuleOn) {
   ASSERT_TRUE(Load(QString::fromUtf8(GetParam().body))) << Why();
   EXPECT_EQ(editor_->Tab(), GetParam().tab);
-  EXPECT_EQ(editor_->stbModules->currentIndex(), GetParam().tab);
+  EXPECT_EQ(Widgets(editor_).stbModules->currentIndex(), GetParam().tab);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,21 +275,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProjectFile, IdentificationTextsReplaceTheBoxes) {
   WriteIni("[OPTIONS]\nDefaultUserName=Hélène\n");
-  editor_->txtProjectId->setText("ancien");
+  Widgets(editor_).txtProjectId->setText("ancien");
   ASSERT_TRUE(Load(QStringLiteral("<Projet><Identification><Segment>A-20</Segment><Localisation>Lévis &amp; "
                                   "&lt;est&gt;</Localisation><Responsable>M. Roy</Responsable>"
                                   "<AutreInfo>ligne 1\nligne 2&#xD;\nligne 3</AutreInfo></Identification>"
                                   "</Projet>")))
       << Why();
-  EXPECT_EQ(editor_->txtProjectId->text(), "A-20");
-  EXPECT_EQ(editor_->txtRoadId->text(), QStringLiteral("Lévis & <est>"));
-  EXPECT_EQ(editor_->txtUserId->text(), "M. Roy") << "the file's person responsible replaces the default";
-  EXPECT_EQ(editor_->txtInfo->toPlainText(), "ligne 1\nligne 2\nligne 3");
+  EXPECT_EQ(Widgets(editor_).txtProjectId->text(), "A-20");
+  EXPECT_EQ(Widgets(editor_).txtRoadId->text(), QStringLiteral("Lévis & <est>"));
+  EXPECT_EQ(Widgets(editor_).txtUserId->text(), "M. Roy") << "the file's person responsible replaces the default";
+  EXPECT_EQ(Widgets(editor_).txtInfo->toPlainText(), "ligne 1\nligne 2\nligne 3");
   EXPECT_EQ(Access::InfoText(*editor_), "ligne 1\r\nligne 2\r\nligne 3");
 
   // Without a Projet section the boxes keep what the start gave them.
   ASSERT_TRUE(Load(QString())) << Why();
-  EXPECT_EQ(editor_->txtUserId->text(), QStringLiteral("Hélène"));
+  EXPECT_EQ(Widgets(editor_).txtUserId->text(), QStringLiteral("Hélène"));
   EXPECT_EQ(editor_->Tab(), 0);
 }
 

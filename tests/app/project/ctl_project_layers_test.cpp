@@ -42,6 +42,7 @@
 #include "editors/frm_avertissement.h"
 #include "editors/frm_edit_data.h"
 #include "editors/materials_grid.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 
 struct ctlProjectTestAccess {
@@ -163,9 +164,9 @@ class LayerTable : public SettingsFixture {
 
   // ---- Reading the table ----
 
-  MaterialList* List(int row) const { return editor_->cboMaterial[static_cast<std::size_t>(row)]; }
-  UpDownNumBox* HBox(int row) const { return editor_->udnH[static_cast<std::size_t>(row)]; }
-  NumBox* CostBox(int row) const { return editor_->nmbCost[static_cast<std::size_t>(row)]; }
+  MaterialList* List(int row) const { return Widgets(editor_).cboMaterial[static_cast<std::size_t>(row)]; }
+  UpDownNumBox* HBox(int row) const { return Widgets(editor_).udnH[static_cast<std::size_t>(row)]; }
+  NumBox* CostBox(int row) const { return Widgets(editor_).nmbCost[static_cast<std::size_t>(row)]; }
   QStringList Lines(int row) const {
     QStringList lines;
     for (int i = 0; i < List(row)->count(); ++i) lines << List(row)->itemText(i);
@@ -227,12 +228,12 @@ class LayerTable : public SettingsFixture {
     QTest::mouseClick(CostBox(row)->TextBox(), Qt::LeftButton, modifiers);
   }
   void ClickTab(int index) {
-    QTabBar* bar = editor_->stbModules->tabBar();
+    QTabBar* bar = Widgets(editor_).stbModules->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
   void Search(int row) {
-    ASSERT_TRUE(editor_->cmdAdjustThickness[static_cast<std::size_t>(row)]->isVisible());
-    QTest::mouseClick(editor_->cmdAdjustThickness[static_cast<std::size_t>(row)], Qt::LeftButton);
+    ASSERT_TRUE(Widgets(editor_).cmdAdjustThickness[static_cast<std::size_t>(row)]->isVisible());
+    QTest::mouseClick(Widgets(editor_).cmdAdjustThickness[static_cast<std::size_t>(row)], Qt::LeftButton);
   }
 
   /// The subgrade "Sol argileux", then "Enrobé" on row 1 and "Fondation" on row 2.
@@ -281,16 +282,17 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_EQ(t.List(8)->toolTip(), QStringLiteral("Matériau de sol de support"));
        EXPECT_EQ(t.List(8)->property(kTagProperty).toString(), QStringLiteral("3290"));
        // Until the soil is chosen, the first row says why nothing above it opens.
-       EXPECT_TRUE(t.editor_->lblChooseSoilFirst->isVisible());
-       EXPECT_EQ(t.editor_->lblChooseSoilFirst->text(), QStringLiteral("Choisissez d'abord le sol de support (ligne S)"));
+       EXPECT_TRUE(Widgets(t.editor_).lblChooseSoilFirst->isVisible());
+       EXPECT_EQ(Widgets(t.editor_).lblChooseSoilFirst->text(),
+                 QStringLiteral("Choisissez d'abord le sol de support (ligne S)"));
        t.Choose(8, "Sol argileux");
-       EXPECT_FALSE(t.editor_->lblChooseSoilFirst->isVisible());
+       EXPECT_FALSE(Widgets(t.editor_).lblChooseSoilFirst->isVisible());
        EXPECT_EQ(t.List(8)->toolTip(), QStringLiteral("Argile")) << "the material's description";
        EXPECT_EQ(t.OpenRows(), (Open8{true, false, false, false, false, false, false, true}));
        EXPECT_TRUE(t.HBox(8)->isEnabled());
        EXPECT_TRUE(t.CostBox(8)->isEnabled());
        EXPECT_FALSE(t.HBox(1)->isEnabled());
-       EXPECT_TRUE(t.editor_->cmdAdjustThickness[8]->isHidden()) << "the subgrade has no search";
+       EXPECT_TRUE(Widgets(t.editor_).cmdAdjustThickness[8]->isHidden()) << "the subgrade has no search";
        EXPECT_EQ(t.H(8), 1000.0f);
        // Opening the empty list selected its blank line, which cleared the row first.
        EXPECT_EQ(t.Calls(), (CallList{"AASHTO.LayerDelete(8)", "GelVRX.LayerDelete(8)", "SSR.LayerDelete(8)",
@@ -447,12 +449,12 @@ const EdgeCase kEdgeCases[] = {
          t.Choose(3, "Géotextile");
          EXPECT_FALSE(none.seen) << "its date lies in the future";
        }
-       EXPECT_TRUE(t.editor_->CmdMaterial[3]->isVisible());
-       EXPECT_FALSE(t.editor_->lblMaterial[3]->isVisible());
-       EXPECT_FALSE(t.editor_->CmdMaterial[2]->isVisible());
+       EXPECT_TRUE(Widgets(t.editor_).CmdMaterial[3]->isVisible());
+       EXPECT_FALSE(Widgets(t.editor_).lblMaterial[3]->isVisible());
+       EXPECT_FALSE(Widgets(t.editor_).CmdMaterial[2]->isVisible());
 
        NoticeAnswer oneDay([](frmAvertissement& d) { NoticeAnswer::Ok(d, 0); });
-       QTest::mouseClick(t.editor_->CmdMaterial[3], Qt::LeftButton);
+       QTest::mouseClick(Widgets(t.editor_).CmdMaterial[3], Qt::LeftButton);
        EXPECT_TRUE(oneDay.seen);
        EXPECT_EQ(oneDay.title, QStringLiteral("Notice d'information : Géotextile"));
        EXPECT_EQ(oneDay.text, QStringLiteral("Chevauchement minimal de 300 mm."));
@@ -462,24 +464,24 @@ const EdgeCase kEdgeCases[] = {
 
        // A cleared row keeps its button, which then has nothing to show.
        t.ChooseBlank(3);
-       EXPECT_TRUE(t.editor_->CmdMaterial[3]->isVisible());
+       EXPECT_TRUE(Widgets(t.editor_).CmdMaterial[3]->isVisible());
        NoticeAnswer nothing([](frmAvertissement& d) { NoticeAnswer::Cancel(d); });
-       QTest::mouseClick(t.editor_->CmdMaterial[3], Qt::LeftButton);
+       QTest::mouseClick(Widgets(t.editor_).CmdMaterial[3], Qt::LeftButton);
        EXPECT_FALSE(nothing.seen);
      }},
     {"ModifierClickExcludesTheCost",
      [](LayerTable& t) {
        t.BuildThreeLayers();
-       ASSERT_FLOAT_EQ(t.editor_->nmbTotalCost->Value().toFloat(), 9.33f);
+       ASSERT_FLOAT_EQ(Widgets(t.editor_).nmbTotalCost->Value().toFloat(), 9.33f);
        for (Qt::KeyboardModifier key : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
          Access::SetModified(*t.editor_, false);
          t.ClickCost(2, key);
          EXPECT_EQ(t.Cost(2), 0.0f);
-         EXPECT_FLOAT_EQ(t.editor_->nmbTotalCost->Value().toFloat(), 4.83f);
+         EXPECT_FLOAT_EQ(Widgets(t.editor_).nmbTotalCost->Value().toFloat(), 4.83f);
          EXPECT_TRUE(Access::Modified(*t.editor_));
          t.ClickCost(2, key);
          EXPECT_FLOAT_EQ(t.Cost(2), 4.5f);
-         EXPECT_FLOAT_EQ(t.editor_->nmbTotalCost->Value().toFloat(), 9.33f);
+         EXPECT_FLOAT_EQ(Widgets(t.editor_).nmbTotalCost->Value().toFloat(), 9.33f);
        }
        Access::SetModified(*t.editor_, false);
        t.ClickCost(2, Qt::NoModifier);
@@ -519,29 +521,29 @@ const EdgeCase kEdgeCases[] = {
        t.Choose(1, "Enrobé");
        t.Type(1, "72.5");
        EXPECT_EQ(t.editor_->Htotal(), 72);
-       EXPECT_FALSE(t.editor_->txtHtot->isVisible()) << "one layer";
+       EXPECT_FALSE(Widgets(t.editor_).txtHtot->isVisible()) << "one layer";
        // 73.5 counts as 74, more than the layer itself: the total shows.
        t.Type(1, "73.5");
        EXPECT_EQ(t.editor_->Htotal(), 74);
-       EXPECT_TRUE(t.editor_->txtHtot->isVisible());
-       EXPECT_EQ(t.editor_->txtHtot->text(), QStringLiteral("Total = 74"));
+       EXPECT_TRUE(Widgets(t.editor_).txtHtot->isVisible());
+       EXPECT_EQ(Widgets(t.editor_).txtHtot->text(), QStringLiteral("Total = 74"));
 
        t.Type(1, "72.5");
        t.Choose(2, "Fondation");
        EXPECT_EQ(t.editor_->Htotal(), 222) << "the subgrade never counts";
-       EXPECT_TRUE(t.editor_->txtHtot->isVisible());
-       EXPECT_EQ(t.editor_->txtHtot->text(), QStringLiteral("Total = 222"));
+       EXPECT_TRUE(Widgets(t.editor_).txtHtot->isVisible());
+       EXPECT_EQ(Widgets(t.editor_).txtHtot->text(), QStringLiteral("Total = 222"));
      }},
     {"TotalCostNeedsTwoLayers",
      [](LayerTable& t) {
        t.Choose(8, "Sol argileux");
-       EXPECT_FALSE(t.editor_->nmbTotalCost->isEnabled());
-       EXPECT_EQ(t.editor_->nmbTotalCost->Value().toFloat(), 0.0f);
+       EXPECT_FALSE(Widgets(t.editor_).nmbTotalCost->isEnabled());
+       EXPECT_EQ(Widgets(t.editor_).nmbTotalCost->Value().toFloat(), 0.0f);
        EXPECT_EQ(t.Cost(8), 0.0f) << "no cost is worked out for a lone subgrade";
        t.Choose(1, "Enrobé");
-       EXPECT_TRUE(t.editor_->nmbTotalCost->isEnabled());
+       EXPECT_TRUE(Widgets(t.editor_).nmbTotalCost->isEnabled());
        EXPECT_FLOAT_EQ(t.Cost(8), 5.0f);
-       EXPECT_FLOAT_EQ(t.editor_->nmbTotalCost->Value().toFloat(), 4.83f) << "the subgrade costs nothing to it";
+       EXPECT_FLOAT_EQ(Widgets(t.editor_).nmbTotalCost->Value().toFloat(), 4.83f) << "the subgrade costs nothing to it";
      }},
     {"SpreadRateInTheUsersLocale",
      [](LayerTable& t) {
@@ -557,7 +559,7 @@ const EdgeCase kEdgeCases[] = {
        t.Type(1, "100");
        EXPECT_EQ(t.HBox(1)->toolTip(), QStringLiteral("Taux de pose = 241.5 kg/m2") + hint);
        EXPECT_EQ(t.HBox(8)->toolTip(), LoadResString(3301) + hint) << "none on the subgrade";
-       EXPECT_EQ(t.editor_->nmbCost[1]->toolTip(),
+       EXPECT_EQ(Widgets(t.editor_).nmbCost[1]->toolTip(),
                  LoadResString(3406) + QStringLiteral("\nDouble-clic : paramètres des matériaux (niveau d'expertise "
                                                       "« Approfondi »)"));
      }},
@@ -574,7 +576,7 @@ const EdgeCase kEdgeCases[] = {
        t.ClickCost(8, Qt::ShiftModifier);
        t.messages_.clear();
 
-       QTest::mouseClick(t.editor_->cmdRestore, Qt::LeftButton);
+       QTest::mouseClick(Widgets(t.editor_).cmdRestore, Qt::LeftButton);
        EXPECT_EQ(t.H(2), 300.0f);
        EXPECT_EQ(t.Layer(2).H(), 300.0f);
        EXPECT_EQ(t.Layer(2).CostPerUnit(), 30.0f);
@@ -583,7 +585,7 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_EQ(t.Layer(3).CostFactor(), 0.0f);
        EXPECT_EQ(t.Cost(2), 0.0f);
        EXPECT_EQ(t.Cost(8), 0.0f) << "the last row's factor shows too";
-       EXPECT_FLOAT_EQ(t.editor_->nmbTotalCost->Value().toFloat(), 4.83f);
+       EXPECT_FLOAT_EQ(Widgets(t.editor_).nmbTotalCost->Value().toFloat(), 4.83f);
        ASSERT_EQ(t.messages_.size(), 1u);
        EXPECT_TRUE(t.messages_[0].text.startsWith(
            QStringLiteral("Couche 2 : l'épaisseur maximale par défaut est de  300 mm.")));
@@ -607,7 +609,7 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_EQ(t.List(8)->currentText(), QStringLiteral("Sol argileux"));
        EXPECT_EQ(t.OpenRows(), (Open8{true, true, true, false, false, false, false, true}));
        EXPECT_EQ((std::vector<float>{t.H(1), t.H(2), t.H(8)}), (std::vector<float>{40, 150, 1000}));
-       EXPECT_FLOAT_EQ(t.editor_->nmbTotalCost->Value().toFloat(), 9.33f);
+       EXPECT_FLOAT_EQ(Widgets(t.editor_).nmbTotalCost->Value().toFloat(), 9.33f);
        EXPECT_TRUE(t.Calls().empty());
        EXPECT_FALSE(Access::Modified(*t.editor_));
      }},
@@ -630,7 +632,7 @@ TEST_F(LayerTable, CostOfEachUnit) {
   EXPECT_FLOAT_EQ(Cost(3), 12.0f);  // $/m2
   EXPECT_EQ(Cost(4), 0.0f);         // a unit the program does not know
   EXPECT_FLOAT_EQ(Cost(8), 5.0f);   // the subgrade: shown, not counted
-  EXPECT_FLOAT_EQ(editor_->nmbTotalCost->Value().toFloat(), 21.33f);
+  EXPECT_FLOAT_EQ(Widgets(editor_).nmbTotalCost->Value().toFloat(), 21.33f);
   EXPECT_EQ(CostBox(1)->TextBox()->text(), QStringLiteral("5")) << "whole dollars";
   // The subgrade's cost says what it is made of and that the total leaves it out.
   EXPECT_EQ(CostBox(8)->toolTip(),
@@ -645,11 +647,11 @@ TEST_F(LayerTable, CostOfEachUnit) {
   QTest::keyClick(HBox(8)->TextBox(), Qt::Key_Return);
   EXPECT_FLOAT_EQ(Cost(8), 10.0f);
   EXPECT_TRUE(CostBox(8)->toolTip().contains(QStringLiteral("2000 mm à 5 $/m3"))) << CostBox(8)->toolTip().toStdString();
-  EXPECT_FLOAT_EQ(editor_->nmbTotalCost->Value().toFloat(), 21.33f);
+  EXPECT_FLOAT_EQ(Widgets(editor_).nmbTotalCost->Value().toFloat(), 21.33f);
 
   ClickCost(3, Qt::ShiftModifier);
   EXPECT_EQ(Cost(3), 0.0f);
-  EXPECT_FLOAT_EQ(editor_->nmbTotalCost->Value().toFloat(), 9.33f);
+  EXPECT_FLOAT_EQ(Widgets(editor_).nmbTotalCost->Value().toFloat(), 9.33f);
 }
 
 TEST_F(LayerTable, NoticeDueIsShownAndPostponed) {
@@ -749,8 +751,8 @@ TEST_F(LayerTable, ARefusedThicknessLeavesTheTableWorking) {
 
 TEST_F(LayerTable, TheWheelOverAListScrollsPastIt) {
   BuildThreeLayers();
-  editor_->txtProjectId->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor_->txtProjectId->hasFocus(); }, 2000));
+  Widgets(editor_).txtProjectId->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Widgets(editor_).txtProjectId->hasFocus(); }, 2000));
   const QPoint centre = List(2)->rect().center();
   QWheelEvent down(centre, List(2)->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
@@ -816,22 +818,22 @@ TEST_F(LayerTable, MaterialEditedInTheParameterEditor) {
 
 TEST_F(LayerTable, IdentificationBoxes) {
   Access::SetModified(*editor_, false);
-  editor_->txtProjectId->setText("A-20");
-  editor_->txtInfo->setPlainText("Chargé par le programme");
+  Widgets(editor_).txtProjectId->setText("A-20");
+  Widgets(editor_).txtInfo->setPlainText("Chargé par le programme");
   QApplication::processEvents();
   EXPECT_FALSE(Access::Modified(*editor_)) << "texts the program sets";
-  QTest::keyClicks(editor_->txtRoadId, "km 12");
+  QTest::keyClicks(Widgets(editor_).txtRoadId, "km 12");
   EXPECT_TRUE(Access::Modified(*editor_));
 
   // The additional information grows while it is written and shows its close button.
   Access::SetModified(*editor_, false);
-  QPlainTextEdit* info = editor_->txtInfo;
+  QPlainTextEdit* info = Widgets(editor_).txtInfo;
   const int normal = info->width();
   QTest::mouseClick(info->viewport(), Qt::LeftButton);
   EXPECT_EQ(info->width(), std::max(normal, 6680 / 15));
-  ASSERT_TRUE(editor_->cmdCloseInfo->isVisible());
+  ASSERT_TRUE(Widgets(editor_).cmdCloseInfo->isVisible());
   const QRect box = info->geometry();
-  const QRect button = editor_->cmdCloseInfo->geometry();
+  const QRect button = Widgets(editor_).cmdCloseInfo->geometry();
   EXPECT_EQ(button.right(), box.right() - 2);
   EXPECT_EQ(button.bottom(), box.bottom() - 2);
   info->setFocus();
@@ -840,9 +842,9 @@ TEST_F(LayerTable, IdentificationBoxes) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return Access::Modified(*editor_); }, 2000));
   EXPECT_EQ(info->toPlainText(), QStringLiteral("Chargé par le programme et revu"));
 
-  QTest::mouseClick(editor_->cmdCloseInfo, Qt::LeftButton);
+  QTest::mouseClick(Widgets(editor_).cmdCloseInfo, Qt::LeftButton);
   EXPECT_EQ(info->width(), normal);
-  EXPECT_FALSE(editor_->cmdCloseInfo->isVisible());
+  EXPECT_FALSE(Widgets(editor_).cmdCloseInfo->isVisible());
   EXPECT_EQ(info->textCursor().position(), 0);
 }
 
@@ -953,19 +955,19 @@ TEST_F(ThicknessSearch, ButtonsOfEachTab) {
   ClickTab(0);
   const auto shown = [this] {
     std::vector<bool> v;
-    for (std::size_t row = 1; row <= 8; ++row) v.push_back(editor_->cmdAdjustThickness[row]->isVisible());
+    for (std::size_t row = 1; row <= 8; ++row) v.push_back(Widgets(editor_).cmdAdjustThickness[row]->isVisible());
     return v;
   };
   EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, true, true, true, false}));
   for (int tab : {1, 2}) {
     ClickTab(tab);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, true, true, true, true, true, false})) << tab;
-    EXPECT_TRUE(editor_->imgAdjustThickness->isVisible());
+    EXPECT_TRUE(Widgets(editor_).imgAdjustThickness->isVisible());
   }
   ClickTab(0);
   EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, true, true, true, false}));
-  EXPECT_TRUE(editor_->cmdAdjustThickness[1]->isEnabled());
-  EXPECT_FALSE(editor_->cmdAdjustThickness[3]->isEnabled()) << "a row without a layer";
+  EXPECT_TRUE(Widgets(editor_).cmdAdjustThickness[1]->isEnabled());
+  EXPECT_FALSE(Widgets(editor_).cmdAdjustThickness[3]->isEnabled()) << "a row without a layer";
 }
 
 struct FrostCase {
@@ -1104,10 +1106,10 @@ TEST_F(LayerTable, Picture) {
   }
   Choose(4, "Sous-fondation");
   Type(2, "225");
-  editor_->txtProjectId->setText("Route 155, Lac-aux-Sables");
-  EXPECT_TRUE(editor_->CmdMaterial[3]->isVisible());
-  EXPECT_TRUE(editor_->txtHtot->isVisible());
-  EXPECT_EQ(editor_->txtHtot->text(), QStringLiteral("Total = 615"));
+  Widgets(editor_).txtProjectId->setText("Route 155, Lac-aux-Sables");
+  EXPECT_TRUE(Widgets(editor_).CmdMaterial[3]->isVisible());
+  EXPECT_TRUE(Widgets(editor_).txtHtot->isVisible());
+  EXPECT_EQ(Widgets(editor_).txtHtot->text(), QStringLiteral("Total = 615"));
   test_support::SaveScreen(editor_.get(), "ctlProject-layers");
 }
 

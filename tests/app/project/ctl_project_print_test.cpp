@@ -18,6 +18,7 @@
 #include "core/storage/working_tables.h"
 #include "recording_panels.h"
 #include "report/report_database.h"
+#include "support/project_widgets.h"
 #include "support/raised.h"
 
 struct ctlProjectTestAccess {
@@ -202,10 +203,10 @@ TEST_F(ReportSummary, ModulesInTheReportsOrder) {
 }
 
 TEST_F(ReportSummary, IdentificationCompletesTheSeededRow) {
-  editor_->txtProjectId->clear();
-  editor_->txtRoadId->setText(QStringLiteral("Lévis, direction est"));
-  editor_->txtUserId->clear();
-  editor_->txtInfo->setPlainText(QStringLiteral("Réfection\nSol argileux"));
+  Widgets(editor_).txtProjectId->clear();
+  Widgets(editor_).txtRoadId->setText(QStringLiteral("Lévis, direction est"));
+  Widgets(editor_).txtUserId->clear();
+  Widgets(editor_).txtInfo->setPlainText(QStringLiteral("Réfection\nSol argileux"));
   Print();
   const core::RowSet rows = Rows("SommaireIdProjet");
   ASSERT_EQ(rows.RowCount(), 1);

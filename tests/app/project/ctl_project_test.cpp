@@ -32,6 +32,7 @@
 #include "editors/frm_edit_data.h"
 #include "editors/materials_grid.h"
 #include "support/case_names.h"
+#include "support/project_widgets.h"
 #include "support/raised.h"
 #include "support/screens.h"
 #include "support/timers.h"
@@ -96,11 +97,12 @@ class ProjectEditor : public SettingsFixture {
   CallList& Calls() { return panels_.log.calls; }
   std::vector<bool> VisibleTabs() const {
     std::vector<bool> v;
-    for (int i = 0; i < editor_->stbModules->count(); ++i) v.push_back(editor_->stbModules->isTabVisible(i));
+    QTabWidget* tabs = Widgets(editor_).stbModules;
+    for (int i = 0; i < tabs->count(); ++i) v.push_back(tabs->isTabVisible(i));
     return v;
   }
   void ClickTab(int index) {
-    QTabBar* bar = editor_->stbModules->tabBar();
+    QTabBar* bar = Widgets(editor_).stbModules->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
   std::shared_ptr<Objectives> Record(std::optional<float> lifeSpan) {
@@ -156,11 +158,11 @@ TEST_P(NewProjectOption, ModulesTabsAndFocus) {
 
   EXPECT_EQ(VisibleTabs(), (std::vector<bool>{true, true, gel1994}));
   EXPECT_EQ(editor_->Tab(), 0);
-  EXPECT_EQ(editor_->stbModules->currentIndex(), 0);
+  EXPECT_EQ(Widgets(editor_).stbModules->currentIndex(), 0);
   EXPECT_EQ(editor_->GetModuleActivation(kModuleGelVRX), gel1994);
   EXPECT_TRUE(editor_->GetModuleActivation(kModuleAASHTO));
   EXPECT_TRUE(editor_->GetModuleActivation(kModuleSSR));
-  EXPECT_EQ(editor_->ctlGelVRXui1->isVisibleTo(editor_->stbModules->widget(2)), gel1994);
+  EXPECT_EQ(Widgets(editor_).ctlGelVRXui1->isVisibleTo(Widgets(editor_).stbModules->widget(2)), gel1994);
   EXPECT_FALSE(core::FindTable(conn_, "Materiaux7").isEmpty());
   EXPECT_FALSE(editor_->IsDirty());
   EXPECT_TRUE(messages_.empty());
@@ -202,13 +204,13 @@ TEST_F(ProjectEditor, NewProjectGivesTheObjectivesAnswer) {
 
 TEST_F(ProjectEditor, PersonResponsible) {
   EXPECT_TRUE(editor_->ProjectNew(conn_, 7));
-  EXPECT_EQ(editor_->txtUserId->text(), GetWindowsUserName());
+  EXPECT_EQ(Widgets(editor_).txtUserId->text(), GetWindowsUserName());
 
   WriteIni("[OPTIONS]\nDefaultUserName=Hélène Tremblay\n");
-  editor_->txtProjectId->setText("A-20");
+  Widgets(editor_).txtProjectId->setText("A-20");
   EXPECT_TRUE(editor_->ProjectNew(conn_, 8));
-  EXPECT_EQ(editor_->txtUserId->text(), QStringLiteral("Hélène Tremblay"));
-  EXPECT_EQ(editor_->txtProjectId->text(), QStringLiteral("A-20")) << "other boxes are left";
+  EXPECT_EQ(Widgets(editor_).txtUserId->text(), QStringLiteral("Hélène Tremblay"));
+  EXPECT_EQ(Widgets(editor_).txtProjectId->text(), QStringLiteral("A-20")) << "other boxes are left";
   EXPECT_FALSE(editor_->IsDirty());
 }
 
@@ -274,8 +276,8 @@ TEST_P(ModuleActivation, PushesTheStateThenEveryLayerInKeyOrder) {
     expected.insert(expected.end(), layers.begin(), layers.end());
     EXPECT_EQ(Calls(), expected) << (records ? "with records" : "without records");
     EXPECT_EQ(editor_->Tab(), c.module);
-    EXPECT_EQ(editor_->stbModules->currentIndex(), c.module);
-    EXPECT_TRUE(editor_->stbModules->isTabVisible(c.module));
+    EXPECT_EQ(Widgets(editor_).stbModules->currentIndex(), c.module);
+    EXPECT_TRUE(Widgets(editor_).stbModules->isTabVisible(c.module));
   }
 }
 
@@ -305,14 +307,14 @@ TEST_F(ProjectEditor, DeactivatingTheCurrentTabLeavesItCurrent) {
   editor_->SetModuleActivation(kModuleSSR, false);
   EXPECT_EQ(Calls(), (CallList{"SSR.Activated=False"})) << "no focus moves";
   EXPECT_EQ(VisibleTabs(), (std::vector<bool>{true, false, true}));
-  EXPECT_FALSE(editor_->ctlSSRui1->isVisibleTo(editor_->stbModules->widget(1)));
+  EXPECT_FALSE(Widgets(editor_).ctlSSRui1->isVisibleTo(Widgets(editor_).stbModules->widget(1)));
   EXPECT_EQ(editor_->Tab(), 1);
   EXPECT_FALSE(editor_->GetModuleActivation(kModuleSSR));
 
   // Whatever tab the bar now shows, the user's click on it moves the focus from the
   // module left to the one chosen.
   editor_->show();
-  const int shown = editor_->stbModules->currentIndex();
+  const int shown = Widgets(editor_).stbModules->currentIndex();
   ASSERT_NE(shown, 1);
   ClickTab(shown);
   const std::string chosen = shown == 0 ? "AASHTO" : "GelVRX";
@@ -377,7 +379,7 @@ TEST_F(ProjectEditor, OnlyTheUsersTabChoiceMovesTheFocus) {
   EXPECT_TRUE(Calls().empty());
 
   // The keyboard on the tab bar.
-  QTabBar* bar = editor_->stbModules->tabBar();
+  QTabBar* bar = Widgets(editor_).stbModules->tabBar();
   QTest::keyClick(bar, Qt::Key_Right);
   EXPECT_EQ(Calls(), (CallList{"GelVRX.Focused=True", "SSR.Focused=False"}));
   EXPECT_EQ(editor_->Tab(), 2);
@@ -588,16 +590,16 @@ TEST_F(ProjectEditor, PassThroughMembers) {
 TEST_F(ProjectEditor, ParameterView) {
   editor_->show();
   Start();
-  QTest::mouseClick(editor_->cmdParameters, Qt::LeftButton);
+  QTest::mouseClick(Widgets(editor_).cmdParameters, Qt::LeftButton);
   EXPECT_EQ(Calls(), (CallList{"AASHTO.ShowParameters(True)", "SSR.ShowParameters(True)"}));
-  EXPECT_TRUE(editor_->cmdParameters->isHidden());
-  EXPECT_TRUE(editor_->lblParameters->isVisible());
+  EXPECT_TRUE(Widgets(editor_).cmdParameters->isHidden());
+  EXPECT_TRUE(Widgets(editor_).lblParameters->isVisible());
 
   Calls().clear();
-  QTest::mouseClick(editor_->lblParameters, Qt::LeftButton);
+  QTest::mouseClick(Widgets(editor_).lblParameters, Qt::LeftButton);
   EXPECT_EQ(Calls(), (CallList{"AASHTO.ShowParameters(False)", "SSR.ShowParameters(False)", "GelVRX.ShowParameters(False)",
                           "Climate.ShowParameters(False)"}));
-  EXPECT_TRUE(editor_->cmdParameters->isVisible());
+  EXPECT_TRUE(Widgets(editor_).cmdParameters->isVisible());
 }
 
 TEST_F(ProjectEditor, SelectedTextOfTheActiveControl) {
@@ -606,7 +608,7 @@ TEST_F(ProjectEditor, SelectedTextOfTheActiveControl) {
   QApplication::setActiveWindow(editor_.get());
   EXPECT_EQ(editor_->SelText(), QString()) << "no control of the editor has the focus";
 
-  QLineEdit* box = editor_->txtProjectId;
+  QLineEdit* box = Widgets(editor_).txtProjectId;
   box->setText("Autoroute 20");
   box->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, 2000));
@@ -640,7 +642,7 @@ class HROAlert : public ProjectEditor {
     Start();
     record_ = Record(20.0f);
     // After the editor's own handler: the state each tick leaves.
-    QObject::connect(editor_->tmrHRO, &QTimer::timeout,
+    QObject::connect(Widgets(editor_).tmrHRO, &QTimer::timeout,
                      [this] { highlighted_.push_back(Back() == QApplication::palette().color(QPalette::Highlight)); });
   }
   void Alert(bool required) {
@@ -649,13 +651,13 @@ class HROAlert : public ProjectEditor {
   }
   /// Fires the blink timer until the run stops by itself (a run is 21 ticks).
   bool RunEnds() {
-    for (int tick = 0; tick < 100 && test_support::FireTimer(*editor_->tmrHRO); ++tick) {
+    for (int tick = 0; tick < 100 && test_support::FireTimer(*Widgets(editor_).tmrHRO); ++tick) {
     }
-    return !editor_->tmrHRO->isActive();
+    return !Widgets(editor_).tmrHRO->isActive();
   }
-  QColor Back() const { return editor_->lblHRO->palette().color(QPalette::Window); }
-  QColor Text() const { return editor_->lblHRO->palette().color(QPalette::WindowText); }
-  QColor BandBack() const { return editor_->lblHROBack->palette().color(QPalette::Window); }
+  QColor Back() const { return Widgets(editor_).lblHRO->palette().color(QPalette::Window); }
+  QColor Text() const { return Widgets(editor_).lblHRO->palette().color(QPalette::WindowText); }
+  QColor BandBack() const { return Widgets(editor_).lblHROBack->palette().color(QPalette::Window); }
 
   std::shared_ptr<Objectives> record_;
   std::vector<bool> highlighted_;
@@ -663,16 +665,16 @@ class HROAlert : public ProjectEditor {
 
 TEST_F(HROAlert, OneBeepTwentyAlternationsEndingHighlighted) {
   const QPalette system = QApplication::palette();
-  EXPECT_EQ(editor_->tmrHRO->interval(), 500);
-  EXPECT_FALSE(editor_->tmrHRO->isActive());
-  EXPECT_FALSE(editor_->lblHRO->isVisibleTo(editor_.get()));
+  EXPECT_EQ(Widgets(editor_).tmrHRO->interval(), 500);
+  EXPECT_FALSE(Widgets(editor_).tmrHRO->isActive());
+  EXPECT_FALSE(Widgets(editor_).lblHRO->isVisibleTo(editor_.get()));
   EXPECT_EQ(Back(), system.color(QPalette::Button));
   EXPECT_EQ(Text(), system.color(QPalette::Highlight));
 
   Alert(true);
-  EXPECT_TRUE(editor_->lblHRO->isVisibleTo(editor_.get()));
-  EXPECT_TRUE(editor_->lblHROBack->isVisibleTo(editor_.get()));
-  EXPECT_TRUE(editor_->tmrHRO->isActive());
+  EXPECT_TRUE(Widgets(editor_).lblHRO->isVisibleTo(editor_.get()));
+  EXPECT_TRUE(Widgets(editor_).lblHROBack->isVisibleTo(editor_.get()));
+  EXPECT_TRUE(Widgets(editor_).tmrHRO->isActive());
   Alert(true);  // a second alert does not start another run
 
   ASSERT_TRUE(RunEnds());
@@ -684,16 +686,16 @@ TEST_F(HROAlert, OneBeepTwentyAlternationsEndingHighlighted) {
   EXPECT_EQ(Back(), system.color(QPalette::Highlight));
   EXPECT_EQ(BandBack(), system.color(QPalette::Highlight));
   EXPECT_EQ(Text(), system.color(QPalette::HighlightedText));
-  EXPECT_TRUE(editor_->lblHRO->isVisibleTo(editor_.get())) << "the notice stays";
+  EXPECT_TRUE(Widgets(editor_).lblHRO->isVisibleTo(editor_.get())) << "the notice stays";
 }
 
 TEST_F(HROAlert, HiddenAtOnceTheRunEndsByItself) {
   Alert(true);
-  for (int tick = 0; tick < 3; ++tick) ASSERT_TRUE(test_support::FireTimer(*editor_->tmrHRO));
+  for (int tick = 0; tick < 3; ++tick) ASSERT_TRUE(test_support::FireTimer(*Widgets(editor_).tmrHRO));
   ASSERT_GE(highlighted_.size(), 3u);
   Alert(false);
-  EXPECT_FALSE(editor_->lblHRO->isVisibleTo(editor_.get()));
-  EXPECT_FALSE(editor_->lblHROBack->isVisibleTo(editor_.get()));
+  EXPECT_FALSE(Widgets(editor_).lblHRO->isVisibleTo(editor_.get()));
+  EXPECT_FALSE(Widgets(editor_).lblHROBack->isVisibleTo(editor_.get()));
   ASSERT_TRUE(RunEnds());
   EXPECT_EQ(highlighted_.size(), 21u);
 
@@ -711,7 +713,7 @@ TEST_F(ProjectEditor, FrostProtectionOptionAppliedAtTheFirstShowing) {
   Calls().clear();
   editor_->show();
   EXPECT_EQ(Calls(), (CallList{"GelVRX.Activated=False"}));
-  EXPECT_FALSE(editor_->stbModules->isTabVisible(2));
+  EXPECT_FALSE(Widgets(editor_).stbModules->isTabVisible(2));
 
   // Shown again (restored from an icon), a window keeps the modules of its project.
   editor_->SetModuleActivation(kModuleGelVRX, true);
@@ -729,18 +731,18 @@ TEST_F(ProjectEditor, FrostProtectionOptionAppliedAtTheFirstShowing) {
 }
 
 TEST_F(ProjectEditor, CaptionsAndPicture) {
-  EXPECT_EQ(editor_->stbModules->tabText(0), QStringLiteral("STRUCTURAL"));
-  EXPECT_EQ(editor_->stbModules->tabText(1), QStringLiteral("GEL"));
-  EXPECT_EQ(editor_->stbModules->tabText(2), QStringLiteral("GEL (1994)"));
-  EXPECT_EQ(editor_->cmdParameters->text(), QStringLiteral("Paramètres et exigences"));
-  EXPECT_EQ(editor_->cmdParameters->toolTip(), LoadResString(3006));
-  EXPECT_EQ(editor_->lblParameters->text(), QStringLiteral(" Paramètres et exigences"));
-  EXPECT_EQ(editor_->lblParameters->toolTip(), LoadResString(3006));
-  EXPECT_EQ(editor_->lblHRO->text(), QStringLiteral("Revêtement à haute résistance à l'orniérage requis"));
-  EXPECT_EQ(editor_->lblHRO->toolTip(), LoadResString(3016));
+  EXPECT_EQ(Widgets(editor_).stbModules->tabText(0), QStringLiteral("STRUCTURAL"));
+  EXPECT_EQ(Widgets(editor_).stbModules->tabText(1), QStringLiteral("GEL"));
+  EXPECT_EQ(Widgets(editor_).stbModules->tabText(2), QStringLiteral("GEL (1994)"));
+  EXPECT_EQ(Widgets(editor_).cmdParameters->text(), QStringLiteral("Paramètres et exigences"));
+  EXPECT_EQ(Widgets(editor_).cmdParameters->toolTip(), LoadResString(3006));
+  EXPECT_EQ(Widgets(editor_).lblParameters->text(), QStringLiteral(" Paramètres et exigences"));
+  EXPECT_EQ(Widgets(editor_).lblParameters->toolTip(), LoadResString(3006));
+  EXPECT_EQ(Widgets(editor_).lblHRO->text(), QStringLiteral("Revêtement à haute résistance à l'orniérage requis"));
+  EXPECT_EQ(Widgets(editor_).lblHRO->toolTip(), LoadResString(3016));
   EXPECT_EQ(editor_->findChild<QLabel*>("lblProjectId")->text(), QStringLiteral("Segment homogène"));
   EXPECT_EQ(editor_->findChild<QLabel*>("lblInfo")->text(), QStringLiteral("Information complémentaire"));
-  EXPECT_EQ(editor_->txtProjectId->toolTip(), QStringLiteral("Nom du segment homogène"));
+  EXPECT_EQ(Widgets(editor_).txtProjectId->toolTip(), QStringLiteral("Nom du segment homogène"));
 
   WriteIni("[OPTIONS]\nGel1994=OUI\n");
   Start();
@@ -749,7 +751,7 @@ TEST_F(ProjectEditor, CaptionsAndPicture) {
   Q_EMIT panels_.objectives->ObjectivesChange();
   editor_->resize(editor_->sizeHint());
   test_support::SaveScreen(editor_.get(), "ctlProject");
-  EXPECT_TRUE(editor_->lblHRO->isVisible());
+  EXPECT_TRUE(Widgets(editor_).lblHRO->isVisible());
 }
 
 }  // namespace

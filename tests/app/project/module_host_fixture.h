@@ -23,6 +23,7 @@
 #include "project/ctl_project.h"
 #include "project/material_list.h"
 #include "shell/program_panels.h"
+#include "support/project_widgets.h"
 
 class ModuleInTheEditor : public SettingsFixture {
  protected:
@@ -64,7 +65,7 @@ class ModuleInTheEditor : public SettingsFixture {
 
   /// Picks the material named `name` in the list of `row`, as a user does.
   void Choose(int row, const QString& name) {
-    MaterialList* list = editor_->cboMaterial[static_cast<std::size_t>(row)];
+    MaterialList* list = Widgets(editor_).cboMaterial[static_cast<std::size_t>(row)];
     ASSERT_TRUE(list->isVisible()) << "row " << row;
     QTest::mouseClick(list, Qt::LeftButton);
     const int line = list->findText(name, Qt::MatchExactly);

@@ -45,6 +45,7 @@
 #include "shell/frm_project.h"
 #include "shell/frm_rapport.h"
 #include "report/report_printing.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 
 namespace {
@@ -437,12 +438,12 @@ TEST_F(Frame, DeliveredTypicalSectionsOpenWithTheirLayers) {
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.file));
     EXPECT_EQ(w->DatabasePath(), delivered);
     ctlProject* editor = w->ctlProject1;
-    EXPECT_EQ(editor->cboMaterial[1]->currentText(), QString::fromUtf8(c.top));
-    EXPECT_EQ(editor->udnH[1]->Value().toFloat(), c.h1);
-    EXPECT_EQ(editor->cboMaterial[8]->currentText(), QString::fromUtf8(c.subgrade));
+    EXPECT_EQ(Widgets(editor).cboMaterial[1]->currentText(), QString::fromUtf8(c.top));
+    EXPECT_EQ(Widgets(editor).udnH[1]->Value().toFloat(), c.h1);
+    EXPECT_EQ(Widgets(editor).cboMaterial[8]->currentText(), QString::fromUtf8(c.subgrade));
     EXPECT_TRUE(w->GetModuleActivation(kModuleAASHTO));
     EXPECT_TRUE(w->GetModuleActivation(kModuleGelVRX));
-    EXPECT_GT(editor->nmbTotalCost->Value().toFloat(), 0.0f);
+    EXPECT_GT(Widgets(editor).nmbTotalCost->Value().toFloat(), 0.0f);
   }
   EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
   delete main_.data();
@@ -558,12 +559,12 @@ TEST_F(Frame, SwitchingOffTheModuleInViewBringsTheOneShownIntoFocus) {
     SCOPED_TRACE(step.what);
     toggle(step.module);
     EXPECT_EQ(editor->Tab(), step.current);
-    EXPECT_EQ(editor->stbModules->currentIndex(), step.current);
+    EXPECT_EQ(Widgets(editor).stbModules->currentIndex(), step.current);
     // Only the module in view is focused, so that it alone recalculates.
     for (std::int16_t i = 0; i < 3; ++i) EXPECT_EQ(panels[i]->Focused(), i == step.current) << i;
     // The search buttons of its tab: the frost criteria leave out the two top layers.
-    EXPECT_EQ(editor->cmdAdjustThickness[1]->isHidden(), step.current != kModuleAASHTO);
-    EXPECT_FALSE(editor->cmdAdjustThickness[3]->isHidden());
+    EXPECT_EQ(Widgets(editor).cmdAdjustThickness[1]->isHidden(), step.current != kModuleAASHTO);
+    EXPECT_FALSE(Widgets(editor).cmdAdjustThickness[3]->isHidden());
   }
 
   // The last module off: none is left to show or to focus.
@@ -603,7 +604,7 @@ TEST_F(Frame, WindowMenuListsTheChildrenAndArrangesThem) {
 TEST_F(Frame, CutCopyAndPasteActOnTheFocusedBoxUnlessItIsLocked) {
   ClickButton("New");
   ctlProject* editor = main_->ActiveProject()->ctlProject1;
-  QLineEdit* box = editor->txtProjectId;
+  QLineEdit* box = Widgets(editor).txtProjectId;
   struct Case {
     const char* what;
     void (frmMain::*command)();
@@ -646,7 +647,7 @@ TEST_F(Frame, CutCopyAndPasteActOnTheFocusedBoxUnlessItIsLocked) {
 
 TEST_F(Frame, CutAndPasteOnANumberBoxRespectItsLock) {
   ClickButton("New");
-  NumBox* box = main_->ActiveProject()->ctlProject1->nmbTotalCost;
+  NumBox* box = Widgets(main_->ActiveProject()->ctlProject1).nmbTotalCost;
   box->setEnabled(true);
   box->setValue(QVariant::fromValue(1250.0f));
   box->setFocus();

@@ -26,6 +26,7 @@
 #include "project/material_list.h"
 #include "report/report_database.h"
 #include "support/case_names.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 
@@ -204,10 +205,10 @@ TEST_P(RoundTrip, ReopenedProjectIsTheSameValueByValue) {
 
   // The identification and the tab.
   for (frmProject* w : {a, b}) {
-    EXPECT_EQ(w->ctlProject1->txtProjectId->text(), QStringLiteral("A-20 km 312 à 318"));
-    EXPECT_EQ(w->ctlProject1->txtRoadId->text(), QStringLiteral("Lévis <est> & ouest"));
-    EXPECT_EQ(w->ctlProject1->txtUserId->text(), QStringLiteral("Hélène Côté"));
-    EXPECT_EQ(w->ctlProject1->txtInfo->toPlainText(),
+    EXPECT_EQ(Widgets(w->ctlProject1).txtProjectId->text(), QStringLiteral("A-20 km 312 à 318"));
+    EXPECT_EQ(Widgets(w->ctlProject1).txtRoadId->text(), QStringLiteral("Lévis <est> & ouest"));
+    EXPECT_EQ(Widgets(w->ctlProject1).txtUserId->text(), QStringLiteral("Hélène Côté"));
+    EXPECT_EQ(Widgets(w->ctlProject1).txtInfo->toPlainText(),
               QStringLiteral("Réfection 2007\nSol argileux < 2 m\nDrainage & ponceaux"));
     EXPECT_EQ(w->ctlProject1->Tab(), 1);
     EXPECT_EQ(w->CreationDate(), a->CreationDate());
@@ -284,7 +285,7 @@ TEST_F(ProjectWindow, LegacyFileOpensOnTheDefaultDatabase) {
   EXPECT_EQ(p.Layer(1).H(), 60.0f);
   EXPECT_EQ(p.Layer(2).CostFactor(), 0.0f);
   EXPECT_EQ(Access::RowOfLayer(*w->ctlProject1, 3), 8);
-  EXPECT_EQ(w->ctlProject1->txtInfo->toPlainText(), QStringLiteral("Première ligne\nDeuxième ligne"));
+  EXPECT_EQ(Widgets(w->ctlProject1).txtInfo->toPlainText(), QStringLiteral("Première ligne\nDeuxième ligne"));
   EXPECT_EQ(w->ctlProject1->Tab(), 1);
   EXPECT_FALSE(w->GetModuleActivation(kModuleAASHTO));
 
@@ -431,7 +432,7 @@ TEST(WorkedProjectFixture, EntersTheObjectivesTheTrafficAndQuebecAsAUserWould) {
     worked.CountTraffic();
     worked.PickQuebecOnMap();
 
-    const Objectives& o = *worked.Editor()->ctlObjectives1->ObjectivesData();
+    const Objectives& o = *Widgets(worked.Editor()).ctlObjectives1->ObjectivesData();
     EXPECT_EQ(o.RoadTypeName(), test_support::WorkedProject::kRoadType);
     EXPECT_EQ(o.TraficClassName(), test_support::WorkedProject::kTraficClass);
     EXPECT_TRUE(o.UseECASTool());
@@ -448,7 +449,7 @@ TEST(WorkedProjectFixture, EntersTheObjectivesTheTrafficAndQuebecAsAUserWould) {
     EXPECT_EQ(o.ECAS(), traffic->GetECAS());
     EXPECT_EQ(o.LifeSpan(), traffic->GetLifeSpan());
 
-    const auto climate = worked.Editor()->ctlClimate1->CLMData();
+    const auto climate = Widgets(worked.Editor()).ctlClimate1->CLMData();
     ASSERT_TRUE(climate);
     EXPECT_EQ(climate->NomStation(), "Québec");
     EXPECT_FALSE(worked.ClimateCtl()->MapDialog()->isVisible());
@@ -457,7 +458,7 @@ TEST(WorkedProjectFixture, EntersTheObjectivesTheTrafficAndQuebecAsAUserWould) {
   {
     test_support::WorkedProject worked;
     worked.LoadQuebec();
-    const auto climate = worked.Editor()->ctlClimate1->CLMData();
+    const auto climate = Widgets(worked.Editor()).ctlClimate1->CLMData();
     ASSERT_TRUE(climate);
     EXPECT_EQ(climate->IGN(), ignFromMap);
     EXPECT_EQ(climate->NomStation(), "Québec");
@@ -553,14 +554,14 @@ TEST_F(ProjectWindow, Picture) {
   // What the window shows of the file: its name, the identification and the layer table.
   ctlProject* editor = w->ctlProject1;
   EXPECT_EQ(w->windowTitle(), QStringLiteral("A20-Levis"));
-  EXPECT_EQ(editor->txtProjectId->text(), QStringLiteral("A-20 km 312 à 318"));
-  EXPECT_EQ(editor->cboMaterial[1]->currentText(), QStringLiteral("Enrobé ESG-10"));
-  EXPECT_EQ(editor->udnH[1]->TextBox()->text(), QStringLiteral("42.3"));
-  EXPECT_EQ(editor->cboMaterial[2]->currentText(), QStringLiteral("Enrobé ESG-10"));
-  EXPECT_EQ(editor->udnH[2]->TextBox()->text(), QStringLiteral("55.1"));
-  EXPECT_EQ(editor->cboMaterial[3]->currentText(), QString()) << "two layers above the subgrade";
-  EXPECT_EQ(editor->cboMaterial[8]->currentText(), QStringLiteral("Sable silteux"));
-  EXPECT_EQ(editor->txtHtot->text(), QStringLiteral("Total = 97"));
+  EXPECT_EQ(Widgets(editor).txtProjectId->text(), QStringLiteral("A-20 km 312 à 318"));
+  EXPECT_EQ(Widgets(editor).cboMaterial[1]->currentText(), QStringLiteral("Enrobé ESG-10"));
+  EXPECT_EQ(Widgets(editor).udnH[1]->TextBox()->text(), QStringLiteral("42.3"));
+  EXPECT_EQ(Widgets(editor).cboMaterial[2]->currentText(), QStringLiteral("Enrobé ESG-10"));
+  EXPECT_EQ(Widgets(editor).udnH[2]->TextBox()->text(), QStringLiteral("55.1"));
+  EXPECT_EQ(Widgets(editor).cboMaterial[3]->currentText(), QString()) << "two layers above the subgrade";
+  EXPECT_EQ(Widgets(editor).cboMaterial[8]->currentText(), QStringLiteral("Sable silteux"));
+  EXPECT_EQ(Widgets(editor).txtHtot->text(), QStringLiteral("Total = 97"));
 }
 
 }  // namespace

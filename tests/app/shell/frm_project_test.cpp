@@ -30,6 +30,7 @@
 #include "report/report_database.h"
 #include "report/report_printing.h"
 #include "support/case_names.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 
 namespace {
@@ -268,7 +269,7 @@ TEST_F(ProjectWindow, FailedSaveLeavesTheFileAndTheChangesToSave) {
 
   // A character no XML file can carry: the document cannot be written at all.
   panels_.climate->dirty = true;
-  w->ctlProject1->txtProjectId->setText(QStringLiteral("A-20\u0001"));
+  Widgets(w->ctlProject1).txtProjectId->setText(QStringLiteral("A-20\u0001"));
   EXPECT_FALSE(w->FileSave());
   ASSERT_EQ(messages_.size(), 1u);
   // The reason first, what it means next, the error's source and number last.
@@ -523,7 +524,7 @@ TEST_F(ProjectWindow, KeypadDecimalKeyTypesTheLocalesSeparator) {
   for (const auto& [locale, expected] : {std::pair{"fr_CA", "2,5"}, std::pair{"en_US", "2.5"}}) {
     QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
     frmProject* w = NewWindow(1);
-    QLineEdit* box = w->ctlProject1->txtRoadId;
+    QLineEdit* box = Widgets(w->ctlProject1).txtRoadId;
     box->setFocus();
     QTest::keyClick(box, Qt::Key_2);
     QTest::sendKeyEvent(QTest::Press, box, Qt::Key_Period, ".", Qt::KeypadModifier);
@@ -572,17 +573,18 @@ TEST_F(ProjectWindow, EditorIsScrolledWhenTheWindowIsSmaller) {
 
 TEST_F(ProjectWindow, Picture) {
   frmProject* w = NewWindow(1);
-  w->ctlProject1->txtProjectId->setText(QStringLiteral("A-20 km 312 à 318"));
-  w->ctlProject1->txtRoadId->setText(QStringLiteral("Lévis, direction est"));
+  Widgets(w->ctlProject1).txtProjectId->setText(QStringLiteral("A-20 km 312 à 318"));
+  Widgets(w->ctlProject1).txtRoadId->setText(QStringLiteral("Lévis, direction est"));
   w->resize(w->ctlProject1->size() + QSize(40, 40));
   QCoreApplication::processEvents();
   test_support::SaveScreen(w, QStringLiteral("frmProject-nouveau"));
   // A new project: its number as its name, no layer yet, and the table asks for the soil first.
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Projet1"));
-  EXPECT_TRUE(w->ctlProject1->lblChooseSoilFirst->isVisible());
-  EXPECT_EQ(w->ctlProject1->lblChooseSoilFirst->text(), QStringLiteral("Choisissez d'abord le sol de support (ligne S)"));
-  EXPECT_EQ(w->ctlProject1->cboMaterial[8]->currentText(), QString());
-  EXPECT_EQ(w->ctlProject1->txtHtot->text(), QStringLiteral("Total ="));
+  EXPECT_TRUE(Widgets(w->ctlProject1).lblChooseSoilFirst->isVisible());
+  EXPECT_EQ(Widgets(w->ctlProject1).lblChooseSoilFirst->text(),
+            QStringLiteral("Choisissez d'abord le sol de support (ligne S)"));
+  EXPECT_EQ(Widgets(w->ctlProject1).cboMaterial[8]->currentText(), QString());
+  EXPECT_EQ(Widgets(w->ctlProject1).txtHtot->text(), QStringLiteral("Total ="));
 }
 
 // ---- Print -----------------------------------------------------------------------------------

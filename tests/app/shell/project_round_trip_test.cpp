@@ -40,6 +40,7 @@
 #include "project/material_list.h"
 #include "shell/frm_project.h"
 #include "support/french_c_locale.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 
@@ -224,9 +225,9 @@ Panel* PanelOf(Base* panel) {
 ctlClimate* Climate(WorkedProject& w) { return w.ClimateCtl(); }
 ctlObjectives* ObjectivesPanel(WorkedProject& w) { return w.ObjectivesCtl(); }
 frmECAS* Traffic(WorkedProject& w) { return w.ObjectivesCtl()->TrafficWindow(); }
-ctlAASHTOui* Aashto(WorkedProject& w) { return PanelOf<ctlAASHTOui>(w.Editor()->ctlAASHTOui1); }
-ctlGelVRXui* GelVRX(WorkedProject& w) { return PanelOf<ctlGelVRXui>(w.Editor()->ctlGelVRXui1); }
-ctlSSRui* SSR(WorkedProject& w) { return PanelOf<ctlSSRui>(w.Editor()->ctlSSRui1); }
+ctlAASHTOui* Aashto(WorkedProject& w) { return PanelOf<ctlAASHTOui>(Widgets(w.Editor()).ctlAASHTOui1); }
+ctlGelVRXui* GelVRX(WorkedProject& w) { return PanelOf<ctlGelVRXui>(Widgets(w.Editor()).ctlGelVRXui1); }
+ctlSSRui* SSR(WorkedProject& w) { return PanelOf<ctlSSRui>(Widgets(w.Editor()).ctlSSRui1); }
 
 /// Picks the material `key` in the list of `row`, as the user picks it.
 void ChooseMaterial(WorkedProject& worked, int row, const QString& key) {
@@ -234,7 +235,7 @@ void ChooseMaterial(WorkedProject& worked, int row, const QString& key) {
       core::SelectRows(worked.Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), key);
   ASSERT_EQ(m.RowCount(), 1) << key.toStdString();
   const QString name = m.Value(0, QStringLiteral("Materiau")).toString();
-  QComboBox* list = worked.Editor()->cboMaterial[static_cast<std::size_t>(row)];
+  QComboBox* list = Widgets(worked.Editor()).cboMaterial[static_cast<std::size_t>(row)];
   ASSERT_TRUE(list->isVisible()) << "row " << row << " is closed";
   list->showPopup();
   const int line = list->findText(name, Qt::MatchExactly);
@@ -264,7 +265,7 @@ TEST(ProjectRoundTrip, TheWorkedProjectOpensWithTheResultsItWasSavedWith) {
   const double hr = gel->nmbHR->Value().toDouble();
   ASSERT_GT(hb, 0.0);
   SaveReopenSaveAgain(*worked, messages, windowNumber, [&](frmProject& reopened) {
-    ctlGelVRXui* again = PanelOf<ctlGelVRXui>(reopened.ctlProject1->ctlGelVRXui1);
+    ctlGelVRXui* again = PanelOf<ctlGelVRXui>(Widgets(reopened.ctlProject1).ctlGelVRXui1);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->IGN(), ign);
     again->Calculate();
@@ -283,13 +284,13 @@ TEST(ProjectRoundTrip, AStructureFarThickerThanASixteenBitTotalSavesAndOpens) {
   ctlProject* editor = worked->Editor();
   for (int row = 3; row <= 6; ++row) {
     ChooseMaterial(*worked, row, QStringLiteral("SOL-SM"));
-    Type(editor->udnH[static_cast<std::size_t>(row)], QStringLiteral("10000"));
-    ASSERT_EQ(editor->udnH[static_cast<std::size_t>(row)]->Value().toFloat(), 10000.0f);
+    Type(Widgets(editor).udnH[static_cast<std::size_t>(row)], QStringLiteral("10000"));
+    ASSERT_EQ(Widgets(editor).udnH[static_cast<std::size_t>(row)]->Value().toFloat(), 10000.0f);
   }
   for (const QString& text : messages.Texts())
     EXPECT_FALSE(text.contains(QStringLiteral("capacité"))) << text.toStdString();
   EXPECT_EQ(editor->Htotal(), 40120.0);
-  EXPECT_EQ(editor->txtHtot->text(), QStringLiteral("Total = 40120"));
+  EXPECT_EQ(Widgets(editor).txtHtot->text(), QStringLiteral("Total = 40120"));
   test_support::SaveScreen(editor, QStringLiteral("ctlProject-40m"));
   // Frost-susceptible soil above the subgrade: the frost protection does not apply, and
   // its object keeps the total of its last calculation (1120 mm), which a reopened
@@ -298,7 +299,7 @@ TEST(ProjectRoundTrip, AStructureFarThickerThanASixteenBitTotalSavesAndOpens) {
       *worked, messages, windowNumber,
       [](frmProject& reopened) {
         EXPECT_EQ(reopened.ctlProject1->Htotal(), 40120.0);
-        EXPECT_EQ(reopened.ctlProject1->txtHtot->text(), QStringLiteral("Total = 40120"));
+        EXPECT_EQ(Widgets(reopened.ctlProject1).txtHtot->text(), QStringLiteral("Total = 40120"));
       },
       {{"Gel1994", "HTotale"}});
   ASSERT_FALSE(file.isEmpty()) << "the save went through";
@@ -320,19 +321,19 @@ TEST(ProjectRoundTrip, EmptyTextsOfTheStructureAndTheMaterialsOpenAgain) {
                                "WHERE Cle = 'SABLE-SF'")
                     .arg(table));
   ChooseMaterial(*worked, 6, QStringLiteral("SABLE-SF"));
-  for (QLineEdit* box : {editor->txtProjectId, editor->txtRoadId, editor->txtUserId}) {
+  for (QLineEdit* box : {Widgets(editor).txtProjectId, Widgets(editor).txtRoadId, Widgets(editor).txtUserId}) {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
   }
-  editor->txtInfo->setFocus();
-  editor->txtInfo->selectAll();
-  QTest::keyClicks(editor->txtInfo, QStringLiteral("Ligne 1"));
-  QTest::keyClick(editor->txtInfo, Qt::Key_Return);
-  QTest::keyClicks(editor->txtInfo, QStringLiteral("Ligne 2"));
+  Widgets(editor).txtInfo->setFocus();
+  Widgets(editor).txtInfo->selectAll();
+  QTest::keyClicks(Widgets(editor).txtInfo, QStringLiteral("Ligne 1"));
+  QTest::keyClick(Widgets(editor).txtInfo, Qt::Key_Return);
+  QTest::keyClicks(Widgets(editor).txtInfo, QStringLiteral("Ligne 2"));
 
   const QByteArray file = SaveReopenSaveAgain(*worked, messages, windowNumber, [](frmProject& reopened) {
-    EXPECT_EQ(reopened.ctlProject1->txtProjectId->text(), QString());
-    EXPECT_EQ(reopened.ctlProject1->txtInfo->toPlainText(), QStringLiteral("Ligne 1\nLigne 2"));
+    EXPECT_EQ(Widgets(reopened.ctlProject1).txtProjectId->text(), QString());
+    EXPECT_EQ(Widgets(reopened.ctlProject1).txtInfo->toPlainText(), QStringLiteral("Ligne 1\nLigne 2"));
   });
   ASSERT_FALSE(file.isEmpty()) << "the save went through";
   EXPECT_EQ(FileValue(file, QStringLiteral("Document/Projet/Couches/CH6"), QStringLiteral("CostUnits")), "");
@@ -425,8 +426,8 @@ TEST_P(BoxRoundTrip, EmptyAndAtEachLimitTheSavedProjectOpensTheSame) {
 INSTANTIATE_TEST_SUITE_P(
     Sections, BoxRoundTrip,
     ::testing::Values(
-        BoxCase{"Projet", "udnH3", [](WorkedProject& w) -> NumBox* { return w.Editor()->udnH[3]; }},
-        BoxCase{"Projet", "udnH5", [](WorkedProject& w) -> NumBox* { return w.Editor()->udnH[5]; }},
+        BoxCase{"Projet", "udnH3", [](WorkedProject& w) -> NumBox* { return Widgets(w.Editor()).udnH[3]; }},
+        BoxCase{"Projet", "udnH5", [](WorkedProject& w) -> NumBox* { return Widgets(w.Editor()).udnH[5]; }},
         BoxCase{"Climat", "nmbTBB", [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbTBB; }},
         BoxCase{"Climat", "nmbLatitude", [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbLatitude; }},
         BoxCase{"Climat", "nmbDeltaIG", [](WorkedProject& w) -> NumBox* { return Climate(w)->nmbDeltaIG; }},

@@ -20,6 +20,7 @@
 #include "controls/tagged_number.h"
 #include "core/storage/user_messages.h"
 #include "panels/design/ctl_aashto_ui.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 
@@ -78,9 +79,9 @@ class RefusedEntries : public ::testing::Test {
 
 TEST_F(RefusedEntries, EachRefusalSaysWhyAtTheBox) {
   using Box = std::function<NumBox*(const RefusedEntries&)>;
-  const Box thickness = [](const RefusedEntries& t) { return t.Editor()->udnH[3]; };  // MG-20: 150 to 450 mm
+  const Box thickness = [](const RefusedEntries& t) { return Widgets(t.Editor()).udnH[3]; };  // MG-20: 150 to 450 mm
   const Box fmr = [](const RefusedEntries& t) {
-    auto* panel = dynamic_cast<ctlAASHTOui*>(t.Editor()->ctlAASHTOui1);
+    auto* panel = dynamic_cast<ctlAASHTOui*>(Widgets(t.Editor()).ctlAASHTOui1);
     return panel != nullptr ? static_cast<NumBox*>(panel->udnFMR[3]) : nullptr;
   };
   const Box deferred = [](const RefusedEntries& t) { return t.worked_->ObjectivesCtl()->nmbBB_differed; };
@@ -162,7 +163,7 @@ TEST_F(RefusedEntries, DeleteInALockedBoxLeavesTheProjectUnmodified) {
 }
 
 TEST_F(RefusedEntries, PictureOfARefusedThickness) {
-  NumBox* box = Editor()->udnH[3];
+  NumBox* box = Widgets(Editor()).udnH[3];
   Type(box, QStringLiteral("abc"), Qt::Key_Tab);
   ASSERT_EQ(controls::ShownReason(), QStringLiteral("Nombre attendu : de 150 à 450 mm"));
   QWidget* window = worked_->Window();

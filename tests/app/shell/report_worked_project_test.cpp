@@ -19,6 +19,7 @@
 #include "app/report/report_fixture.h"
 #include "report/report_database.h"
 #include "report/report_renderer.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 
@@ -43,8 +44,8 @@ TEST(WorkedProjectReport, EverySectionWithTheFiguresOfThePanels) {
         test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     const QString flat = text.simplified();
 
-    const Objectives& objectives = *worked.Editor()->ctlObjectives1->ObjectivesData();
-    const auto climate = worked.Editor()->ctlClimate1->CLMData();
+    const Objectives& objectives = *Widgets(worked.Editor()).ctlObjectives1->ObjectivesData();
+    const auto climate = Widgets(worked.Editor()).ctlClimate1->CLMData();
     ASSERT_TRUE(climate && objectives.ECAS());
     const QLocale fr;
     for (const QString& shown :

@@ -30,6 +30,7 @@
 #include "editors/materials_grid.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
+#include "support/project_widgets.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(WorkedProjectSave, TheFilesMaterialValuesReachTheLayerTableOnOpening) {
       if (model.index(r, model.ColumnOf(QStringLiteral("Cle"))).data().toString() == QStringLiteral("MG-112")) row = r;
     ASSERT_GE(row, 0);
     ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, row, model.ColumnOf(QStringLiteral("HMax")), "1200"));
-    ASSERT_EQ(editor.udnH[4]->Max().toFloat(), 1200.0f);
+    ASSERT_EQ(Widgets(editor).udnH[4]->Max().toFloat(), 1200.0f);
     ASSERT_TRUE(worked.Window()->FileSave());
 
     frmProject reopened;
@@ -107,8 +108,8 @@ TEST(WorkedProjectSave, TheFilesMaterialValuesReachTheLayerTableOnOpening) {
     reopened.resize(1200, 800);
     reopened.show();
     ASSERT_TRUE(reopened.FileLoad(worked.Window()->FileName()));
-    EXPECT_EQ(reopened.ctlProject1->udnH[4]->Max().toFloat(), 1200.0f);
-    EXPECT_EQ(reopened.ctlProject1->udnH[3]->Max().toFloat(), editor.udnH[3]->Max().toFloat());
+    EXPECT_EQ(Widgets(reopened.ctlProject1).udnH[4]->Max().toFloat(), 1200.0f);
+    EXPECT_EQ(Widgets(reopened.ctlProject1).udnH[3]->Max().toFloat(), Widgets(editor).udnH[3]->Max().toFloat());
     const core::RowSet reference = core::SelectRows(reopened.Connection(), QStringLiteral("Materiaux"),
                                                     QStringLiteral("Cle"), QStringLiteral("MG-112"));
     ASSERT_EQ(reference.RowCount(), 1);
@@ -129,7 +130,7 @@ struct RunResults {
 
   static RunResults Of(const ctlProject& editor) {
     RunResults r;
-    const auto* panel = dynamic_cast<const ctlSSRui*>(editor.ctlSSRui1);
+    const auto* panel = dynamic_cast<const ctlSSRui*>(Widgets(editor).ctlSSRui1);
     EXPECT_NE(panel, nullptr);
     if (panel == nullptr || panel->Simulation() == nullptr) return r;
     const Cryomod::SSRData& d = panel->Simulation()->SSRDataObject();
@@ -169,7 +170,7 @@ TEST(WorkedProjectSave, AnHourlyWinterOpensWithTheResultsItWasSavedWith) {
 
     worked.SaveCloseAndReopen();
     ASSERT_NE(worked.Window(), nullptr);
-    auto* climate = dynamic_cast<ctlClimate*>(worked.Editor()->ctlClimate1);
+    auto* climate = dynamic_cast<ctlClimate*>(Widgets(worked.Editor()).ctlClimate1);
     ASSERT_NE(climate, nullptr);
     EXPECT_EQ(climate->CLMData()->NbIntervals(), kHours);
     EXPECT_EQ(climate->CLMData()->NomHiver(), test_support::WorkedProject::kHourlyWinter.toStdString());
@@ -197,7 +198,7 @@ TEST(WorkedProjectSave, ASimulationStoppedAtItsLastOutputIsStillSaved) {
   {
     test_support::WorkedProject worked;
     ASSERT_TRUE(worked.ImportHourlyWinter(32760));
-    const auto* panel = dynamic_cast<const ctlSSRui*>(worked.Editor()->ctlSSRui1);
+    const auto* panel = dynamic_cast<const ctlSSRui*>(Widgets(worked.Editor()).ctlSSRui1);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(worked.Window()->FileSave());
     ASSERT_EQ(panel->Simulation()->SSRDataObject().NbOutputs(), 32767);

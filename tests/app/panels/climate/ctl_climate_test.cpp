@@ -34,6 +34,7 @@
 #include "core/storage/settings.h"
 #include "panels/climate/climate_file.h"
 #include "shell/program_panels.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 
 namespace {
@@ -766,7 +767,7 @@ TEST_F(ClimatePanel, TheProjectEditorHandsTheClimateToTheOtherPanels) {
   auto editor = std::make_unique<ctlProject>();
   ASSERT_TRUE(editor->ProjectNew(conn, 3));
   ASSERT_NE(climate, nullptr);
-  EXPECT_EQ(editor->ctlClimate1, climate);
+  EXPECT_EQ(Widgets(editor).ctlClimate1, climate);
   auto objectives = std::make_shared<Objectives>();
   objectives->setLifeSpan(QVariant(30.0f));
   panels.objectives->record = objectives;
@@ -805,8 +806,8 @@ TEST_F(ClimatePanel, TheFrostProtectionPanelReceivesTheNormalFreezingIndex) {
   core::Connection conn = core::OpenDatabase(dbtest::MakeDatabase(dbDir, QString()));
   auto editor = std::make_unique<ctlProject>();
   ASSERT_TRUE(editor->ProjectNew(conn, 4));
-  auto* climate = qobject_cast<ctlClimate*>(editor->ctlClimate1);
-  auto* frost = qobject_cast<ctlGelVRXui*>(editor->ctlGelVRXui1);
+  auto* climate = qobject_cast<ctlClimate*>(Widgets(editor).ctlClimate1);
+  auto* frost = qobject_cast<ctlGelVRXui*>(Widgets(editor).ctlGelVRXui1);
   ASSERT_NE(climate, nullptr);
   ASSERT_NE(frost, nullptr);
   ASSERT_TRUE(frost->Activated());

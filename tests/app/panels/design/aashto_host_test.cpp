@@ -23,6 +23,7 @@
 #include "project/ctl_project.h"
 #include "project/material_list.h"
 #include "editors/frm_edit_data.h"
+#include "support/project_widgets.h"
 #include "support/qt_print.h"
 #include "support/screens.h"
 
@@ -38,7 +39,7 @@ class AASHTOInTheEditor : public ModuleInTheEditor {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
     previousBeep_ = setBeepHandler([this] { ++beeps_; });
     ASSERT_NO_FATAL_FAILURE(OpenEditor([](PanelFactory& f) { f.aashto = nullptr; }, QSize(1200, 700), true, kWindow));
-    panel_ = qobject_cast<ctlAASHTOui*>(editor_->ctlAASHTOui1);
+    panel_ = qobject_cast<ctlAASHTOui*>(Widgets(editor_).ctlAASHTOui1);
     ASSERT_NE(panel_, nullptr) << "the program's AASHTO panel";
   }
 
@@ -111,7 +112,7 @@ TEST_F(AASHTOInTheEditor, StructureObjectivesAndTemperatureReachThePanel) {
   EXPECT_TRUE(messages_.empty());
 
   // A thickness typed in the table reaches the layer.
-  UpDownNumBox* h = editor_->udnH[2];
+  UpDownNumBox* h = Widgets(editor_).udnH[2];
   h->TextBox()->selectAll();
   QTest::keyClicks(h->TextBox(), "100");
   QTest::keyClick(h->TextBox(), Qt::Key_Return);
@@ -132,8 +133,8 @@ TEST_F(AASHTOInTheEditor, ThicknessSearchStopsWhereTheTrafficIsCovered) {
   GiveObjectives(carried);
   ASSERT_FALSE(*panel_->W18Valid(3));
 
-  QTest::mouseClick(editor_->cmdAdjustThickness[3], Qt::LeftButton);
-  EXPECT_EQ(editor_->udnH[3]->Value().toFloat(), 300.0f);
+  QTest::mouseClick(Widgets(editor_).cmdAdjustThickness[3], Qt::LeftButton);
+  EXPECT_EQ(Widgets(editor_).udnH[3]->Value().toFloat(), 300.0f);
   EXPECT_EQ(*panel_->H(3), 300.0f);
   EXPECT_TRUE(*panel_->W18Valid(3));
   EXPECT_EQ(panel_->nmbW18[3]->BackColor(), controls::kSysButtonFace);
@@ -145,7 +146,7 @@ TEST_F(AASHTOInTheEditor, ThicknessSearchStopsWhereTheTrafficIsCovered) {
 TEST_F(AASHTOInTheEditor, WithoutDesignTrafficTheSearchFindsNothing) {
   BuildStructure();
   GiveObjectives(1e6);
-  UpDownNumBox* h = editor_->udnH[3];
+  UpDownNumBox* h = Widgets(editor_).udnH[3];
   h->TextBox()->selectAll();
   QTest::keyClicks(h->TextBox(), "300");
   QTest::keyClick(h->TextBox(), Qt::Key_Return);
@@ -158,7 +159,7 @@ TEST_F(AASHTOInTheEditor, WithoutDesignTrafficTheSearchFindsNothing) {
   Q_EMIT panels_.objectives->ECASChange();
   ASSERT_FALSE(Design().ECAS());
   beeps_ = 0;
-  QTest::mouseClick(editor_->cmdAdjustThickness[3], Qt::LeftButton);
+  QTest::mouseClick(Widgets(editor_).cmdAdjustThickness[3], Qt::LeftButton);
   EXPECT_EQ(h->Value().toFloat(), 300.0f) << "the thickness stays";
   EXPECT_EQ(*panel_->H(3), 300.0f);
   EXPECT_EQ(beeps_, 1);

@@ -26,6 +26,7 @@
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/objectives/frm_ecas.h"
 #include "report/report_renderer.h"
+#include "support/project_widgets.h"
 #include "support/qt_print.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
@@ -84,7 +85,7 @@ ShownRow Expected(const Flexura::AASHTOLayer& l, bool subgrade) {
 /// climate's asphalt temperature. `fmr` replaces the factor of the layers given.
 std::unique_ptr<Flexura::AASHTO> LibraryDesign(const WorkedProject& worked,
                                                const std::vector<std::pair<std::int16_t, float>>& fmr = {}) {
-  const Objectives& o = *worked.Editor()->ctlObjectives1->ObjectivesData();
+  const Objectives& o = *Widgets(worked.Editor()).ctlObjectives1->ObjectivesData();
   auto d = std::make_unique<Flexura::AASHTO>();
   d->setLifeSpan(o.LifeSpan().value_or(0.0f));
   d->setDPSI(static_cast<double>(*o.PSIi() - *o.PSIf()));
@@ -93,7 +94,7 @@ std::unique_ptr<Flexura::AASHTO> LibraryDesign(const WorkedProject& worked,
   d->setParachevementHBB(o.ParachevementHBB());
   d->setVitesse(static_cast<double>(*o.Vitesse()));
   d->setECAS(o.ECAS());
-  d->setTBB(worked.Editor()->ctlClimate1->TBB());
+  d->setTBB(Widgets(worked.Editor()).ctlClimate1->TBB());
   std::int16_t key = 0;
   for (const WorkedProject::Layer& layer : WorkedProject::kLayers) {
     ++key;
@@ -125,7 +126,7 @@ class AASHTOWorkedProject : public ::testing::Test {
     worked_->ChooseObjectives();
     worked_->CountTraffic();
     worked_->LoadQuebec();
-    panel_ = qobject_cast<ctlAASHTOui*>(worked_->Editor()->ctlAASHTOui1);
+    panel_ = qobject_cast<ctlAASHTOui*>(Widgets(worked_->Editor()).ctlAASHTOui1);
     ASSERT_NE(panel_, nullptr) << "the program's AASHTO panel";
     ASSERT_TRUE(panel_->Activated());
   }
@@ -145,7 +146,7 @@ class AASHTOWorkedProject : public ::testing::Test {
     reopened_->resize(1200, 800);
     reopened_->show();
     EXPECT_TRUE(reopened_->FileLoad(worked_->Window()->FileName()));
-    return qobject_cast<ctlAASHTOui*>(reopened_->ctlProject1->ctlAASHTOui1);
+    return qobject_cast<ctlAASHTOui*>(Widgets(reopened_->ctlProject1).ctlAASHTOui1);
   }
 
   std::vector<QString> MessageTexts() const {

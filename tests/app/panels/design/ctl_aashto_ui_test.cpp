@@ -20,6 +20,7 @@
 #include "editors/frm_edit_data.h"
 #include "shell/program_panels.h"
 #include "support/case_names.h"
+#include "support/project_widgets.h"
 #include "support/raised.h"
 #include "support/screens.h"
 
@@ -647,7 +648,7 @@ class MaterialEditor : public AASHTOPanelFixture, public ::testing::WithParamInt
     UseProgramPanels();
     editor_ = std::make_unique<ctlProject>();
     ASSERT_TRUE(editor_->ProjectNew(conn_, 3));
-    host_ = qobject_cast<ctlAASHTOui*>(editor_->ctlAASHTOui1);
+    host_ = qobject_cast<ctlAASHTOui*>(Widgets(editor_).ctlAASHTOui1);
     ASSERT_NE(host_, nullptr) << "the program's AASHTO panel";
     host_->SetParameters(20.0f, 4.5f, 2.8f, 0.45f, 0.9f, 70, 0.0f);
     host_->setECAS(1e6);

@@ -19,6 +19,7 @@
 #include "core/storage/user_messages.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "project/ctl_project.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 
 namespace {
@@ -29,7 +30,7 @@ class GelInTheEditor : public ModuleInTheEditor {
     SettingsFixture::SetUp();
     WriteIni("[OPTIONS]\nGel1994=OUI\n");
     ASSERT_NO_FATAL_FAILURE(OpenEditor([](PanelFactory& f) { f.gelvrx = nullptr; }, QSize(1200, 800)));
-    gel_ = qobject_cast<ctlGelVRXui*>(editor_->ctlGelVRXui1);
+    gel_ = qobject_cast<ctlGelVRXui*>(Widgets(editor_).ctlGelVRXui1);
   }
 
   ctlGelVRXui* gel_ = nullptr;
@@ -57,7 +58,7 @@ TEST_F(GelInTheEditor, RelaysReachThePanelWithoutMarkingTheProject) {
   EXPECT_EQ(gel_->FR(), static_cast<double>(0.95f));
 
   // Its tab gives it the focus: it calculates and says what is missing.
-  QTabBar* bar = editor_->stbModules->tabBar();
+  QTabBar* bar = Widgets(editor_).stbModules->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kModuleGelVRX).center());
   ASSERT_TRUE(gel_->Focused());
   EXPECT_FALSE(gel_->txtMessage->isHidden());

@@ -40,6 +40,7 @@
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "report/report_database.h"
 #include "report/report_renderer.h"
+#include "support/project_widgets.h"
 #include "support/qt_print.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
@@ -72,8 +73,8 @@ std::unique_ptr<Frimaz::GelVRX> LibraryProtection(const WorkedProject& worked, c
   g->setOptIG(0);
   g->setFP(0.85);
   g->setchkFP(false);
-  g->setFR(static_cast<double>(*worked.Editor()->ctlObjectives1->ObjectivesData()->FR()));
-  g->setIGN(IGN ? IGN : std::optional<double>(worked.Editor()->ctlClimate1->CLMData()->IGN()));
+  g->setFR(static_cast<double>(*Widgets(worked.Editor()).ctlObjectives1->ObjectivesData()->FR()));
+  g->setIGN(IGN ? IGN : std::optional<double>(Widgets(worked.Editor()).ctlClimate1->CLMData()->IGN()));
   for (std::size_t i = 0; i < H.size(); ++i) {
     const char* material = WorkedProject::kLayers[i].material;
     const core::RowSet m = core::SelectMaterial(worked.Connection(), worked.Window()->ProjectId(),
@@ -120,12 +121,12 @@ class GelWorkedProject : public ::testing::Test {
     worked_ = std::make_unique<WorkedProject>(std::initializer_list<std::int16_t>{kModuleGelVRX, kModuleAASHTO});
     worked_->ChooseObjectives();
     worked_->LoadQuebec();
-    panel_ = qobject_cast<ctlGelVRXui*>(worked_->Editor()->ctlGelVRXui1);
+    panel_ = qobject_cast<ctlGelVRXui*>(Widgets(worked_->Editor()).ctlGelVRXui1);
     ASSERT_NE(panel_, nullptr) << "the program's frost-protection panel";
     ASSERT_TRUE(panel_->Activated());
     // The user brings the "GEL (1994)" tab into view, then switches the AASHTO module off
     // in the module menu: the frost protection alone decides the searches and the print.
-    QTabBar* bar = worked_->Editor()->stbModules->tabBar();
+    QTabBar* bar = Widgets(worked_->Editor()).stbModules->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kModuleGelVRX).center());
     worked_->Window()->SetModuleActivation(kModuleAASHTO, false);
     ASSERT_EQ(worked_->Editor()->Tab(), kModuleGelVRX);
@@ -141,7 +142,7 @@ class GelWorkedProject : public ::testing::Test {
 
   /// A thickness typed in the layer table, then Enter.
   void TypeThickness(std::int16_t row, const QString& text) {
-    QLineEdit* box = worked_->Editor()->udnH[static_cast<std::size_t>(row)]->TextBox();
+    QLineEdit* box = Widgets(worked_->Editor()).udnH[static_cast<std::size_t>(row)]->TextBox();
     QApplication::setActiveWindow(worked_->Window());
     box->setFocus();
     box->selectAll();
@@ -153,7 +154,7 @@ class GelWorkedProject : public ::testing::Test {
   Thicknesses TableThicknesses() const {
     Thicknesses h{};
     for (std::size_t i = 0; i < h.size(); ++i)
-      h[i] = worked_->Editor()->udnH[static_cast<std::size_t>(kRows[i])]->Value().toFloat();
+      h[i] = Widgets(worked_->Editor()).udnH[static_cast<std::size_t>(kRows[i])]->Value().toFloat();
     return h;
   }
 
@@ -165,7 +166,7 @@ class GelWorkedProject : public ::testing::Test {
     reopened_->resize(1200, 800);
     reopened_->show();
     EXPECT_TRUE(reopened_->FileLoad(worked_->Window()->FileName()));
-    return qobject_cast<ctlGelVRXui*>(reopened_->ctlProject1->ctlGelVRXui1);
+    return qobject_cast<ctlGelVRXui*>(Widgets(reopened_->ctlProject1).ctlGelVRXui1);
   }
 
   static QString Shown(const NumBox* box) { return box->TextBox()->text(); }
@@ -233,11 +234,11 @@ class GelWorkedSearch : public GelWorkedProject, public ::testing::WithParamInte
 TEST_P(GelWorkedSearch, TheSubbaseFoundMeetsTheRequiredThickness) {
   for (const auto& [row, text] : GetParam().typed) TypeThickness(row, QString::fromLatin1(text));
   const Thicknesses before = TableThicknesses();
-  UpDownNumBox* box = worked_->Editor()->udnH[kSubbase];
+  UpDownNumBox* box = Widgets(worked_->Editor()).udnH[kSubbase];
   const float Hmin = static_cast<float>(controls::NumberOf(box->Min()).value_or(0.0));
   const float step = static_cast<float>(std::min(controls::NumberOf(box->MediumIncrement()).value_or(25.0), 25.0));
 
-  QPushButton* search = worked_->Editor()->cmdAdjustThickness[kSubbase];
+  QPushButton* search = Widgets(worked_->Editor()).cmdAdjustThickness[kSubbase];
   ASSERT_TRUE(search->isVisible());
   QTest::mouseClick(search, Qt::LeftButton);
 

@@ -31,6 +31,7 @@
 #include "shell/program_panels.h"
 #include "ssr_fixture.h"
 #include "support/case_names.h"
+#include "support/project_widgets.h"
 #include "support/raised.h"
 #include "support/screens.h"
 
@@ -866,7 +867,7 @@ TEST_F(PanelTest, ADoubleClickOpensTheHostsMaterialEditorForExperts) {
   UseProgramPanels();
   ctlProject host;
   host.resize(1200, 700);
-  auto* p = dynamic_cast<ctlSSRui*>(host.ctlSSRui1);
+  auto* p = dynamic_cast<ctlSSRui*>(Widgets(host).ctlSSRui1);
   ASSERT_NE(p, nullptr);
   host.show();
   host.SetModuleActivation(kModuleSSR, true);

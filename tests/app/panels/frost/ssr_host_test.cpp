@@ -25,6 +25,7 @@
 #include "project/ctl_project.h"
 #include "project/material_list.h"
 #include "ssr_fixture.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 
 namespace {
@@ -34,16 +35,16 @@ class FrostInTheEditor : public ModuleInTheEditor {
   void SetUp() override {
     SettingsFixture::SetUp();
     ASSERT_NO_FATAL_FAILURE(OpenEditor([](PanelFactory& f) { f.ssr = nullptr; }, QSize(1400, 800)));
-    ssr_ = qobject_cast<ctlSSRui*>(editor_->ctlSSRui1);
+    ssr_ = qobject_cast<ctlSSRui*>(Widgets(editor_).ctlSSRui1);
   }
 
   void Type(int row, const QString& text) {
-    QLineEdit* box = editor_->udnH[static_cast<std::size_t>(row)]->TextBox();
+    QLineEdit* box = Widgets(editor_).udnH[static_cast<std::size_t>(row)]->TextBox();
     box->selectAll();
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
   }
-  float EditorH(int row) const { return editor_->udnH[static_cast<std::size_t>(row)]->Value().toFloat(); }
+  float EditorH(int row) const { return Widgets(editor_).udnH[static_cast<std::size_t>(row)]->Value().toFloat(); }
 
   /// The worked project: five layers on the silty sand, Québec's winter, 0.04 m admitted.
   void WorkedProject() {
@@ -66,7 +67,7 @@ class FrostInTheEditor : public ModuleInTheEditor {
   }
 
   void ClickTab(int index) {
-    QTabBar* bar = editor_->stbModules->tabBar();
+    QTabBar* bar = Widgets(editor_).stbModules->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
 
@@ -117,7 +118,7 @@ TEST_F(FrostInTheEditor, TheEditorsSearchOnTheSubbaseMeetsTheAdmissibleHeave) {
   ClickTab(kModuleSSR);
   ASSERT_EQ(*ssr_->hadmis(), 0.02);
   ASSERT_FALSE(ssr::HeaveWithinAdmissible(ssr_->Simulation()->SSRDataObject().FrostHeave(), 0.02));
-  QPushButton* search = editor_->cmdAdjustThickness[4];
+  QPushButton* search = Widgets(editor_).cmdAdjustThickness[4];
   ASSERT_TRUE(search->isVisible());
   QTest::mouseClick(search, Qt::LeftButton);
   EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();

@@ -54,6 +54,7 @@
 #include "project/panel_factory.h"
 #include "shell/frm_project.h"
 #include "report/report_renderer.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 
@@ -83,7 +84,7 @@ class FrostWorkedProject : public ::testing::Test {
     worked_->LoadQuebec();
     ChooseWinter();
     ClickTab(*worked_->Editor(), kModuleSSR);
-    panel_ = qobject_cast<ctlSSRui*>(worked_->Editor()->ctlSSRui1);
+    panel_ = qobject_cast<ctlSSRui*>(Widgets(worked_->Editor()).ctlSSRui1);
     ASSERT_NE(panel_, nullptr) << "the program's frost simulation panel";
     ASSERT_TRUE(panel_->Focused());
   }
@@ -105,14 +106,14 @@ class FrostWorkedProject : public ::testing::Test {
     list->view()->setCurrentIndex(list->model()->index(line, list->modelColumn()));
     QTest::keyClick(list->view(), Qt::Key_Return);
     QApplication::processEvents();
-    const auto climate = worked_->Editor()->ctlClimate1->CLMData();
+    const auto climate = Widgets(worked_->Editor()).ctlClimate1->CLMData();
     ASSERT_TRUE(climate);
     ASSERT_EQ(climate->NomHiver(), kWinter.toStdString());
     ASSERT_EQ(climate->OptTa(), Clivane::Table);
   }
 
   static void ClickTab(ctlProject& editor, int index) {
-    QTabBar* bar = editor.stbModules->tabBar();
+    QTabBar* bar = Widgets(editor).stbModules->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
   }
 
@@ -151,7 +152,7 @@ class FrostWorkedProject : public ::testing::Test {
                      m.SPomin, m.SPomax, m.aSPmin, m.aSPmax, m.ksMin, m.ksMax, m.SsMin, m.SsMax, m.VbeMin, m.VbeMax,
                      m.MVsolidesMin, m.MVsolidesMax});
     }
-    s->SSRDataObject().setSSRCLMData(worked_->Editor()->ctlClimate1->CLMData());
+    s->SSRDataObject().setSSRCLMData(Widgets(worked_->Editor()).ctlClimate1->CLMData());
     EXPECT_EQ(s->Calculate(), Cryomod::scrSuccess);
     return s;
   }
@@ -178,7 +179,7 @@ class FrostWorkedProject : public ::testing::Test {
     }
     EXPECT_FALSE(reopened_->ctlProject1->IsDirty()) << "just opened";
     ClickTab(*reopened_->ctlProject1, kModuleSSR);
-    return qobject_cast<ctlSSRui*>(reopened_->ctlProject1->ctlSSRui1);
+    return qobject_cast<ctlSSRui*>(Widgets(reopened_->ctlProject1).ctlSSRui1);
   }
 
   void ExpectNoMessage() {
@@ -231,13 +232,13 @@ TEST_F(FrostWorkedProject, TheResultWindowOpensLargeEnoughForItsChartAndItsGridA
 
 TEST_F(FrostWorkedProject, TheEditorsSearchOnTheSubbaseKeepsTheHeaveWithinTheAdmissibleHeave) {
   ctlProject& editor = *worked_->Editor();
-  QPushButton* search = editor.cmdAdjustThickness[kSubbase];
+  QPushButton* search = Widgets(editor).cmdAdjustThickness[kSubbase];
   ASSERT_TRUE(search->isVisible());
   // The editor rounds to its box's medium increment, 25 mm at most.
-  const float step = std::min(editor.udnH[kSubbase]->MediumIncrement().toFloat(), 25.0f);
+  const float step = std::min(Widgets(editor).udnH[kSubbase]->MediumIncrement().toFloat(), 25.0f);
   QTest::mouseClick(search, Qt::LeftButton);
   ExpectNoMessage();
-  const float h = editor.udnH[kSubbase]->Value().toFloat();
+  const float h = Widgets(editor).udnH[kSubbase]->Value().toFloat();
   EXPECT_NE(h, 450.0f) << "450 mm heaves less than admitted: the search thins the subbase";
   EXPECT_EQ(*panel_->H(kSubbase), h);
   EXPECT_EQ(std::fmod(h, step), 0.0f) << "a multiple of the editor's step";

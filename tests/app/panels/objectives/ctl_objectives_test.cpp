@@ -32,6 +32,7 @@
 #include "report/report_database.h"
 #include "report/report_renderer.h"
 #include "shell/program_panels.h"
+#include "support/project_widgets.h"
 #include "support/screens.h"
 
 namespace {
@@ -460,7 +461,7 @@ TEST_F(ObjectivesPanelTest, HostHandsTheObjectivesToTheOtherPanels) {
   {
     ctlProject editor;
     ASSERT_TRUE(editor.ProjectNew(conn, kWindow));
-    auto* objectives = qobject_cast<ctlObjectives*>(editor.ctlObjectives1);
+    auto* objectives = qobject_cast<ctlObjectives*>(Widgets(editor).ctlObjectives1);
     ASSERT_NE(objectives, nullptr);
     editor.show();
     fakes.log.Clear();
@@ -487,9 +488,9 @@ TEST_F(ObjectivesPanelTest, DesignPanelsTakeTheObjectivesAndTheToolsTraffic) {
   WriteIni("[OPTIONS]\nGel1994=OUI\n");
   ctlProject editor;
   ASSERT_TRUE(editor.ProjectNew(conn, kWindow));
-  auto* objectives = qobject_cast<ctlObjectives*>(editor.ctlObjectives1);
-  auto* aashto = qobject_cast<ctlAASHTOui*>(editor.ctlAASHTOui1);
-  auto* frost = qobject_cast<ctlGelVRXui*>(editor.ctlGelVRXui1);
+  auto* objectives = qobject_cast<ctlObjectives*>(Widgets(editor).ctlObjectives1);
+  auto* aashto = qobject_cast<ctlAASHTOui*>(Widgets(editor).ctlAASHTOui1);
+  auto* frost = qobject_cast<ctlGelVRXui*>(Widgets(editor).ctlGelVRXui1);
   ASSERT_TRUE(objectives && aashto && frost);
   ASSERT_TRUE(frost->Activated());
   editor.show();

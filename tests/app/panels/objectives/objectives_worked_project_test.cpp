@@ -14,6 +14,7 @@
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "report/report_renderer.h"
+#include "support/project_widgets.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -26,7 +27,7 @@ using test_support::WorkedProject;
 class WorkedObjectives : public objectives_test::Fixture {
  protected:
   static ctlAASHTOui* AASHTO(const WorkedProject& worked) {
-    return dynamic_cast<ctlAASHTOui*>(worked.Editor()->ctlAASHTOui1);
+    return dynamic_cast<ctlAASHTOui*>(Widgets(worked.Editor()).ctlAASHTOui1);
   }
 };
 
