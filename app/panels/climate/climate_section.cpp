@@ -227,6 +227,7 @@ XmlStreamedDocument SaveSection(std::shared_ptr<const Clivane::ClimateData> reco
 }
 
 bool LoadSection(const QDomDocument& doc, Section& section, QString* failure) {
+  if (!section.record) section.record = std::make_shared<Clivane::ClimateData>();
   try {
     Section read = Read(doc, *section.record);
     read.record = section.record;

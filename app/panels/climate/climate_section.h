@@ -33,7 +33,7 @@ inline constexpr const char* kSectionName = "Climat";
 /// What the section holds besides the record's own values.
 struct Section {
   /// The record read; LoadSection fills the one it is given (a new one, whose notifier
-  /// the caller has set), and calculates it.
+  /// the caller has set; without one it makes one), and calculates it.
   std::shared_ptr<Clivane::ClimateData> record;
   std::int16_t defaultPeriod = 10;
   /// The interval length of the series, in hours (1 to 750).

@@ -1,17 +1,12 @@
-// The climate panel's section "Climat" of the project file and its columns of the report
-// summary. The section keeps the record's values and its air-temperature series, so a
-// project reopens with the same climate even when the climate file has moved; the file's
-// path only serves later winter imports.
+// The climate panel's section "Climat" of the project file (written and read by
+// climate_section) and its columns of the report summary.
 
-#include <QDate>
 #include <QDomDocument>
 #include <QDomElement>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
-#include "base/dates.h"
 #include "base/error.h"
 #include "clivane/climate_data.h"
 #include "controls/num_box.h"
@@ -19,10 +14,8 @@
 #include "core/storage/database.h"
 #include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
-#include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
 #include "core/widgets/handler_tools.h"
-#include "core/storage/xml_section.h"
 #include "panels/climate/climate_section.h"
 #include "panels/climate/ctl_climate.h"
 

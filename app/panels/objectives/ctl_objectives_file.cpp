@@ -1,24 +1,18 @@
-// The objectives panel's section of the project file ("Objectifs") and its rows of the
-// report database.
+// The objectives panel's section of the project file ("Objectifs", written and read by
+// objectives_section) and its rows of the report database.
 
 #include <QComboBox>
 #include <QDomDocument>
-#include <QDomElement>
-
-#include <cfloat>
 
 #include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/working_tables.h"
-#include "core/storage/xml_helpers.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "panels/objectives/file_reading.h"
 #include "panels/objectives/frm_ecas.h"
 #include "panels/objectives/objectives_section.h"
 #include "panels/objectives/objectives_texts.h"
 #include "panels/objectives/panel_support.h"
-#include "panels/objectives/traffic_texts.h"
-#include "project/rowset_xml.h"
 
 using objectives::FileReadError;
 
