@@ -52,7 +52,7 @@ bool ctlObjectives::XMLLoad(const core::Connection& NewConnection, std::int32_t 
     // as they were.
     objectives::Section read;
     QString failure;
-    if (!objectives::LoadSection(Doc, *m_Objectives, m_frmECAS != nullptr, read, &failure)) {
+    if (!objectives::LoadSection(Doc, *m_Objectives, read, &failure)) {
       if (!failure.isEmpty()) ShowMessage(failure, MsgButtons::Ok, MsgIcon::Critical);
       return false;
     }

@@ -236,8 +236,7 @@ QDomDocument SaveSection(const Objectives& o, const core::RowSet* roadObjectives
   return doc;
 }
 
-bool LoadSection(const QDomDocument& doc, const Objectives& current, bool toolWindow, Section& section,
-                 QString* failure) {
+bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& section, QString* failure) {
   Section read;
   const QDomElement root = doc.documentElement();
   try {
@@ -261,7 +260,7 @@ bool LoadSection(const QDomDocument& doc, const Objectives& current, bool toolWi
   const QDomElement tool = root.firstChildElement(QString::fromLatin1(kToolSectionName));
   if (!tool.isNull()) {
     const bool toolMode = read.selection ? read.selection->UseECASTool() : current.UseECASTool();
-    if (!toolWindow && !toolMode) {
+    if (!toolMode) {
       if (failure) *failure = objtexts::ToolSectionOutsideToolText();
       return false;
     }

@@ -98,12 +98,10 @@ QDomDocument SaveSection(const Objectives& o, const core::RowSet* roadObjectives
 
 /// Reads the section of `doc` (whose root element is the section) into `section`: the
 /// selection over `current` (a file of an earlier version lacks some values). A tool's
-/// section is refused unless the project uses the tool once the selection is taken or
-/// the panel already has its traffic window (`toolWindow`). False on the first failure, with the French
+/// section is refused unless the project uses the tool once the selection is taken. False on the first failure, with the French
 /// `*failure` the user is shown (empty for a section that is merely empty); `section` is
 /// then as it was. `failure` may be null.
-bool LoadSection(const QDomDocument& doc, const Objectives& current, bool toolWindow, Section& section,
-                 QString* failure);
+bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& section, QString* failure);
 
 /// Reads the traffic tool's section of `doc` (whose root element is "OutilECAS") into
 /// `tool`. False as LoadSection; an empty section is refused without a message.
