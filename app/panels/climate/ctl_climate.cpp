@@ -37,6 +37,7 @@
 #include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
 #include "panels/climate/climate_file.h"
+#include "panels/climate/climate_section.h"
 
 namespace {
 
@@ -690,7 +691,7 @@ void ctlClimate::setFileAdress(const QString& path) {
     auto record = std::make_shared<Clivane::ClimateData>();
     RouteMessages(*record);
     climate_file::LoadClimat(path, *record);
-    if (const auto outside = OutsideShownLimits(*record))
+    if (const auto outside = climate::OutsideShownLimits(*record))
       throw base::Error(base::errInvalidArgument, climate_file::kErrorSource,
                         (QStringLiteral("Le fichier de données climatiques « ") + path +
                          QStringLiteral(" », section [Climat] : ") + *outside)
@@ -727,30 +728,6 @@ void ctlClimate::RouteMessages(Clivane::ClimateData& record) {
     ShowMessage(QString::fromStdString(text), MsgButtons::Ok, icon, QString::fromStdString(title));
     return Clivane::kMsgAnswerOk;
   });
-}
-
-std::optional<QString> ctlClimate::OutsideShownLimits(const Clivane::ClimateData& record) {
-  struct Limit {
-    const char* name;
-    float value;
-    float low, high;
-    bool unknownAllowed;
-  };
-  const Limit limits[] = {
-      {"TBB", record.TBB(), 0.0f, 40.0f, false},
-      {"Latitude", record.Latitude(), -90.0f, 90.0f, true},
-      {"DeltaIG", record.DeltaIG(), -500.0f, 500.0f, false},
-      {"DeltaT", record.DeltaT(), -15.0f, 15.0f, false},
-  };
-  const QLocale c = QLocale::c();
-  for (const Limit& l : limits) {
-    if (l.unknownAllowed && l.value == kUnknown) continue;
-    if (l.value >= l.low && l.value <= l.high) continue;
-    return QLatin1String(l.name) + QStringLiteral(" = ") + c.toString(static_cast<double>(l.value), 'g', 7) +
-           QStringLiteral(", hors des limites de ") + c.toString(static_cast<double>(l.low)) + QStringLiteral(" à ") +
-           c.toString(static_cast<double>(l.high)) + QStringLiteral(" que le panneau du climat accepte.");
-  }
-  return std::nullopt;
 }
 
 // ---- Edits -----------------------------------------------------------------------------------

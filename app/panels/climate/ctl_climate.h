@@ -9,7 +9,8 @@
 // The frost simulation reads the very record the panel holds.
 //
 // The section "Climat" of the project file and the climate columns of the report are
-// written by XMLSave and DBPrint, read by XMLLoad (ctl_climate_file.cpp).
+// written by XMLSave and DBPrint, read by XMLLoad (ctl_climate_file.cpp), through the
+// widget-free section code of climate_section.h.
 
 #include <QString>
 #include <QStringList>
@@ -175,8 +176,6 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   bool RelinkClimateFile();
   /// Sets the record's notifier: the library's messages reach the user.
   static void RouteMessages(Clivane::ClimateData& record);
-  /// Why the panel's boxes cannot hold a value of the record (French), or nothing.
-  static std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record);
 
   std::shared_ptr<Clivane::ClimateData> record_;
   QString fileAdress_;

@@ -15,6 +15,12 @@
 
 namespace objectives {
 
+/// The empty QVariant for an empty optional, else the value.
+template <class T>
+QVariant ToVariant(const std::optional<T>& value) {
+  return value ? QVariant::fromValue(*value) : QVariant();
+}
+
 /// The reading of a section failed; Text() is the French message for the user.
 using FileReadError = XmlSectionError;
 

@@ -30,6 +30,7 @@
 
 #include "core/storage/database.h"
 #include "core/model/list_refs.h"
+#include "panels/objectives/objectives_section.h"
 
 class NumBox;
 class QButtonGroup;
@@ -95,6 +96,11 @@ class frmECAS : public QWidget {
   /// without children.
   bool XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
                const QString& Version);
+  /// The same with the section already read (the objectives panel reads its whole
+  /// section before applying any of it): a new traffic object and working tables, then
+  /// the section, then a Calculate.
+  bool XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId,
+               const objectives::ToolSection& section);
   /// Writes the traffic tables of the report database `Conn` (TraficLourdSynthese,
   /// TraficLourdVoies, TraficLourdClassification) and the flag ClassificationVL, after a
   /// Calculate. Failures go to the caller.
@@ -275,8 +281,11 @@ class frmECAS : public QWidget {
   // Project file.
   void WriteTruckTypes(QDomDocument& doc, QDomElement& root);
   void WriteSelection(QDomDocument& doc, QDomElement& root);
-  bool ReadTruckTypes(const QDomElement& section, RefCollection<clsTruckTypeRef>& refs);
-  void ReadSelection(const QDomElement& selection);
+  /// The tool takes the section read (after InitECASTool); false, the user told why
+  /// when a value is at fault, for a failed merge or a value the tool refuses.
+  bool ApplySection(const objectives::ToolSection& section);
+  bool ApplyTruckTypes(const objectives::ToolSection& section, RefCollection<clsTruckTypeRef>& refs);
+  void ApplySelection(const objectives::ToolSection& section);
 
   std::unique_ptr<Axlon::ECASTool> m_ECASTool;
   core::Connection m_Conn;

@@ -20,19 +20,12 @@
 #include "project/rowset_xml.h"
 
 using objectives::FileReadError;
-using objectives::SectionReader;
+using objectives::ToolSection;
+using objectives::VehicleClassColumns;
 
 namespace {
 
 constexpr double kMillion = 1000000.0;
-
-// The truck types of the traffic tool carried by a project file.
-const project::RowsetColumns& VehicleClassColumns() {
-  static const project::RowsetColumns columns({{QStringLiteral("TypeVL"), project::ColumnKind::Text},
-                                               {QStringLiteral("NomTypeVL"), project::ColumnKind::Text},
-                                               {QStringLiteral("TF"), project::ColumnKind::Number}});
-  return columns;
-}
 
 QVariant Single(float value) { return QVariant(value); }
 QVariant Single(const std::optional<double>& value) {
@@ -133,25 +126,39 @@ bool frmECAS::XMLLoad(const core::Connection& NewConnection, std::int32_t NewPro
                       const QString& Version) {
   try {
     InitECASTool(NewConnection, NewProjectId);
-    if (Version.compare(QLatin1String("1.0"), Qt::CaseInsensitive) != 0) return false;
-    const QDomElement root = Doc.documentElement();
-    bool ran = false;
+  } catch (const std::exception& e) {
+    ShowMessage(QStringLiteral("L'outil de calcul des ÉCAS n'a pu être lu.\n\n") + ErrorDescriptionText(e),
+                MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+  }
+  if (Version.compare(QLatin1String("1.0"), Qt::CaseInsensitive) != 0) return false;
+  ToolSection section;
+  QString failure;
+  if (!objectives::LoadToolSection(Doc, section, &failure)) {
+    if (!failure.isEmpty()) ShowMessage(failure, MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+  }
+  return ApplySection(section);
+}
 
+bool frmECAS::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const ToolSection& section) {
+  try {
+    InitECASTool(NewConnection, NewProjectId);
+  } catch (const std::exception& e) {
+    ShowMessage(QStringLiteral("L'outil de calcul des ÉCAS n'a pu être lu.\n\n") + ErrorDescriptionText(e),
+                MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+  }
+  return ApplySection(section);
+}
+
+bool frmECAS::ApplySection(const ToolSection& section) {
+  try {
     RefCollection<clsTruckTypeRef> refs;
-    const QDomElement types = root.firstChildElement(QStringLiteral("TypesVLRS"));
-    if (!types.isNull()) {
-      ran = true;
-      if (!ReadTruckTypes(types, refs)) return false;
-    }
+    if (section.hasTruckTypes && !ApplyTruckTypes(section, refs)) return false;
     LoadTruckTypes();
     if (refs.Count() > 0) AddTruckTypesToTool(refs);
-
-    const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
-    if (!selection.isNull()) {
-      ran = true;
-      ReadSelection(selection);
-    }
-    if (!ran) return false;
+    if (section.hasSelection) ApplySelection(section);
 
     // An empty road type is no road type, not road type 0 without heavy-traffic types:
     // the file's method stands.
@@ -183,84 +190,50 @@ bool frmECAS::XMLLoad(const core::Connection& NewConnection, std::int32_t NewPro
   }
 }
 
-bool frmECAS::ReadTruckTypes(const QDomElement& section, RefCollection<clsTruckTypeRef>& refs) {
-  const SectionReader reader(section, QStringLiteral("OutilECAS/TypesVLRS"));
-  const int count = static_cast<int>(reader.AttributeNumber(section, QStringLiteral("NbTypesVL"), "INT", 0, 32767));
-  for (int i = 1; i <= count; ++i) {
-    const QString name = QStringLiteral("TypeVL%1").arg(i);
-    if (!section.hasAttribute(name)) throw FileReadError(traffic::MissingElementText(reader.Path() + "/@" + name));
-    refs.Add(clsTruckTypeRef{section.attribute(name), static_cast<std::int16_t>(i)});
-  }
-  const QDomElement rs = section.firstChildElement(QStringLiteral("RS"));
-  if (rs.isNull()) throw FileReadError(traffic::MissingElementText(reader.Path() + QStringLiteral("/RS")));
-  const core::RowSet source = project::XmlReadRowset(rs, VehicleClassColumns());
+bool frmECAS::ApplyTruckTypes(const ToolSection& section, RefCollection<clsTruckTypeRef>& refs) {
+  for (qsizetype i = 0; i < section.truckTypes.size(); ++i)
+    refs.Add(clsTruckTypeRef{section.truckTypes[i], static_cast<std::int16_t>(i + 1)});
   if (refs.Count() == 0) return true;
   core::RowSet target = core::SelectAllVehicleClasses(m_Conn, m_ProjectId);
-  return core::MergeVehicleClasses(source, target);
+  return core::MergeVehicleClasses(section.vehicleClasses, target);
 }
 
-void frmECAS::ReadSelection(const QDomElement& selection) {
+void frmECAS::ApplySelection(const ToolSection& section) {
   Axlon::ECASTool& t = *m_ECASTool;
-  const QString base = QStringLiteral("OutilECAS/Selection/");
-
-  const QDomElement forecast = selection.firstChildElement(QStringLiteral("Prevision"));
-  if (!forecast.isNull()) {
-    const SectionReader r(forecast, base + QStringLiteral("Prevision"));
-    t.setCountingYear(static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", 1900, 2100)));
-    t.setCountingTrafic(r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, DBL_MAX));
-    t.setProjectYear(static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", t.CountingYear(), 2100)));
-    t.setLifeSpan(r.Optional(QStringLiteral("DureeVie"), "SNG", 1, 100));
-    t.setNjrs(base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", 0, 365)));
-    t.setg(base::CSng(r.Number(QStringLiteral("g"), "SNG", 0, 1)));
-    const auto whole = [](const std::optional<double>& v) {
-      return v ? std::optional<std::int32_t>(static_cast<std::int32_t>(*v)) : std::nullopt;
-    };
-    m_DJMAMax = whole(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
-    m_DJMAMin = whole(r.Optional(QStringLiteral("DJMAMin"), "LNG", INT32_MIN, INT32_MAX));
+  if (const auto& f = section.forecast) {
+    t.setCountingYear(f->countingYear);
+    t.setCountingTrafic(f->countingTrafic);
+    t.setProjectYear(f->projectYear);
+    t.setLifeSpan(f->lifeSpan);
+    t.setNjrs(f->Njrs);
+    t.setg(f->g);
+    m_DJMAMax = f->DJMAMax;
+    m_DJMAMin = f->DJMAMin;
   }
-
-  const QDomElement factor = selection.firstChildElement(QStringLiteral("Agressivite"));
-  if (!factor.isNull()) {
-    const SectionReader r(factor, base + QStringLiteral("Agressivite"));
-    t.setTF(r.Optional(QStringLiteral("TF"), "SNG", 0, FLT_MAX));
-    t.setFractVL(base::CSng(r.Number(QStringLiteral("FractVL"), "SNG", 0, 1)));
-    t.setOptTF(static_cast<std::int16_t>(r.Number(QStringLiteral("OptTF"), "INT", INT16_MIN, INT16_MAX)));
-    const auto whole16 = [](const std::optional<double>& v) {
-      return v ? std::optional<std::int16_t>(static_cast<std::int16_t>(*v)) : std::nullopt;
-    };
-    m_RoadType = whole16(r.Optional(QStringLiteral("TypeRoute"), "INT", INT16_MIN, INT16_MAX));
-    m_RoadTypeName = r.Text(QStringLiteral("NomTypeRoute"));
-    m_TraficType = whole16(r.Optional(QStringLiteral("TypeTrafic"), "INT", INT16_MIN, INT16_MAX));
-    const QDomElement classification = factor.firstChildElement(QStringLiteral("Classification"));
-    for (QDomElement vl = classification.firstChildElement(); !vl.isNull(); vl = vl.nextSiblingElement()) {
-      const SectionReader v(vl, r.Path() + QStringLiteral("/Classification/") + vl.tagName());
-      const QString key = vl.attribute(QStringLiteral("TypeVL"));
-      if (!t.TruckTypeExists(Key(key))) throw FileReadError(traffic::UnknownTruckTypeText(key, v.Path()));
-      Axlon::ECASTruckType& truck = t.TruckType(Key(key));
-      truck.setNbTrucks(static_cast<std::int32_t>(v.AttributeNumber(vl, QStringLiteral("NbVL"), "LNG", 0, INT32_MAX)));
-      truck.setTF(base::CSng(v.AttributeNumber(vl, QStringLiteral("TF"), "SNG", 0, FLT_MAX)));
+  if (const auto& f = section.factor) {
+    t.setTF(f->TF);
+    t.setFractVL(f->fractVL);
+    t.setOptTF(f->optTF);
+    m_RoadType = f->roadType;
+    m_RoadTypeName = f->roadTypeName;
+    m_TraficType = f->traficType;
+    for (const ToolSection::Truck& truck : f->trucks) {
+      // The truck types the tool knows come from the database and the file together.
+      if (!t.TruckTypeExists(Key(truck.key))) throw FileReadError(traffic::UnknownTruckTypeText(truck.key, truck.path));
+      Axlon::ECASTruckType& type = t.TruckType(Key(truck.key));
+      type.setNbTrucks(truck.count);
+      type.setTF(truck.TF);
     }
   }
-
-  const QDomElement lanes = selection.firstChildElement(QStringLiteral("Repartition"));
-  if (!lanes.isNull()) {
-    const SectionReader r(lanes, base + QStringLiteral("Repartition"));
-    t.setOptDir(static_cast<std::int16_t>(r.Number(QStringLiteral("OptDir"), "INT", INT16_MIN, INT16_MAX)));
-    t.setOptLane(static_cast<std::int16_t>(r.Number(QStringLiteral("OptVoie"), "INT", INT16_MIN, INT16_MAX)));
+  if (const auto& l = section.lanes) {
+    t.setOptDir(l->optDir);
+    t.setOptLane(l->optLane);
     for (std::int16_t d = 1; d <= 2; ++d) {
-      const QString name = QStringLiteral("Direction%1").arg(d);
-      const QDomElement direction = lanes.firstChildElement(name);
-      const SectionReader dr(direction, r.Path() + QLatin1Char('/') + name);
+      const ToolSection::Direction& read = l->directions[d - 1];
       Axlon::ECASDirection& dir = t.Direction(d);
-      dir.setNbLanes(static_cast<std::int16_t>(dr.AttributeNumber(direction, QStringLiteral("NbVoies"), "INT", 1, 3)));
-      dir.setFractDirTrafic(base::CSng(dr.AttributeNumber(direction, QStringLiteral("FractDirTrafic"), "SNG", 0, 1)));
-      for (std::int16_t j = 1; j <= dir.NbLanes(); ++j) {
-        const QString laneName = QStringLiteral("Voie%1").arg(j);
-        const QDomElement lane = direction.firstChildElement(laneName);
-        const SectionReader lr(lane, dr.Path() + QLatin1Char('/') + laneName);
-        // Lane 1 carries the traffic it is given; only the other lanes take a larger factor.
-        dir.Lane(j).setFS(base::CSng(lr.AttributeNumber(lane, QStringLiteral("FS"), "SNG", 1, j == 1 ? 2 : 9)));
-      }
+      dir.setNbLanes(read.lanes);
+      dir.setFractDirTrafic(read.fraction);
+      for (std::int16_t j = 1; j <= dir.NbLanes(); ++j) dir.Lane(j).setFS(read.FS[j - 1]);
     }
   }
 }

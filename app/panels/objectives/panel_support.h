@@ -11,6 +11,7 @@
 
 #include "controls/panel_kit.h"
 #include "core/widgets/handler_tools.h"
+#include "panels/objectives/file_reading.h"
 
 class NumBox;
 class QWidget;
@@ -33,12 +34,6 @@ NumBox* MakeNumBox(QWidget* parent, const char* name, const BoxDesign& design, b
 /// the truth about the value in force. Raises Change like any write of a new value, except
 /// for such a value.
 void ShowNumber(NumBox* box, double value);
-
-/// The empty QVariant for an empty optional, else the value.
-template <class T>
-QVariant ToVariant(const std::optional<T>& value) {
-  return value ? QVariant::fromValue(*value) : QVariant();
-}
 
 /// The number a QVariant holds, nothing when it is empty or null.
 std::optional<double> NumberOrEmpty(const QVariant& value);

@@ -714,6 +714,69 @@ TEST_F(ObjectivesPanelTest, FileSelectionValuesAreCheckedAsTheBoxesAndMethodsWou
   }
 }
 
+// A file whose traffic tool part cannot be read takes none of the file: the panel that
+// opens it is left as the project's opening made it, without the file's selection, tool
+// mode or traffic window, and the project's objectives rows are not the file's.
+TEST_F(ObjectivesPanelTest, ATrafficSectionThatCannotBeReadTakesNothingOfTheFile) {
+  Start();
+  ChooseNational();
+  EnterToolProject();
+  const std::optional<QDomDocument> doc = panel->XMLSave();
+  ASSERT_TRUE(doc);
+  const double rowLife =
+      core::SelectRoadObjective(conn, kWindow, std::int16_t{2}, QStringLiteral("eq2000to5000")).Value(0, "DureeVie").toDouble();
+  ASSERT_NE(rowLife, 27.0);
+
+  struct BadToolValue {
+    const char* element;
+    const char* attribute;  // "": the element's text
+    const char* value;
+    const char* named;
+  };
+  const BadToolValue cases[] = {
+      {"Objectifs/OutilECAS/Selection/Prevision/g", "", "1.5", "OutilECAS/Selection/Prevision/g"},
+      {"Objectifs/OutilECAS/Selection/Agressivite/FractVL", "", "abc", "OutilECAS/Selection/Agressivite/FractVL"},
+      {"Objectifs/OutilECAS/Selection/Repartition/Direction1", "NbVoies", "4",
+       "OutilECAS/Selection/Repartition/Direction1/@NbVoies"},
+  };
+  for (const BadToolValue& c : cases) {
+    QDomDocument damaged = Reparsed(*doc);
+    // The file's own rows would change the project's, were they taken.
+    const QDomElement recordset = XmlSelectSingleNode(damaged, "Objectifs/ObjectifsRouteRS/RS/*").toElement();
+    const QDomElement data = recordset.firstChildElement().nextSiblingElement();  // after the schema
+    for (QDomElement row = data.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+      if (row.attribute("DJMAMin") == "2000" && row.attribute("DJMAMax") == "5000") row.setAttribute("DureeVie", "27");
+    QDomElement e = XmlSelectSingleNode(damaged, QString::fromLatin1(c.element)).toElement();
+    ASSERT_FALSE(e.isNull()) << c.element;
+    if (*c.attribute) {
+      e.setAttribute(QString::fromLatin1(c.attribute), QString::fromLatin1(c.value));
+    } else {
+      while (e.hasChildNodes()) e.removeChild(e.firstChild());
+      e.appendChild(damaged.createTextNode(QString::fromLatin1(c.value)));
+    }
+
+    messages.clear();
+    ctlObjectives* open = Make();
+    EXPECT_FALSE(open->XMLLoad(conn, kWindow + 1, damaged, QStringLiteral("1.0"))) << c.element;
+    ASSERT_EQ(messages.size(), 1u) << c.element;
+    EXPECT_TRUE(messages[0].text.contains(QString::fromLatin1(c.named))) << messages[0].text.toStdString();
+
+    const Objectives& after = *open->ObjectivesData();
+    EXPECT_FALSE(after.RoadType()) << c.element;
+    EXPECT_FALSE(after.TraficClass()) << c.element;
+    EXPECT_FALSE(after.LifeSpan()) << c.element;
+    EXPECT_FALSE(after.UseECASTool()) << c.element;
+    EXPECT_EQ(open->cboTraficClass->currentIndex(), -1) << c.element;
+    EXPECT_FALSE(open->chkECAS->isChecked()) << c.element;
+    EXPECT_EQ(open->TrafficWindow(), nullptr) << c.element;
+    EXPECT_EQ(core::SelectRoadObjective(conn, kWindow + 1, std::int16_t{2}, QStringLiteral("eq2000to5000"))
+                  .Value(0, "DureeVie")
+                  .toDouble(),
+              rowLife)
+        << c.element;
+  }
+}
+
 TEST_F(ObjectivesPanelTest, SectionsThatCannotBeReadAreRefused) {
   Start();
   const std::optional<QDomDocument> doc = panel->XMLSave();

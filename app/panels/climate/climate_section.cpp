@@ -1,0 +1,268 @@
+#include "panels/climate/climate_section.h"
+
+#include <QDate>
+#include <QDomElement>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
+
+#include <exception>
+
+#include "base/dates.h"
+#include "core/model/typed_values.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_section.h"
+
+namespace climate {
+
+namespace {
+
+constexpr float kUnknown = -99.0f;
+
+QDate DateOf(double serial) {
+  const base::DateParts p = base::SplitDate(serial);
+  return QDate(p.year, p.month, p.day);
+}
+
+/// A date as the project file writes it: "yyyy-mm-dd", with "Thh:mm:ss" when it has a
+/// time of day (a winter may start at any hour; dropping it would shift the series).
+QVariant DateTimeValue(double serial) {
+  const base::DateParts p = base::SplitDate(serial);
+  if (p.hour == 0 && p.minute == 0 && p.second == 0) return DateOf(serial);
+  return QStringLiteral("%1T%2").arg(DateOf(serial).toString(QStringLiteral("yyyy-MM-dd")),
+                                     QTime(p.hour, p.minute, p.second).toString(QStringLiteral("hh:mm:ss")));
+}
+
+/// "yyyy-mm-dd" or "yyyy-mm-ddThh:mm[:ss]" as a serial date; nothing for any other text.
+std::optional<double> ParseDate(const QString& text) {
+  static const QRegularExpression form(
+      QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+  const auto m = form.match(text.trimmed());
+  if (!m.hasMatch()) return std::nullopt;
+  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  const QTime time = m.captured(4).isEmpty() ? QTime(0, 0)
+                                             : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+  if (!date.isValid() || !time.isValid()) return std::nullopt;
+  return base::DateSerial(date.year(), date.month(), date.day()) +
+         base::TimeSerial(time.hour(), time.minute(), time.second());
+}
+
+/// A value of the section refused, with the French reason.
+QString Refusal(const QString& name, const QString& text, const QString& why) {
+  return QStringLiteral("la valeur « %1 » de l'élément « %2 » %3.").arg(text, name, why);
+}
+
+/// The section's words for a value it cannot read: an empty number is no number.
+QString Wording(const XmlValueProblem& p) {
+  if (p.kind == XmlValueProblem::Missing) return QStringLiteral("l'élément « %1 » manque.").arg(p.name);
+  return Refusal(p.name, p.text,
+                 p.overflow ? QStringLiteral("dépasse les limites du nombre attendu") : QStringLiteral("n'est pas un nombre"));
+}
+
+/// A date of the section.
+double Date(const XmlSectionReader& s, const QString& name) {
+  const QString text = s.Text(name);
+  const auto date = ParseDate(text);
+  if (!date) XmlSectionFail(Refusal(name, text, QStringLiteral("n'est pas une date (année-mois-jour)")));
+  return *date;
+}
+
+/// The whole section into `r` and the returned fields (whose record is `r`'s owner).
+Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
+  Section read;
+  const QDomElement root = doc.documentElement();
+  if (root.tagName() != QLatin1String(kSectionName))
+    XmlSectionFail(QStringLiteral("la section « Climat » est absente du document."));
+  const XmlSectionReader s(root, QString(), Wording);
+  const auto name = [](const char* n) { return QString::fromLatin1(n); };
+  const auto text = [&](const char* n) { return s.Text(name(n)); };
+  const auto single = [&](const char* n) { return s.Single(name(n)); };
+  const auto whole = [&](const char* n) { return s.Whole(name(n)); };
+  const auto date = [&](const char* n) { return Date(s, name(n)); };
+  r.setNomStation(text("NomStation").toStdString());
+  r.setFileAdress(text("FileAdress").toStdString());
+  r.setDateCreation(date("DateCreation"));
+  const float ign = single("IGN");
+  if (!(ign > 0.0f))
+    XmlSectionFail(QStringLiteral("l'indice de gel normal IGN (%1) doit être supérieur à 0.").arg(text("IGN")));
+  r.setIGN(ign);
+  r.setTma(single("Tma"));
+  r.setDateDebutTa(date("DateDebutTa"));
+  r.setDateDebutGel(date("DateDebutGel"));
+  r.setZoneID(text("ZoneID").toStdString());
+  r.setTBB(single("TBB"));
+  r.setDeltaIG(single("DeltaIG"));
+  r.setDeltaT(single("DeltaT"));
+  r.setElevation(single("Elevation"));
+  r.setIGsigma(single("IGsigma"));
+  r.setLatitude(single("Latitude"));
+  r.setLongitude(single("Longitude"));
+  r.setMaxHoursInterval(whole("MaxHoursInterval"));
+  r.setnd(single("nd"));
+  r.setng(single("ng"));
+  const std::int16_t method = whole("OptIGS");
+  if (method < Clivane::SunModeling || method > Clivane::TaFactor)
+    XmlSectionFail(Refusal(name("OptIGS"), text("OptIGS"), QStringLiteral("n'est pas une méthode (0, 1 ou 2)")));
+  r.setOptIGS(static_cast<Clivane::HeatTransferMethod>(method));
+  const std::int16_t source = whole("OptTa");
+  if (source != Clivane::Sinus && source != Clivane::Table)
+    XmlSectionFail(Refusal(name("OptTa"), text("OptTa"), QStringLiteral("n'est pas une source (1 ou 2)")));
+  r.setOptTa(static_cast<Clivane::AirTemperatureMethod>(source));
+  r.setPeriod(whole("Period"));
+  read.defaultPeriod = whole("DefaultPeriod");
+  r.setNomHiver(text("NomHiver").toStdString());
+
+  for (QDomElement w = s.Child(name("HiverList")).firstChildElement(QStringLiteral("Hiver")); !w.isNull();
+       w = w.nextSiblingElement(QStringLiteral("Hiver"))) {
+    if (!w.hasAttribute(QStringLiteral("NomHiver")))
+      XmlSectionFail(QStringLiteral("un élément « Hiver » n'a pas d'attribut « NomHiver »."));
+    read.winters << w.attribute(QStringLiteral("NomHiver"));
+  }
+  // An hourly series holds thousands of intervals: the names are made once, and each
+  // attribute is looked up once.
+  const QString donnee = QStringLiteral("Donnee");
+  const QString dtName = QStringLiteral("dt");
+  const QString taName = QStringLiteral("Ta");
+  const QString tpName = QStringLiteral("Tp");
+  int index = 0;
+  for (QDomElement d = s.Child(name("CLM")).firstChildElement(donnee); !d.isNull(); d = d.nextSiblingElement(donnee)) {
+    ++index;
+    const auto attribute = [&](const QString& attributeName, QString* textRead = nullptr) {
+      const QDomAttr node = d.attributeNode(attributeName);
+      if (node.isNull())
+        XmlSectionFail(QStringLiteral("l'intervalle %1 de la série (« Donnee ») n'a pas d'attribut « %2 ».")
+                           .arg(index)
+                           .arg(attributeName));
+      const QString value = node.value();
+      if (textRead) *textRead = value;
+      return s.ToSingle(value, attributeName);
+    };
+    QString dtText;
+    const float dt = attribute(dtName, &dtText);
+    const float ta = attribute(taName);
+    const float tp = attribute(tpName);
+    if (!(dt > 0.0f))
+      XmlSectionFail(
+          QStringLiteral("l'intervalle %1 de la série dure %2 h : une durée doit être positive.").arg(index).arg(dtText));
+    if (r.NbIntervals() >= Clivane::ClimateData::kMaxIntervals)
+      XmlSectionFail(QStringLiteral("la série compte plus de %1 intervalles.").arg(Clivane::ClimateData::kMaxIntervals));
+    r.AddNewTemperature(dt, ta, tp);
+  }
+  if (const auto outside = OutsideShownLimits(r)) XmlSectionFail(*outside);
+
+  // The interval length of the series comes back with the record.
+  const std::int16_t saved = r.MaxHoursInterval();
+  read.hours = saved >= 1 && saved <= 750 ? saved : 24;
+  r.Default().setPeriod(read.defaultPeriod);
+  r.Calculate(read.hours);
+  return read;
+}
+
+}  // namespace
+
+XmlStreamedDocument SaveSection(std::shared_ptr<const Clivane::ClimateData> record, std::int16_t defaultPeriod,
+                                const QStringList& winters) {
+  const Clivane::ClimateData& r = *record;
+  QDomDocument doc;
+  QDomElement root = XmlAddElement(doc, doc, QString::fromLatin1(kSectionName), QVariant());
+  const auto add = [&](const char* name, const QVariant& value) {
+    return XmlAddElement(doc, root, QLatin1String(name), value);
+  };
+  add("NomStation", QString::fromStdString(r.NomStation()));
+  add("FileAdress", QString::fromStdString(r.FileAdress()));
+  add("DateCreation", DateOf(r.DateCreation()));
+  add("IGN", r.IGN());
+  add("Tma", r.Tma());
+  add("DateDebutTa", DateTimeValue(r.DateDebutTa()));
+  add("DateDebutGel", DateOf(r.DateDebutGel()));
+  add("ZoneID", QString::fromStdString(r.ZoneID()));
+  add("TBB", r.TBB());
+  add("DateFinTa", DateOf(r.DateFinTa()));
+  add("DeltaIG", r.DeltaIG());
+  add("DeltaT", r.DeltaT());
+  add("Elevation", r.Elevation());
+  add("IG", r.IG());
+  add("IGS", r.IGS());
+  add("IGsigma", r.IGsigma());
+  add("Latitude", r.Latitude());
+  add("Longitude", r.Longitude());
+  add("MaxHoursInterval", QVariant::fromValue<short>(r.MaxHoursInterval()));
+  add("nd", r.nd());
+  add("ng", r.ng());
+  add("OptIGS", static_cast<int>(r.OptIGS()));
+  add("OptTa", static_cast<int>(r.OptTa()));
+  add("Period", QVariant::fromValue<short>(r.Period()));
+  add("DefaultPeriod", QVariant::fromValue<short>(defaultPeriod));
+  add("NomHiver", QString::fromStdString(r.NomHiver()));
+  add("NbHivers", static_cast<int>(winters.size()));
+  QDomElement winterList = add("HiverList", QVariant());
+  for (qsizetype i = 0; i < winters.size(); ++i) {
+    QDomElement winter = XmlAddElement(doc, winterList, QStringLiteral("Hiver"), QVariant());
+    XmlAddAttribute(doc, winter, QStringLiteral("no"), static_cast<int>(i + 1));
+    XmlAddAttribute(doc, winter, QStringLiteral("NomHiver"), winters[i]);
+  }
+  add("NbIntervals", QVariant::fromValue<short>(r.NbIntervals()));
+  QDomElement series = add("CLM", QVariant());
+  XmlStreamedElement intervals{series, [record](XmlChildWriter& w) {
+                                 const Clivane::ClimateData& c = *record;
+                                 // Hours of the same day share their date's text.
+                                 std::optional<base::DateParts> day;
+                                 QString date;
+                                 for (int i = 1; i <= c.NbIntervals(); ++i) {
+                                   const base::DateParts p = base::SplitDate(c.DateTa(i));
+                                   if (!day || p.year != day->year || p.month != day->month || p.day != day->day) {
+                                     day = p;
+                                     date = ValueToText(QDate(p.year, p.month, p.day));
+                                   }
+                                   w.Element("Donnee");
+                                   w.Attribute("index", i);
+                                   w.Attribute("DateTa", date);
+                                   w.Attribute("dt", c.dt(i));
+                                   w.Attribute("Ta", c.Ta(i));
+                                   w.Attribute("Tp", c.Tp(i));
+                                 }
+                               }};
+  return XmlStreamedDocument{doc, {intervals}};
+}
+
+bool LoadSection(const QDomDocument& doc, Section& section, QString* failure) {
+  if (!section.record) section.record = std::make_shared<Clivane::ClimateData>();
+  try {
+    Section read = Read(doc, *section.record);
+    read.record = section.record;
+    section = std::move(read);
+    return true;
+  } catch (const XmlSectionError& e) {
+    if (failure) *failure = e.Text();
+  } catch (const std::exception& e) {
+    if (failure) *failure = ErrorDescriptionText(e);
+  }
+  return false;
+}
+
+std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record) {
+  struct Limit {
+    const char* name;
+    float value;
+    float low, high;
+    bool unknownAllowed;
+  };
+  const Limit limits[] = {
+      {"TBB", record.TBB(), 0.0f, 40.0f, false},
+      {"Latitude", record.Latitude(), -90.0f, 90.0f, true},
+      {"DeltaIG", record.DeltaIG(), -500.0f, 500.0f, false},
+      {"DeltaT", record.DeltaT(), -15.0f, 15.0f, false},
+  };
+  const QLocale c = QLocale::c();
+  for (const Limit& l : limits) {
+    if (l.unknownAllowed && l.value == kUnknown) continue;
+    if (l.value >= l.low && l.value <= l.high) continue;
+    return QLatin1String(l.name) + QStringLiteral(" = ") + c.toString(static_cast<double>(l.value), 'g', 7) +
+           QStringLiteral(", hors des limites de ") + c.toString(static_cast<double>(l.low)) + QStringLiteral(" à ") +
+           c.toString(static_cast<double>(l.high)) + QStringLiteral(" que le panneau du climat accepte.");
+  }
+  return std::nullopt;
+}
+
+}  // namespace climate

@@ -1,0 +1,301 @@
+#include "panels/objectives/objectives_section.h"
+
+#include <QDomElement>
+
+#include <cfloat>
+#include <climits>
+#include <exception>
+
+#include "base/rounding.h"
+#include "core/model/typed_values.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_helpers.h"
+#include "core/storage/xml_section.h"
+#include "panels/objectives/file_reading.h"
+#include "panels/objectives/objectives_texts.h"
+#include "panels/objectives/traffic_texts.h"
+#include "project/rowset_xml.h"
+
+namespace objectives {
+
+const project::RowsetColumns& RoadObjectivesColumns() {
+  using project::ColumnKind;
+  static const project::RowsetColumns columns({
+      {QStringLiteral("T1_TypeRoute"), ColumnKind::WholeNumber},
+      {QStringLiteral("ClasseDJMA"), ColumnKind::Text},
+      {QStringLiteral("DJMAMin"), ColumnKind::WholeNumber},
+      {QStringLiteral("DJMAMax"), ColumnKind::WholeNumber},
+      {QStringLiteral("DureeVie"), ColumnKind::Number},
+      {QStringLiteral("hadmis"), ColumnKind::Number},
+      {QStringLiteral("PSIi"), ColumnKind::Number},
+      {QStringLiteral("PSIf"), ColumnKind::Number},
+      {QStringLiteral("So"), ColumnKind::Number},
+      {QStringLiteral("R"), ColumnKind::Number},
+      {QStringLiteral("FR"), ColumnKind::Number},
+      {QStringLiteral("HRO"), ColumnKind::YesNo},
+      {QStringLiteral("Vitesse"), ColumnKind::WholeNumber},
+      {QStringLiteral("T2_TypeRoute"), ColumnKind::WholeNumber},
+      {QStringLiteral("NomTypeRoute"), ColumnKind::Text},
+  });
+  return columns;
+}
+
+const project::RowsetColumns& VehicleClassColumns() {
+  static const project::RowsetColumns columns({{QStringLiteral("TypeVL"), project::ColumnKind::Text},
+                                               {QStringLiteral("NomTypeVL"), project::ColumnKind::Text},
+                                               {QStringLiteral("TF"), project::ColumnKind::Number}});
+  return columns;
+}
+
+namespace {
+
+// Singles are written in their own shortest form, not as the double they widen to.
+QVariant Single(const std::optional<float>& value) { return value ? QVariant(*value) : QVariant(); }
+QVariant Single(const std::optional<double>& value) {
+  return value ? QVariant(static_cast<float>(*value)) : QVariant();
+}
+QVariant Text(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// The record `o` with the values of the element "Selection".
+Objectives ReadSelection(const QDomElement& selection, Objectives o) {
+  const SectionReader r(selection, QStringLiteral("Objectifs/Selection"));
+  const auto value = [&r](const char* name, const char* tag) { return r.Value(QString::fromLatin1(name), tag, true); };
+  o.setRoadType(value("TypeRoute", "INT"));
+  o.setTraficClass(value("ClasseTrafic", "STR"));
+  o.setLifeSpan(value("DureeVie", "SNG"));
+  // A design traffic is a count of axle loads: never below 0, as the traffic tool and the
+  // design methods take it.
+  const std::optional<double> ecas = r.Optional(QStringLiteral("ECAS"), "DBL", 0, DBL_MAX, true);
+  o.setECAS(ecas ? QVariant(*ecas) : QVariant());
+  o.setUseECASTool(r.Boolean(QStringLiteral("UtiliserOutilECAS")));
+  // Files of earlier versions have no deferred asphalt: none.
+  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", 0, 100)
+                                                             : 0.0);
+  o.setFR(value("FR", "SNG"));
+  o.setDJMAMax(value("DJMAMax", "LNG"));
+  o.setDJMAMin(value("DJMAMin", "LNG"));
+  o.sethadmis(value("hadmis", "SNG"));
+  o.setHRO(r.Boolean(QStringLiteral("HRO")));
+  o.setPSIf(value("PSIf", "SNG"));
+  o.setPSIi(value("PSIi", "SNG"));
+  o.setR(value("R", "SNG"));
+  o.setRoadTypeName(value("NomTypeRoute", "STR").toString());
+  o.setSo(value("So", "SNG"));
+  o.setTraficClassName(value("NomClasseTrafic", "STR").toString());
+  o.setVitesse(value("Vitesse", "INT"));
+  return o;
+}
+
+// ---- The traffic tool's section ----------------------------------------------------------
+
+void ReadTruckTypes(const QDomElement& section, ToolSection& tool) {
+  const SectionReader reader(section, QStringLiteral("OutilECAS/TypesVLRS"));
+  const int count = static_cast<int>(reader.AttributeNumber(section, QStringLiteral("NbTypesVL"), "INT", 0, 32767));
+  for (int i = 1; i <= count; ++i) {
+    const QString name = QStringLiteral("TypeVL%1").arg(i);
+    if (!section.hasAttribute(name)) throw FileReadError(traffic::MissingElementText(reader.Path() + "/@" + name));
+    tool.truckTypes << section.attribute(name);
+  }
+  const QDomElement rs = section.firstChildElement(QStringLiteral("RS"));
+  if (rs.isNull()) throw FileReadError(traffic::MissingElementText(reader.Path() + QStringLiteral("/RS")));
+  tool.vehicleClasses = project::XmlReadRowset(rs, VehicleClassColumns());
+  tool.hasTruckTypes = true;
+}
+
+std::optional<std::int32_t> Whole32(const std::optional<double>& v) {
+  return v ? std::optional<std::int32_t>(static_cast<std::int32_t>(*v)) : std::nullopt;
+}
+std::optional<std::int16_t> Whole16(const std::optional<double>& v) {
+  return v ? std::optional<std::int16_t>(static_cast<std::int16_t>(*v)) : std::nullopt;
+}
+
+void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
+  const QString base = QStringLiteral("OutilECAS/Selection/");
+
+  const QDomElement forecast = selection.firstChildElement(QStringLiteral("Prevision"));
+  if (!forecast.isNull()) {
+    const SectionReader r(forecast, base + QStringLiteral("Prevision"));
+    ToolSection::Forecast f;
+    f.countingYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", 1900, 2100));
+    f.countingTrafic = r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, DBL_MAX);
+    f.projectYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, 2100));
+    f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", 1, 100);
+    f.Njrs = base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", 0, 365));
+    f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", 0, 1));
+    f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
+    f.DJMAMin = Whole32(r.Optional(QStringLiteral("DJMAMin"), "LNG", INT32_MIN, INT32_MAX));
+    tool.forecast = f;
+  }
+
+  const QDomElement factor = selection.firstChildElement(QStringLiteral("Agressivite"));
+  if (!factor.isNull()) {
+    const SectionReader r(factor, base + QStringLiteral("Agressivite"));
+    ToolSection::Factor f;
+    f.TF = r.Optional(QStringLiteral("TF"), "SNG", 0, FLT_MAX);
+    f.fractVL = base::CSng(r.Number(QStringLiteral("FractVL"), "SNG", 0, 1));
+    f.optTF = static_cast<std::int16_t>(r.Number(QStringLiteral("OptTF"), "INT", INT16_MIN, INT16_MAX));
+    f.roadType = Whole16(r.Optional(QStringLiteral("TypeRoute"), "INT", INT16_MIN, INT16_MAX));
+    f.roadTypeName = r.Text(QStringLiteral("NomTypeRoute"));
+    f.traficType = Whole16(r.Optional(QStringLiteral("TypeTrafic"), "INT", INT16_MIN, INT16_MAX));
+    const QDomElement classification = factor.firstChildElement(QStringLiteral("Classification"));
+    for (QDomElement vl = classification.firstChildElement(); !vl.isNull(); vl = vl.nextSiblingElement()) {
+      const SectionReader v(vl, r.Path() + QStringLiteral("/Classification/") + vl.tagName());
+      ToolSection::Truck truck;
+      truck.key = vl.attribute(QStringLiteral("TypeVL"));
+      truck.path = v.Path();
+      truck.count = static_cast<std::int32_t>(v.AttributeNumber(vl, QStringLiteral("NbVL"), "LNG", 0, INT32_MAX));
+      truck.TF = base::CSng(v.AttributeNumber(vl, QStringLiteral("TF"), "SNG", 0, FLT_MAX));
+      f.trucks.push_back(truck);
+    }
+    tool.factor = f;
+  }
+
+  const QDomElement lanes = selection.firstChildElement(QStringLiteral("Repartition"));
+  if (!lanes.isNull()) {
+    const SectionReader r(lanes, base + QStringLiteral("Repartition"));
+    ToolSection::Lanes l;
+    l.optDir = static_cast<std::int16_t>(r.Number(QStringLiteral("OptDir"), "INT", INT16_MIN, INT16_MAX));
+    l.optLane = static_cast<std::int16_t>(r.Number(QStringLiteral("OptVoie"), "INT", INT16_MIN, INT16_MAX));
+    for (std::int16_t d = 1; d <= 2; ++d) {
+      const QString name = QStringLiteral("Direction%1").arg(d);
+      const QDomElement direction = lanes.firstChildElement(name);
+      const SectionReader dr(direction, r.Path() + QLatin1Char('/') + name);
+      ToolSection::Direction& dir = l.directions[d - 1];
+      dir.lanes = static_cast<std::int16_t>(dr.AttributeNumber(direction, QStringLiteral("NbVoies"), "INT", 1, 3));
+      dir.fraction = base::CSng(dr.AttributeNumber(direction, QStringLiteral("FractDirTrafic"), "SNG", 0, 1));
+      for (std::int16_t j = 1; j <= dir.lanes; ++j) {
+        const QString laneName = QStringLiteral("Voie%1").arg(j);
+        const QDomElement lane = direction.firstChildElement(laneName);
+        const SectionReader lr(lane, dr.Path() + QLatin1Char('/') + laneName);
+        // Lane 1 carries the traffic it is given; only the other lanes take a larger factor.
+        dir.FS[j - 1] = base::CSng(lr.AttributeNumber(lane, QStringLiteral("FS"), "SNG", 1, j == 1 ? 2 : 9));
+      }
+    }
+    tool.lanes = l;
+  }
+  tool.hasSelection = true;
+}
+
+// The tool's section under `root`; nothing for a section without its parts.
+std::optional<ToolSection> ReadTool(const QDomElement& root) {
+  ToolSection tool;
+  const QDomElement types = root.firstChildElement(QStringLiteral("TypesVLRS"));
+  if (!types.isNull()) ReadTruckTypes(types, tool);
+  const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
+  if (!selection.isNull()) ReadToolSelection(selection, tool);
+  if (!tool.hasTruckTypes && !tool.hasSelection) return std::nullopt;
+  return tool;
+}
+
+// Why the tool's section cannot be read, as the traffic window words it.
+QString ToolFailure(const std::exception& e) {
+  if (const auto* read = dynamic_cast<const XmlSectionError*>(&e)) return read->Text();
+  return QStringLiteral("L'outil de calcul des ÉCAS n'a pu être lu.\n\n") + ErrorDescriptionText(e);
+}
+
+}  // namespace
+
+QDomDocument SaveSection(const Objectives& o, const core::RowSet* roadObjectives,
+                         const std::optional<QDomDocument>& tool) {
+  QDomDocument doc;
+  QDomElement root = doc.createElement(QString::fromLatin1(kSectionName));
+  doc.appendChild(root);
+
+  // The section is written even without a road type: the typed ÉCAS, the deferred
+  // asphalt and the tool's state belong to the project all the same.
+  if (o.RoadType() && roadObjectives) {
+    QDomElement rows = XmlAddElement(doc, root, QStringLiteral("ObjectifsRouteRS"), QVariant());
+    XmlAddAttribute(doc, rows, QStringLiteral("NomTypeRoute"), o.RoadTypeName());
+    project::XmlAddRowset(doc, rows, *roadObjectives, RoadObjectivesColumns());
+  }
+
+  QDomElement selection = XmlAddElement(doc, root, QStringLiteral("Selection"), QVariant());
+  const std::pair<const char*, QVariant> values[] = {
+      {"TypeRoute", ToVariant(o.RoadType())},
+      {"ClasseTrafic", Text(o.TraficClass())},
+      {"DureeVie", Single(o.LifeSpan())},
+      {"ECAS", ToVariant(o.ECAS())},
+      {"UtiliserOutilECAS", o.UseECASTool()},
+      {"BB_Differed", QVariant(o.ParachevementHBB())},
+      {"FR", Single(o.FR())},
+      {"DJMAMax", ToVariant(o.DJMAMax())},
+      {"DJMAMin", ToVariant(o.DJMAMin())},
+      {"hadmis", Single(o.hadmis())},
+      {"HRO", o.HRO()},
+      {"PSIf", Single(o.PSIf())},
+      {"PSIi", Single(o.PSIi())},
+      {"R", Single(o.R())},
+      {"NomTypeRoute", o.RoadTypeName()},
+      {"So", Single(o.So())},
+      {"NomClasseTrafic", o.TraficClassName()},
+      {"Vitesse", ToVariant(o.Vitesse())},
+  };
+  for (const auto& [name, value] : values) XmlAddElement(doc, selection, QString::fromLatin1(name), value);
+
+  if (tool) root.appendChild(doc.importNode(tool->documentElement(), true));
+  return doc;
+}
+
+bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& section, QString* failure) {
+  Section read;
+  const QDomElement root = doc.documentElement();
+  try {
+    const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
+    if (!selection.isNull()) read.selection = ReadSelection(selection, current);
+
+    const QDomElement rows = root.firstChildElement(QStringLiteral("ObjectifsRouteRS"));
+    if (!rows.isNull()) {
+      const QDomElement rs = rows.firstChildElement(QStringLiteral("RS"));
+      if (rs.isNull()) throw FileReadError(traffic::MissingElementText(QStringLiteral("Objectifs/ObjectifsRouteRS/RS")));
+      read.roadObjectives = project::XmlReadRowset(rs, RoadObjectivesColumns());
+    }
+  } catch (const XmlSectionError& e) {
+    if (failure) *failure = e.Text();
+    return false;
+  } catch (const std::exception& e) {
+    if (failure) *failure = QStringLiteral("Les objectifs du projet n'ont pu être lus.\n\n") + ErrorDescriptionText(e);
+    return false;
+  }
+
+  const QDomElement tool = root.firstChildElement(QString::fromLatin1(kToolSectionName));
+  if (!tool.isNull()) {
+    const bool toolMode = read.selection ? read.selection->UseECASTool() : current.UseECASTool();
+    if (!toolMode) {
+      if (failure) *failure = objtexts::ToolSectionOutsideToolText();
+      return false;
+    }
+    try {
+      read.tool = ReadTool(tool);
+    } catch (const std::exception& e) {
+      if (failure) *failure = ToolFailure(e);
+      return false;
+    }
+    if (!read.tool) {
+      if (failure) failure->clear();
+      return false;
+    }
+  }
+  if (!read.selection && !read.roadObjectives && !read.tool) {
+    if (failure) failure->clear();
+    return false;
+  }
+  section = std::move(read);
+  return true;
+}
+
+bool LoadToolSection(const QDomDocument& doc, ToolSection& tool, QString* failure) {
+  try {
+    std::optional<ToolSection> read = ReadTool(doc.documentElement());
+    if (!read) {
+      if (failure) failure->clear();
+      return false;
+    }
+    tool = std::move(*read);
+    return true;
+  } catch (const std::exception& e) {
+    if (failure) *failure = ToolFailure(e);
+  }
+  return false;
+}
+
+}  // namespace objectives
