@@ -22,12 +22,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 
 #include <spawn.h>
@@ -182,9 +184,20 @@ class Bench {
     Settle();
   }
 
+  /// The row's thickness box, found by its name once per editor: finding it walks the
+  /// editor's widgets, which must not weigh on every timed edit.
+  UpDownNumBox* ThicknessBox(std::int16_t row) const {
+    if (boxesOf_ != Editor() || !boxesEditor_) {
+      thicknessBoxes_ = Widgets(Editor()).udnH;
+      boxesOf_ = Editor();
+      boxesEditor_ = Editor();
+    }
+    return thicknessBoxes_[static_cast<std::size_t>(row)];
+  }
+
   /// Types `text` into the row's thickness box and presses Enter.
   void TypeThickness(std::int16_t row, const QString& text) {
-    QLineEdit* box = Widgets(Editor()).udnH[static_cast<std::size_t>(row)]->TextBox();
+    QLineEdit* box = ThicknessBox(row)->TextBox();
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, text);
@@ -192,7 +205,7 @@ class Bench {
   }
 
   float Thickness(std::int16_t row) const {
-    return Widgets(Editor()).udnH[static_cast<std::size_t>(row)]->Value().toFloat();
+    return ThicknessBox(row)->Value().toFloat();
   }
 
  private:
@@ -204,6 +217,11 @@ class Bench {
   MessageHandler previousHandler_;
   BeepHandler previousBeep_;
   std::unique_ptr<test_support::WorkedProject> worked_;
+  // The editor whose thickness boxes are kept: its address, and a guard that empties when
+  // it goes, so that a new editor at the same address is looked up again.
+  mutable const ctlProject* boxesOf_ = nullptr;
+  mutable QPointer<const ctlProject> boxesEditor_;
+  mutable ProjectWidgets::Rows<UpDownNumBox> thicknessBoxes_{};
 };
 
 void AddCounters(benchmark::State& state, long long paints) {
