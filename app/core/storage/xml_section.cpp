@@ -6,10 +6,22 @@
 
 #include "base/error.h"
 #include "core/model/typed_values.h"
+#include "core/storage/user_messages.h"
 
 XmlSectionError::XmlSectionError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
 void XmlSectionFail(const QString& text) { throw XmlSectionError(text); }
+
+bool XmlSectionLoad(const std::function<bool()>& load, QString* failure, const QString& prefix) {
+  try {
+    return load();
+  } catch (const XmlSectionError& e) {
+    if (failure) *failure = e.Text();
+  } catch (const std::exception& e) {
+    if (failure) *failure = prefix + ErrorDescriptionText(e);
+  }
+  return false;
+}
 
 QString XmlCommonWording(const XmlValueProblem& p) {
   const QString label = p.attribute ? QStringLiteral("L'attribut « %1 » de %2").arg(p.name, p.owner)

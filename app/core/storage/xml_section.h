@@ -34,6 +34,11 @@ class XmlSectionError : public std::runtime_error {
 /// Raises XmlSectionError with `text`.
 [[noreturn]] void XmlSectionFail(const QString& text);
 
+/// Runs a section's `load` and says why it failed: a refusal (XmlSectionError) gives its
+/// own text, any other error `prefix` followed by the error's French description. True
+/// when `load` returned true; `failure` is set only on an error.
+bool XmlSectionLoad(const std::function<bool()>& load, QString* failure, const QString& prefix = {});
+
 /// What is wrong with one value of a section.
 struct XmlValueProblem {
   enum Kind {

@@ -6,11 +6,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
-#include <exception>
 
 #include "base/dates.h"
 #include "core/model/typed_values.h"
-#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 
@@ -228,17 +226,14 @@ XmlStreamedDocument SaveSection(std::shared_ptr<const Clivane::ClimateData> reco
 
 bool LoadSection(const QDomDocument& doc, Section& section, QString* failure) {
   if (!section.record) section.record = std::make_shared<Clivane::ClimateData>();
-  try {
-    Section read = Read(doc, *section.record);
-    read.record = section.record;
-    section = std::move(read);
-    return true;
-  } catch (const XmlSectionError& e) {
-    if (failure) *failure = e.Text();
-  } catch (const std::exception& e) {
-    if (failure) *failure = ErrorDescriptionText(e);
-  }
-  return false;
+  return XmlSectionLoad(
+      [&] {
+        Section read = Read(doc, *section.record);
+        read.record = section.record;
+        section = std::move(read);
+        return true;
+      },
+      failure);
 }
 
 std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record) {

@@ -11,7 +11,6 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "core/model/typed_values.h"
-#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 
@@ -307,24 +306,21 @@ QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::o
 
 bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& PSIi, std::optional<float>& PSIf,
                  QString* failure) {
-  try {
-    const Record read = Read(doc, design);
-    const Record before = Take(design);
-    try {
-      Apply(read, design);
-    } catch (...) {
-      Apply(before, design);
-      throw;
-    }
-    PSIi = read.PSIi;
-    PSIf = read.PSIf;
-    return true;
-  } catch (const XmlSectionError& e) {
-    if (failure) *failure = e.Text();
-  } catch (const std::exception& e) {
-    if (failure) *failure = ErrorDescriptionText(e);
-  }
-  return false;
+  return XmlSectionLoad(
+      [&] {
+        const Record read = Read(doc, design);
+        const Record before = Take(design);
+        try {
+          Apply(read, design);
+        } catch (...) {
+          Apply(before, design);
+          throw;
+        }
+        PSIi = read.PSIi;
+        PSIf = read.PSIf;
+        return true;
+      },
+      failure);
 }
 
 }  // namespace aashto

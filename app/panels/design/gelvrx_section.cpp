@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 
@@ -92,22 +91,19 @@ QDomDocument SaveSection(const Frimaz::GelVRX& g) {
 }
 
 bool LoadSection(const QDomDocument& doc, Frimaz::GelVRX& method, QString* failure) {
-  try {
-    const Record read = Read(doc);
-    const Record before = Take(method);
-    try {
-      Apply(read, method);
-    } catch (...) {
-      Apply(before, method);
-      throw;
-    }
-    return true;
-  } catch (const XmlSectionError& e) {
-    if (failure) *failure = e.Text();
-  } catch (const std::exception& e) {
-    if (failure) *failure = ErrorDescriptionText(e);
-  }
-  return false;
+  return XmlSectionLoad(
+      [&] {
+        const Record read = Read(doc);
+        const Record before = Take(method);
+        try {
+          Apply(read, method);
+        } catch (...) {
+          Apply(before, method);
+          throw;
+        }
+        return true;
+      },
+      failure);
 }
 
 }  // namespace gelvrx

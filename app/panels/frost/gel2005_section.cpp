@@ -2,11 +2,9 @@
 
 #include <QDomElement>
 
-#include <exception>
 #include <utility>
 
 #include "base/text.h"
-#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 #include "cryomod/ssr_data.h"
@@ -409,24 +407,21 @@ XmlStreamedDocument SaveSection(Cryomod::SSR& s, const std::optional<double>& ha
 }
 
 bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure) {
-  try {
-    Record read = Read(doc, simulation);
-    // Every value read, the simulation takes them; one it refuses puts back what it had.
-    const Record before = Take(simulation);
-    try {
-      Apply(simulation, read.options, read.layers);
-    } catch (...) {
-      Apply(simulation, before.options, before.layers);
-      throw;
-    }
-    if (loaded) *loaded = std::move(read.loaded);
-    return true;
-  } catch (const XmlSectionError& e) {
-    if (failure) *failure = e.Text();
-  } catch (const std::exception& e) {
-    if (failure) *failure = ErrorDescriptionText(e);
-  }
-  return false;
+  return XmlSectionLoad(
+      [&] {
+        Record read = Read(doc, simulation);
+        // Every value read, the simulation takes them; one it refuses puts back what it had.
+        const Record before = Take(simulation);
+        try {
+          Apply(simulation, read.options, read.layers);
+        } catch (...) {
+          Apply(simulation, before.options, before.layers);
+          throw;
+        }
+        if (loaded) *loaded = std::move(read.loaded);
+        return true;
+      },
+      failure);
 }
 
 }  // namespace gel2005

@@ -239,23 +239,22 @@ QDomDocument SaveSection(const Objectives& o, const core::RowSet* roadObjectives
 bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& section, QString* failure) {
   Section read;
   const QDomElement root = doc.documentElement();
-  try {
-    const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
-    if (!selection.isNull()) read.selection = ReadSelection(selection, current);
+  const bool readable = XmlSectionLoad(
+      [&] {
+        const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
+        if (!selection.isNull()) read.selection = ReadSelection(selection, current);
 
-    const QDomElement rows = root.firstChildElement(QStringLiteral("ObjectifsRouteRS"));
-    if (!rows.isNull()) {
-      const QDomElement rs = rows.firstChildElement(QStringLiteral("RS"));
-      if (rs.isNull()) throw FileReadError(traffic::MissingElementText(QStringLiteral("Objectifs/ObjectifsRouteRS/RS")));
-      read.roadObjectives = project::XmlReadRowset(rs, RoadObjectivesColumns());
-    }
-  } catch (const XmlSectionError& e) {
-    if (failure) *failure = e.Text();
-    return false;
-  } catch (const std::exception& e) {
-    if (failure) *failure = QStringLiteral("Les objectifs du projet n'ont pu être lus.\n\n") + ErrorDescriptionText(e);
-    return false;
-  }
+        const QDomElement rows = root.firstChildElement(QStringLiteral("ObjectifsRouteRS"));
+        if (!rows.isNull()) {
+          const QDomElement rs = rows.firstChildElement(QStringLiteral("RS"));
+          if (rs.isNull())
+            throw FileReadError(traffic::MissingElementText(QStringLiteral("Objectifs/ObjectifsRouteRS/RS")));
+          read.roadObjectives = project::XmlReadRowset(rs, RoadObjectivesColumns());
+        }
+        return true;
+      },
+      failure, QStringLiteral("Les objectifs du projet n'ont pu être lus.\n\n"));
+  if (!readable) return false;
 
   const QDomElement tool = root.firstChildElement(QString::fromLatin1(kToolSectionName));
   if (!tool.isNull()) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/error.h"
 #include "text_test_support.h"
 
 namespace {
@@ -155,6 +156,37 @@ TEST(XmlSectionReaderTest, ASectionWordsItsMessagesItself) {
     ADD_FAILURE();
   } catch (const XmlSectionError& e) {
     EXPECT_EQ(e.Text(), QStringLiteral("0|NbLayers|||0|S"));
+  }
+}
+
+// A section's load, run for it: a refusal is told in its own words, any other error with
+// the section's lead-in and its French description; a load that ends well or says
+// "nothing read" leaves the failure text as it was.
+TEST(XmlSectionLoadTest, TurnsEveryErrorIntoTheSectionsFailureText) {
+  const QString prefix = QStringLiteral("La section n'a pu être lue.\n\n");
+  struct Case {
+    const char* name;
+    std::function<bool()> load;
+    bool result;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"read", [] { return true; }, true, "avant"},
+      {"nothing to read", [] { return false; }, false, "avant"},
+      {"refused value", []() -> bool { XmlSectionFail(QStringLiteral("L'élément « FR » est vide.")); }, false,
+       "L'élément « FR » est vide."},
+      {"refused by the engine",
+       []() -> bool { throw base::Error(base::errInvalidArgument, "Frimaz.GelVRX", "FP doit être entre 0 et 1."); },
+       false, "La section n'a pu être lue.\n\nFP doit être entre 0 et 1."},
+      {"platform error", []() -> bool { throw base::Error(base::errOverflow, "Flexura.AASHTO", ""); }, false,
+       "La section n'a pu être lue.\n\nDépassement de capacité"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString failure = QStringLiteral("avant");
+    EXPECT_EQ(XmlSectionLoad(c.load, &failure, prefix), c.result);
+    EXPECT_EQ(failure, QString::fromUtf8(c.failure));
+    EXPECT_EQ(XmlSectionLoad(c.load, nullptr, prefix), c.result) << "no failure text asked for";
   }
 }
 
