@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flexura/aashto.h"
+#include "flexura/five_layer_design.h"
 #include "flexura/mod_mee.h"
 #include "flexura/w18_search.h"
 
@@ -14,41 +15,9 @@ using namespace Flexura;
 
 namespace {
 
-struct Layer {
-  const char* material;
-  MRModeleEnum model;
-  float K1, K2, K3;
-  float H, Ka, Kb, aMax;
-  double MRMax, MRMin;
-  float Poisson, MVsec, FrEau;
-  FlexuraMaterialCodeEnum code;
-};
-
-// Two asphalt courses, granular base and subbase, a clay subgrade.
-constexpr Layer kFiveLayers[] = {
-    {"EB-10S", mrmBB, 4.2f, 0.0016f, 2.0f, 100, 0.4f, 1.8f, 0.44f, 20000, 500, 0.35f, 2.4f, 0.0f,
-     amcRevetementSouple},
-    {"GB-20", mrmBB, 4.2f, 0.0016f, 2.0f, 60, 0.4f, 1.8f, 0.44f, 20000, 500, 0.35f, 2.4f, 0.0f, amcNormal},
-    {"MG-20", mrmKTheta, 20.0f, 0.5f, 0.0f, 200, 0.249f, 0.977f, 0.14f, 1000, 20, 0.35f, 2.2f, 0.05f,
-     amcNormal},
-    {"MG-112", mrmKTheta, 15.0f, 0.45f, 0.0f, 300, 0.227f, 0.839f, 0.11f, 1000, 20, 0.35f, 2.1f, 0.06f,
-     amcNormal},
-    {"SOL-CL", mrmSigmaD, 100.0f, 0.0f, -0.3f, 1000, 0.0f, 0.0f, 0.0f, 500, 10, 0.45f, 1.8f, 0.2f,
-     amcNormal},
-};
-
-void Build(AASHTO& d) {
-  d.setECAS(5e6);
-  d.setR(0.9);
-  d.setSo(0.45);
-  d.setUseMEE(true);
-  std::int16_t key = 0;
-  for (const Layer& l : kFiveLayers) {
-    d.LayerInsert(++key, l.material, l.aMax, 0.0f, 1.0f, 1.0f, l.H, 0.0f, 0.5f, l.K1, l.K2, l.K3, 0.0f,
-                  l.Ka, l.Kb, 1.0f, l.model, l.MRMax, l.MRMin, l.Poisson, l.MVsec, l.FrEau, 0.5f, 0.0f,
-                  l.code);
-  }
-}
+// The road of the tests' thickness search, for 5 million axle loads with stress-dependent
+// moduli.
+void Build(AASHTO& d) { flexura_test::BuildFiveLayerDesign(d, 5e6, true); }
 
 // One edit of the base thickness followed by the design, as the interface does.
 void BM_FiveLayerDesignAfterEdit(benchmark::State& state) {

@@ -11,46 +11,12 @@
 #include "base/error.h"
 #include "flexura/aashto.h"
 #include "flexura/w18_search.h"
+#include "five_layer_design.h"
 #include "support/raised.h"
 
 using namespace Flexura;
 
 namespace {
-
-struct LayerRow {
-  const char* material;
-  MRModeleEnum model;
-  float K1, K2, K3;
-  float H, Ka, Kb, aMax;
-  double MRMax, MRMin;
-  float Poisson, MVsec, FrEau;
-  FlexuraMaterialCodeEnum code;
-};
-
-// Two asphalt courses, granular base and subbase, a clay subgrade.
-constexpr LayerRow kFiveLayers[] = {
-    {"EB-10S", mrmBB, 4.2f, 0.0016f, 2.0f, 100, 0.4f, 1.8f, 0.44f, 20000, 500, 0.35f, 2.4f, 0.0f,
-     amcRevetementSouple},
-    {"GB-20", mrmBB, 4.2f, 0.0016f, 2.0f, 60, 0.4f, 1.8f, 0.44f, 20000, 500, 0.35f, 2.4f, 0.0f, amcNormal},
-    {"MG-20", mrmKTheta, 20.0f, 0.5f, 0.0f, 200, 0.249f, 0.977f, 0.14f, 1000, 20, 0.35f, 2.2f, 0.05f,
-     amcNormal},
-    {"MG-112", mrmKTheta, 15.0f, 0.45f, 0.0f, 300, 0.227f, 0.839f, 0.11f, 1000, 20, 0.35f, 2.1f, 0.06f,
-     amcNormal},
-    {"SOL-CL", mrmSigmaD, 100.0f, 0.0f, -0.3f, 1000, 0.0f, 0.0f, 0.0f, 500, 10, 0.45f, 1.8f, 0.2f,
-     amcNormal},
-};
-
-void Build(AASHTO& d, double ecas, bool mee) {
-  d.setECAS(ecas);
-  d.setR(0.9);
-  d.setSo(0.45);
-  d.setUseMEE(mee);
-  std::int16_t key = 0;
-  for (const LayerRow& l : kFiveLayers) {
-    d.LayerInsert(++key, l.material, l.aMax, 0.0f, 1.0f, 1.0f, l.H, 0.0f, 0.5f, l.K1, l.K2, l.K3, 0.0f, l.Ka,
-                  l.Kb, 1.0f, l.model, l.MRMax, l.MRMin, l.Poisson, l.MVsec, l.FrEau, 0.5f, 0.0f, l.code);
-  }
-}
 
 struct SearchCase {
   const char* name;
@@ -67,7 +33,7 @@ class W18Search : public ::testing::TestWithParam<SearchCase> {};
 TEST_P(W18Search, SmallestThicknessThatCarriesTheTraffic) {
   const SearchCase& c = GetParam();
   AASHTO d;
-  Build(d, c.ecas, c.mee);
+  flexura_test::BuildFiveLayerDesign(d, c.ecas, c.mee);
   const base::ThicknessAnswer a = SeekW18Thickness(d, c.key, d.Layer(c.key).H(), c.hmin, c.hmax, c.step);
   if (!c.expected) {
     EXPECT_EQ(a.outcome, base::SearchOutcome::NoneWithinBounds);
@@ -95,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(W18Search, TheDesignIsLeftAsItWas) {
   AASHTO d;
-  Build(d, 5e6, true);
+  flexura_test::BuildFiveLayerDesign(d, 5e6, true);
   ASSERT_EQ(d.Calculate(), acrSuccess);
   const double w18 = d.Layer(3).W18();
   const double mr = d.Layer(4).MR();
@@ -113,13 +79,13 @@ TEST(W18Search, TheDesignIsLeftAsItWas) {
 
 TEST(W18Search, ADesignThatCannotBeCalculatedMeetsNothing) {
   AASHTO d;
-  Build(d, 5e6, true);
+  flexura_test::BuildFiveLayerDesign(d, 5e6, true);
   d.setSo(std::nullopt);  // data missing
   EXPECT_EQ(SeekW18Thickness(d, 3, 200, 100, 600, 25.0f).outcome, base::SearchOutcome::NoneWithinBounds);
 
   // A thickness the layer refuses is not enough.
   AASHTO e;
-  Build(e, 1e5, true);
+  flexura_test::BuildFiveLayerDesign(e, 1e5, true);
   W18Criterion enough(e, 3);
   EXPECT_EQ(enough(0.0), base::Verdict::Insufficient);
   EXPECT_EQ(enough(100.0), base::Verdict::Sufficient);
@@ -128,7 +94,7 @@ TEST(W18Search, ADesignThatCannotBeCalculatedMeetsNothing) {
 
 TEST(W18Search, AMissingLayerIsAnError) {
   AASHTO d;
-  Build(d, 5e6, true);
+  flexura_test::BuildFiveLayerDesign(d, 5e6, true);
   EXPECT_EQ(testsupport::RaisedNumber([&] { SeekW18Thickness(d, 6, 200, 100, 600, 25.0f); }),
             base::errInvalidArgument);
 }
