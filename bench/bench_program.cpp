@@ -516,6 +516,24 @@ void BM_PrintReport(benchmark::State& state) {
 
 // ---- The thickness search --------------------------------------------------------------------
 
+/// The timed loop of a search benchmark: a click on the search button of layer `row` is
+/// timed until the program has settled; the thickness found is read, then `thickness`,
+/// the layer's own, is typed back for the next search. Returns the last thickness found.
+float TimeSearches(benchmark::State& state, Bench& b, std::int16_t row, const QString& thickness) {
+  QPushButton* search = Widgets(b.Editor()).cmdAdjustThickness[row];
+  float found = 0.0f;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    QTest::mouseClick(search, Qt::LeftButton);
+    Settle();
+    state.SetIterationTime(Seconds(start));
+    found = b.Thickness(row);
+    b.TypeThickness(row, thickness);
+    Settle();
+  }
+  return found;
+}
+
 /// The editor's search on the subbase with module `tab` in view: on a frost tab
 /// every active module's criterion, on the AASHTO tab its own. The thickness is put back
 /// to 450 mm between searches.
@@ -523,17 +541,7 @@ void BM_SearchSubbase(benchmark::State& state, std::int16_t tab) {
   Bench b(state);
   if (!b.Ok()) return;
   b.ClickTab(tab);
-  QPushButton* search = Widgets(b.Editor()).cmdAdjustThickness[kSubbaseRow];
-  float found = 0.0f;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    QTest::mouseClick(search, Qt::LeftButton);
-    Settle();
-    state.SetIterationTime(Seconds(start));
-    found = b.Thickness(kSubbaseRow);
-    b.TypeThickness(kSubbaseRow, QStringLiteral("450"));
-    Settle();
-  }
+  const float found = TimeSearches(state, b, kSubbaseRow, QStringLiteral("450"));
   // The frost protection may note that the structure passes its transition depth.
   b.ForgetMessages();
   state.counters["H"] = found;
@@ -547,18 +555,7 @@ void BM_SearchAsphaltBase(benchmark::State& state) {
   Bench b(state);
   if (!b.Ok()) return;
   b.ClickTab(kModuleAASHTO);
-  QPushButton* search = Widgets(b.Editor()).cmdAdjustThickness[kAsphaltBaseRow];
-  float found = 0.0f;
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    QTest::mouseClick(search, Qt::LeftButton);
-    Settle();
-    state.SetIterationTime(Seconds(start));
-    found = b.Thickness(kAsphaltBaseRow);
-    b.TypeThickness(kAsphaltBaseRow, QStringLiteral("70"));
-    Settle();
-  }
-  state.counters["H"] = found;
+  state.counters["H"] = TimeSearches(state, b, kAsphaltBaseRow, QStringLiteral("70"));
 }
 
 // ---- Hourly climates --------------------------------------------------------------------------
