@@ -213,7 +213,9 @@ void ctlClimate::BuildForm() {
   cboOptTa = new QComboBox(fraClimate);
   cboOptTa->setObjectName(QStringLiteral("cboOptTa"));
   cboOptTa->setToolTip(QStringLiteral("5020"));
-  cboOptTa->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // The list is as wide as its longest winter ("DJG Normales 1971-2000"): the layout
+  // never cuts the name of the air temperatures the simulation uses.
+  cboOptTa->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cboOptTa->setMinimumContentsLength(14);
   nmbMaxHoursSteps = SpinBox("nmbMaxHoursSteps",
                              {{"NumericDataType", 1}, {"Min", 1}, {"Max", 750}, {"UseMinMaxProperties", true},

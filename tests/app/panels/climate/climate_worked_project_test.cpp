@@ -3,7 +3,13 @@
 // closed and opened again in a new window; and the climate printed as the print command
 // prints it.
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,7 @@
 #include "core/storage/user_messages.h"
 #include "panels/climate/climate_file.h"
 #include "report/report_renderer.h"
+#include "support/screens.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -103,6 +110,38 @@ TEST_F(WorkedClimate, ThePrintShowsTheStationItsIndicesAndThePeriodUsed) {
         QStringLiteral("Température du béton bitumineux (TBB) : 20,5 °C")})
     EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("-99")));
+  EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+}
+
+// The list of air-temperature sources is as wide as its longest winter in the project
+// window: the winter the simulation uses is read whole, never "DJG Normales 1971-20…".
+TEST_F(WorkedClimate, TheSimulationListShowsEveryWinterWhole) {
+  WorkedProject worked;
+  worked.LoadQuebec();
+  ctlClimate* panel = worked.ClimateCtl();
+  ASSERT_NE(panel, nullptr);
+  QComboBox* list = panel->cboOptTa;
+  ASSERT_TRUE(list->isVisible());
+  const QString normals = QStringLiteral("DJG Normales 1971-2000");
+  const int target = list->findText(normals);
+  ASSERT_GE(target, 0);
+  list->showPopup();
+  list->view()->setCurrentIndex(list->model()->index(target, list->modelColumn()));
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(list->currentText(), normals);
+  ASSERT_EQ(panel->CLMData()->NomHiver(), normals.toStdString());
+
+  // The room the closed list gives its text, for each of its entries.
+  for (int i = 0; i < list->count(); ++i) {
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.currentText = list->itemText(i);
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(list->itemText(i)), field.width())
+        << list->itemText(i).toStdString() << " in a field " << field.width() << " pixels wide";
+  }
+  test_support::SaveScreen(worked.Window(), QStringLiteral("climat-projet"));
   EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
 }
 
