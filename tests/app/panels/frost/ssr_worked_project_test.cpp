@@ -212,6 +212,34 @@ TEST_F(FrostWorkedProject, QuebecsWinterShowsTheEnginesFrostDepthAndHeave) {
   ExpectNoMessage();
 }
 
+// The layer grid shows its numbers as the program's other boxes do, with the user's
+// decimal comma: a French user reads "2,4", never "2.4".
+TEST_F(FrostWorkedProject, TheLayerGridShowsItsNumbersWithTheUsersDecimalComma) {
+  const auto& ui = ssrtest::Ui(*panel_);
+  struct Shown {
+    const char* what;
+    NumBox* box;
+    const char* text;
+  };
+  const Shown shown[] = {
+      {"dry density of the surface", ui.udnMVsec[1], "2,4"},
+      {"dry density of the base", ui.udnMVsec[3], "2,25"},
+      {"water content of the base", ui.udnFrEau[3], "4,0"},
+      {"segregation potential of the subbase", ui.udnSPo[4], "1,0"},
+      {"frozen conductivity of the surface", ui.nmbKf[1], "1,56"},
+      {"unfrozen conductivity of the subgrade", ui.nmbKu[8], "1,80"},
+  };
+  for (const Shown& s : shown) EXPECT_EQ(s.box->TextBox()->text(), QString::fromLatin1(s.text)) << s.what;
+  for (const auto* boxes : {&ui.udnMVsec, &ui.udnFrEau, &ui.udnSPo, &ui.udnASP, &ui.udnVbe, &ui.udnMVsolides,
+                            &ui.udnn, &ui.udnSs, &ui.udnWu, &ui.udnQu, &ui.udnKs})
+    for (int r = 1; r <= ssrtest::SsrWidgets::kRows; ++r)
+      EXPECT_FALSE((*boxes)[r]->TextBox()->text().contains(u'.')) << (*boxes)[r]->objectName().toStdString();
+  for (const auto* boxes : {&ui.nmbSr, &ui.nmbLf, &ui.nmbKf, &ui.nmbKu})
+    for (int r = 1; r <= ssrtest::SsrWidgets::kRows; ++r)
+      EXPECT_FALSE((*boxes)[r]->TextBox()->text().contains(u'.')) << (*boxes)[r]->objectName().toStdString();
+  ExpectNoMessage();
+}
+
 TEST_F(FrostWorkedProject, TheResultWindowOpensLargeEnoughForItsChartAndItsGridArea) {
   Tick(ssrtest::Ui(*panel_).chkShowGraph);
   frmGraph* w = panel_->ResultsWindow();
