@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "core/model/typed_values.h"
+#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "frimaz/gelvrx.h"
 #include "panels/design/gelvrx_section.h"
@@ -70,7 +71,12 @@ bool ctlGelVRXui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
 }
 
 bool ctlGelVRXui::XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& objGelVRX) {
-  return gelvrx::LoadSection(Doc, objGelVRX, nullptr);
+  QString failure;
+  if (gelvrx::LoadSection(Doc, objGelVRX, &failure)) return true;
+  // The user reads why first; the project window then says that the reading failed.
+  ShowMessage(QStringLiteral("La section « Gel1994 » du projet n'a pu être lue.\n\n") + failure, MsgButtons::Ok,
+              MsgIcon::Critical);
+  return false;
 }
 
 // ---- Report --------------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 #include <QDomElement>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
+#include "base/error.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 
@@ -53,15 +55,26 @@ Record Take(const Frimaz::GelVRX& g) {
   return Record{g.FR(), g.FS(), g.FP(), g.chkFP(), g.SolHomogene(), g.ILfaible(), g.OptIG(), g.IGN()};
 }
 
+// Runs a write into the method; the method's refusal fails the load with the value's name
+// and the method's own text.
+void Accepted(const char* name, const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const base::Error& e) {
+    XmlSectionFail(QStringLiteral("La valeur de %1 n'est pas acceptée par le calcul de la protection contre le gel : %2")
+                       .arg(QLatin1String(name), QString::fromStdString(e.Description())));
+  }
+}
+
 void Apply(const Record& r, Frimaz::GelVRX& g) {
-  g.setFR(r.FR);
-  g.setFS(r.FS);
-  g.setFP(r.FP);
+  Accepted("FR", [&] { g.setFR(r.FR); });
+  Accepted("FS", [&] { g.setFS(r.FS); });
+  Accepted("FP", [&] { g.setFP(r.FP); });
   g.setchkFP(r.chkFP);
   g.setSolHomogene(r.SolHomogene);
   g.setILfaible(r.ILfaible);
-  g.setOptIG(r.OptIG);
-  g.setIGN(r.IGN);
+  Accepted("OptIG", [&] { g.setOptIG(r.OptIG); });
+  Accepted("IGN", [&] { g.setIGN(r.IGN); });
 }
 
 }  // namespace

@@ -486,6 +486,7 @@ TEST(CorruptProjectFile, OneBoxWhoseFirstLineIsTheReason) {
       {"climate", "<IGN>", "<IGN>-", "Climat"},
       {"AASHTO", " amax=", " amx=", "AASHTO"},
       {"frost simulation", "<DefaultFrozenSoilsTemp>-3<", "<DefaultFrozenSoilsTemp>froid<", "Gel2005"},
+      {"frost protection", "<FP>0.85<", "<FP>beaucoup<", "La section « Gel1994 » du projet n'a pu être lue."},
   };
 
   std::vector<MessageRequest> messages;

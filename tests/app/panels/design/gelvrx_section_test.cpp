@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -241,11 +242,17 @@ TEST_P(RefusedSection, ReadFails) {
     QDomElement root = doc.documentElement();
     root.removeChild(Child(doc, GetParam().element));
   }
+  messages_.clear();
   EXPECT_FALSE(panel_->XMLLoad(doc, "1.0"));
   if (!onFactor) {
     EXPECT_EQ(panel_->FR(), 1.0);
   }
   EXPECT_EQ(panel_->IGN(), 1000.0);
+  // One box: the section first, then its own reason, which names the value refused.
+  ASSERT_EQ(messages_.size(), 1u);
+  const QStringList lines = messages_[0].text.split(u'\n');
+  EXPECT_EQ(lines.front(), QStringLiteral("La section « Gel1994 » du projet n'a pu être lue."));
+  EXPECT_TRUE(lines.back().contains(QString::fromLatin1(GetParam().element))) << messages_[0].text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
