@@ -376,9 +376,7 @@ void ctlObjectives::SetToolMode(bool loading) {
     if (!m_frmECAS) {
       // Created hidden; only the button shows it. No events are processed here: a
       // click waiting in the queue must not run inside this handler.
-      m_frmECAS = new frmECAS(this);
-      connect(m_frmECAS, &frmECAS::ECASChange, this, &ctlObjectives::OnWindowECASChange);
-      connect(m_frmECAS, &frmECAS::LifeSpanChange, this, &ctlObjectives::OnWindowLifeSpanChange);
+      AdoptTrafficWindow(new frmECAS(this));
       if (!loading) {
         m_frmECAS->Initialize(m_Conn, m_ProjectId);
         PassObjectivesToTool();
@@ -394,6 +392,12 @@ void ctlObjectives::SetToolMode(bool loading) {
     chkECAS->setChecked(false);
     if (m_frmECAS) m_frmECAS->hide();
   }
+}
+
+void ctlObjectives::AdoptTrafficWindow(frmECAS* window) {
+  m_frmECAS = window;
+  connect(m_frmECAS, &frmECAS::ECASChange, this, &ctlObjectives::OnWindowECASChange);
+  connect(m_frmECAS, &frmECAS::LifeSpanChange, this, &ctlObjectives::OnWindowLifeSpanChange);
 }
 
 void ctlObjectives::PassObjectivesToTool() {

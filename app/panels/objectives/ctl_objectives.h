@@ -105,6 +105,8 @@ class ctlObjectives : public ObjectivesPanel {
   void ClearClass();
   void Refresh();
   void SetToolMode(bool loading);
+  /// `window` becomes the panel's traffic window: its figures reach the panel.
+  void AdoptTrafficWindow(frmECAS* window);
   void ShowValues();
   /// parametersSet of the traffic window from the record.
   void PassObjectivesToTool();

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QDomDocument>
 
+#include <memory>
+
 #include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/working_tables.h"
@@ -57,21 +59,31 @@ bool ctlObjectives::XMLLoad(const core::Connection& NewConnection, std::int32_t 
       return false;
     }
 
+    // What the file asks of the traffic tool and of the database is taken before the
+    // panel changes: the tool reads its part into a window of its own, kept hidden, which
+    // becomes the panel's only once the project's rows have taken the file's too. A truck
+    // type the tool cannot take, or rows the database refuses, leave the panel as it was.
+    const bool toolMode = read.selection ? read.selection->UseECASTool() : m_Objectives->UseECASTool();
+    if (read.tool && !toolMode) throw FileReadError(objtexts::ToolSectionOutsideToolText());
+    std::unique_ptr<frmECAS> window;
+    if (read.tool) {
+      window = std::make_unique<frmECAS>(this);
+      if (!window->XMLLoad(m_Conn, m_ProjectId, *read.tool)) return false;
+    }
     if (read.roadObjectives) {
       core::RowSet target = core::SelectAllRoadObjectives(m_Conn, m_ProjectId);
       if (!core::MergeRoadObjectives(*read.roadObjectives, target)) return false;
     }
+
     // A road type that only the file brings is offered too.
     BuildRoadTypeList();
 
     if (read.selection) ReadSelection(*read.selection);
 
+    if (window) AdoptTrafficWindow(window.release());
     SetToolMode(true);
-
-    if (read.tool) {
-      if (!m_frmECAS) throw FileReadError(objtexts::ToolSectionOutsideToolText());
-      if (!m_frmECAS->XMLLoad(m_Conn, m_ProjectId, *read.tool)) return false;
-    }
+    // The window's figures, calculated as it read its part, reach the panel.
+    if (read.tool) OnWindowECASChange();
 
     m_SyncRoadType = true;
     m_SyncTraficClass = true;

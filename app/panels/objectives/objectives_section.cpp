@@ -99,6 +99,9 @@ void ReadTruckTypes(const QDomElement& section, ToolSection& tool) {
   const QDomElement rs = section.firstChildElement(QStringLiteral("RS"));
   if (rs.isNull()) throw FileReadError(traffic::MissingElementText(reader.Path() + QStringLiteral("/RS")));
   tool.vehicleClasses = project::XmlReadRowset(rs, VehicleClassColumns());
+  // The types join the project's by their key: a list without it cannot be taken.
+  if (!tool.vehicleClasses.FieldExists(QStringLiteral("TypeVL")))
+    throw FileReadError(traffic::MissingElementText(reader.Path() + QStringLiteral("/RS/@TypeVL")));
   tool.hasTruckTypes = true;
 }
 

@@ -107,6 +107,37 @@ class ObjectivesPanelTest : public objectives_test::Fixture {
     Click(w->cmdOK);
   }
 
+  /// The project's objectives row of the national road's class 2000-5000 in window `n`:
+  /// its design life.
+  double RowLife(std::int32_t n) const {
+    return core::SelectRoadObjective(conn, n, std::int16_t{2}, QStringLiteral("eq2000to5000"))
+        .Value(0, "DureeVie")
+        .toDouble();
+  }
+
+  /// `doc` with the design life of the class 2000-5000 in the file's own objectives rows
+  /// set to 27 years: the project's rows would change, were the file's taken.
+  static void SetFileRowLife(QDomDocument& doc) {
+    const QDomElement recordset = XmlSelectSingleNode(doc, "Objectifs/ObjectifsRouteRS/RS/*").toElement();
+    const QDomElement data = recordset.firstChildElement().nextSiblingElement();  // after the schema
+    for (QDomElement row = data.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+      if (row.attribute("DJMAMin") == "2000" && row.attribute("DJMAMax") == "5000") row.setAttribute("DureeVie", "27");
+  }
+
+  /// A panel that failed to open a file holds nothing of it: no selection, tool mode or
+  /// traffic window, and the project's objectives rows keep the design life `rowLife`.
+  void ExpectNothingTaken(ctlObjectives* open, double rowLife, const char* what) const {
+    const Objectives& after = *open->ObjectivesData();
+    EXPECT_FALSE(after.RoadType()) << what;
+    EXPECT_FALSE(after.TraficClass()) << what;
+    EXPECT_FALSE(after.LifeSpan()) << what;
+    EXPECT_FALSE(after.UseECASTool()) << what;
+    EXPECT_EQ(open->cboTraficClass->currentIndex(), -1) << what;
+    EXPECT_FALSE(open->chkECAS->isChecked()) << what;
+    EXPECT_EQ(open->TrafficWindow(), nullptr) << what;
+    EXPECT_EQ(RowLife(kWindow + 1), rowLife) << what;
+  }
+
   /// Saves the panel and reads the section into a new panel, which becomes `panel`.
   ctlObjectives* SaveAndReopen() {
     const std::optional<QDomDocument> doc = panel->XMLSave();
@@ -723,8 +754,7 @@ TEST_F(ObjectivesPanelTest, ATrafficSectionThatCannotBeReadTakesNothingOfTheFile
   EnterToolProject();
   const std::optional<QDomDocument> doc = panel->XMLSave();
   ASSERT_TRUE(doc);
-  const double rowLife =
-      core::SelectRoadObjective(conn, kWindow, std::int16_t{2}, QStringLiteral("eq2000to5000")).Value(0, "DureeVie").toDouble();
+  const double rowLife = RowLife(kWindow);
   ASSERT_NE(rowLife, 27.0);
 
   struct BadToolValue {
@@ -741,11 +771,7 @@ TEST_F(ObjectivesPanelTest, ATrafficSectionThatCannotBeReadTakesNothingOfTheFile
   };
   for (const BadToolValue& c : cases) {
     QDomDocument damaged = Reparsed(*doc);
-    // The file's own rows would change the project's, were they taken.
-    const QDomElement recordset = XmlSelectSingleNode(damaged, "Objectifs/ObjectifsRouteRS/RS/*").toElement();
-    const QDomElement data = recordset.firstChildElement().nextSiblingElement();  // after the schema
-    for (QDomElement row = data.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
-      if (row.attribute("DJMAMin") == "2000" && row.attribute("DJMAMax") == "5000") row.setAttribute("DureeVie", "27");
+    SetFileRowLife(damaged);
     QDomElement e = XmlSelectSingleNode(damaged, QString::fromLatin1(c.element)).toElement();
     ASSERT_FALSE(e.isNull()) << c.element;
     if (*c.attribute) {
@@ -760,20 +786,69 @@ TEST_F(ObjectivesPanelTest, ATrafficSectionThatCannotBeReadTakesNothingOfTheFile
     EXPECT_FALSE(open->XMLLoad(conn, kWindow + 1, damaged, QStringLiteral("1.0"))) << c.element;
     ASSERT_EQ(messages.size(), 1u) << c.element;
     EXPECT_TRUE(messages[0].text.contains(QString::fromLatin1(c.named))) << messages[0].text.toStdString();
+    ExpectNothingTaken(open, rowLife, c.element);
+  }
+}
 
-    const Objectives& after = *open->ObjectivesData();
-    EXPECT_FALSE(after.RoadType()) << c.element;
-    EXPECT_FALSE(after.TraficClass()) << c.element;
-    EXPECT_FALSE(after.LifeSpan()) << c.element;
-    EXPECT_FALSE(after.UseECASTool()) << c.element;
-    EXPECT_EQ(open->cboTraficClass->currentIndex(), -1) << c.element;
-    EXPECT_FALSE(open->chkECAS->isChecked()) << c.element;
-    EXPECT_EQ(open->TrafficWindow(), nullptr) << c.element;
-    EXPECT_EQ(core::SelectRoadObjective(conn, kWindow + 1, std::int16_t{2}, QStringLiteral("eq2000to5000"))
-                  .Value(0, "DureeVie")
-                  .toDouble(),
-              rowLife)
-        << c.element;
+// The traffic tool's truck types are taken only with the rest of the file: a
+// classification that names a type the file does not list, or a list of types that the
+// project's database cannot take (its key column is missing), leaves the opening panel
+// as the project's opening made it, and says why.
+TEST_F(ObjectivesPanelTest, TruckTypesThatCannotBeTakenTakeNothingOfTheFile) {
+  Start();
+  ChooseNational();
+  EnterToolProject();
+  frmECAS* w = panel->TrafficWindow();
+  ASSERT_NE(w, nullptr);
+  Click(panel->cmdECAS);
+  Click(w->cmdTFClassification);
+  const frmECAS::TruckRow* c2e = nullptr;
+  for (const frmECAS::TruckRow& row : w->TruckRows())
+    if (row.lblTruckTypeName->text() == QStringLiteral("Camion porteur 2 essieux")) c2e = &row;
+  ASSERT_NE(c2e, nullptr);
+  Type(c2e->nmbNbTrucks, QStringLiteral("120"));
+  Click(w->cmdBack);
+  Click(w->cmdOK);
+  const std::optional<QDomDocument> doc = panel->XMLSave();
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(XmlSelectSingleNode(*doc, "Objectifs/OutilECAS/TypesVLRS").toElement().attribute("TypeVL1"), "C2E");
+  ASSERT_TRUE(Make()->XMLLoad(conn, kWindow + 2, Reparsed(*doc), QStringLiteral("1.0"))) << "the file as saved";
+  const double rowLife = RowLife(kWindow);
+  ASSERT_NE(rowLife, 27.0);
+
+  struct Damage {
+    const char* what;
+    std::function<void(QDomDocument&)> apply;
+    const char* said;  ///< a part of the message
+  };
+  const Damage cases[] = {
+      {"a classified type the file does not list",
+       [](QDomDocument& d) {
+         XmlSelectSingleNode(d, "Objectifs/OutilECAS/Selection/Agressivite/Classification/VL")
+             .toElement()
+             .setAttribute("TypeVL", "C9E");
+       },
+       "« C9E »"},
+      {"a list of types without its key column",
+       [](QDomDocument& d) {
+         // The column is declared in the rowset's schema: RS/xml/Schema/ElementType.
+         QDomElement type = XmlSelectSingleNode(d, "Objectifs/OutilECAS/TypesVLRS/RS").toElement();
+         for (int depth = 0; depth < 3; ++depth) type = type.firstChildElement();
+         for (QDomElement e = type.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+           if (e.attribute("name") == "TypeVL") e.setAttribute("name", "CleVL");
+       },
+       "OutilECAS/TypesVLRS/RS/@TypeVL"},
+  };
+  for (const Damage& c : cases) {
+    QDomDocument damaged = Reparsed(*doc);
+    SetFileRowLife(damaged);
+    c.apply(damaged);
+    messages.clear();
+    ctlObjectives* open = Make();
+    EXPECT_FALSE(open->XMLLoad(conn, kWindow + 1, damaged, QStringLiteral("1.0"))) << c.what;
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.said))) << messages[0].text.toStdString();
+    ExpectNothingTaken(open, rowLife, c.what);
   }
 }
 
