@@ -626,11 +626,11 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
     if (const auto g = find(lower); g != given.end()) g->value = it.value();
     else given.push_back({std::move(lower), it.value()});
   }
-  const std::vector<SettingKey> keys = SettingKeys();  // the number defaults follow the type
+  // The keys' names, lowered once each: the names are the same whatever the type.
+  std::vector<const QString*> keyNames;
+  for (const SettingKey& k : SettingKeys()) keyNames.push_back(&LowerName(k.name));
   for (const Given& g : given) {
-    const bool known = std::any_of(keys.begin(), keys.end(), [&g](const SettingKey& k) {
-      return g.name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
-    });
+    const bool known = std::any_of(keyNames.begin(), keyNames.end(), [&g](const QString* k) { return *k == g.name; });
     if (!known) qWarning().noquote() << metaObject()->className() << objectName() << ": unknown setting" << g.name;
   }
   const auto lowerOf = [](const char* key) { return LowerName(key); };
@@ -638,6 +638,8 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
   if (const auto g = find(dataType); g != given.end()) storeNumericDataType(g->value.toInt());
   else storeNumericDataType(0);
   const std::vector<SettingKey> typedKeys = SettingKeys();  // again: the defaults of the type now set
+  std::vector<const QString*> typedKeyNames;
+  for (const SettingKey& k : typedKeys) typedKeyNames.push_back(&LowerName(k.name));
   const std::vector<QString> typedNames = TypedNumberNames();
 
   // The settings before the selection each may redisplay the number or recolour the box:
@@ -667,10 +669,12 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
     if (const auto g = find(lower); g != given.end()) {
       v = g->value;
     } else {
-      const auto k = std::find_if(typedKeys.begin(), typedKeys.end(),
-                                  [&](const SettingKey& s) { return lower == lowerOf(s.name); });
-      if (k == typedKeys.end() || !k->defaultValue.isValid()) continue;  // the widget's own font
-      v = k->defaultValue;
+      const auto k = std::find_if(typedKeyNames.begin(), typedKeyNames.end(),
+                                  [&](const QString* name) { return *name == lower; });
+      if (k == typedKeyNames.end()) continue;
+      const SettingKey& key = typedKeys[static_cast<std::size_t>(k - typedKeyNames.begin())];
+      if (!key.defaultValue.isValid()) continue;  // the widget's own font
+      v = key.defaultValue;
     }
     if (lower.startsWith(QLatin1String("sel"))) held.Release();
     // The selection goes to the text box as it is: loading it is no typing.
