@@ -414,6 +414,10 @@ void NumBox::ApplyColors() {
       p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Text));
     }
   }
+  // Setting a palette resolves it and tells the text box and its children: a form loads
+  // hundreds of boxes whose colours stay the ones they were given.
+  const QPalette& current = txt_->palette();
+  if (txt_->testAttribute(Qt::WA_SetPalette) && current.resolveMask() == p.resolveMask() && current == p) return;
   txt_->setPalette(p);
 }
 
@@ -679,8 +683,11 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
     if (lower.startsWith(QLatin1String("sel"))) held.Release();
     // The selection goes to the text box as it is: loading it is no typing.
     if (lower == QLatin1String("seltext")) {
+      // An empty text where nothing is selected changes nothing.
+      const QString text = v.toString();
+      if (text.isEmpty() && !txt_->hasSelectedText()) continue;
       const bool edited = textEdited_;
-      txt_->insert(v.toString());
+      txt_->insert(text);
       textEdited_ = edited;
     } else if (lower == QLatin1String("selstart")) {
       setSelStart(v.toInt());

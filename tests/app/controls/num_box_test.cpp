@@ -668,6 +668,7 @@ TEST_F(NumBoxTest, SettingsLoadedIntoABoxInViewShowAndColourOnceAllAreStored) {
       {"selection kept", {{"Value", 1234.0}, {"SelStart", 1}, {"SelLength", 2}}, "1234", 1, 2},
       {"colours", {{"Value", 2.0}, {"BackColor", controls::RGB(0, 0, 255)}, {"ForeColor", controls::RGB(255, 0, 0)}},
        "2", 0, 0},
+      {"system colours again", {{"Value", 3.0}}, "3", 0, 0},
   };
   Show();
   for (const Case& c : cases) {
