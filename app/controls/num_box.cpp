@@ -118,6 +118,10 @@ void NumBox::UpdateDecimalSeparator() {
 }
 
 void NumBox::DisplayValue() {
+  if (holdingDisplay_) {
+    displayHeld_ = true;
+    return;
+  }
   UpdateDecimalSeparator();
   QString text;
   if (!(hideContentWhenDisabled_ && !Enabled())) {
@@ -389,6 +393,10 @@ void NumBox::setForeColor(std::int32_t color) {
 }
 
 void NumBox::ApplyColors() {
+  if (holdingDisplay_) {
+    colorsHeld_ = true;
+    return;
+  }
   // The system colours are left to the palette, so that they follow the desktop's theme.
   QPalette p = palette();
   if (backColor_ != kSysWindowBackground) p.setColor(QPalette::Base, controls::OleColorToQColor(backColor_));
@@ -406,6 +414,10 @@ void NumBox::ApplyColors() {
       p.setColor(group, QPalette::HighlightedText, p.color(group, QPalette::Text));
     }
   }
+  // Setting a palette resolves it and tells the text box and its children: a form loads
+  // hundreds of boxes whose colours stay the ones they were given.
+  const QPalette& current = txt_->palette();
+  if (txt_->testAttribute(Qt::WA_SetPalette) && current.resolveMask() == p.resolveMask() && current == p) return;
   txt_->setPalette(p);
 }
 
@@ -566,14 +578,29 @@ namespace {
 
 /// The property of that name, without regard to case; the box's own before QWidget's
 /// ("Enabled" is the box's own state, "enabled" Qt's effective one).
-QMetaProperty FindProperty(const QMetaObject* meta, const QString& key) {
-  // Compared in place: a form loads the settings of dozens of boxes, each asking for some
-  // thirty properties among the hundred a widget has.
-  for (int i = meta->propertyCount() - 1; i >= 0; --i) {
-    const QMetaProperty p = meta->property(i);
-    if (key.compare(QLatin1String(p.name()), Qt::CaseInsensitive) == 0) return p;
+QMetaProperty FindProperty(const QMetaObject* meta, const QString& lower) {
+  // A form loads the settings of dozens of boxes, each asking for some thirty properties
+  // among the hundred a widget has: each class's names are lowered once, in a table.
+  static QHash<const QMetaObject*, QHash<QString, int>> classes;
+  auto names = classes.find(meta);
+  if (names == classes.end()) {
+    QHash<QString, int> table;
+    // From QWidget's to the box's own: a name the box redefines ends on the box's own.
+    for (int i = 0; i < meta->propertyCount(); ++i)
+      table.insert(QString::fromLatin1(meta->property(i).name()).toLower(), i);
+    names = classes.insert(meta, table);
   }
-  return {};
+  const auto found = names->constFind(lower);
+  return found == names->cend() ? QMetaProperty() : meta->property(*found);
+}
+
+/// A setting's name in lower case. The names are the classes' own literals: each is
+/// lowered once.
+const QString& LowerName(const char* name) {
+  static QHash<const char*, QString> lowered;
+  auto it = lowered.find(name);
+  if (it == lowered.end()) it = lowered.insert(name, QString::fromLatin1(name).toLower());
+  return *it;
 }
 
 }  // namespace
@@ -603,22 +630,42 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
     if (const auto g = find(lower); g != given.end()) g->value = it.value();
     else given.push_back({std::move(lower), it.value()});
   }
-  const std::vector<SettingKey> keys = SettingKeys();  // the number defaults follow the type
+  // The keys' names, lowered once each: the names are the same whatever the type.
+  std::vector<const QString*> keyNames;
+  for (const SettingKey& k : SettingKeys()) keyNames.push_back(&LowerName(k.name));
   for (const Given& g : given) {
-    const bool known = std::any_of(keys.begin(), keys.end(), [&g](const SettingKey& k) {
-      return g.name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0;
-    });
+    const bool known = std::any_of(keyNames.begin(), keyNames.end(), [&g](const QString* k) { return *k == g.name; });
     if (!known) qWarning().noquote() << metaObject()->className() << objectName() << ": unknown setting" << g.name;
   }
-  const auto lowerOf = [](const char* key) { return QString::fromLatin1(key).toLower(); };
+  const auto lowerOf = [](const char* key) { return LowerName(key); };
   const QString dataType = lowerOf("NumericDataType");
   if (const auto g = find(dataType); g != given.end()) storeNumericDataType(g->value.toInt());
   else storeNumericDataType(0);
   const std::vector<SettingKey> typedKeys = SettingKeys();  // again: the defaults of the type now set
+  std::vector<const QString*> typedKeyNames;
+  for (const SettingKey& k : typedKeys) typedKeyNames.push_back(&LowerName(k.name));
   const std::vector<QString> typedNames = TypedNumberNames();
 
+  // The settings before the selection each may redisplay the number or recolour the box:
+  // both are done once, before the selection, which a display would clear.
+  struct HeldDisplay {
+    NumBox& box;
+    explicit HeldDisplay(NumBox& b) : box(b) { box.holdingDisplay_ = true; }
+    ~HeldDisplay() { Release(); }
+    HeldDisplay(const HeldDisplay&) = delete;
+    HeldDisplay& operator=(const HeldDisplay&) = delete;
+    void Release() {
+      if (!box.holdingDisplay_) return;
+      box.holdingDisplay_ = false;
+      if (box.displayHeld_) box.DisplayValue();
+      if (box.colorsHeld_) box.ApplyColors();
+      box.displayHeld_ = false;
+      box.colorsHeld_ = false;
+    }
+  } held(*this);
+
   for (const char* key : ReadOrder()) {
-    const QString lower = lowerOf(key);
+    const QString& lower = lowerOf(key);
     if (lower == dataType) continue;
     const bool typed = std::find(typedNames.begin(), typedNames.end(), lower) != typedNames.end();
     if (typed && !IsConvertingType(type_)) continue;
@@ -626,16 +673,21 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
     if (const auto g = find(lower); g != given.end()) {
       v = g->value;
     } else {
-      const auto k = std::find_if(typedKeys.begin(), typedKeys.end(), [&](const SettingKey& s) {
-        return lower.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0;
-      });
-      if (k == typedKeys.end() || !k->defaultValue.isValid()) continue;  // the widget's own font
-      v = k->defaultValue;
+      const auto k = std::find_if(typedKeyNames.begin(), typedKeyNames.end(),
+                                  [&](const QString* name) { return *name == lower; });
+      if (k == typedKeyNames.end()) continue;
+      const SettingKey& key = typedKeys[static_cast<std::size_t>(k - typedKeyNames.begin())];
+      if (!key.defaultValue.isValid()) continue;  // the widget's own font
+      v = key.defaultValue;
     }
+    if (lower.startsWith(QLatin1String("sel"))) held.Release();
     // The selection goes to the text box as it is: loading it is no typing.
     if (lower == QLatin1String("seltext")) {
+      // An empty text where nothing is selected changes nothing.
+      const QString text = v.toString();
+      if (text.isEmpty() && !txt_->hasSelectedText()) continue;
       const bool edited = textEdited_;
-      txt_->insert(v.toString());
+      txt_->insert(text);
       textEdited_ = edited;
     } else if (lower == QLatin1String("selstart")) {
       setSelStart(v.toInt());

@@ -356,6 +356,11 @@ class NumBox : public QWidget {
   QString shownText_;       ///< what the last display put in the text box
   bool shownEnabled_ = true;
   bool inFocusOut_ = false;
+  /// Set while LoadSettings stores the settings: the display and the colours, which
+  /// several settings change, are brought up to date once, after them.
+  bool holdingDisplay_ = false;
+  bool displayHeld_ = false;
+  bool colorsHeld_ = false;
   /// The box has the keyboard focus (or lent it to a context menu or another window): its
   /// selection is drawn. Otherwise the selection is kept but not shown.
   bool selectionShown_ = false;

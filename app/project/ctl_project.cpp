@@ -345,8 +345,10 @@ void ctlProject::ProjectInit(const core::Connection& NewConnection, std::int32_t
 // ---- Tabs and focus ------------------------------------------------------------------------
 
 void ctlProject::SetTab(std::int16_t index) {
-  FlagScope programChange(settingTabs_);
   tab_ = index;
+  // Each page put in view lays out and polishes its whole panel.
+  if (holdingPage_) return;
+  FlagScope programChange(settingTabs_);
   stbModules->setCurrentIndex(index);
 }
 
@@ -534,6 +536,19 @@ bool ctlProject::XMLLoad(const core::Connection& NewConnection, std::int32_t New
 void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_t NewProjectId,
                               const XmlSections& File, const QString& Version) {
   const QDomDocument& Doc = File.root;
+  // The modules switched on one after the other each make their tab the current one: the
+  // tab bar shows only the last, whether the reading ends or fails.
+  struct HoldPage {
+    ctlProject& editor;
+    explicit HoldPage(ctlProject& e) : editor(e) { editor.holdingPage_ = true; }
+    ~HoldPage() {
+      editor.holdingPage_ = false;
+      editor.SetTab(editor.tab_);
+    }
+    HoldPage(const HoldPage&) = delete;
+    HoldPage& operator=(const HoldPage&) = delete;
+  };
+  std::optional<HoldPage> hold(std::in_place, *this);
   ProjectInit(NewConnection, NewProjectId);
   // Values pushed while the project is rebuilt must not set a module calculating.
   ModuleFocusRemove(tab_);
@@ -602,7 +617,8 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
     while (first < kModuleCount && !GetModuleActivation(first)) ++first;
     tab = first < kModuleCount ? first : std::int16_t{0};
   }
-  SetTab(tab);
+  tab_ = tab;
+  hold.reset();
 
   ModuleFocusGive(tab_);
   layers_->ShowSearchButtons(tab_);

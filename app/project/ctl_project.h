@@ -212,6 +212,9 @@ class ctlProject : public QWidget, public ModuleHost {
   std::int16_t tab_ = 0;
   /// Set while the program changes the tabs, whose signals are then not the user's.
   bool settingTabs_ = false;
+  /// Set while a file is read: the current tab changes as its modules are switched on, but
+  /// only the page of the tab the file ends on is put in view, once.
+  bool holdingPage_ = false;
   bool shown_ = false;
   std::optional<base::Error> loadError_;
 };

@@ -93,6 +93,10 @@ QString frmProject::SiteAddress() { return frmAbout::kWebAddress; }
 frmProject::frmProject(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmProject"));
   setWindowTitle(QStringLiteral("2000"));
+  // The window's own caption, before it holds the editor: the editor loads the texts of
+  // its many controls itself, once.
+  LoadFormStrings(this);
+  baseCaption_ = windowTitle();
   creationDate_ = SerialOf(QDateTime::currentDateTime());
 
   // The editor knows the panels only by their contract: this window gives it the
@@ -108,8 +112,6 @@ frmProject::frmProject(QWidget* parent) : QWidget(parent) {
   layout->addWidget(FormScroll);
 
   controls::InstallKeypadDecimalKey(this);
-  LoadFormStrings(this);
-  baseCaption_ = windowTitle();
 }
 
 frmProject::~frmProject() { Unload(); }

@@ -532,7 +532,8 @@ void ctlGelVRXui::ShowParameterValues() {
 
 void ctlGelVRXui::SetupChart() {
   chartData_ = controls::GraphTable(5, kChartPoints);
-  PlotCurves();
+  // Drawn once, below, with the series' options.
+  PlotCurves(false);
   if (!chtGraph->Enabled()) return;
   chtGraph->setBackColor(controls::kWhite);
   chtGraph->SetSeriesOptions(0, controls::kSysGrayText, QStringLiteral("Courbe de base"), kLines, 1);
@@ -546,7 +547,7 @@ void ctlGelVRXui::SetupChart() {
   chtGraph->Refresh();
 }
 
-void ctlGelVRXui::PlotCurves() {
+void ctlGelVRXui::PlotCurves(bool draw) {
   if (!object_ || chartData_.UpperColumn() < 0) return;
   const std::optional<double> fr = object_->FR();
   const float frSingle = Single(fr).value_or(0.0f);
@@ -595,5 +596,5 @@ void ctlGelVRXui::PlotCurves() {
   const double last = chartData_.at(3, chartData_.UpperColumn()).value_or(0.0);
   const double highest = std::max(static_cast<double>(object_->HTotale()), last);
   chtGraph->setVerticalTickIntervalAxis1(150.0 * base::RoundHalfEven(highest / 9.0 / 150.0));
-  chtGraph->Refresh();
+  if (draw) chtGraph->Refresh();
 }

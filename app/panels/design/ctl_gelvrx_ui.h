@@ -175,7 +175,8 @@ class ctlGelVRXui final : public GelVRXPanel {
   void BuildForm();
   void ApplyActivation();
   void SetupChart();
-  void PlotCurves();
+  /// Fills the chart's table and scales from the object; `draw` then draws the chart.
+  void PlotCurves(bool draw = true);
   void ShowResults(bool valid);
   void ShowParameterValues();
   /// The verdict colours of HT on nmbHT; returns the colour of the chart's design point.

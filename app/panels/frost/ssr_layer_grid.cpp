@@ -45,6 +45,9 @@ SSRLayerGrid::SSRLayerGrid(QWidget* parent) : QWidget(parent) {
   stkRight->setObjectName(QStringLiteral("stkRight"));
 
   RowBlock mainRight(stkRight, QStringLiteral("fraMainRight"));
+  // The first page is put in view as it is added: added empty, it has nothing to lay out
+  // before the panel first shows.
+  stkRight->addWidget(mainRight.frame);
   for (int r = 1; r <= kRows; ++r) {
     nmbSr[r] = mainRight.AddBox(0, r, "nmbSr", ReadOnlySettings(QStringLiteral("0"), 999));
     nmbLf[r] = mainRight.AddBox(1, r, "nmbLf", ReadOnlySettings(QStringLiteral("0"), std::nullopt));
@@ -57,7 +60,6 @@ SSRLayerGrid::SSRLayerGrid(QWidget* parent) : QWidget(parent) {
   mainRight.Heading(2, "lblKf", QStringLiteral("Kf<br>(W/mK)"), QStringLiteral("Conductivité thermique (gelé)"));
   mainRight.Heading(3, "lblKu", QStringLiteral("Ku<br>(W/mK)"), QStringLiteral("Conductivité thermique (non-gelé)"));
   fraMainRight = mainRight.frame;
-  stkRight->addWidget(fraMainRight);
 
   RowBlock dry(stkRight, QStringLiteral("fraDryGroup"));
   for (int r = 1; r <= kRows; ++r) {

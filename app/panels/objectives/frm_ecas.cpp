@@ -99,8 +99,12 @@ frmECAS::~frmECAS() {
 // ---- Form -------------------------------------------------------------------------------
 
 void frmECAS::BuildForm() {
+  // The first page is put in view as it is added: added empty, it has nothing to lay out
+  // before the window first shows.
+  frames = new QStackedWidget(this);
   fraECASTool = new QWidget;
   fraECASTool->setObjectName(QStringLiteral("fraECASTool"));
+  frames->addWidget(fraECASTool);
   auto* main = new QGridLayout(fraECASTool);
   main->addWidget(BuildForecastFrame(), 0, 0);
   main->addWidget(BuildTruckFactorFrame(), 0, 1);
@@ -119,8 +123,6 @@ void frmECAS::BuildForm() {
 
   fraTruckType = BuildTruckTypeFrame();
 
-  frames = new QStackedWidget(this);
-  frames->addWidget(fraECASTool);
   frames->addWidget(fraTruckType);
   frames->setCurrentWidget(fraECASTool);
   auto* layout = new QVBoxLayout(this);

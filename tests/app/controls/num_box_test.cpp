@@ -651,6 +651,40 @@ TEST_F(NumBoxTest, SettingsAreMatchedWithoutCaseAndCopied) {
   EXPECT_FALSE(odd.Settings().contains("Value"));
 }
 
+TEST_F(NumBoxTest, SettingsLoadedIntoABoxInViewShowAndColourOnceAllAreStored) {
+  // The settings are stored one after the other, but what the box shows follows all of
+  // them: the number in its format, hidden when disabled, the colours, and the selection
+  // the settings give, which no later display clears.
+  struct Case {
+    const char* name;
+    QVariantMap settings;
+    const char* shown;
+    int selStart;
+    int selLength;
+  };
+  const Case cases[] = {
+      {"number in its format", {{"Value", 1234.5}, {"ValueFormat", "0.00"}}, "1234,50", 0, 0},
+      {"hidden while disabled", {{"Value", 3.5}, {"Enabled", false}, {"HideContentWhenDisabled", true}}, "", 0, 0},
+      {"selection kept", {{"Value", 1234.0}, {"SelStart", 1}, {"SelLength", 2}}, "1234", 1, 2},
+      {"colours", {{"Value", 2.0}, {"BackColor", controls::RGB(0, 0, 255)}, {"ForeColor", controls::RGB(255, 0, 0)}},
+       "2", 0, 0},
+      {"system colours again", {{"Value", 3.0}}, "3", 0, 0},
+  };
+  Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box->LoadSettings(c.settings);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(box->TextBox()->cursorPosition(), c.selStart + c.selLength);
+    EXPECT_EQ(box->SelLength(), c.selLength);
+    const QPalette p = box->TextBox()->palette();
+    const bool coloured = c.settings.contains("BackColor");
+    EXPECT_EQ(p.color(QPalette::Base), coloured ? QColor(0, 0, 255) : box->palette().color(QPalette::Base));
+    EXPECT_EQ(p.color(QPalette::Active, QPalette::Text),
+              coloured ? QColor(255, 0, 0) : box->palette().color(QPalette::Active, QPalette::Text));
+  }
+}
+
 TEST(NumBoxLayout, SmallSizesKeepTheLastLayout) {
   NumBox solo;
   solo.show();
