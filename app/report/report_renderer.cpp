@@ -496,15 +496,17 @@ QString AttachPictures(const QString& html, const QString& folder, ReportContent
 //
 // The report's grids are tables with collapsed borders one pixel wide. Qt works out each
 // edge of each cell against its neighbours, over and over, while it lays the table out and
-// again on every page it paints: that was a third of the time of a whole report. Here every
-// edge of such a table is declared one pixel wide but not drawn, which lays the table out
-// exactly as before (the layout depends only on the edges' widths), and once the document is
-// laid out the rules are drawn from where the layout put the cells, rectangle for rectangle
-// as Qt draws them. A table whose rules could not be drawn that way (broken over two pages,
-// cells spanning rows or not aligned at the top, edges of their own, other widths) keeps
-// Qt's own drawing. What is worked out here follows Qt's table layout (its units, its
-// rounding, where it puts a table's first cell); the report's tests compare the pages with
-// those Qt draws alone.
+// again on every page it paints: that was half of the time of a whole report. Here such a
+// table is laid out without borders at all, its cells, margins and paddings widened by what
+// the collapsed edges took, so that every cell, every line of text and every row lands
+// exactly where the collapsed table puts them; once the document is laid out the rules are
+// drawn from where the layout put the cells, rectangle for rectangle as Qt draws them. The
+// two layouts differ only where a page ends: near a page's top or foot Qt keeps the
+// collapsed table's margins from its borders. A table that could not be drawn that way
+// (near or over a page break, cells spanning rows or not aligned at the top, edges of their
+// own, other widths) is given back to Qt, collapsed as it came. What is worked out here
+// follows Qt's table layout (its units, its rounding, where it puts a table's first cell);
+// the report's tests compare the pages with those Qt draws alone.
 
 // Qt's text layout counts lengths in 64ths of a device unit, cut toward zero; some of them
 // are then rounded to whole units.
@@ -521,7 +523,33 @@ int TextDpi() {
 // A table whose rules are drawn here, with what to give back to Qt.
 struct RuledTable {
   QTextTable* table = nullptr;
+  QTextTableFormat format;                   // its own, collapsed
   std::vector<QTextCharFormat> cellFormats;  // each cell's own, in the order of the cells
+};
+
+// Lengths of a collapsed one-pixel grid as Qt's layout counts them on a device, in device
+// units: Qt scales the template's pixels from the screen's resolution to the device's.
+struct GridUnits {
+  qreal dpi;
+  int textDpi;
+  qreal scale;  // device units per pixel
+
+  explicit GridUnits(const QPaintDevice* device)
+      : dpi(device->logicalDpiY()), textDpi(TextDpi()), scale(Scaled(1.0)) {}
+  // In the order of Qt's own sums, so that every 64th comes out the same.
+  qreal Scaled(qreal pixels) const { return pixels * dpi / textDpi; }
+  // A margin, a frame's padding or border: whole units.
+  qreal WholeOf(qreal pixels) const { return Whole(Fixed(Scaled(pixels))); }
+  qreal Border(const QTextTableFormat& f) const { return WholeOf(f.border()); }
+  qreal Outer() const { return WholeOf(0.5); }  // half of the outermost edges, outside the cells
+  // A cell's padding on one side, half of its edge included (each cell carries half of it).
+  qreal CellPadding(const QTextTableFormat& table, const QTextCharFormat& cell, QTextFormat::Property side) const {
+    const QVariant v = cell.property(side);
+    return (v.isNull() ? Fixed(Scaled(table.cellPadding())) : Fixed(v.toReal() * scale)) + Fixed(0.5 * scale);
+  }
+  // The pixels that Qt turns into `units` exactly: halfway into the 64th above, as Qt cuts
+  // its lengths toward zero.
+  qreal PixelsFor(qreal units) const { return (units + 1.0 / 128.0) / scale; }
 };
 
 // The rectangles of a table's rules, in document coordinates, and their colour.
@@ -553,18 +581,22 @@ void ForEachCell(QTextTable* table, Visit visit) {
     }
 }
 
-// Before the layout: the tables whose rules this file draws, their edges made invisible.
-std::vector<RuledTable> TakeOverRules(QTextDocument& doc) {
+// Before the layout: the tables whose rules this file draws, laid out without their borders.
+std::vector<RuledTable> TakeOverRules(QTextDocument& doc, const QPaintDevice* device) {
   static const QTextFormat::Property kEdgeStyles[] = {
       QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellBottomBorderStyle,
       QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellRightBorderStyle};
+  static const QTextFormat::Property kPaddings[] = {
+      QTextFormat::TableCellTopPadding, QTextFormat::TableCellBottomPadding, QTextFormat::TableCellLeftPadding,
+      QTextFormat::TableCellRightPadding};
+  const GridUnits units(device);
   std::vector<RuledTable> ruled;
   for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
     if (!table || !table->childFrames().isEmpty()) continue;
     const QTextTableFormat format = table->format();
     if (!format.borderCollapse() || format.border() != 1.0) continue;
-    RuledTable taken{table, {}};
+    RuledTable taken{table, format, {}};
     bool plain = true;
     ForEachCell(table, [&](const QTextTableCell& cell) {
       const QTextCharFormat f = cell.format();
@@ -575,41 +607,49 @@ std::vector<RuledTable> TakeOverRules(QTextDocument& doc) {
       taken.cellFormats.push_back(f);
     });
     if (!plain) continue;
-    ForEachCell(table, [](QTextTableCell cell) {
-      QTextTableCellFormat f = cell.format().toTableCellFormat();
-      f.setBorder(1.0);
-      f.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    // Each cell's paddings take in its half of the edges around it...
+    std::size_t i = 0;
+    ForEachCell(table, [&](QTextTableCell cell) {
+      QTextCharFormat f = taken.cellFormats[i++];
+      for (const QTextFormat::Property side : kPaddings)
+        f.setProperty(side, units.PixelsFor(units.CellPadding(format, f, side)));
       cell.setFormat(f);
     });
+    // ... and the table's margins the outer half of the outermost edges and the border
+    // that a collapsed table keeps around its cells.
+    const qreal around = units.Outer() + units.Border(format);
+    QTextTableFormat open = format;
+    open.setBorderCollapse(false);
+    open.setBorder(0);
+    open.setCellSpacing(0);
+    open.setTopMargin(units.PixelsFor(units.WholeOf(format.topMargin()) + around));
+    open.setBottomMargin(units.PixelsFor(units.WholeOf(format.bottomMargin()) + around));
+    open.setLeftMargin(units.PixelsFor(units.WholeOf(format.leftMargin()) + around));
+    open.setRightMargin(units.PixelsFor(units.WholeOf(format.rightMargin()) + around));
+    table->setFormat(open);
     ruled.push_back(std::move(taken));
   }
   return ruled;
 }
 
 void GiveBackRules(const RuledTable& ruled) {
+  ruled.table->setFormat(ruled.format);
   std::size_t i = 0;
   ForEachCell(ruled.table, [&](QTextTableCell cell) { cell.setFormat(ruled.cellFormats[i++]); });
 }
 
 // The rules of a table laid out on one page, as Qt draws a collapsed one-pixel grid: each
 // cell its four edges, a pixel wide, half of it outside the cell, horizontal edges stopping
-// where the vertical ones begin. Nothing when the table is not laid out as expected.
-std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* table, QPaintDevice* device) {
+// where the vertical ones begin. Nothing when the table is not laid out as expected, or lies
+// so near a page's top or foot that the collapsed table would have been laid out otherwise.
+std::optional<TableRules> RulesOfTable(const QTextDocument& doc, const RuledTable& ruled, QPaintDevice* device) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  const QTextTableFormat format = table->format();
-  const qreal dpi = device->logicalDpiY();
-  const int textDpi = TextDpi();
-  const auto scale = [&](qreal pixels) { return pixels * dpi / textDpi; };
-  const auto whole = [&](qreal pixels) { return Whole(Fixed(scale(pixels))); };
-  const qreal border = whole(format.border());
-  const qreal outer = whole(0.5);  // half of the outermost edges
-  const qreal padding = whole(format.padding());
-  const qreal cellPadding = Fixed(scale(format.cellPadding()));
-  const qreal half = Fixed(0.5 * scale(1.0));  // each cell carries half of its edges
-  const auto cellPad = [&](const QTextCharFormat& f, QTextFormat::Property p) {
-    const QVariant v = f.property(p);
-    return (v.isNull() ? cellPadding : Fixed(v.toReal() * scale(1.0))) + half;
-  };
+  QTextTable* table = ruled.table;
+  const QTextTableFormat& format = ruled.format;
+  const GridUnits units(device);
+  const qreal border = units.Border(format);
+  const qreal outer = units.Outer();
+  const qreal padding = units.WholeOf(format.padding());
 
   const int rows = table->rows();
   const int columns = table->columns();
@@ -622,24 +662,26 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* tab
     slot = v;
   };
   // One cell gives its column's left edge and its row's top: a cell of each is enough.
+  std::size_t index = 0;
   ForEachCell(table, [&](const QTextTableCell& cell) {
+    const QTextCharFormat& f = ruled.cellFormats[index++];
     if (left[cell.column()] && top[cell.row()]) return;
     const QTextBlock block = cell.firstCursorPosition().block();
     const QPointF origin = layout->blockBoundingRect(block).topLeft() - block.layout()->position();
-    const QTextCharFormat f = cell.format();
-    const QPointF inCell(cellPad(f, QTextFormat::TableCellLeftPadding), cellPad(f, QTextFormat::TableCellTopPadding));
+    const QPointF inCell(units.CellPadding(format, f, QTextFormat::TableCellLeftPadding),
+                         units.CellPadding(format, f, QTextFormat::TableCellTopPadding));
     if (!position) {
-      const QPointF first(whole(format.leftMargin()) + padding + outer + border,
-                          whole(format.topMargin()) + padding + outer + border);
+      const QPointF first(units.WholeOf(format.leftMargin()) + padding + outer + border,
+                          units.WholeOf(format.topMargin()) + padding + outer + border);
       position = origin - inCell - first;
     }
     const QPointF at = origin - inCell - *position;
     keep(left[cell.column()], at.x());
     keep(top[cell.row()], at.y());
   });
-  const QSizeF size = layout->frameBoundingRect(table).size();
-  const qreal right = size.width() - whole(format.rightMargin()) - outer - 2 * padding - border;
-  const qreal bottom = size.height() - whole(format.bottomMargin()) - outer - 2 * padding - border;
+  const QRectF frame = layout->frameBoundingRect(table);
+  const qreal right = frame.width() - units.WholeOf(format.rightMargin()) - outer - 2 * padding - border;
+  const qreal bottom = frame.height() - units.WholeOf(format.bottomMargin()) - outer - 2 * padding - border;
   if (!consistent || !position || std::any_of(left.begin(), left.end(), [](auto v) { return !v; }) ||
       std::any_of(top.begin(), top.end(), [](auto v) { return !v; }))
     return std::nullopt;
@@ -650,7 +692,7 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* tab
   for (int r = 0; r < rows; ++r)
     if (!(yAt(r + 1) > yAt(r))) return std::nullopt;
 
-  const qreal w = scale(1.0);
+  const qreal w = units.Scaled(1.0);
   const qreal floorHalf = std::floor(w / 2.0);
   const qreal ceilHalf = std::ceil(w / 2.0);
   // Qt paints a table at whole device units.
@@ -659,10 +701,15 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* tab
   rules.brush = format.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::black) : format.borderBrush();
   rules.bounds = QRectF(off + QPointF(xAt(0) - ceilHalf, yAt(0) - ceilHalf),
                         off + QPointF(xAt(columns) + floorHalf, yAt(rows) + floorHalf));
-  // All of it on one page, the rules too: a table broken over pages keeps Qt's drawing.
+  // All of it on one page, the rules too, and clear of the page's top and foot by more than
+  // the collapsed table's margins, border and outer edges, within which Qt moves its rows
+  // and lines to the next page by other measures than it does for the table laid out here.
   const qreal pageHeight = doc.pageSize().height();
-  const int page = static_cast<int>(std::floor(rules.bounds.top() / pageHeight));
-  if (rules.bounds.top() < page * pageHeight || rules.bounds.bottom() >= (page + 1) * pageHeight - 1.0)
+  const qreal guard = units.WholeOf(format.topMargin()) + units.WholeOf(format.bottomMargin()) + 2 * padding +
+                      2 * border + outer + 1.0;
+  const int page = static_cast<int>(std::floor(frame.top() / pageHeight));
+  if (rules.bounds.top() < page * pageHeight || rules.bounds.bottom() >= (page + 1) * pageHeight - 1.0 ||
+      frame.top() - page * pageHeight < guard || (page + 1) * pageHeight - frame.bottom() < guard)
     return std::nullopt;
   ForEachCell(table, [&](const QTextTableCell& cell) {
     const qreal l = xAt(cell.column());
@@ -682,18 +729,22 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* tab
   return rules;
 }
 
-// After the layout: the rules of the tables taken over, those that cannot be drawn here given
-// back to Qt (they are laid out again, the same).
+// After the layout: the rules of the tables taken over, in the document's order. A table
+// whose rules cannot be drawn here is given back to Qt and the rest of the document laid
+// out again: what follows it moves where the collapsed table sends it, and the tables
+// further down are judged on that layout.
 void SettleRules(QTextDocument& doc, const std::vector<RuledTable>& ruled, QPaintDevice* device) {
   if (ruled.empty()) return;
   doc.pageCount();  // laid out to the end
   std::vector<TableRules> drawn;
-  std::vector<const RuledTable*> givenBack;
   for (const RuledTable& r : ruled) {
-    if (std::optional<TableRules> rules = RulesOfTable(doc, r.table, device)) drawn.push_back(std::move(*rules));
-    else givenBack.push_back(&r);
+    if (std::optional<TableRules> rules = RulesOfTable(doc, r, device)) {
+      drawn.push_back(std::move(*rules));
+    } else {
+      GiveBackRules(r);
+      doc.pageCount();
+    }
   }
-  for (const RuledTable* r : givenBack) GiveBackRules(*r);
   auto* holder = new RulesHolder(&doc);
   holder->tables = std::move(drawn);
 }
@@ -870,7 +921,7 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
   for (const auto& [name, picture] : content.pictures)
     doc->addResource(QTextDocument::ImageResource, QUrl(kPictureScheme + name), picture);
   doc->setHtml(content.html);
-  const std::vector<RuledTable> ruled = TakeOverRules(*doc);
+  const std::vector<RuledTable> ruled = TakeOverRules(*doc, device);
   // Laid out at the device's resolution, so that what is measured is what is printed. The
   // layout is made only now: made earlier, it would follow every change to the tables above.
   doc->documentLayout()->setPaintDevice(device);
