@@ -707,9 +707,12 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, const RuledTabl
   const qreal pageHeight = doc.pageSize().height();
   const qreal guard = units.WholeOf(format.topMargin()) + units.WholeOf(format.bottomMargin()) + 2 * padding +
                       2 * border + outer + 1.0;
-  const int page = static_cast<int>(std::floor(frame.top() / pageHeight));
+  // Where the cells put the table's top: the frame rectangle Qt gives for a table that
+  // begins at a page's top may lie below it.
+  const qreal frameTop = position->y();
+  const int page = static_cast<int>(std::floor(frameTop / pageHeight));
   if (rules.bounds.top() < page * pageHeight || rules.bounds.bottom() >= (page + 1) * pageHeight - 1.0 ||
-      frame.top() - page * pageHeight < guard || (page + 1) * pageHeight - frame.bottom() < guard)
+      frameTop - page * pageHeight < guard || (page + 1) * pageHeight - (frameTop + frame.height()) < guard)
     return std::nullopt;
   ForEachCell(table, [&](const QTextTableCell& cell) {
     const qreal l = xAt(cell.column());
