@@ -927,6 +927,9 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
   const std::vector<RuledTable> ruled = TakeOverRules(*doc, device);
   // Laid out at the device's resolution, so that what is measured is what is printed. The
   // layout is made only now: made earlier, it would follow every change to the tables above.
+  // Made without a page size, it lays nothing out until it is given the device's: with a
+  // size yet to be set, it would lay out the document's beginning for no page at all.
+  doc->setPageSize(QSizeF(0, 0));
   doc->documentLayout()->setPaintDevice(device);
   const PageHeader header = HeaderOf(device);
   doc->setPageSize(QSizeF(device->width(), std::max<qreal>(1.0, device->height() - header.height)));
