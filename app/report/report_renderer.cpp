@@ -18,11 +18,19 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -581,8 +589,9 @@ void ForEachCell(QTextTable* table, Visit visit) {
     }
 }
 
-// Before the layout: the tables whose rules this file draws, laid out without their borders.
-std::vector<RuledTable> TakeOverRules(QTextDocument& doc, const QPaintDevice* device) {
+// Before the layout: the tables whose rules this file draws, laid out without their borders;
+// those from the document's position `from` on.
+std::vector<RuledTable> TakeOverRules(QTextDocument& doc, const QPaintDevice* device, int from = 0) {
   static const QTextFormat::Property kEdgeStyles[] = {
       QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellBottomBorderStyle,
       QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellRightBorderStyle};
@@ -593,7 +602,7 @@ std::vector<RuledTable> TakeOverRules(QTextDocument& doc, const QPaintDevice* de
   std::vector<RuledTable> ruled;
   for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table || !table->childFrames().isEmpty()) continue;
+    if (!table || !table->childFrames().isEmpty() || table->firstPosition() < from) continue;
     const QTextTableFormat format = table->format();
     if (!format.borderCollapse() || format.border() != 1.0) continue;
     RuledTable taken{table, format, {}};
@@ -632,10 +641,15 @@ std::vector<RuledTable> TakeOverRules(QTextDocument& doc, const QPaintDevice* de
   return ruled;
 }
 
+// The table collapsed again, as it came, in one edit: the layout takes it in once, not cell
+// by cell.
 void GiveBackRules(const RuledTable& ruled) {
+  QTextCursor edit(ruled.table->document());
+  edit.beginEditBlock();
   ruled.table->setFormat(ruled.format);
   std::size_t i = 0;
   ForEachCell(ruled.table, [&](QTextTableCell cell) { cell.setFormat(ruled.cellFormats[i++]); });
+  edit.endEditBlock();
 }
 
 // The rules of a table laid out on one page, as Qt draws a collapsed one-pixel grid: each
@@ -683,8 +697,9 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, const RuledTabl
   const qreal right = frame.width() - units.WholeOf(format.rightMargin()) - outer - 2 * padding - border;
   const qreal bottom = frame.height() - units.WholeOf(format.bottomMargin()) - outer - 2 * padding - border;
   if (!consistent || !position || std::any_of(left.begin(), left.end(), [](auto v) { return !v; }) ||
-      std::any_of(top.begin(), top.end(), [](auto v) { return !v; }))
+      std::any_of(top.begin(), top.end(), [](auto v) { return !v; })) {
     return std::nullopt;
+  }
   const auto xAt = [&](int c) { return c < columns ? *left[c] : right; };
   const auto yAt = [&](int r) { return r < rows ? *top[r] : bottom; };
   for (int c = 0; c < columns; ++c)
@@ -712,8 +727,9 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, const RuledTabl
   const qreal frameTop = position->y();
   const int page = static_cast<int>(std::floor(frameTop / pageHeight));
   if (rules.bounds.top() < page * pageHeight || rules.bounds.bottom() >= (page + 1) * pageHeight - 1.0 ||
-      frameTop - page * pageHeight < guard || (page + 1) * pageHeight - (frameTop + frame.height()) < guard)
+      frameTop - page * pageHeight < guard || (page + 1) * pageHeight - (frameTop + frame.height()) < guard) {
     return std::nullopt;
+  }
   ForEachCell(table, [&](const QTextTableCell& cell) {
     const qreal l = xAt(cell.column());
     const qreal r = xAt(cell.column() + cell.columnSpan());
@@ -821,8 +837,9 @@ PageHeader HeaderOf(QPaintDevice* device) {
   return h;
 }
 
+// Page `page` of `doc` (1-based), shown as page `shown` of `pageCount`.
 void PaintPage(QPainter& painter, QTextDocument& doc, const PageHeader& header, const QString& title, int page,
-               int pageCount) {
+               int shown, int pageCount) {
   const QSizeF body = doc.pageSize();
   QPaintDevice* device = painter.device();
 
@@ -830,7 +847,7 @@ void PaintPage(QPainter& painter, QTextDocument& doc, const PageHeader& header, 
   painter.setFont(header.font);
   painter.setPen(Qt::black);
   const QRectF line(0, 0, body.width(), header.lineHeight);
-  const QString number = QStringLiteral("page %1 / %2").arg(page).arg(pageCount);
+  const QString number = QStringLiteral("page %1 / %2").arg(shown).arg(pageCount);
   const QFontMetricsF fm(header.font, device);
   const qreal numberWidth = fm.horizontalAdvance(number);
   painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
@@ -916,15 +933,157 @@ std::optional<ReportContent> LoadReport(const QString& title) {
   return std::nullopt;
 }
 
-std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device) {
+namespace {
+
+// The metrics of a paint device, for laying a document out on another thread than the
+// device's: a layout asks the device for nothing else, and a printer is not to be asked
+// from several threads at once.
+class DeviceMetrics : public QPaintDevice {
+ public:
+  explicit DeviceMetrics(const QPaintDevice& device) {
+    metrics_[PdmWidth] = device.width();
+    metrics_[PdmHeight] = device.height();
+    metrics_[PdmWidthMM] = device.widthMM();
+    metrics_[PdmHeightMM] = device.heightMM();
+    metrics_[PdmNumColors] = device.colorCount();
+    metrics_[PdmDepth] = device.depth();
+    metrics_[PdmDpiX] = device.logicalDpiX();
+    metrics_[PdmDpiY] = device.logicalDpiY();
+    metrics_[PdmPhysicalDpiX] = device.physicalDpiX();
+    metrics_[PdmPhysicalDpiY] = device.physicalDpiY();
+    metrics_[PdmDevicePixelRatio] = static_cast<int>(device.devicePixelRatio());
+    metrics_[PdmDevicePixelRatioScaled] = qRound(device.devicePixelRatio() * devicePixelRatioFScale());
+  }
+  QPaintEngine* paintEngine() const override { return nullptr; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    const auto i = static_cast<std::size_t>(m);
+    return i < metrics_.size() ? metrics_[i] : 0;
+  }
+
+ private:
+  std::array<int, PdmDevicePixelRatioScaled + 1> metrics_{};
+};
+
+// The blocks of the body that the HTML itself sends to a new page, in the document's order.
+std::vector<QTextBlock> PageBreakingBlocks(const QTextDocument& doc) {
+  std::vector<QTextBlock> blocks;
+  for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    const QTextBlock block = it.currentBlock();
+    if (block.isValid() && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+      blocks.push_back(block);
+  }
+  return blocks;
+}
+
+// The report's chapters: a heading that always begins a new page starts one, when it stands
+// in the body itself (outside any table, list or block). Each chapter is a whole document,
+// the report's head included, led in by the last element of the body before its heading:
+// where the heading begins its page depends on what comes just before it (a table or a
+// paragraph gives it its top margin or not), so the chapter's document gives it the same
+// neighbour, on pages of its own that are not printed. Laid out apart, a chapter gives the
+// pages it has in the whole report: it begins on a page of its own there too, and nothing
+// before it reaches its pages.
+struct ChapterText {
+  QString head;     // the report's, up to its body
+  QString leadIn;   // the body's last element before the chapter: none for the first
+  QString body;
+  QString leadOut;  // the next chapter's heading: none for the last
+  QString tail;
+
+  // The whole document, the lead-in on the page before the chapter's first, that page being
+  // `firstPage`: Qt paints a table at whole device units of the document, so that a chapter
+  // laid out on pages numbered otherwise than in the report could have its rules and cells
+  // a unit apart from where the report puts them (its pages being fractions of units high).
+  QString Html(int firstPage) const {
+    static const QString spacer = QStringLiteral("<p style=\"page-break-after: always;\">&nbsp;</p>");
+    const int spacers = leadIn.isEmpty() ? 0 : std::max(firstPage - 2, 0);
+    return head + spacer.repeated(spacers) + leadIn + body + leadOut + tail;
+  }
+};
+
+std::vector<ChapterText> Chapters(const QString& html) {
+  static const QRegularExpression body(QStringLiteral("<body\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression bodyEnd(QStringLiteral("</body\\s*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression newPage(
+      QStringLiteral("<h[1-6]\\b[^>]*\\bstyle\\s*=\\s*\"[^\"]*page-break-before\\s*:\\s*always[^\"]*\"[^>]*>"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression block(
+      QStringLiteral("<(/?)(table|ul|ol|dl|div|blockquote|pre|center|p|h[1-6])\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch open = body.match(html);
+  const QRegularExpressionMatch close = bodyEnd.match(html, open.hasMatch() ? open.capturedEnd() : 0);
+  if (!open.hasMatch() || !close.hasMatch()) return {};
+  const QString head = html.left(open.capturedEnd());
+  const QString tail = html.mid(close.capturedStart());
+
+  std::vector<ChapterText> chapters;
+  qsizetype from = open.capturedEnd();  // where the chapter being read begins
+  qsizetype leadIn = -1;                // its lead-in
+  qsizetype scanned = from;
+  qsizetype lastElement = -1;  // the last element begun outside any other
+  int depth = 0;
+  const auto chapter = [&](qsizetype end) {
+    const QString lead = leadIn < 0 ? QString() : html.mid(leadIn, from - leadIn);
+    return ChapterText{head, lead, html.mid(from, end - from), QString(), tail};
+  };
+  auto it = newPage.globalMatch(html, from);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch heading = it.next();
+    if (heading.capturedStart() >= close.capturedStart()) break;
+    // Elements opened and closed between the last heading and this one.
+    auto tags = block.globalMatch(html.left(heading.capturedStart()), scanned);
+    while (tags.hasNext()) {
+      const QRegularExpressionMatch tag = tags.next();
+      if (tag.capturedLength(1) > 0) {
+        --depth;
+      } else {
+        if (depth == 0) lastElement = tag.capturedStart();
+        ++depth;
+      }
+    }
+    scanned = heading.capturedStart();
+    if (depth != 0 || lastElement < from) continue;
+    chapters.push_back(chapter(heading.capturedStart()));
+    leadIn = lastElement;
+    from = heading.capturedStart();
+  }
+  if (depth != 0) return {};
+  chapters.push_back(chapter(close.capturedStart()));
+  // Each chapter but the last ends where the next one's heading begins a page: a chapter
+  // whose end leaves the page full, or its last empty block on the next, takes up the pages
+  // it does in the report, the blank one included.
+  static const QRegularExpression headingElement(QStringLiteral("^\\s*<h([1-6])\\b[^>]*>.*?</h\\1\\s*>"),
+                                                 QRegularExpression::CaseInsensitiveOption |
+                                                     QRegularExpression::DotMatchesEverythingOption);
+  for (std::size_t k = 0; k + 1 < chapters.size(); ++k) {
+    const QRegularExpressionMatch next = headingElement.match(chapters[k + 1].body);
+    if (!next.hasMatch()) return {};
+    chapters[k].leadOut = next.captured(0);
+  }
+  return chapters;
+}
+
+// One document of `html`, laid out whole for pages of `device` less the page header: its
+// grids' rules taken over, its headings kept with what follows them.
+// `ledIn`: the document is a chapter's, its pages beginning at its heading; `ledOut`: they
+// end before the next chapter's.
+ReportPages::Chapter LayoutDocument(const QString& html, bool ledIn, bool ledOut, const ReportContent& content,
+                                   QPaintDevice* device) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setUndoRedoEnabled(false);
   doc->setDocumentMargin(0);
   doc->setDefaultFont(ReportFont(9.0));
   for (const auto& [name, picture] : content.pictures)
     doc->addResource(QTextDocument::ImageResource, QUrl(kPictureScheme + name), picture);
-  doc->setHtml(content.html);
-  const std::vector<RuledTable> ruled = TakeOverRules(*doc, device);
+  doc->setHtml(html);
+  // The lead-in's tables are not printed: Qt lays them out as they come.
+  const std::vector<QTextBlock> breaks = PageBreakingBlocks(*doc);
+  if (breaks.size() < std::size_t(ledIn) + std::size_t(ledOut)) Raise(QStringLiteral("Chapitre du rapport mal formé."));
+  const QTextBlock heading = ledIn ? breaks[breaks.size() - 1 - std::size_t(ledOut)] : QTextBlock();
+  const QTextBlock next = ledOut ? breaks.back() : QTextBlock();
+  const std::vector<RuledTable> ruled = TakeOverRules(*doc, device, heading.isValid() ? heading.position() : 0);
   // Laid out at the device's resolution, so that what is measured is what is printed. The
   // layout is made only now: made earlier, it would follow every change to the tables above.
   // Made without a page size, it lays nothing out until it is given the device's: with a
@@ -935,7 +1094,161 @@ std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPaged
   doc->setPageSize(QSizeF(device->width(), std::max<qreal>(1.0, device->height() - header.height)));
   KeepHeadingsWithNext(*doc);
   SettleRules(*doc, ruled, device);
-  return doc;
+  const int pages = doc->pageCount();  // laid out to the end
+  const auto pageOf = [&](const QTextBlock& block) {
+    const qreal top = doc->documentLayout()->blockBoundingRect(block).top();
+    return std::clamp(static_cast<int>(std::floor(top / doc->pageSize().height())) + 1, 1, pages);
+  };
+  const int first = heading.isValid() ? pageOf(heading) : 1;
+  const int last = next.isValid() ? std::max(pageOf(next) - 1, first) : pages;
+  return ReportPages::Chapter{std::move(doc), first, last};
+}
+
+// Lays a chapter out on the thread that takes it, and hands its document over to the thread
+// that asked for it.
+class ChapterJob : public QRunnable {
+ public:
+  ChapterJob(const QString& html, bool ledIn, bool ledOut, const ReportContent& content, const QPaintDevice& device,
+             QThread* owner, QSemaphore& done)
+      : html_(html), ledIn_(ledIn), ledOut_(ledOut), content_(content), metrics_(device), owner_(owner), done_(done) {
+    setAutoDelete(false);
+  }
+  void run() override {
+    try {
+      laidOut_ = LayoutDocument(html_, ledIn_, ledOut_, content_, &metrics_);
+      // The metrics go with this job: the document keeps no pointer to them.
+      laidOut_.doc->documentLayout()->setPaintDevice(nullptr);
+      laidOut_.doc->moveToThread(owner_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    done_.release();
+  }
+  ReportPages::Chapter Take() {
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(laidOut_);
+  }
+
+ private:
+  const QString html_;
+  const bool ledIn_;
+  const bool ledOut_;
+  const ReportContent& content_;
+  DeviceMetrics metrics_;
+  QThread* owner_;
+  QSemaphore& done_;
+  ReportPages::Chapter laidOut_;
+  std::exception_ptr failure_;
+};
+
+// Lays out the chapters `which` of `chapters`, each with its first page at `firstPages`, into
+// `laidOut`: those with pictures here, the others on the pool's threads; those no thread
+// has taken yet when this one is done are laid out here too. Qt
+// sizes a picture otherwise off the GUI thread (from the image rather than from a pixmap):
+// laid out there, a chapter's pictures could take other sizes than in the report.
+void LayoutChapters(const std::vector<ChapterText>& chapters, const std::vector<int>& firstPages,
+                    const std::vector<std::size_t>& which, const ReportContent& content, QPaintDevice* device,
+                    std::vector<ReportPages::Chapter>& laidOut) {
+  static const QRegularExpression picture(QStringLiteral("<img\\b"), QRegularExpression::CaseInsensitiveOption);
+  QThreadPool* pool = QThreadPool::globalInstance();
+  QSemaphore done;
+  std::vector<std::size_t> here;
+  std::vector<std::pair<std::size_t, std::unique_ptr<ChapterJob>>> jobs;
+  for (const std::size_t k : which) {
+    const ChapterText& chapter = chapters[k];
+    const QString html = chapter.Html(firstPages[k]);
+    if (html.contains(picture)) {
+      here.push_back(k);
+      continue;
+    }
+    jobs.emplace_back(k, std::make_unique<ChapterJob>(html, !chapter.leadIn.isEmpty(), !chapter.leadOut.isEmpty(),
+                                                      content, *device, QThread::currentThread(), done));
+    pool->start(jobs.back().second.get());
+  }
+  std::exception_ptr failure;
+  try {
+    for (const std::size_t k : here) {
+      const ChapterText& chapter = chapters[k];
+      laidOut[k] = LayoutDocument(chapter.Html(firstPages[k]), !chapter.leadIn.isEmpty(), !chapter.leadOut.isEmpty(),
+                                  content, device);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (const auto& [k, job] : jobs)
+    if (pool->tryTake(job.get())) job->run();
+  done.acquire(static_cast<int>(jobs.size()));
+  if (failure) std::rethrow_exception(failure);
+  for (const auto& [k, job] : jobs) {
+    laidOut[k] = job->Take();
+    QTextDocument* doc = laidOut[k].doc.get();
+    doc->documentLayout()->setPaintDevice(device);
+    // The layout's timers come over with it as calls queued to this thread: made now, they
+    // are this thread's before anything stops them.
+    QCoreApplication::sendPostedEvents(doc, QEvent::MetaCall);
+    for (QObject* child : doc->findChildren<QObject*>()) QCoreApplication::sendPostedEvents(child, QEvent::MetaCall);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device) {
+  return LayoutDocument(content.html, false, false, content, device).doc;
+}
+
+int ReportPages::pageCount() const {
+  int pages = 0;
+  for (const Chapter& chapter : chapters) pages += chapter.lastPage - chapter.firstPage + 1;
+  return pages;
+}
+
+ReportPages LayoutReportPages(const ReportContent& content, QPagedPaintDevice* device) {
+  const std::vector<ChapterText> chapters = Chapters(content.html);
+  ReportPages pages;
+  if (chapters.size() < 2) {
+    pages.chapters.push_back(LayoutDocument(content.html, false, false, content, device));
+    return pages;
+  }
+  // Where each chapter begins is known once those before it are laid out. Each is laid out
+  // for the page it began on in the last report of as many chapters (usually the same
+  // report again), else for one page per chapter; those that begin elsewhere are laid out
+  // again for their page.
+  static std::mutex rememberedLock;
+  static std::vector<int> remembered;
+  std::vector<int> firstPages(chapters.size());
+  {
+    const std::lock_guard<std::mutex> lock(rememberedLock);
+    for (std::size_t k = 0; k < chapters.size(); ++k)
+      firstPages[k] = remembered.size() == chapters.size() ? remembered[k] : static_cast<int>(k) + 1;
+  }
+  std::vector<std::size_t> which(chapters.size());
+  for (std::size_t k = 0; k < which.size(); ++k) which[k] = k;
+  std::vector<ReportPages::Chapter> laidOut(chapters.size());
+  for (int pass = 0; pass < 2 && !which.empty(); ++pass) {
+    LayoutChapters(chapters, firstPages, which, content, device, laidOut);
+    which.clear();
+    int page = 1;
+    for (std::size_t k = 0; k < chapters.size(); ++k) {
+      // The heading's page in the chapter's document, as against the page the report gives it.
+      if (laidOut[k].firstPage != page) {
+        firstPages[k] += page - laidOut[k].firstPage;
+        which.push_back(k);
+      } else {
+        firstPages[k] = page;
+      }
+      page += laidOut[k].lastPage - laidOut[k].firstPage + 1;
+    }
+  }
+  if (!which.empty()) {
+    pages.chapters.push_back(LayoutDocument(content.html, false, false, content, device));
+    return pages;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(rememberedLock);
+    remembered = firstPages;
+  }
+  pages.chapters = std::move(laidOut);
+  return pages;
 }
 
 namespace {
@@ -946,19 +1259,24 @@ const QString& RefusedText() {
   return text;
 }
 
-// The pages of `doc` on the device `painter` has begun, then the painter ended.
-int PaintPages(QPainter& painter, QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage,
-               int toPage) {
+// The pages of `report` on the device `painter` has begun, then the painter ended.
+int PaintPages(QPainter& painter, ReportPages& report, const QString& title, QPagedPaintDevice* device,
+               int fromPage, int toPage) {
   const PageHeader header = HeaderOf(device);
-  const int pageCount = doc.pageCount();
+  const int pageCount = report.pageCount();
   const int first = fromPage <= 0 ? 1 : std::min(fromPage, pageCount);
   const int last = (toPage <= 0 || toPage > pageCount) ? pageCount : std::max(toPage, first);
-  for (int page = first; page <= last; ++page) {
-    if (page > first && !device->newPage()) {
-      painter.end();
-      Raise(RefusedText());
+  int before = 0;  // pages of the chapters before this one
+  for (const ReportPages::Chapter& chapter : report.chapters) {
+    const int pages = chapter.lastPage - chapter.firstPage + 1;
+    for (int page = std::max(first - before, 1); page <= pages && before + page <= last; ++page) {
+      if (before + page > first && !device->newPage()) {
+        painter.end();
+        Raise(RefusedText());
+      }
+      PaintPage(painter, *chapter.doc, header, title, chapter.firstPage + page - 1, before + page, pageCount);
     }
-    PaintPage(painter, doc, header, title, page, pageCount);
+    before += pages;
   }
   if (!painter.end()) Raise(RefusedText());
   if (auto* printer = dynamic_cast<QPrinter*>(device); printer && printer->printerState() == QPrinter::Error)
@@ -971,14 +1289,25 @@ int PaintPages(QPainter& painter, QTextDocument& doc, const QString& title, QPag
 int PaintReport(const ReportContent& content, QPagedPaintDevice* device, int fromPage, int toPage) {
   QPainter painter;
   if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
-  const std::unique_ptr<QTextDocument> doc = LayoutReport(content, device);
-  return PaintPages(painter, *doc, content.title, device, fromPage, toPage);
+  ReportPages pages = LayoutReportPages(content, device);
+  return PaintPages(painter, pages, content.title, device, fromPage, toPage);
+}
+
+int PaintReport(ReportPages& pages, const QString& title, QPagedPaintDevice* device, int fromPage, int toPage) {
+  QPainter painter;
+  if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
+  return PaintPages(painter, pages, title, device, fromPage, toPage);
 }
 
 int PaintReport(QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage, int toPage) {
-  QPainter painter;
-  if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
-  return PaintPages(painter, doc, title, device, fromPage, toPage);
+  // Lent to a report of one chapter for the time of the painting.
+  ReportPages pages;
+  pages.chapters.push_back({std::unique_ptr<QTextDocument>(&doc), 1, doc.pageCount()});
+  struct GiveBack {
+    ReportPages& pages;
+    ~GiveBack() { static_cast<void>(pages.chapters.front().doc.release()); }
+  } giveBack{pages};
+  return PaintReport(pages, title, device, fromPage, toPage);
 }
 
 int ExportReportPdf(const ReportContent& content, const QString& pdfPath, const QPageSize& pageSize) {

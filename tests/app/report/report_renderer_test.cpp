@@ -641,6 +641,71 @@ TEST_F(ReportPdf, GridsNearAPageBreakAreLaidOutAsQtLaysThemOut) {
   }
 }
 
+// The pages of a PDF file as images, at a modest resolution.
+std::vector<QImage> PageImages(const QString& pdf, const QString& prefix) {
+  test_report::Run("pdftoppm", {"-png", "-r", "60", pdf, prefix});
+  std::vector<QImage> pages;
+  QDir dir(QFileInfo(prefix).path());
+  for (const QString& name :
+       dir.entryList({QFileInfo(prefix).fileName() + "-*.png"}, QDir::Files, QDir::Name))
+    pages.push_back(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
+  return pages;
+}
+
+// The report is laid out chapter by chapter, on several threads; its pages are those of the
+// report laid out as one document, pixel for pixel: on paper where every chapter takes a
+// page, and on paper so small that chapters run over several pages and one leaves a page
+// blank before the next.
+TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
+  const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
+  ASSERT_TRUE(content.has_value());
+  struct Case {
+    const char* name;
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
+    int dpi;
+  };
+  const Case cases[] = {{"lettre", QPageSize::Letter, QPageLayout::Portrait, 1200},
+                        {"lettre-300", QPageSize::Letter, QPageLayout::Portrait, 300},
+                        {"a5-paysage", QPageSize::A5, QPageLayout::Landscape, 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Twice: the second report is laid out knowing where the first one's chapters began.
+    for (int round = 1; round <= 2; ++round) {
+      const QString chapters = dir_.path() + QStringLiteral("/%1-chapitres-%2.pdf").arg(c.name).arg(round);
+      const QString whole = dir_.path() + QStringLiteral("/%1-entier-%2.pdf").arg(c.name).arg(round);
+      int pages = 0, wholePages = 0;
+      std::size_t parts = 0;
+      for (const bool apart : {true, false}) {
+        QPdfWriter writer(apart ? chapters : whole);
+        writer.setResolution(c.dpi);
+        writer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, QMarginsF(15, 15, 15, 15),
+                                         QPageLayout::Millimeter));
+        if (apart) {
+          report::ReportPages laidOut = report::LayoutReportPages(*content, &writer);
+          parts = laidOut.chapters.size();
+          pages = report::PaintReport(laidOut, content->title, &writer);
+        } else {
+          wholePages = report::PaintReport(*report::LayoutReport(*content, &writer), content->title, &writer);
+        }
+      }
+      EXPECT_EQ(parts, 6u) << "summary, traffic, AASHTO, frost protection, frost simulation and its layers";
+      ASSERT_EQ(pages, wholePages);
+      const std::vector<QImage> mine = PageImages(chapters, dir_.path() + QStringLiteral("/c-%1-%2").arg(c.name).arg(round));
+      const std::vector<QImage> theirs = PageImages(whole, dir_.path() + QStringLiteral("/e-%1-%2").arg(c.name).arg(round));
+      ASSERT_EQ(mine.size(), static_cast<std::size_t>(pages));
+      ASSERT_EQ(theirs.size(), mine.size());
+      for (std::size_t p = 0; p < mine.size(); ++p) {
+        ASSERT_EQ(mine[p].size(), theirs[p].size());
+        int differing = 0;
+        for (int y = 0; y < mine[p].height(); ++y)
+          for (int x = 0; x < mine[p].width(); ++x) differing += mine[p].pixel(x, y) != theirs[p].pixel(x, y);
+        EXPECT_EQ(differing, 0) << "page " << p + 1 << " of " << pages << ", round " << round;
+      }
+    }
+  }
+}
+
 TEST_F(ReportPdf, LetterAndA4) {
   struct Case {
     QPageSize::PageSizeId size;
