@@ -1225,7 +1225,11 @@ ReportPages LayoutReportPages(const ReportContent& content, QPagedPaintDevice* d
   for (std::size_t k = 0; k < which.size(); ++k) which[k] = k;
   std::vector<ReportPages::Chapter> laidOut(chapters.size());
   for (int pass = 0; pass < 2 && !which.empty(); ++pass) {
-    LayoutChapters(chapters, firstPages, which, content, device, laidOut);
+    try {
+      LayoutChapters(chapters, firstPages, which, content, device, laidOut);
+    } catch (const base::Error&) {
+      break;  // a chapter whose headings Qt did not read as cut here: the report laid out whole
+    }
     which.clear();
     int page = 1;
     for (std::size_t k = 0; k < chapters.size(); ++k) {
@@ -1239,6 +1243,8 @@ ReportPages LayoutReportPages(const ReportContent& content, QPagedPaintDevice* d
       page += laidOut[k].lastPage - laidOut[k].firstPage + 1;
     }
   }
+  // Chapters that begin elsewhere than in the report whatever their lead-in (one too long
+  // to stand on the page before theirs): the report laid out whole.
   if (!which.empty()) {
     pages.chapters.push_back(LayoutDocument(content.html, false, false, content, device));
     return pages;
