@@ -5,7 +5,6 @@
 #include <QTextDocument>
 
 #include <exception>
-#include <memory>
 
 #include <base/error.h>
 
@@ -57,15 +56,15 @@ PrintOutcome PrintReport(const ReportContent& content, QWidget* parent) {
     // Laid out once for the page count the dialog offers, and printed from that layout
     // unless the dialog changed the paper, its margins or the printer's resolution.
     const PageGeometry before = GeometryOf(printer);
-    std::unique_ptr<QTextDocument> doc = LayoutReport(content, &printer);
-    const int pageCount = doc->pageCount();
+    ReportPages pages = LayoutReportPages(content, &printer);
+    const int pageCount = pages.pageCount();
     printer.setFromTo(1, pageCount);
     const bool accepted = Handler() ? Handler()(printer, pageCount, parent) : ShowQtPrintDialog(printer, pageCount, parent);
     if (!accepted) return PrintOutcome::Cancelled;
-    if (GeometryOf(printer) != before) doc = LayoutReport(content, &printer);
+    if (GeometryOf(printer) != before) pages = LayoutReportPages(content, &printer);
     // Pages chosen in the dialog; every page otherwise.
     const bool range = printer.printRange() == QPrinter::PageRange;
-    PaintReport(*doc, content.title, &printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    PaintReport(pages, content.title, &printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
     return PrintOutcome::Printed;
   } catch (const base::Error& e) {
     failure = QString::fromStdString(e.Description());

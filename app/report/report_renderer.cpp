@@ -18,11 +18,19 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -496,15 +504,17 @@ QString AttachPictures(const QString& html, const QString& folder, ReportContent
 //
 // The report's grids are tables with collapsed borders one pixel wide. Qt works out each
 // edge of each cell against its neighbours, over and over, while it lays the table out and
-// again on every page it paints: that was a third of the time of a whole report. Here every
-// edge of such a table is declared one pixel wide but not drawn, which lays the table out
-// exactly as before (the layout depends only on the edges' widths), and once the document is
-// laid out the rules are drawn from where the layout put the cells, rectangle for rectangle
-// as Qt draws them. A table whose rules could not be drawn that way (broken over two pages,
-// cells spanning rows or not aligned at the top, edges of their own, other widths) keeps
-// Qt's own drawing. What is worked out here follows Qt's table layout (its units, its
-// rounding, where it puts a table's first cell); the report's tests compare the pages with
-// those Qt draws alone.
+// again on every page it paints: that was half of the time of a whole report. Here such a
+// table is laid out without borders at all, its cells, margins and paddings widened by what
+// the collapsed edges took, so that every cell, every line of text and every row lands
+// exactly where the collapsed table puts them; once the document is laid out the rules are
+// drawn from where the layout put the cells, rectangle for rectangle as Qt draws them. The
+// two layouts differ only where a page ends: near a page's top or foot Qt keeps the
+// collapsed table's margins from its borders. A table that could not be drawn that way
+// (near or over a page break, cells spanning rows or not aligned at the top, edges of their
+// own, other widths) is given back to Qt, collapsed as it came. What is worked out here
+// follows Qt's table layout (its units, its rounding, where it puts a table's first cell);
+// the report's tests compare the pages with those Qt draws alone.
 
 // Qt's text layout counts lengths in 64ths of a device unit, cut toward zero; some of them
 // are then rounded to whole units.
@@ -521,7 +531,33 @@ int TextDpi() {
 // A table whose rules are drawn here, with what to give back to Qt.
 struct RuledTable {
   QTextTable* table = nullptr;
+  QTextTableFormat format;                   // its own, collapsed
   std::vector<QTextCharFormat> cellFormats;  // each cell's own, in the order of the cells
+};
+
+// Lengths of a collapsed one-pixel grid as Qt's layout counts them on a device, in device
+// units: Qt scales the template's pixels from the screen's resolution to the device's.
+struct GridUnits {
+  qreal dpi;
+  int textDpi;
+  qreal scale;  // device units per pixel
+
+  explicit GridUnits(const QPaintDevice* device)
+      : dpi(device->logicalDpiY()), textDpi(TextDpi()), scale(Scaled(1.0)) {}
+  // In the order of Qt's own sums, so that every 64th comes out the same.
+  qreal Scaled(qreal pixels) const { return pixels * dpi / textDpi; }
+  // A margin, a frame's padding or border: whole units.
+  qreal WholeOf(qreal pixels) const { return Whole(Fixed(Scaled(pixels))); }
+  qreal Border(const QTextTableFormat& f) const { return WholeOf(f.border()); }
+  qreal Outer() const { return WholeOf(0.5); }  // half of the outermost edges, outside the cells
+  // A cell's padding on one side, half of its edge included (each cell carries half of it).
+  qreal CellPadding(const QTextTableFormat& table, const QTextCharFormat& cell, QTextFormat::Property side) const {
+    const QVariant v = cell.property(side);
+    return (v.isNull() ? Fixed(Scaled(table.cellPadding())) : Fixed(v.toReal() * scale)) + Fixed(0.5 * scale);
+  }
+  // The pixels that Qt turns into `units` exactly: halfway into the 64th above, as Qt cuts
+  // its lengths toward zero.
+  qreal PixelsFor(qreal units) const { return (units + 1.0 / 128.0) / scale; }
 };
 
 // The rectangles of a table's rules, in document coordinates, and their colour.
@@ -553,18 +589,23 @@ void ForEachCell(QTextTable* table, Visit visit) {
     }
 }
 
-// Before the layout: the tables whose rules this file draws, their edges made invisible.
-std::vector<RuledTable> TakeOverRules(QTextDocument& doc) {
+// Before the layout: the tables whose rules this file draws, laid out without their borders;
+// those from the document's position `from` on.
+std::vector<RuledTable> TakeOverRules(QTextDocument& doc, const QPaintDevice* device, int from = 0) {
   static const QTextFormat::Property kEdgeStyles[] = {
       QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellBottomBorderStyle,
       QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellRightBorderStyle};
+  static const QTextFormat::Property kPaddings[] = {
+      QTextFormat::TableCellTopPadding, QTextFormat::TableCellBottomPadding, QTextFormat::TableCellLeftPadding,
+      QTextFormat::TableCellRightPadding};
+  const GridUnits units(device);
   std::vector<RuledTable> ruled;
   for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
     auto* table = qobject_cast<QTextTable*>(frame);
-    if (!table || !table->childFrames().isEmpty()) continue;
+    if (!table || !table->childFrames().isEmpty() || table->firstPosition() < from) continue;
     const QTextTableFormat format = table->format();
     if (!format.borderCollapse() || format.border() != 1.0) continue;
-    RuledTable taken{table, {}};
+    RuledTable taken{table, format, {}};
     bool plain = true;
     ForEachCell(table, [&](const QTextTableCell& cell) {
       const QTextCharFormat f = cell.format();
@@ -575,41 +616,54 @@ std::vector<RuledTable> TakeOverRules(QTextDocument& doc) {
       taken.cellFormats.push_back(f);
     });
     if (!plain) continue;
-    ForEachCell(table, [](QTextTableCell cell) {
-      QTextTableCellFormat f = cell.format().toTableCellFormat();
-      f.setBorder(1.0);
-      f.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    // Each cell's paddings take in its half of the edges around it...
+    std::size_t i = 0;
+    ForEachCell(table, [&](QTextTableCell cell) {
+      QTextCharFormat f = taken.cellFormats[i++];
+      for (const QTextFormat::Property side : kPaddings)
+        f.setProperty(side, units.PixelsFor(units.CellPadding(format, f, side)));
       cell.setFormat(f);
     });
+    // ... and the table's margins the outer half of the outermost edges and the border
+    // that a collapsed table keeps around its cells.
+    const qreal around = units.Outer() + units.Border(format);
+    QTextTableFormat open = format;
+    open.setBorderCollapse(false);
+    open.setBorder(0);
+    open.setCellSpacing(0);
+    open.setTopMargin(units.PixelsFor(units.WholeOf(format.topMargin()) + around));
+    open.setBottomMargin(units.PixelsFor(units.WholeOf(format.bottomMargin()) + around));
+    open.setLeftMargin(units.PixelsFor(units.WholeOf(format.leftMargin()) + around));
+    open.setRightMargin(units.PixelsFor(units.WholeOf(format.rightMargin()) + around));
+    table->setFormat(open);
     ruled.push_back(std::move(taken));
   }
   return ruled;
 }
 
+// The table collapsed again, as it came, in one edit: the layout takes it in once, not cell
+// by cell.
 void GiveBackRules(const RuledTable& ruled) {
+  QTextCursor edit(ruled.table->document());
+  edit.beginEditBlock();
+  ruled.table->setFormat(ruled.format);
   std::size_t i = 0;
   ForEachCell(ruled.table, [&](QTextTableCell cell) { cell.setFormat(ruled.cellFormats[i++]); });
+  edit.endEditBlock();
 }
 
 // The rules of a table laid out on one page, as Qt draws a collapsed one-pixel grid: each
 // cell its four edges, a pixel wide, half of it outside the cell, horizontal edges stopping
-// where the vertical ones begin. Nothing when the table is not laid out as expected.
-std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* table, QPaintDevice* device) {
+// where the vertical ones begin. Nothing when the table is not laid out as expected, or lies
+// so near a page's top or foot that the collapsed table would have been laid out otherwise.
+std::optional<TableRules> RulesOfTable(const QTextDocument& doc, const RuledTable& ruled, QPaintDevice* device) {
   QAbstractTextDocumentLayout* layout = doc.documentLayout();
-  const QTextTableFormat format = table->format();
-  const qreal dpi = device->logicalDpiY();
-  const int textDpi = TextDpi();
-  const auto scale = [&](qreal pixels) { return pixels * dpi / textDpi; };
-  const auto whole = [&](qreal pixels) { return Whole(Fixed(scale(pixels))); };
-  const qreal border = whole(format.border());
-  const qreal outer = whole(0.5);  // half of the outermost edges
-  const qreal padding = whole(format.padding());
-  const qreal cellPadding = Fixed(scale(format.cellPadding()));
-  const qreal half = Fixed(0.5 * scale(1.0));  // each cell carries half of its edges
-  const auto cellPad = [&](const QTextCharFormat& f, QTextFormat::Property p) {
-    const QVariant v = f.property(p);
-    return (v.isNull() ? cellPadding : Fixed(v.toReal() * scale(1.0))) + half;
-  };
+  QTextTable* table = ruled.table;
+  const QTextTableFormat& format = ruled.format;
+  const GridUnits units(device);
+  const qreal border = units.Border(format);
+  const qreal outer = units.Outer();
+  const qreal padding = units.WholeOf(format.padding());
 
   const int rows = table->rows();
   const int columns = table->columns();
@@ -622,27 +676,30 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* tab
     slot = v;
   };
   // One cell gives its column's left edge and its row's top: a cell of each is enough.
+  std::size_t index = 0;
   ForEachCell(table, [&](const QTextTableCell& cell) {
+    const QTextCharFormat& f = ruled.cellFormats[index++];
     if (left[cell.column()] && top[cell.row()]) return;
     const QTextBlock block = cell.firstCursorPosition().block();
     const QPointF origin = layout->blockBoundingRect(block).topLeft() - block.layout()->position();
-    const QTextCharFormat f = cell.format();
-    const QPointF inCell(cellPad(f, QTextFormat::TableCellLeftPadding), cellPad(f, QTextFormat::TableCellTopPadding));
+    const QPointF inCell(units.CellPadding(format, f, QTextFormat::TableCellLeftPadding),
+                         units.CellPadding(format, f, QTextFormat::TableCellTopPadding));
     if (!position) {
-      const QPointF first(whole(format.leftMargin()) + padding + outer + border,
-                          whole(format.topMargin()) + padding + outer + border);
+      const QPointF first(units.WholeOf(format.leftMargin()) + padding + outer + border,
+                          units.WholeOf(format.topMargin()) + padding + outer + border);
       position = origin - inCell - first;
     }
     const QPointF at = origin - inCell - *position;
     keep(left[cell.column()], at.x());
     keep(top[cell.row()], at.y());
   });
-  const QSizeF size = layout->frameBoundingRect(table).size();
-  const qreal right = size.width() - whole(format.rightMargin()) - outer - 2 * padding - border;
-  const qreal bottom = size.height() - whole(format.bottomMargin()) - outer - 2 * padding - border;
+  const QRectF frame = layout->frameBoundingRect(table);
+  const qreal right = frame.width() - units.WholeOf(format.rightMargin()) - outer - 2 * padding - border;
+  const qreal bottom = frame.height() - units.WholeOf(format.bottomMargin()) - outer - 2 * padding - border;
   if (!consistent || !position || std::any_of(left.begin(), left.end(), [](auto v) { return !v; }) ||
-      std::any_of(top.begin(), top.end(), [](auto v) { return !v; }))
+      std::any_of(top.begin(), top.end(), [](auto v) { return !v; })) {
     return std::nullopt;
+  }
   const auto xAt = [&](int c) { return c < columns ? *left[c] : right; };
   const auto yAt = [&](int r) { return r < rows ? *top[r] : bottom; };
   for (int c = 0; c < columns; ++c)
@@ -650,7 +707,7 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* tab
   for (int r = 0; r < rows; ++r)
     if (!(yAt(r + 1) > yAt(r))) return std::nullopt;
 
-  const qreal w = scale(1.0);
+  const qreal w = units.Scaled(1.0);
   const qreal floorHalf = std::floor(w / 2.0);
   const qreal ceilHalf = std::ceil(w / 2.0);
   // Qt paints a table at whole device units.
@@ -659,11 +716,20 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* tab
   rules.brush = format.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::black) : format.borderBrush();
   rules.bounds = QRectF(off + QPointF(xAt(0) - ceilHalf, yAt(0) - ceilHalf),
                         off + QPointF(xAt(columns) + floorHalf, yAt(rows) + floorHalf));
-  // All of it on one page, the rules too: a table broken over pages keeps Qt's drawing.
+  // All of it on one page, the rules too, and clear of the page's top and foot by more than
+  // the collapsed table's margins, border and outer edges, within which Qt moves its rows
+  // and lines to the next page by other measures than it does for the table laid out here.
   const qreal pageHeight = doc.pageSize().height();
-  const int page = static_cast<int>(std::floor(rules.bounds.top() / pageHeight));
-  if (rules.bounds.top() < page * pageHeight || rules.bounds.bottom() >= (page + 1) * pageHeight - 1.0)
+  const qreal guard = units.WholeOf(format.topMargin()) + units.WholeOf(format.bottomMargin()) + 2 * padding +
+                      2 * border + outer + 1.0;
+  // Where the cells put the table's top: the frame rectangle Qt gives for a table that
+  // begins at a page's top may lie below it.
+  const qreal frameTop = position->y();
+  const int page = static_cast<int>(std::floor(frameTop / pageHeight));
+  if (rules.bounds.top() < page * pageHeight || rules.bounds.bottom() >= (page + 1) * pageHeight - 1.0 ||
+      frameTop - page * pageHeight < guard || (page + 1) * pageHeight - (frameTop + frame.height()) < guard) {
     return std::nullopt;
+  }
   ForEachCell(table, [&](const QTextTableCell& cell) {
     const qreal l = xAt(cell.column());
     const qreal r = xAt(cell.column() + cell.columnSpan());
@@ -682,18 +748,22 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, QTextTable* tab
   return rules;
 }
 
-// After the layout: the rules of the tables taken over, those that cannot be drawn here given
-// back to Qt (they are laid out again, the same).
+// After the layout: the rules of the tables taken over, in the document's order. A table
+// whose rules cannot be drawn here is given back to Qt and the rest of the document laid
+// out again: what follows it moves where the collapsed table sends it, and the tables
+// further down are judged on that layout.
 void SettleRules(QTextDocument& doc, const std::vector<RuledTable>& ruled, QPaintDevice* device) {
   if (ruled.empty()) return;
   doc.pageCount();  // laid out to the end
   std::vector<TableRules> drawn;
-  std::vector<const RuledTable*> givenBack;
   for (const RuledTable& r : ruled) {
-    if (std::optional<TableRules> rules = RulesOfTable(doc, r.table, device)) drawn.push_back(std::move(*rules));
-    else givenBack.push_back(&r);
+    if (std::optional<TableRules> rules = RulesOfTable(doc, r, device)) {
+      drawn.push_back(std::move(*rules));
+    } else {
+      GiveBackRules(r);
+      doc.pageCount();
+    }
   }
-  for (const RuledTable* r : givenBack) GiveBackRules(*r);
   auto* holder = new RulesHolder(&doc);
   holder->tables = std::move(drawn);
 }
@@ -767,8 +837,9 @@ PageHeader HeaderOf(QPaintDevice* device) {
   return h;
 }
 
+// Page `page` of `doc` (1-based), shown as page `shown` of `pageCount`.
 void PaintPage(QPainter& painter, QTextDocument& doc, const PageHeader& header, const QString& title, int page,
-               int pageCount) {
+               int shown, int pageCount) {
   const QSizeF body = doc.pageSize();
   QPaintDevice* device = painter.device();
 
@@ -776,7 +847,7 @@ void PaintPage(QPainter& painter, QTextDocument& doc, const PageHeader& header, 
   painter.setFont(header.font);
   painter.setPen(Qt::black);
   const QRectF line(0, 0, body.width(), header.lineHeight);
-  const QString number = QStringLiteral("page %1 / %2").arg(page).arg(pageCount);
+  const QString number = QStringLiteral("page %1 / %2").arg(shown).arg(pageCount);
   const QFontMetricsF fm(header.font, device);
   const qreal numberWidth = fm.horizontalAdvance(number);
   painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
@@ -862,23 +933,328 @@ std::optional<ReportContent> LoadReport(const QString& title) {
   return std::nullopt;
 }
 
-std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device) {
+namespace {
+
+// The metrics of a paint device, for laying a document out on another thread than the
+// device's: a layout asks the device for nothing else, and a printer is not to be asked
+// from several threads at once.
+class DeviceMetrics : public QPaintDevice {
+ public:
+  explicit DeviceMetrics(const QPaintDevice& device) {
+    metrics_[PdmWidth] = device.width();
+    metrics_[PdmHeight] = device.height();
+    metrics_[PdmWidthMM] = device.widthMM();
+    metrics_[PdmHeightMM] = device.heightMM();
+    metrics_[PdmNumColors] = device.colorCount();
+    metrics_[PdmDepth] = device.depth();
+    metrics_[PdmDpiX] = device.logicalDpiX();
+    metrics_[PdmDpiY] = device.logicalDpiY();
+    metrics_[PdmPhysicalDpiX] = device.physicalDpiX();
+    metrics_[PdmPhysicalDpiY] = device.physicalDpiY();
+    metrics_[PdmDevicePixelRatio] = static_cast<int>(device.devicePixelRatio());
+    metrics_[PdmDevicePixelRatioScaled] = qRound(device.devicePixelRatio() * devicePixelRatioFScale());
+  }
+  QPaintEngine* paintEngine() const override { return nullptr; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    const auto i = static_cast<std::size_t>(m);
+    return i < metrics_.size() ? metrics_[i] : 0;
+  }
+
+ private:
+  std::array<int, PdmDevicePixelRatioScaled + 1> metrics_{};
+};
+
+// The blocks of the body that the HTML itself sends to a new page, in the document's order.
+std::vector<QTextBlock> PageBreakingBlocks(const QTextDocument& doc) {
+  std::vector<QTextBlock> blocks;
+  for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    const QTextBlock block = it.currentBlock();
+    if (block.isValid() && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+      blocks.push_back(block);
+  }
+  return blocks;
+}
+
+// The report's chapters: a heading that always begins a new page starts one, when it stands
+// in the body itself (outside any table, list or block). Each chapter is a whole document,
+// the report's head included, led in by the last element of the body before its heading:
+// where the heading begins its page depends on what comes just before it (a table or a
+// paragraph gives it its top margin or not), so the chapter's document gives it the same
+// neighbour, on pages of its own that are not printed. Laid out apart, a chapter gives the
+// pages it has in the whole report: it begins on a page of its own there too, and nothing
+// before it reaches its pages.
+struct ChapterText {
+  QString head;     // the report's, up to its body
+  QString leadIn;   // the body's last element before the chapter: none for the first
+  QString body;
+  QString leadOut;  // the next chapter's heading: none for the last
+  QString tail;
+
+  // The whole document, the lead-in on the page before the chapter's first, that page being
+  // `firstPage`: Qt paints a table at whole device units of the document, so that a chapter
+  // laid out on pages numbered otherwise than in the report could have its rules and cells
+  // a unit apart from where the report puts them (its pages being fractions of units high).
+  QString Html(int firstPage) const {
+    static const QString spacer = QStringLiteral("<p style=\"page-break-after: always;\">&nbsp;</p>");
+    const int spacers = leadIn.isEmpty() ? 0 : std::max(firstPage - 2, 0);
+    return head + spacer.repeated(spacers) + leadIn + body + leadOut + tail;
+  }
+};
+
+std::vector<ChapterText> Chapters(const QString& html) {
+  static const QRegularExpression body(QStringLiteral("<body\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression bodyEnd(QStringLiteral("</body\\s*>"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression newPage(
+      QStringLiteral("<h[1-6]\\b[^>]*\\bstyle\\s*=\\s*\"[^\"]*page-break-before\\s*:\\s*always[^\"]*\"[^>]*>"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression block(
+      QStringLiteral("<(/?)(table|ul|ol|dl|div|blockquote|pre|center|p|h[1-6])\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch open = body.match(html);
+  const QRegularExpressionMatch close = bodyEnd.match(html, open.hasMatch() ? open.capturedEnd() : 0);
+  if (!open.hasMatch() || !close.hasMatch()) return {};
+  const QString head = html.left(open.capturedEnd());
+  const QString tail = html.mid(close.capturedStart());
+
+  std::vector<ChapterText> chapters;
+  qsizetype from = open.capturedEnd();  // where the chapter being read begins
+  qsizetype leadIn = -1;                // its lead-in
+  qsizetype scanned = from;
+  qsizetype lastElement = -1;  // the last element begun outside any other
+  int depth = 0;
+  const auto chapter = [&](qsizetype end) {
+    const QString lead = leadIn < 0 ? QString() : html.mid(leadIn, from - leadIn);
+    return ChapterText{head, lead, html.mid(from, end - from), QString(), tail};
+  };
+  auto it = newPage.globalMatch(html, from);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch heading = it.next();
+    if (heading.capturedStart() >= close.capturedStart()) break;
+    // Elements opened and closed between the last heading and this one.
+    auto tags = block.globalMatch(html.left(heading.capturedStart()), scanned);
+    while (tags.hasNext()) {
+      const QRegularExpressionMatch tag = tags.next();
+      if (tag.capturedLength(1) > 0) {
+        --depth;
+      } else {
+        if (depth == 0) lastElement = tag.capturedStart();
+        ++depth;
+      }
+    }
+    scanned = heading.capturedStart();
+    if (depth != 0 || lastElement < from) continue;
+    chapters.push_back(chapter(heading.capturedStart()));
+    leadIn = lastElement;
+    from = heading.capturedStart();
+  }
+  if (depth != 0) return {};
+  chapters.push_back(chapter(close.capturedStart()));
+  // Each chapter but the last ends where the next one's heading begins a page: a chapter
+  // whose end leaves the page full, or its last empty block on the next, takes up the pages
+  // it does in the report, the blank one included.
+  static const QRegularExpression headingElement(QStringLiteral("^\\s*<h([1-6])\\b[^>]*>.*?</h\\1\\s*>"),
+                                                 QRegularExpression::CaseInsensitiveOption |
+                                                     QRegularExpression::DotMatchesEverythingOption);
+  for (std::size_t k = 0; k + 1 < chapters.size(); ++k) {
+    const QRegularExpressionMatch next = headingElement.match(chapters[k + 1].body);
+    if (!next.hasMatch()) return {};
+    chapters[k].leadOut = next.captured(0);
+  }
+  return chapters;
+}
+
+// One document of `html`, laid out whole for pages of `device` less the page header: its
+// grids' rules taken over, its headings kept with what follows them.
+// `ledIn`: the document is a chapter's, its pages beginning at its heading; `ledOut`: they
+// end before the next chapter's.
+ReportPages::Chapter LayoutDocument(const QString& html, bool ledIn, bool ledOut, const ReportContent& content,
+                                   QPaintDevice* device) {
   auto doc = std::make_unique<QTextDocument>();
   doc->setUndoRedoEnabled(false);
   doc->setDocumentMargin(0);
   doc->setDefaultFont(ReportFont(9.0));
   for (const auto& [name, picture] : content.pictures)
     doc->addResource(QTextDocument::ImageResource, QUrl(kPictureScheme + name), picture);
-  doc->setHtml(content.html);
-  const std::vector<RuledTable> ruled = TakeOverRules(*doc);
+  doc->setHtml(html);
+  // The lead-in's tables are not printed: Qt lays them out as they come.
+  const std::vector<QTextBlock> breaks = PageBreakingBlocks(*doc);
+  if (breaks.size() < std::size_t(ledIn) + std::size_t(ledOut)) Raise(QStringLiteral("Chapitre du rapport mal formé."));
+  const QTextBlock heading = ledIn ? breaks[breaks.size() - 1 - std::size_t(ledOut)] : QTextBlock();
+  const QTextBlock next = ledOut ? breaks.back() : QTextBlock();
+  const std::vector<RuledTable> ruled = TakeOverRules(*doc, device, heading.isValid() ? heading.position() : 0);
   // Laid out at the device's resolution, so that what is measured is what is printed. The
   // layout is made only now: made earlier, it would follow every change to the tables above.
+  // Made without a page size, it lays nothing out until it is given the device's: with a
+  // size yet to be set, it would lay out the document's beginning for no page at all.
+  doc->setPageSize(QSizeF(0, 0));
   doc->documentLayout()->setPaintDevice(device);
   const PageHeader header = HeaderOf(device);
   doc->setPageSize(QSizeF(device->width(), std::max<qreal>(1.0, device->height() - header.height)));
   KeepHeadingsWithNext(*doc);
   SettleRules(*doc, ruled, device);
-  return doc;
+  const int pages = doc->pageCount();  // laid out to the end
+  const auto pageOf = [&](const QTextBlock& block) {
+    const qreal top = doc->documentLayout()->blockBoundingRect(block).top();
+    return std::clamp(static_cast<int>(std::floor(top / doc->pageSize().height())) + 1, 1, pages);
+  };
+  const int first = heading.isValid() ? pageOf(heading) : 1;
+  const int last = next.isValid() ? std::max(pageOf(next) - 1, first) : pages;
+  return ReportPages::Chapter{std::move(doc), first, last};
+}
+
+// Lays a chapter out on the thread that takes it, and hands its document over to the thread
+// that asked for it.
+class ChapterJob : public QRunnable {
+ public:
+  ChapterJob(const QString& html, bool ledIn, bool ledOut, const ReportContent& content, const QPaintDevice& device,
+             QThread* owner, QSemaphore& done)
+      : html_(html), ledIn_(ledIn), ledOut_(ledOut), content_(content), metrics_(device), owner_(owner), done_(done) {
+    setAutoDelete(false);
+  }
+  void run() override {
+    try {
+      laidOut_ = LayoutDocument(html_, ledIn_, ledOut_, content_, &metrics_);
+      // The metrics go with this job: the document keeps no pointer to them.
+      laidOut_.doc->documentLayout()->setPaintDevice(nullptr);
+      laidOut_.doc->moveToThread(owner_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    done_.release();
+  }
+  ReportPages::Chapter Take() {
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(laidOut_);
+  }
+
+ private:
+  const QString html_;
+  const bool ledIn_;
+  const bool ledOut_;
+  const ReportContent& content_;
+  DeviceMetrics metrics_;
+  QThread* owner_;
+  QSemaphore& done_;
+  ReportPages::Chapter laidOut_;
+  std::exception_ptr failure_;
+};
+
+// Lays out the chapters `which` of `chapters`, each with its first page at `firstPages`, into
+// `laidOut`: those with pictures here, the others on the pool's threads; those no thread
+// has taken yet when this one is done are laid out here too. Qt
+// sizes a picture otherwise off the GUI thread (from the image rather than from a pixmap):
+// laid out there, a chapter's pictures could take other sizes than in the report.
+void LayoutChapters(const std::vector<ChapterText>& chapters, const std::vector<int>& firstPages,
+                    const std::vector<std::size_t>& which, const ReportContent& content, QPaintDevice* device,
+                    std::vector<ReportPages::Chapter>& laidOut) {
+  static const QRegularExpression picture(QStringLiteral("<img\\b"), QRegularExpression::CaseInsensitiveOption);
+  QThreadPool* pool = QThreadPool::globalInstance();
+  QSemaphore done;
+  std::vector<std::size_t> here;
+  std::vector<std::pair<std::size_t, std::unique_ptr<ChapterJob>>> jobs;
+  for (const std::size_t k : which) {
+    const ChapterText& chapter = chapters[k];
+    const QString html = chapter.Html(firstPages[k]);
+    if (html.contains(picture)) {
+      here.push_back(k);
+      continue;
+    }
+    jobs.emplace_back(k, std::make_unique<ChapterJob>(html, !chapter.leadIn.isEmpty(), !chapter.leadOut.isEmpty(),
+                                                      content, *device, QThread::currentThread(), done));
+    pool->start(jobs.back().second.get());
+  }
+  std::exception_ptr failure;
+  try {
+    for (const std::size_t k : here) {
+      const ChapterText& chapter = chapters[k];
+      laidOut[k] = LayoutDocument(chapter.Html(firstPages[k]), !chapter.leadIn.isEmpty(), !chapter.leadOut.isEmpty(),
+                                  content, device);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (const auto& [k, job] : jobs)
+    if (pool->tryTake(job.get())) job->run();
+  done.acquire(static_cast<int>(jobs.size()));
+  if (failure) std::rethrow_exception(failure);
+  for (const auto& [k, job] : jobs) {
+    laidOut[k] = job->Take();
+    QTextDocument* doc = laidOut[k].doc.get();
+    doc->documentLayout()->setPaintDevice(device);
+    // The layout's timers come over with it as calls queued to this thread: made now, they
+    // are this thread's before anything stops them.
+    QCoreApplication::sendPostedEvents(doc, QEvent::MetaCall);
+    for (QObject* child : doc->findChildren<QObject*>()) QCoreApplication::sendPostedEvents(child, QEvent::MetaCall);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device) {
+  return LayoutDocument(content.html, false, false, content, device).doc;
+}
+
+int ReportPages::pageCount() const {
+  int pages = 0;
+  for (const Chapter& chapter : chapters) pages += chapter.lastPage - chapter.firstPage + 1;
+  return pages;
+}
+
+ReportPages LayoutReportPages(const ReportContent& content, QPagedPaintDevice* device) {
+  const std::vector<ChapterText> chapters = Chapters(content.html);
+  ReportPages pages;
+  if (chapters.size() < 2) {
+    pages.chapters.push_back(LayoutDocument(content.html, false, false, content, device));
+    return pages;
+  }
+  // Where each chapter begins is known once those before it are laid out. Each is laid out
+  // for the page it began on in the last report of as many chapters (usually the same
+  // report again), else for one page per chapter; those that begin elsewhere are laid out
+  // again for their page.
+  static std::mutex rememberedLock;
+  static std::vector<int> remembered;
+  std::vector<int> firstPages(chapters.size());
+  {
+    const std::lock_guard<std::mutex> lock(rememberedLock);
+    for (std::size_t k = 0; k < chapters.size(); ++k)
+      firstPages[k] = remembered.size() == chapters.size() ? remembered[k] : static_cast<int>(k) + 1;
+  }
+  std::vector<std::size_t> which(chapters.size());
+  for (std::size_t k = 0; k < which.size(); ++k) which[k] = k;
+  std::vector<ReportPages::Chapter> laidOut(chapters.size());
+  for (int pass = 0; pass < 2 && !which.empty(); ++pass) {
+    try {
+      LayoutChapters(chapters, firstPages, which, content, device, laidOut);
+    } catch (const base::Error&) {
+      break;  // a chapter whose headings Qt did not read as cut here: the report laid out whole
+    }
+    which.clear();
+    int page = 1;
+    for (std::size_t k = 0; k < chapters.size(); ++k) {
+      // The heading's page in the chapter's document, as against the page the report gives it.
+      if (laidOut[k].firstPage != page) {
+        firstPages[k] += page - laidOut[k].firstPage;
+        which.push_back(k);
+      } else {
+        firstPages[k] = page;
+      }
+      page += laidOut[k].lastPage - laidOut[k].firstPage + 1;
+    }
+  }
+  // Chapters that begin elsewhere than in the report whatever their lead-in (one too long
+  // to stand on the page before theirs): the report laid out whole.
+  if (!which.empty()) {
+    pages.chapters.push_back(LayoutDocument(content.html, false, false, content, device));
+    return pages;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(rememberedLock);
+    remembered = firstPages;
+  }
+  pages.chapters = std::move(laidOut);
+  return pages;
 }
 
 namespace {
@@ -889,19 +1265,24 @@ const QString& RefusedText() {
   return text;
 }
 
-// The pages of `doc` on the device `painter` has begun, then the painter ended.
-int PaintPages(QPainter& painter, QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage,
-               int toPage) {
+// The pages of `report` on the device `painter` has begun, then the painter ended.
+int PaintPages(QPainter& painter, ReportPages& report, const QString& title, QPagedPaintDevice* device,
+               int fromPage, int toPage) {
   const PageHeader header = HeaderOf(device);
-  const int pageCount = doc.pageCount();
+  const int pageCount = report.pageCount();
   const int first = fromPage <= 0 ? 1 : std::min(fromPage, pageCount);
   const int last = (toPage <= 0 || toPage > pageCount) ? pageCount : std::max(toPage, first);
-  for (int page = first; page <= last; ++page) {
-    if (page > first && !device->newPage()) {
-      painter.end();
-      Raise(RefusedText());
+  int before = 0;  // pages of the chapters before this one
+  for (const ReportPages::Chapter& chapter : report.chapters) {
+    const int pages = chapter.lastPage - chapter.firstPage + 1;
+    for (int page = std::max(first - before, 1); page <= pages && before + page <= last; ++page) {
+      if (before + page > first && !device->newPage()) {
+        painter.end();
+        Raise(RefusedText());
+      }
+      PaintPage(painter, *chapter.doc, header, title, chapter.firstPage + page - 1, before + page, pageCount);
     }
-    PaintPage(painter, doc, header, title, page, pageCount);
+    before += pages;
   }
   if (!painter.end()) Raise(RefusedText());
   if (auto* printer = dynamic_cast<QPrinter*>(device); printer && printer->printerState() == QPrinter::Error)
@@ -914,14 +1295,25 @@ int PaintPages(QPainter& painter, QTextDocument& doc, const QString& title, QPag
 int PaintReport(const ReportContent& content, QPagedPaintDevice* device, int fromPage, int toPage) {
   QPainter painter;
   if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
-  const std::unique_ptr<QTextDocument> doc = LayoutReport(content, device);
-  return PaintPages(painter, *doc, content.title, device, fromPage, toPage);
+  ReportPages pages = LayoutReportPages(content, device);
+  return PaintPages(painter, pages, content.title, device, fromPage, toPage);
+}
+
+int PaintReport(ReportPages& pages, const QString& title, QPagedPaintDevice* device, int fromPage, int toPage) {
+  QPainter painter;
+  if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
+  return PaintPages(painter, pages, title, device, fromPage, toPage);
 }
 
 int PaintReport(QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage, int toPage) {
-  QPainter painter;
-  if (!painter.begin(device)) Raise(RefusedText(), base::errInvalidArgument);
-  return PaintPages(painter, doc, title, device, fromPage, toPage);
+  // Lent to a report of one chapter for the time of the painting.
+  ReportPages pages;
+  pages.chapters.push_back({std::unique_ptr<QTextDocument>(&doc), 1, doc.pageCount()});
+  struct GiveBack {
+    ReportPages& pages;
+    ~GiveBack() { static_cast<void>(pages.chapters.front().doc.release()); }
+  } giveBack{pages};
+  return PaintReport(pages, title, device, fromPage, toPage);
 }
 
 int ExportReportPdf(const ReportContent& content, const QString& pdfPath, const QPageSize& pageSize) {

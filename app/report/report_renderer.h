@@ -43,6 +43,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/storage/database.h"
 
@@ -83,18 +84,37 @@ std::optional<ReportContent> LoadReport(const QString& title);
 /// The text of one value as the template shows it (see the list of formats above).
 QString FormatReportValue(const QVariant& value, const QString& format, const QLocale& locale = QLocale());
 
-/// `content` laid out for the pages of `device`: its page size is the device's printable
-/// area less the page header. The layout is made once; a report with grids (tables with
-/// collapsed one-pixel borders, whose rules the report draws itself) is laid out whole here,
-/// another as far as it is asked for (its page count lays it out whole).
+/// `content` laid out as one document for the pages of `device`: its page size is the
+/// device's printable area less the page header. The layout is made once, whole.
 std::unique_ptr<QTextDocument> LayoutReport(const ReportContent& content, QPagedPaintDevice* device);
+
+/// A report laid out for the pages of a device, chapter by chapter: a heading that always
+/// begins a new page starts a chapter, laid out as a document of its own. The pages, their
+/// breaks and their look are those of the report laid out as one document.
+struct ReportPages {
+  struct Chapter {
+    std::unique_ptr<QTextDocument> doc;
+    int firstPage = 1;  // the pages of `doc` that are the chapter's
+    int lastPage = 1;
+  };
+  std::vector<Chapter> chapters;
+  int pageCount() const;
+};
+
+/// `content` laid out for the pages of `device` as LayoutReport lays it out, its chapters
+/// at once on several threads. Raises what the layout raises.
+ReportPages LayoutReportPages(const ReportContent& content, QPagedPaintDevice* device);
 
 /// Paints the pages `fromPage` to `toPage` (1-based; 0 for the first or the last page) of
 /// `content` on `device`, each under a header with the title and "page n / N". Returns the
 /// number of pages painted. Raises base::Error with a French text when the device refuses
 /// to start or to take a page.
 int PaintReport(const ReportContent& content, QPagedPaintDevice* device, int fromPage = 0, int toPage = 0);
-/// The same for a report already laid out for `device` by LayoutReport.
+/// The same for a report already laid out for `device` by LayoutReportPages, its pages
+/// numbered through its chapters.
+int PaintReport(ReportPages& pages, const QString& title, QPagedPaintDevice* device, int fromPage = 0,
+                int toPage = 0);
+/// The same for a report laid out for `device` by LayoutReport.
 int PaintReport(QTextDocument& doc, const QString& title, QPagedPaintDevice* device, int fromPage = 0,
                 int toPage = 0);
 

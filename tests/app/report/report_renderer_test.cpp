@@ -14,7 +14,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -565,6 +568,140 @@ TEST_F(ReportPdf, GridRulesAreWhereQtDrewThem) {
         }
       EXPECT_EQ(differing, 0);
       EXPECT_GT(ruled, 2000) << "the rules are on the page";
+    }
+  }
+}
+
+// Every block of the document, its place on the pages, in the document's order.
+std::vector<QRectF> BlockPlaces(QTextDocument& doc) {
+  std::vector<QRectF> places;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    places.push_back(doc.documentLayout()->blockBoundingRect(block));
+  return places;
+}
+
+// The report's grids are laid out by other means than Qt's collapsed tables; wherever a grid
+// falls, before, across or just after the foot of a page, its rows and every line of text
+// after it are where Qt's collapsed table puts them, to the device unit.
+TEST_F(ReportPdf, GridsNearAPageBreakAreLaidOutAsQtLaysThemOut) {
+  const QString grid = QStringLiteral(
+      "<table class=\"grille\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+      "<thead><tr><th>N°</th><th>Matériau</th><th>H<br/>(mm)</th></tr></thead>"
+      "<tr><td>1</td><td>Enrobé ESG-10</td><td class=\"nombre\">50</td></tr>"
+      "<tr><td>2</td><td class=\"large\">MG-20</td><td class=\"nombre\">250</td></tr>"
+      "<tr><td>3</td><td>Sable</td><td class=\"nombre\">300</td></tr></table>");
+  const QString style = QStringLiteral(
+      "<head><style>table.grille { border-collapse: collapse; border-style: solid; border-color: #7f7f7f; }"
+      "table.grille th { background-color: #dfe6ef; font-size: 8pt; } td.nombre { text-align: right; }"
+      "td.large { padding-left: 9px; }</style></head>");
+  for (const int dpi : {1200, 300}) {
+    QPdfWriter writer(dir_.path() + "/pres-du-saut.pdf");
+    SetUpWriter(writer, dpi);
+    const qreal header = QFontMetricsF(HeaderFont(), &writer).height() * 2.0;
+    int near = 0;
+    // Lines, then a gap of some pixels: the grid moves down a few device units at a time.
+    for (int step = 0; step < 40; ++step) {
+      const int lines = 62 + step / 4;
+      const int gap = 1 + (step % 4) * 6;
+      SCOPED_TRACE(testing::Message() << dpi << " dpi, " << lines << " lines and " << gap << " px");
+      report::ReportContent content;
+      content.title = "Projet";
+      content.html = "<html>" + style + "<body>" + QString("<p>ligne</p>").repeated(lines) +
+                     QStringLiteral("<p style=\"margin-top: %1px;\">écart</p>").arg(gap) + grid + "<p>après</p>" +
+                     grid + "<p>fin</p></body></html>";
+      const std::unique_ptr<QTextDocument> ours = report::LayoutReport(content, &writer);
+
+      QTextDocument qts;
+      qts.documentLayout()->setPaintDevice(&writer);
+      qts.setDocumentMargin(0);
+      QFont font = QGuiApplication::font();
+      font.setPointSizeF(9.0);
+      qts.setDefaultFont(font);
+      qts.setHtml(content.html);
+      qts.setPageSize(QSizeF(writer.width(), writer.height() - header));
+
+      ASSERT_EQ(ours->pageCount(), qts.pageCount());
+      const std::vector<QRectF> mine = BlockPlaces(*ours);
+      const std::vector<QRectF> theirs = BlockPlaces(qts);
+      ASSERT_EQ(mine.size(), theirs.size());
+      for (std::size_t i = 0; i < mine.size(); ++i)
+        ASSERT_EQ(mine[i], theirs[i]) << "block " << i << " at " << mine[i].x() << ", " << mine[i].y()
+                                      << " instead of " << theirs[i].x() << ", " << theirs[i].y() << " (page height "
+                                      << qts.pageSize().height() << ")";
+      // The cases bring the first grid to a page's foot: just above it, then over it.
+      const auto* table = qobject_cast<QTextTable*>(qts.rootFrame()->childFrames().front());
+      ASSERT_NE(table, nullptr);
+      QAbstractTextDocumentLayout* layout = qts.documentLayout();
+      const qreal top = layout->blockBoundingRect(table->firstCursorPosition().block()).top();
+      const qreal bottom = layout->blockBoundingRect(table->lastCursorPosition().block()).bottom();
+      const qreal height = qts.pageSize().height();
+      if (std::floor(top / height) != std::floor((bottom + header) / height)) ++near;
+    }
+    EXPECT_GE(near, 6) << dpi << " dpi: the cases bring a grid near the foot of the page";
+  }
+}
+
+// The pages of a PDF file as images, at a modest resolution.
+std::vector<QImage> PageImages(const QString& pdf, const QString& prefix) {
+  test_report::Run("pdftoppm", {"-png", "-r", "60", pdf, prefix});
+  std::vector<QImage> pages;
+  QDir dir(QFileInfo(prefix).path());
+  for (const QString& name :
+       dir.entryList({QFileInfo(prefix).fileName() + "-*.png"}, QDir::Files, QDir::Name))
+    pages.push_back(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
+  return pages;
+}
+
+// The report is laid out chapter by chapter, on several threads; its pages are those of the
+// report laid out as one document, pixel for pixel: on paper where every chapter takes a
+// page, and on paper so small that chapters run over several pages and one leaves a page
+// blank before the next.
+TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
+  const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
+  ASSERT_TRUE(content.has_value());
+  struct Case {
+    const char* name;
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
+    int dpi;
+  };
+  const Case cases[] = {{"lettre", QPageSize::Letter, QPageLayout::Portrait, 1200},
+                        {"lettre-300", QPageSize::Letter, QPageLayout::Portrait, 300},
+                        {"a5-paysage", QPageSize::A5, QPageLayout::Landscape, 1200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Twice: the second report is laid out knowing where the first one's chapters began.
+    for (int round = 1; round <= 2; ++round) {
+      const QString chapters = dir_.path() + QStringLiteral("/%1-chapitres-%2.pdf").arg(c.name).arg(round);
+      const QString whole = dir_.path() + QStringLiteral("/%1-entier-%2.pdf").arg(c.name).arg(round);
+      int pages = 0, wholePages = 0;
+      std::size_t parts = 0;
+      for (const bool apart : {true, false}) {
+        QPdfWriter writer(apart ? chapters : whole);
+        writer.setResolution(c.dpi);
+        writer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, QMarginsF(15, 15, 15, 15),
+                                         QPageLayout::Millimeter));
+        if (apart) {
+          report::ReportPages laidOut = report::LayoutReportPages(*content, &writer);
+          parts = laidOut.chapters.size();
+          pages = report::PaintReport(laidOut, content->title, &writer);
+        } else {
+          wholePages = report::PaintReport(*report::LayoutReport(*content, &writer), content->title, &writer);
+        }
+      }
+      EXPECT_EQ(parts, 6u) << "summary, traffic, AASHTO, frost protection, frost simulation and its layers";
+      ASSERT_EQ(pages, wholePages);
+      const std::vector<QImage> mine = PageImages(chapters, dir_.path() + QStringLiteral("/c-%1-%2").arg(c.name).arg(round));
+      const std::vector<QImage> theirs = PageImages(whole, dir_.path() + QStringLiteral("/e-%1-%2").arg(c.name).arg(round));
+      ASSERT_EQ(mine.size(), static_cast<std::size_t>(pages));
+      ASSERT_EQ(theirs.size(), mine.size());
+      for (std::size_t p = 0; p < mine.size(); ++p) {
+        ASSERT_EQ(mine[p].size(), theirs[p].size());
+        int differing = 0;
+        for (int y = 0; y < mine[p].height(); ++y)
+          for (int x = 0; x < mine[p].width(); ++x) differing += mine[p].pixel(x, y) != theirs[p].pixel(x, y);
+        EXPECT_EQ(differing, 0) << "page " << p + 1 << " of " << pages << ", round " << round;
+      }
     }
   }
 }
