@@ -663,12 +663,21 @@ TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
     QPageSize::PageSizeId size;
     QPageLayout::Orientation orientation;
     int dpi;
+    bool printer;  // a printer's own margins, where chapters end at a page's foot; else the file's
   };
-  const Case cases[] = {{"lettre", QPageSize::Letter, QPageLayout::Portrait, 1200},
-                        {"lettre-300", QPageSize::Letter, QPageLayout::Portrait, 300},
-                        {"a5-paysage", QPageSize::A5, QPageLayout::Landscape, 1200}};
+  const Case cases[] = {{"lettre", QPageSize::Letter, QPageLayout::Portrait, 1200, false},
+                        {"lettre-300", QPageSize::Letter, QPageLayout::Portrait, 300, false},
+                        {"a5-paysage", QPageSize::A5, QPageLayout::Landscape, 1200, false},
+                        {"a5-paysage-imprimante", QPageSize::A5, QPageLayout::Landscape, 1200, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    QMarginsF margins(15, 15, 15, 15);
+    if (c.printer) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setPageSize(QPageSize(c.size));
+      printer.setPageOrientation(c.orientation);
+      margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    }
     // Twice: the second report is laid out knowing where the first one's chapters began.
     for (int round = 1; round <= 2; ++round) {
       const QString chapters = dir_.path() + QStringLiteral("/%1-chapitres-%2.pdf").arg(c.name).arg(round);
@@ -678,8 +687,7 @@ TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
       for (const bool apart : {true, false}) {
         QPdfWriter writer(apart ? chapters : whole);
         writer.setResolution(c.dpi);
-        writer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, QMarginsF(15, 15, 15, 15),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, margins, QPageLayout::Millimeter));
         if (apart) {
           report::ReportPages laidOut = report::LayoutReportPages(*content, &writer);
           parts = laidOut.chapters.size();
@@ -884,7 +892,7 @@ TEST_F(ReportPdf, LetterAndA4) {
 }
 
 // The Print command lays the report out for the page count its dialog offers; the paper
-// chosen in the dialog is the one the pages are laid out for.
+// chosen in the dialog is the one the pages are laid out for, and none of them is blank.
 TEST_F(ReportPdf, PrintedOnThePaperChosenInThePrintDialog) {
   const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
   ASSERT_TRUE(content.has_value());
@@ -929,6 +937,14 @@ TEST_F(ReportPdf, PrintedOnThePaperChosenInThePrintDialog) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages)))) << info.toStdString();
     const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", printed, "-"});
     EXPECT_TRUE(text.contains(QStringLiteral("page %1 / %1").arg(pages))) << text.toStdString();
+    // None of them blank.
+    const QMarginsF margins = chosen.margins(QPageLayout::Millimeter);
+    const QString prefix = dir_.path() + "/imprime-" + QString(c.name).replace(' ', '-');
+    const std::vector<bool> shown =
+        PagesWithBody(printed, prefix, margins.top(), margins.bottom(),
+                      QFontMetricsF(HeaderFont(), &reference).height() * 2.0 / reference.logicalDpiY());
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(pages));
+    for (std::size_t p = 0; p < shown.size(); ++p) EXPECT_TRUE(shown[p]) << "page " << p + 1 << " of " << pages;
   }
 }
 
