@@ -748,22 +748,40 @@ std::optional<TableRules> RulesOfTable(const QTextDocument& doc, const RuledTabl
   return rules;
 }
 
-// After the layout: the rules of the tables taken over, in the document's order. A table
-// whose rules cannot be drawn here is given back to Qt and the rest of the document laid
-// out again: what follows it moves where the collapsed table sends it, and the tables
-// further down are judged on that layout.
+void NoBlankPageBefore(QTextDocument& doc, const QTextBlock& block);
+
+// After the layout, in the document's order: the rules of the tables taken over, and the
+// blocks that always begin a page kept from leaving one blank before them. A table whose
+// rules cannot be drawn here is given back to Qt and the rest of the document laid out
+// again: what follows it moves where the collapsed table sends it, and what comes further
+// down is judged on that layout.
 void SettleRules(QTextDocument& doc, const std::vector<RuledTable>& ruled, QPaintDevice* device) {
-  if (ruled.empty()) return;
   doc.pageCount();  // laid out to the end
-  std::vector<TableRules> drawn;
-  for (const RuledTable& r : ruled) {
-    if (std::optional<TableRules> rules = RulesOfTable(doc, r, device)) {
-      drawn.push_back(std::move(*rules));
-    } else {
-      GiveBackRules(r);
-      doc.pageCount();
-    }
+  std::vector<QTextBlock> breaks;
+  for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    const QTextBlock block = it.currentBlock();
+    if (block.isValid() && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+      breaks.push_back(block);
   }
+  std::vector<TableRules> drawn;
+  std::size_t next = 0;  // the next table to settle
+  const auto settleBefore = [&](int position) {
+    for (; next < ruled.size() && ruled[next].table->firstPosition() < position; ++next) {
+      const RuledTable& r = ruled[next];
+      if (std::optional<TableRules> rules = RulesOfTable(doc, r, device)) {
+        drawn.push_back(std::move(*rules));
+      } else {
+        GiveBackRules(r);
+        doc.pageCount();
+      }
+    }
+  };
+  for (const QTextBlock& block : breaks) {
+    settleBefore(block.position());
+    NoBlankPageBefore(doc, block);
+  }
+  settleBefore(doc.characterCount());
+  if (ruled.empty()) return;
   auto* holder = new RulesHolder(&doc);
   holder->tables = std::move(drawn);
 }
@@ -783,6 +801,122 @@ void PaintRules(QPainter& painter, const QTextDocument& doc, const QRectF& view)
 }
 
 // ---- Pages -------------------------------------------------------------------------------
+
+// Gives `block` the format `format`. The change of format alone would lay out again only the
+// block itself, and move the blocks after it up to where the layout had reached without
+// laying them out: those not laid out yet would keep no lines. Marked as changed to the end
+// in the same edit, they are laid out again once, as far as the layout had gone, and the
+// rest when asked for.
+void SetBlockFormat(QTextDocument& doc, const QTextBlock& block, const QTextBlockFormat& format) {
+  QTextCursor cursor(block);
+  cursor.beginEditBlock();
+  cursor.setBlockFormat(format);
+  doc.markContentsDirty(block.position(), doc.characterCount() - block.position());
+  cursor.endEditBlock();
+}
+
+// The top of the lowest line laid out before `block`, in cells too; none before the first.
+std::optional<qreal> LowestLineBefore(const QTextDocument& doc, const QTextBlock& block) {
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  std::optional<qreal> lowest;
+  for (QTextBlock b = doc.begin(); b.isValid() && b != block; b = b.next()) {
+    const QTextLayout* lines = b.layout();
+    if (!lines || lines->lineCount() == 0) continue;
+    // The rectangle's top is where the block's layout stands, its lines placed from there
+    // (a line moved to the next page, a picture's, lies below it).
+    const qreal top = layout->blockBoundingRect(b).top() + lines->lineAt(lines->lineCount() - 1).y();
+    lowest = lowest ? std::max(*lowest, top) : top;
+  }
+  return lowest;
+}
+
+// Where the first line of `block` stands on the pages (below the block's top when the line
+// is taller than its text).
+qreal FirstLineTop(const QTextDocument& doc, const QTextBlock& block) {
+  const qreal top = doc.documentLayout()->blockBoundingRect(block).top();
+  const QTextLayout* lines = block.layout();
+  return lines && lines->lineCount() > 0 ? top + lines->lineAt(0).y() : top;
+}
+
+// A block that always begins a new page, set where it begins the page just after what comes
+// before it. Qt sends such a block a page too far when what comes before it already reached
+// the foot of its page: a line, the empty block Qt keeps after a table, or a table's foot
+// that does not fit there moves Qt on to the next page, and the block's break moves it once
+// more, leaving the page between blank. The block is then given, instead of its break, the
+// top margin that puts it on the blank page where the break put it on the next, so that
+// every page after it shows what it showed; measured rather than reckoned, the margin is
+// kept only when it puts the block exactly there. Right after a table no margin counts:
+// the block's first line is set down to its place instead.
+void NoBlankPageBefore(QTextDocument& doc, const QTextBlock& block) {
+  const qreal pageHeight = doc.pageSize().height();
+  QAbstractTextDocumentLayout* layout = doc.documentLayout();
+  const auto top = [&] { return layout->blockBoundingRect(block).top(); };
+  const QTextBlock previous = block.previous();
+  if (!previous.isValid() || doc.frameAt(block.position()) != doc.rootFrame()) return;
+  // The block before it in a table (or another frame): the block follows that table.
+  const bool afterTable = doc.frameAt(previous.position()) != doc.rootFrame();
+  for (;;) {
+    const qreal at = FirstLineTop(doc, block);
+    const int page = static_cast<int>(std::floor(at / pageHeight));  // 0-based
+    if (page < 1) return;
+    const qreal blankTop = (page - 1) * pageHeight;
+    if (const std::optional<qreal> lowest = LowestLineBefore(doc, block); lowest && *lowest >= blankTop) return;
+    const qreal target = at - pageHeight;
+    bool moved = false;
+    const QTextBlockFormat original = block.blockFormat();
+    QTextBlockFormat format = original;
+    format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    if (afterTable) {
+      // No margin counts after a table: the block follows the table's foot, from where its
+      // first line is set down to the blank page's top by a taller line, what follows it
+      // where it followed the line on the next page.
+      const QTextBlock after = block.next();
+      const auto nextTop = [&] { return after.isValid() ? layout->blockBoundingRect(after).top() : 0.0; };
+      const qreal followed = nextTop() - pageHeight;
+      const QTextLine first = block.layout()->lineAt(0);
+      // The height Qt gives the line, whole, and the line's own.
+      const qreal lineHeight = std::ceil(first.ascent() + first.descent() + first.leading());
+      const qreal ownHeight = first.height();
+      const auto apply = [&](qreal height) {
+        format.setLineHeight(height, QTextBlockFormat::MinimumHeight);
+        SetBlockFormat(doc, block, format);
+      };
+      apply(0.0);
+      const qreal from = top();
+      // Qt scales a line's height by the device's resolution, as it sees it: measured.
+      apply(lineHeight + 10.0);
+      const qreal low = FirstLineTop(doc, block);
+      apply(lineHeight + 20.0);
+      const qreal scale = (FirstLineTop(doc, block) - low) / 10.0;
+      if (scale > 0.0 && target >= from) {
+        // What follows the line starts where it did; the line, a fraction of a unit lower.
+        apply(lineHeight + 10.0 + (target + lineHeight - ownHeight - low) / scale);
+        moved = std::abs(FirstLineTop(doc, block) - target) < 1.0 &&
+                (!after.isValid() || std::abs(nextTop() - followed) < 1.0 / 64.0);
+      }
+      if (!moved) SetBlockFormat(doc, block, original);
+    } else {
+      const auto apply = [&](qreal margin) {
+        format.setTopMargin(margin);
+        SetBlockFormat(doc, block, format);
+      };
+      // The margin between two blocks is the larger of theirs: from the one before's up.
+      const qreal below = previous.blockFormat().bottomMargin();
+      // Qt scales a margin by the device's resolution, as it sees it: measured.
+      apply(below + 10.0);
+      const qreal further = top();
+      apply(below);
+      const qreal plain = top();
+      const qreal scale = (further - plain) / 10.0;
+      if (scale > 0.0 && target >= plain) {
+        apply(below + (target - plain) / scale);
+        moved = std::abs(top() - target) < 1.0 / 64.0;
+      }
+      if (!moved) SetBlockFormat(doc, block, original);
+    }
+    if (!moved) return;
+  }
+}
 
 // A heading left alone at the foot of a page, what it announces beginning on the next,
 // starts that page instead. The document is laid out once, from the top: Qt lays a paged
@@ -804,16 +938,7 @@ void KeepHeadingsWithNext(QTextDocument& doc) {
     const QRectF heading = layout->blockBoundingRect(block);
     if (heading.top() - pageOf(block) * pageHeight < heading.height()) continue;
     format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-    // The change of format alone would lay out again only the heading's own block, and
-    // move the blocks after it up to where the layout had reached without laying them
-    // out: those not laid out yet would keep no lines. Marked as changed to the end in
-    // the same edit, they are laid out again once, as far as the layout had gone, and the
-    // rest when asked for.
-    QTextCursor cursor(block);
-    cursor.beginEditBlock();
-    cursor.setBlockFormat(format);
-    doc.markContentsDirty(block.position(), doc.characterCount() - block.position());
-    cursor.endEditBlock();
+    SetBlockFormat(doc, block, format);
   }
 }
 
@@ -1053,7 +1178,7 @@ std::vector<ChapterText> Chapters(const QString& html) {
   chapters.push_back(chapter(close.capturedStart()));
   // Each chapter but the last ends where the next one's heading begins a page: a chapter
   // whose end leaves the page full, or its last empty block on the next, takes up the pages
-  // it does in the report, the blank one included.
+  // it does in the report, the next chapter's heading set on the page after its text.
   static const QRegularExpression headingElement(QStringLiteral("^\\s*<h([1-6])\\b[^>]*>.*?</h\\1\\s*>"),
                                                  QRegularExpression::CaseInsensitiveOption |
                                                      QRegularExpression::DotMatchesEverythingOption);
@@ -1066,7 +1191,7 @@ std::vector<ChapterText> Chapters(const QString& html) {
 }
 
 // One document of `html`, laid out whole for pages of `device` less the page header: its
-// grids' rules taken over, its headings kept with what follows them.
+// grids' rules taken over, its headings kept with what follows them, no page left blank.
 // `ledIn`: the document is a chapter's, its pages beginning at its heading; `ledOut`: they
 // end before the next chapter's.
 ReportPages::Chapter LayoutDocument(const QString& html, bool ledIn, bool ledOut, const ReportContent& content,
@@ -1096,7 +1221,7 @@ ReportPages::Chapter LayoutDocument(const QString& html, bool ledIn, bool ledOut
   SettleRules(*doc, ruled, device);
   const int pages = doc->pageCount();  // laid out to the end
   const auto pageOf = [&](const QTextBlock& block) {
-    const qreal top = doc->documentLayout()->blockBoundingRect(block).top();
+    const qreal top = FirstLineTop(*doc, block);
     return std::clamp(static_cast<int>(std::floor(top / doc->pageSize().height())) + 1, 1, pages);
   };
   const int first = heading.isValid() ? pageOf(heading) : 1;

@@ -654,8 +654,7 @@ std::vector<QImage> PageImages(const QString& pdf, const QString& prefix) {
 
 // The report is laid out chapter by chapter, on several threads; its pages are those of the
 // report laid out as one document, pixel for pixel: on paper where every chapter takes a
-// page, and on paper so small that chapters run over several pages and one leaves a page
-// blank before the next.
+// page, and on paper so small that chapters run over several pages.
 TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
   const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
   ASSERT_TRUE(content.has_value());
@@ -664,12 +663,21 @@ TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
     QPageSize::PageSizeId size;
     QPageLayout::Orientation orientation;
     int dpi;
+    bool printer;  // a printer's own margins, where chapters end at a page's foot; else the file's
   };
-  const Case cases[] = {{"lettre", QPageSize::Letter, QPageLayout::Portrait, 1200},
-                        {"lettre-300", QPageSize::Letter, QPageLayout::Portrait, 300},
-                        {"a5-paysage", QPageSize::A5, QPageLayout::Landscape, 1200}};
+  const Case cases[] = {{"lettre", QPageSize::Letter, QPageLayout::Portrait, 1200, false},
+                        {"lettre-300", QPageSize::Letter, QPageLayout::Portrait, 300, false},
+                        {"a5-paysage", QPageSize::A5, QPageLayout::Landscape, 1200, false},
+                        {"a5-paysage-imprimante", QPageSize::A5, QPageLayout::Landscape, 1200, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    QMarginsF margins(15, 15, 15, 15);
+    if (c.printer) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setPageSize(QPageSize(c.size));
+      printer.setPageOrientation(c.orientation);
+      margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+    }
     // Twice: the second report is laid out knowing where the first one's chapters began.
     for (int round = 1; round <= 2; ++round) {
       const QString chapters = dir_.path() + QStringLiteral("/%1-chapitres-%2.pdf").arg(c.name).arg(round);
@@ -679,8 +687,7 @@ TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
       for (const bool apart : {true, false}) {
         QPdfWriter writer(apart ? chapters : whole);
         writer.setResolution(c.dpi);
-        writer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, QMarginsF(15, 15, 15, 15),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, margins, QPageLayout::Millimeter));
         if (apart) {
           report::ReportPages laidOut = report::LayoutReportPages(*content, &writer);
           parts = laidOut.chapters.size();
@@ -706,6 +713,169 @@ TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
   }
 }
 
+// Whether each page of a PDF file shows something below its page header: its pages as
+// images, at a modest resolution, searched for dark pixels between the header and the foot.
+std::vector<bool> PagesWithBody(const QString& pdf, const QString& prefix, qreal topMm, qreal bottomMm,
+                                qreal headerInches) {
+  const int dpi = 40;
+  test_report::Run("pdftoppm", {"-png", "-r", QString::number(dpi), pdf, prefix});
+  std::vector<bool> shown;
+  QDir dir(QFileInfo(prefix).path());
+  for (const QString& name : dir.entryList({QFileInfo(prefix).fileName() + "-*.png"}, QDir::Files, QDir::Name)) {
+    const QImage page = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+    const int top = static_cast<int>(std::ceil((topMm / 25.4 + headerInches) * dpi)) + 1;
+    const int bottom = page.height() - static_cast<int>(bottomMm / 25.4 * dpi);
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 160;
+    shown.push_back(dark > 10);
+  }
+  return shown;
+}
+
+// No page of the report is blank, whatever the paper: on paper so small that a chapter ends
+// at a page's foot, the next chapter begins on the page after it, not one page further. The
+// report laid out chapter by chapter and as one document, on the papers the tests use, with
+// the print dialog's margins and with the file's.
+TEST_F(ReportPdf, NoPageIsBlankOnAnyPaper) {
+  const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
+  ASSERT_TRUE(content.has_value());
+  struct Case {
+    const char* name;
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
+    bool printer;  // a printer's own margins, as the print dialog gives them; else the file's
+    int dpi;
+  };
+  const Case cases[] = {{"lettre", QPageSize::Letter, QPageLayout::Portrait, false, 1200},
+                        {"lettre-300", QPageSize::Letter, QPageLayout::Portrait, false, 300},
+                        {"a4", QPageSize::A4, QPageLayout::Portrait, false, 1200},
+                        {"a5-paysage", QPageSize::A5, QPageLayout::Landscape, false, 1200},
+                        {"lettre-imprimante", QPageSize::Letter, QPageLayout::Portrait, true, 1200},
+                        {"a5-paysage-imprimante", QPageSize::A5, QPageLayout::Landscape, true, 1200},
+                        {"a4-paysage-imprimante", QPageSize::A4, QPageLayout::Landscape, true, 1200}};
+  for (const Case& c : cases) {
+    for (const bool apart : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (apart ? ", chapters apart" : ", one document"));
+      const QString pdf = dir_.path() + QStringLiteral("/%1-%2.pdf").arg(c.name).arg(apart);
+      int pages = 0;
+      qreal headerInches = 0.0;
+      QMarginsF margins(15, 15, 15, 15);
+      const auto print = [&](QPagedPaintDevice& device) {
+        headerInches = QFontMetricsF(HeaderFont(), &device).height() * 2.0 / device.logicalDpiY();
+        if (apart) {
+          report::ReportPages laidOut = report::LayoutReportPages(*content, &device);
+          pages = report::PaintReport(laidOut, content->title, &device);
+          EXPECT_EQ(laidOut.pageCount(), pages);
+        } else {
+          pages = report::PaintReport(*report::LayoutReport(*content, &device), content->title, &device);
+        }
+      };
+      if (c.printer) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(c.size));
+        printer.setPageOrientation(c.orientation);
+        margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+        print(printer);
+      } else {
+        QPdfWriter writer(pdf);
+        writer.setResolution(c.dpi);
+        writer.setPageLayout(QPageLayout(QPageSize(c.size), c.orientation, margins, QPageLayout::Millimeter));
+        print(writer);
+      }
+      const std::vector<bool> shown =
+          PagesWithBody(pdf, dir_.path() + QStringLiteral("/v-%1-%2").arg(c.name).arg(apart), margins.top(),
+                        margins.bottom(), headerInches);
+      ASSERT_EQ(shown.size(), static_cast<std::size_t>(pages));
+      for (std::size_t p = 0; p < shown.size(); ++p) EXPECT_TRUE(shown[p]) << "page " << p + 1 << " of " << pages;
+    }
+  }
+}
+
+// A5 landscape with a printer's margins: the small paper where chapters end at a page's foot.
+void SetUpSmallPaper(QPdfWriter& writer) {
+  writer.setResolution(1200);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                   QPageLayout::Millimeter));
+}
+
+// A heading that always begins a page, after a paragraph, a table, or a table and an empty
+// paragraph reaching the page's foot, begins the page just after the one where the last line
+// before it begins, at the height a break gives it on any other page: no page between is
+// left blank.
+TEST_F(ReportPdf, AChapterAfterAFullPageBeginsTheNextPage) {
+  const QString table = QStringLiteral(
+      "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr><td>cellule</td></tr></table>");
+  const struct {
+    const char* name;
+    QString end;
+  } endings[] = {{"paragraphe", QStringLiteral("<p>dernier</p>")},
+                 {"grille", table},
+                 {"grille et paragraphe vide", table + QStringLiteral("<p></p>")}};
+  const auto html = [](int lines, int gap, const QString& end) {
+    return "<html><body>" + QString("<p>ligne</p>").repeated(lines) +
+           QStringLiteral("<p style=\"margin-top: %1px;\">écart</p>").arg(gap) + end +
+           "<h2 style=\"page-break-before: always;\">Chapitre</h2><p>texte</p></body></html>";
+  };
+  // Where the heading's first line stands on its page.
+  const auto headingOnPage = [](QTextDocument& doc) {
+    const QTextBlock heading = doc.lastBlock().previous();
+    const qreal top = doc.documentLayout()->blockBoundingRect(heading).top() + heading.layout()->lineAt(0).y();
+    const qreal height = doc.pageSize().height();
+    return top - std::floor(top / height) * height;
+  };
+  for (const auto& ending : endings) {
+    int reached = 0;
+    qreal onPage = 0.0;  // where a break puts the heading, after a short text
+    {
+      QPdfWriter writer(dir_.path() + "/court.pdf");
+      SetUpSmallPaper(writer);
+      report::ReportContent content;
+      content.html = html(5, 0, ending.end);
+      onPage = headingOnPage(*report::LayoutReport(content, &writer));
+    }
+    // Lines, then a gap of some pixels: the text's end moves over the first page's foot.
+    for (int step = 0; step < 78; ++step) {
+      const int lines = 14 + step / 13;
+      const int gap = 2 * (step % 13);
+      SCOPED_TRACE(testing::Message() << ending.name << ", " << lines << " lines and " << gap << " px");
+      report::ReportContent content;
+      content.title = "Projet";
+      content.html = html(lines, gap, ending.end);
+      QPdfWriter writer(dir_.path() + "/mesure.pdf");
+      SetUpSmallPaper(writer);
+      const std::unique_ptr<QTextDocument> doc = report::LayoutReport(content, &writer);
+      EXPECT_NEAR(headingOnPage(*doc), onPage, 1.0);
+      // The page where the last line before the heading begins, and the heading's.
+      QAbstractTextDocumentLayout* layout = doc->documentLayout();
+      const qreal height = doc->pageSize().height();
+      const QTextBlock heading = doc->lastBlock().previous();
+      const auto pageOfLine = [&](const QTextBlock& b, int line) {
+        const qreal top = layout->blockBoundingRect(b).top() + b.layout()->lineAt(line).y();
+        return static_cast<int>(std::floor(top / height));
+      };
+      int last = 0;
+      for (QTextBlock b = doc->begin(); b != heading; b = b.next())
+        if (b.layout()->lineCount() > 0) last = std::max(last, pageOfLine(b, b.layout()->lineCount() - 1));
+      const int chapter = pageOfLine(heading, 0);
+      EXPECT_EQ(chapter, last + 1);
+      const QString pdf = dir_.path() + "/chapitre.pdf";
+      {
+        QPdfWriter out(pdf);
+        SetUpSmallPaper(out);
+        EXPECT_EQ(report::PaintReport(*doc, content.title, &out), chapter + 1);
+      }
+      const QStringList pages = test_report::Run("pdftotext", {"-layout", pdf, "-"}).split('\f');
+      ASSERT_GT(pages.size(), chapter);
+      EXPECT_TRUE(pages[chapter].contains("Chapitre"));
+      if (last == 0 && chapter == 1) ++reached;
+    }
+    EXPECT_GT(reached, 0) << ending.name << ": the cases end the text at the first page's foot";
+  }
+}
+
 TEST_F(ReportPdf, LetterAndA4) {
   struct Case {
     QPageSize::PageSizeId size;
@@ -722,7 +892,7 @@ TEST_F(ReportPdf, LetterAndA4) {
 }
 
 // The Print command lays the report out for the page count its dialog offers; the paper
-// chosen in the dialog is the one the pages are laid out for.
+// chosen in the dialog is the one the pages are laid out for, and none of them is blank.
 TEST_F(ReportPdf, PrintedOnThePaperChosenInThePrintDialog) {
   const std::optional<report::ReportContent> content = report::LoadReport("A20-Levis");
   ASSERT_TRUE(content.has_value());
@@ -767,6 +937,14 @@ TEST_F(ReportPdf, PrintedOnThePaperChosenInThePrintDialog) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages)))) << info.toStdString();
     const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", printed, "-"});
     EXPECT_TRUE(text.contains(QStringLiteral("page %1 / %1").arg(pages))) << text.toStdString();
+    // None of them blank.
+    const QMarginsF margins = chosen.margins(QPageLayout::Millimeter);
+    const QString prefix = dir_.path() + "/imprime-" + QString(c.name).replace(' ', '-');
+    const std::vector<bool> shown =
+        PagesWithBody(printed, prefix, margins.top(), margins.bottom(),
+                      QFontMetricsF(HeaderFont(), &reference).height() * 2.0 / reference.logicalDpiY());
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(pages));
+    for (std::size_t p = 0; p < shown.size(); ++p) EXPECT_TRUE(shown[p]) << "page " << p + 1 << " of " << pages;
   }
 }
 
