@@ -1,6 +1,6 @@
 #pragma once
 // What every window of the program shares, whatever the desktop it runs on: Qt's own
-// texts in French and the program's icon.
+// texts in French, the style and the program's icon.
 
 #include <QIcon>
 #include <QString>
@@ -20,6 +20,14 @@ QString ProgramIconResource(int size);
 QIcon ProgramIcon();
 /// Sets the program's icon on the application, so that every window shows it.
 void InstallProgramIcon();
+
+/// Wraps the application's style (the desktop's, or the one the command line names) so
+/// that the arrows of the menu bar's and the toolbars' extension buttons, which each bar
+/// makes as it is built and shows only when its entries do not fit, are read from their
+/// files when first shown. Qt reads such an icon at once, loading every image-format
+/// plugin to ask each whether it reads the file: a cost the main window would pay before
+/// it first shows. Only once per application; call before the first window is built.
+void InstallDeferredStyleIcons();
 
 /// Loads Qt's French translation (qtbase_fr from Qt's translations folder) into `app`,
 /// whatever the user's locale: the interface is French, and so must be the buttons and
