@@ -25,7 +25,8 @@ QIcon ProgramIcon() {
   // The drawn sizes only: a scalable icon needs Qt's SVG plugin, which may be missing.
   // Each is read when a window first shows it at that size.
   QList<std::pair<int, QString>> files;
-  for (int size : kProgramIconSizes) files.append({size, ProgramIconResource(size)});
+  for (int size : kProgramIconSizes)
+    if (size <= kWindowIconLargestSize) files.append({size, ProgramIconResource(size)});
   return SizedIcon(std::move(files));
 }
 

@@ -13,10 +13,17 @@ inline constexpr const char* kProgramIconName = "rouliere2";
 /// The sizes, in pixels, the icon is drawn at besides its scalable drawing.
 inline constexpr int kProgramIconSizes[] = {16, 32, 48, 64, 128, 256};
 
+/// The largest size the windows' icon carries. A window hands its window manager every size
+/// its icon has, decoded and copied to the display before it first shows; title bars,
+/// task bars and window switchers show at most this, and launchers take the larger sizes
+/// from the icon theme, where the program installs every size.
+inline constexpr int kWindowIconLargestSize = 64;
+
 /// The resource of the icon drawn at `size` pixels (one of kProgramIconSizes), or of the
 /// scalable drawing (SVG) when `size` is 0; readable once this has been called.
 QString ProgramIconResource(int size);
-/// The program's icon, at every size it is drawn at, each size read when first shown.
+/// The program's icon as its windows carry it: every size it is drawn at up to
+/// kWindowIconLargestSize, each read when first shown.
 QIcon ProgramIcon();
 /// Sets the program's icon on the application, so that every window shows it.
 void InstallProgramIcon();

@@ -147,14 +147,20 @@ TEST_F(ProgramStart, StandardDialogsSpeakFrenchAndWindowsShowTheProgramIcon) {
   ASSERT_TRUE(startup.Main({}));
   frmMain* w = MainWindow();
   ASSERT_NE(w, nullptr);
-  // Our drawing, at each size it is drawn at, not Qt's generic window icon.
+  // Our drawing, at each size a title bar or task bar shows, not Qt's generic window icon.
+  QList<QSize> carried;
   for (int size : kProgramIconSizes) {
+    if (size > kWindowIconLargestSize) continue;
+    carried.append(QSize(size, size));
     // Compared as the premultiplied pixels a pixmap holds.
     const QImage drawn = QImage(ProgramIconResource(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(drawn.isNull()) << size;
     EXPECT_EQ(w->windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(drawn.format()), drawn)
         << size;
   }
+  // The window manager is handed these sizes alone, not the launchers' large ones, which
+  // would be decoded and sent to the display before the window first shows.
+  EXPECT_EQ(w->windowIcon().availableSizes(), carried);
 
   // Qt's own buttons read French whatever the user's locale.
   const QLocale saved;
