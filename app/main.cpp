@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <utility>
+
 #include "core/widgets/first_expose.h"
 #include "core/startup/font_preload.h"
 #include "core/startup/startup.h"
@@ -16,8 +18,13 @@ int main(int argc, char** argv) {
 
   // Every argument is one project file.
   const QStringList files = QApplication::arguments().mid(1);
-  fonts.Wait();
-  Startup startup(MainWindowStartupHooks());
+  // The main window is the first to measure a text.
+  StartupWindows windows = MainWindowStartupHooks();
+  windows.showMainWindow = [&fonts, show = std::move(windows.showMainWindow)](const QStringList& absolute) {
+    fonts.Wait();
+    show(absolute);
+  };
+  Startup startup(std::move(windows));
   if (!startup.Main(files)) return 0;  // handed to the program already running
   return QApplication::exec();
 }
