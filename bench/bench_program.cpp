@@ -622,6 +622,14 @@ double TimedRun(const std::string& program, char* const* environment, bool quiet
   return Seconds(start);
 }
 
+/// TimedRun for a start of the program or the bare window. A loaded X server now and then
+/// refuses a new client outright (Qt then aborts before any window: "could not connect to
+/// display"), the bare window as often as the program; such a start is run again, once.
+double TimedStart(const std::string& program, char* const* environment) {
+  const double seconds = TimedRun(program, environment);
+  return seconds >= 0 ? seconds : TimedRun(program, environment);
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -682,8 +690,8 @@ void BM_StartUp(benchmark::State& state, const char* platform) {
     std::vector<double> p;
     std::vector<double> q;
     for (int i = 0; i < kPairs; ++i) {
-      q.push_back(TimedRun(bare, environment.data()));
-      p.push_back(TimedRun(program, environment.data()));
+      q.push_back(TimedStart(bare, environment.data()));
+      p.push_back(TimedStart(program, environment.data()));
     }
     if (*std::min_element(p.begin(), p.end()) < 0 || *std::min_element(q.begin(), q.end()) < 0) {
       state.SkipWithError("a start failed");
