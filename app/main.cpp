@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "core/widgets/first_expose.h"
@@ -10,6 +13,17 @@
 #include "shell/frm_main.h"
 
 int main(int argc, char** argv) {
+  // The font configuration is read on a thread of its own while Qt starts, and must not see
+  // the process's locale or environment change midway. The user's locale, which Qt sets as
+  // the application starts, is set first (the reading parses numbers by it). The desktop's
+  // start-up notice, which Qt takes out of the environment as it connects to the display,
+  // is moved last in it: taking it out then moves no variable the reading looks up.
+  std::setlocale(LC_ALL, "");
+  if (const char* notice = std::getenv("DESKTOP_STARTUP_ID")) {
+    const std::string value = notice;
+    ::unsetenv("DESKTOP_STARTUP_ID");
+    ::setenv("DESKTOP_STARTUP_ID", value.c_str(), 1);
+  }
   // Read while Qt connects to the display and loads its plugins.
   FontConfigurationPreload fonts;
   QApplication app(argc, argv);

@@ -9,7 +9,9 @@
 
 /// Reads the desktop's font configuration on a thread of its own from its construction
 /// until Wait; the fonts' library then hands it to every later user, Qt's font database
-/// included. Where no thread can be started, Qt reads it when it first needs it.
+/// included. Where no thread can be started, Qt reads it when it first needs it. The
+/// process's locale must not change meanwhile: the configuration's numbers are read by it
+/// (set the user's locale before, as Qt would set it when the application starts).
 class FontConfigurationPreload {
  public:
   FontConfigurationPreload();
