@@ -15,6 +15,8 @@
 //   cmake --build build --target bench_program
 //   build/bin/bench_program
 // Add --benchmark_filter=Edit (or Open, Save, Report, Search, Hourly) to run some of them.
+// The start-up is measured offscreen and, when DISPLAY names an X display, on it:
+//   xvfb-run -a -s '-screen 0 1600x1000x24' build/bin/bench_program --benchmark_filter=BM_StartUp
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,6 +34,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +44,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -599,15 +603,28 @@ void BM_HourlyEdit(benchmark::State& state, int intervals) {
 // ---- Start-up ---------------------------------------------------------------------------------
 
 /// Runs `program` with `environment` until it ends; its wall time in seconds, or a
-/// negative value when it could not start or failed.
-double TimedRun(const std::string& program, char* const* environment) {
+/// negative value when it could not start or failed. `quiet` sends its messages nowhere.
+double TimedRun(const std::string& program, char* const* environment, bool quiet = false) {
   char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const Clock::time_point start = Clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environment) != 0) return -1;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environment);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return Seconds(start);
+}
+
+/// TimedRun for a start of the program or the bare window. A loaded X server now and then
+/// refuses a new client outright (Qt then aborts before any window: "could not connect to
+/// display"), the bare window as often as the program; such a start is run again, once.
+double TimedStart(const std::string& program, char* const* environment) {
+  const double seconds = TimedRun(program, environment);
+  return seconds >= 0 ? seconds : TimedRun(program, environment);
 }
 
 double Median(std::vector<double> v) {
@@ -615,20 +632,9 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-/// The program started with no file, as from the desktop, until its first window is
-/// exposed and painted; a bare Qt main window started the same way alternates with it, so
-/// that the ratio of their medians ("ratio") holds for the machine's state of the run.
-/// Both run offscreen on fresh user folders; a first start, which installs the reference
-/// database, is not counted.
-void BM_StartUp(benchmark::State& state) {
-  const std::string program = ROULIERE_BINARY_DIR "/bin/rouliere2";
-  const std::string bare = ROULIERE_BINARY_DIR "/bin/bench_bare_window";
-  QTemporaryDir home;
-  if (!home.isValid()) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  // The benchmark's own environment, but for the platform and the user's folders.
+/// The environment the start-up runs in: the benchmark's own, but for the platform
+/// (`platform`), fresh user folders under `folder`, and the end at the first window.
+std::vector<std::string> StartUpVariables(const std::string& platform, const std::string& folder) {
   const auto replaced = [](const std::string& v) {
     for (const char* name : {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR="})
       if (v.rfind(name, 0) == 0) return true;
@@ -637,15 +643,38 @@ void BM_StartUp(benchmark::State& state) {
   std::vector<std::string> variables;
   for (char** e = environ; *e; ++e)
     if (!replaced(*e)) variables.emplace_back(*e);
-  const std::string folder = home.path().toStdString();
-  variables.push_back("QT_QPA_PLATFORM=offscreen");
+  variables.push_back("QT_QPA_PLATFORM=" + platform);
   variables.push_back("XDG_CONFIG_HOME=" + folder + "/config");
   variables.push_back("XDG_DATA_HOME=" + folder + "/data");
   variables.push_back("XDG_RUNTIME_DIR=" + folder);
   variables.push_back(std::string(kQuitAtFirstExposeVariable) + "=1");
+  return variables;
+}
+
+/// The variables as the null-ended array a new process takes.
+std::vector<char*> Environment(std::vector<std::string>& variables) {
   std::vector<char*> environment;
   for (std::string& v : variables) environment.push_back(v.data());
   environment.push_back(nullptr);
+  return environment;
+}
+
+/// The program started with no file, as from the desktop, until its first window is
+/// exposed and painted; a bare Qt main window started the same way alternates with it, so
+/// that the ratio of their medians ("ratio") holds for the machine's state of the run.
+/// Both run on the Qt platform `platform` ("xcb": mapped on the X display the benchmark
+/// was given, as a user sees them; "offscreen": no display, no fonts of a server) on fresh
+/// user folders; a first start, which installs the reference database, is not counted.
+void BM_StartUp(benchmark::State& state, const char* platform) {
+  const std::string program = ROULIERE_BINARY_DIR "/bin/rouliere2";
+  const std::string bare = ROULIERE_BINARY_DIR "/bin/bench_bare_window";
+  QTemporaryDir home;
+  if (!home.isValid()) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  std::vector<std::string> variables = StartUpVariables(platform, home.path().toStdString());
+  const std::vector<char*> environment = Environment(variables);
 
   if (TimedRun(program, environment.data()) < 0 || TimedRun(bare, environment.data()) < 0) {
     state.SkipWithError("the program or the bare window did not start and end at their first window");
@@ -658,8 +687,8 @@ void BM_StartUp(benchmark::State& state) {
     std::vector<double> p;
     std::vector<double> q;
     for (int i = 0; i < kPairs; ++i) {
-      q.push_back(TimedRun(bare, environment.data()));
-      p.push_back(TimedRun(program, environment.data()));
+      q.push_back(TimedStart(bare, environment.data()));
+      p.push_back(TimedStart(program, environment.data()));
     }
     if (*std::min_element(p.begin(), p.end()) < 0 || *std::min_element(q.begin(), q.end()) < 0) {
       state.SkipWithError("a start failed");
@@ -672,6 +701,19 @@ void BM_StartUp(benchmark::State& state) {
   if (ratios.empty()) return;
   state.counters["ratio"] = Median(ratios);
   state.counters["bare_ms"] = Median(bareTimes) * 1000;
+}
+
+/// Why the start-up cannot be measured on a display here, or empty when it can: DISPLAY
+/// names one and a bare Qt window opens on it with the xcb platform.
+std::string NoDisplayReason() {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) return "DISPLAY is not set";
+  QTemporaryDir home;
+  if (!home.isValid()) return "no temporary folder";
+  std::vector<std::string> variables = StartUpVariables("xcb", home.path().toStdString());
+  const std::vector<char*> environment = Environment(variables);
+  if (TimedRun(ROULIERE_BINARY_DIR "/bin/bench_bare_window", environment.data(), true) < 0)
+    return "a Qt window does not open on DISPLAY with the xcb platform";
+  return {};
 }
 
 void Configure(benchmark::internal::Benchmark* b) {
@@ -687,7 +729,7 @@ BENCHMARK(BM_OpenProject)->Apply(Configure);
 BENCHMARK(BM_SaveProject)->Apply(Configure);
 BENCHMARK(BM_Report)->Apply(Configure);
 BENCHMARK(BM_PrintReport)->Apply(Configure);
-BENCHMARK(BM_StartUp)->Apply(Configure);
+BENCHMARK_CAPTURE(BM_StartUp, Offscreen, "offscreen")->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, AASHTO, kModuleAASHTO)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, Gel1994, kModuleGelVRX)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, SimulationGel, kModuleSSR)->Apply(Configure);
@@ -723,6 +765,13 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  // The start-up as the user sees it needs an X display (xvfb-run gives one); without it
+  // only the offscreen figure is measured, and the run says why.
+  const std::string reason = NoDisplayReason();
+  if (reason.empty())
+    benchmark::RegisterBenchmark("BM_StartUp/Display", BM_StartUp, "xcb")->Apply(Configure);
+  else
+    std::fprintf(stderr, "BM_StartUp/Display skipped: %s (run it under xvfb-run -a).\n", reason.c_str());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

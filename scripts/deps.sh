@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-svg-dev qt6-translations-l10n
+  libfontconfig-dev  # the font configuration read ahead at start-up
   sqlite3 fonts-dejavu-core xvfb xauth locales
   poppler-utils  # pdftotext, pdfimages, pdfinfo, pdftoppm: the report tests read the PDFs
 )

@@ -1,6 +1,7 @@
 #include "core/platform/sized_icon.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
@@ -9,6 +10,8 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -71,7 +74,13 @@ class SizedIconEngine : public QIconEngine {
 
   QPixmap Picture(qsizetype i) {
     QPixmap& picture = pictures_[i];
-    if (picture.isNull()) picture = QPixmap::fromImage(QImageReader(files_[i].second).read());
+    if (picture.isNull()) {
+      // Read as what its name says: asked to find the format itself, the reader would load
+      // every image-format plugin to ask each whether it reads the file.
+      QImageReader reader(files_[i].second, QFileInfo(files_[i].second).suffix().toLower().toLatin1());
+      reader.setAutoDetectImageFormat(false);
+      picture = QPixmap::fromImage(reader.read());
+    }
     return picture;
   }
 
@@ -79,6 +88,59 @@ class SizedIconEngine : public QIconEngine {
   QList<QPixmap> pictures_;
 };
 
+/// Makes its icon when first used; every copy of the icon shares the one made.
+class DeferredIconEngine : public QIconEngine {
+ public:
+  struct Shared {
+    std::function<QIcon()> make;
+    std::optional<QIcon> made;
+  };
+
+  explicit DeferredIconEngine(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+  QIconEngine* clone() const override { return new DeferredIconEngine(shared_); }
+  QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+  // Before it is made the icon counts as one: widgets ask while they are laid out, long
+  // before they paint, and asking must not make it.
+  bool isNull() override { return shared_->made && shared_->made->isNull(); }
+  QString iconName() override { return Icon().name(); }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  // `size` in device pixels, as the engine of the icon made is asked.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    if (!(scale > 0)) scale = 1.0;
+    return Icon().pixmap(size / scale, scale, mode, state);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+
+ private:
+  const QIcon& Icon() {
+    if (!shared_->made) {
+      shared_->made = shared_->make ? shared_->make() : QIcon();
+      shared_->make = nullptr;
+    }
+    return *shared_->made;
+  }
+
+  std::shared_ptr<Shared> shared_;
+};
+
 }  // namespace
 
 QIcon SizedIcon(QList<std::pair<int, QString>> files) { return QIcon(new SizedIconEngine(std::move(files))); }
+
+QIcon DeferredIcon(std::function<QIcon()> make) {
+  auto shared = std::make_shared<DeferredIconEngine::Shared>();
+  shared->make = std::move(make);
+  return QIcon(new DeferredIconEngine(std::move(shared)));
+}

@@ -230,9 +230,11 @@ bool Startup::Main(const QStringList& files) {
   // working folder changes.
   const QStringList absolute = AbsoluteFiles(files);
 
-  // Before any window or message: Qt's own texts in French and our icon on every window.
+  // Before any window or message: Qt's own texts in French, the style's pictures read when
+  // shown, and our icon on every window.
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     InstallQtFrenchTranslation(*app);
+    InstallDeferredStyleIcons();
     InstallProgramIcon();
   }
 

@@ -49,8 +49,9 @@ class Startup : public QObject {
   ~Startup() override;
 
   /// Runs the start-up with the command-line `files`:
-  /// 0. Qt's French translation and the program's icon are installed into the application
-  ///    (application_look.h), so that the standard dialogs and every window follow;
+  /// 0. Qt's French translation, the style whose pictures are read when first shown and the
+  ///    program's icon are installed into the application (application_look.h), so that
+  ///    the standard dialogs and every window follow;
   /// 1. the files become absolute paths (relative to the current folder);
   /// 2. ProgramFolder, SettingsFilePath and UserDataFolder are set, the settings and
   ///    user folders created, and the program's data folder becomes the working folder;

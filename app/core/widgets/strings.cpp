@@ -38,17 +38,21 @@ Table LoadTable() {
   Table table;
   QFile file(QStringLiteral(":/core/strings.txt"));
   if (!file.open(QIODevice::ReadOnly)) return table;
+  // Read before the main window first shows (its menus): taken line by line in place.
   const QString all = QString::fromUtf8(file.readAll());
-  for (const QString& line : all.split(QLatin1Char('\n'))) {
+  for (QStringView rest(all); !rest.isEmpty();) {
+    const qsizetype end = rest.indexOf(QLatin1Char('\n'));
+    const QStringView line = end < 0 ? rest : rest.first(end);
+    rest = end < 0 ? QStringView() : rest.sliced(end + 1);
     if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     if (tab <= 0) continue;
     bool ok = false;
-    const int number = line.left(tab).toInt(&ok);
+    const int number = line.first(tab).toInt(&ok);
     if (!ok) continue;
-    QString text = line.mid(tab + 1);
+    QStringView text = line.sliced(tab + 1);
     if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    table.emplace(number, text);
+    table.emplace(number, text.toString());
   }
   return table;
 }
@@ -83,6 +87,12 @@ std::optional<std::int32_t> NumericId(const QString& text) {
 // The number that begins a text (0 when none), rounded halves to even; it must fit a
 // 16-bit integer and be at least 1.
 std::optional<std::int32_t> LeadingId(const QString& text) {
+  // Most texts (and every empty one) begin with no number: told so without the expression,
+  // which is compiled on first use.
+  qsizetype first = 0;
+  while (first < text.size() && QStringView(u" \t\n\v\f\r").contains(text[first])) ++first;
+  if (first == text.size() || !(text[first].isDigit() || QStringView(u"+-.").contains(text[first])))
+    return std::nullopt;
   static const QRegularExpression leading(
       QStringLiteral(R"(^\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?))"));
   const QRegularExpressionMatch m = leading.match(text);

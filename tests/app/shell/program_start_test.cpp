@@ -1,6 +1,7 @@
 // The program's start as a user meets it: settings in a temporary folder, the about box
 // at start or not, the main window and its placement, a second start.
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -9,11 +10,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "core/platform/application_look.h"
@@ -21,9 +25,11 @@
 #include "core/storage/profile_file.h"
 #include "core/startup/startup.h"
 #include "core/storage/user_messages.h"
+#include "core/widgets/first_expose.h"
 #include "shell/frm_about.h"
 #include "shell/frm_main.h"
 #include "shell/frm_project.h"
+#include "support/screens.h"
 
 namespace {
 
@@ -141,14 +147,20 @@ TEST_F(ProgramStart, StandardDialogsSpeakFrenchAndWindowsShowTheProgramIcon) {
   ASSERT_TRUE(startup.Main({}));
   frmMain* w = MainWindow();
   ASSERT_NE(w, nullptr);
-  // Our drawing, at each size it is drawn at, not Qt's generic window icon.
+  // Our drawing, at each size a title bar or task bar shows, not Qt's generic window icon.
+  QList<QSize> carried;
   for (int size : kProgramIconSizes) {
+    if (size > kWindowIconLargestSize) continue;
+    carried.append(QSize(size, size));
     // Compared as the premultiplied pixels a pixmap holds.
     const QImage drawn = QImage(ProgramIconResource(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(drawn.isNull()) << size;
     EXPECT_EQ(w->windowIcon().pixmap(QSize(size, size)).toImage().convertToFormat(drawn.format()), drawn)
         << size;
   }
+  // The window manager is handed these sizes alone, not the launchers' large ones, which
+  // would be decoded and sent to the display before the window first shows.
+  EXPECT_EQ(w->windowIcon().availableSizes(), carried);
 
   // Qt's own buttons read French whatever the user's locale.
   const QLocale saved;
@@ -221,6 +233,66 @@ TEST_F(ProgramStart, SecondStartOfTheProgramForwardsItsFilesAndEnds) {
   // Neither file exists: each window asked for a file, and went when none was chosen.
   EXPECT_EQ(dialogs_.shown, 2);
   EXPECT_EQ(w->ProjectWindows().size(), 1);
+}
+
+TEST_F(ProgramStart, TheFirstWindowLoadsNoImagePlugin) {
+  // Qt loads every image-format plugin (and the libraries they need) the first time it
+  // reads a picture without being told its format: a cost that doubled the time to the
+  // first window. The frame's pictures are read when they show, as what they are.
+  const QString program = QStringLiteral(ROULIERE_BINARY_DIR) + "/bin/rouliere2";
+  if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the program is not built";
+  WriteIni("[FENETRE A PROPOS]\nChargerAuto=NON\n");
+  QProcess start;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", dir_.path() + "/config");
+  env.insert("XDG_DATA_HOME", dir_.path() + "/data");
+  env.insert("XDG_RUNTIME_DIR", dir_.path());
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert(kQuitAtFirstExposeVariable, "1");
+  // The dynamic loader names each library it loads.
+  env.insert("LD_DEBUG", "files");
+  start.setProcessEnvironment(env);
+  start.start(program, {});
+  ASSERT_TRUE(start.waitForFinished(15000)) << "the program did not end at its first window";
+  ASSERT_EQ(start.exitCode(), 0);
+  const QString loaded = QString::fromLocal8Bit(start.readAllStandardError());
+  ASSERT_TRUE(loaded.contains(QLatin1String("platforms/libqoffscreen"))) << "no list of loaded libraries";
+  for (const char* folder : {"/imageformats/", "/iconengines/"})
+    EXPECT_FALSE(loaded.contains(QLatin1String(folder))) << folder;
+}
+
+TEST_F(ProgramStart, ExtensionArrowsShowTheStyleOwnWhenBarsOverflow) {
+  WriteIni("[FENETRE A PROPOS]\nChargerAuto=NON\n");
+  Startup startup(MainWindowStartupHooks());
+  ASSERT_TRUE(startup.Main({}));
+  frmMain* w = MainWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  // Too narrow for the menus and the buttons: each bar shows its extension arrow.
+  w->resize(120, w->height());
+  QTest::qWait(50);
+  test_support::SaveScreen(w, "frmMain_narrow");
+  const auto* proxy = dynamic_cast<const QProxyStyle*>(QApplication::style());
+  ASSERT_NE(proxy, nullptr);
+  const auto image = [](const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage(); };
+  struct Bar {
+    const char* name;
+    QWidget* bar;
+  };
+  for (const Bar& b : {Bar{"menus", w->menuBar()}, Bar{"toolbar", w->tbToolBar}}) {
+    SCOPED_TRACE(b.name);
+    QToolButton* extension = nullptr;
+    for (auto* button : b.bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+      if (button->objectName() == QLatin1String("qt_menubar_ext_button") ||
+          button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+        extension = button;
+    ASSERT_NE(extension, nullptr);
+    EXPECT_TRUE(extension->isVisible());
+    const QImage shown = image(extension->icon());
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, image(proxy->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr,
+                                                             extension)));
+  }
 }
 
 }  // namespace

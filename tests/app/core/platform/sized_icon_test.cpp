@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,5 +81,69 @@ TEST_F(SizedIconTest, ADisabledIconIsDrawnDimmed) {
 }
 
 TEST_F(SizedIconTest, NoFilesIsANullIcon) { EXPECT_TRUE(SizedIcon({}).isNull()); }
+
+TEST_F(SizedIconTest, AFileIsReadAsTheFormatItsNameGives) {
+  // A picture named as another format is not guessed from its bytes: the guess would ask
+  // every image-format plugin of Qt, loading them all, for the one format each file has.
+  WriteAll();
+  const QString misnamed = dir.filePath(QStringLiteral("icon-24.bmp"));
+  ASSERT_TRUE(QFile::copy(File(24), misnamed));
+  EXPECT_TRUE(SizedIcon({{24, misnamed}}).pixmap(QSize(24, 24)).isNull());
+  EXPECT_EQ(SizedIcon({{24, File(24)}}).pixmap(QSize(24, 24)).toImage().pixel(12, 12), ColourOf(24));
+}
+
+// ---- Icons made when first used ---------------------------------------------------------
+
+TEST(DeferredIcon, MadeOnceWhenFirstPaintedOrMeasuredAndSharedByItsCopies) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("icon-16.png"));
+  WritePicture(file, 16);
+  const QIcon real(file);
+
+  // Each way a widget uses an icon makes it, once.
+  struct Use {
+    const char* name;
+    std::function<void(const QIcon&)> use;
+  };
+  const Use uses[] = {
+      {"pixmap", [](const QIcon& i) { EXPECT_EQ(i.pixmap(QSize(16, 16)).toImage().pixel(8, 8), ColourOf(16)); }},
+      {"sizes", [](const QIcon& i) { EXPECT_EQ(i.availableSizes(), QList<QSize>({QSize(16, 16)})); }},
+      {"actual size", [](const QIcon& i) { EXPECT_EQ(i.actualSize(QSize(32, 32)), QSize(16, 16)); }},
+      {"paint",
+       [](const QIcon& i) {
+         QImage target(16, 16, QImage::Format_ARGB32_Premultiplied);
+         target.fill(Qt::transparent);
+         {
+           QPainter painter(&target);
+           i.paint(&painter, QRect(0, 0, 16, 16));
+         }
+         EXPECT_EQ(target.pixel(8, 8), ColourOf(16));
+       }},
+  };
+  for (const Use& u : uses) {
+    SCOPED_TRACE(u.name);
+    int made = 0;
+    const QIcon icon = DeferredIcon([&] {
+      ++made;
+      return real;
+    });
+    const QIcon copy = icon;
+    // Laid out, not yet shown: a widget asks whether it has an icon at all.
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(made, 0);
+    u.use(icon);
+    EXPECT_EQ(made, 1);
+    u.use(copy);
+    u.use(icon);
+    EXPECT_EQ(made, 1);
+  }
+}
+
+TEST(DeferredIcon, IsNullOnceMadeWhenWhatItMakesIs) {
+  const QIcon icon = DeferredIcon([] { return QIcon(); });
+  EXPECT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.pixmap(QSize(16, 16)).isNull());
+  EXPECT_TRUE(icon.isNull());
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
 #include "core/platform/web_links.h"
+#include "core/startup/font_preload.h"
 
 namespace {
 
@@ -318,6 +320,22 @@ TEST(Startup, ProgramDataFolder) {
   EXPECT_EQ(LocateProgramData(root + "/build/bin"), root + "/build/data");
   QDir().mkpath(root + "/build/share/rouliere2");  // installed
   EXPECT_EQ(LocateProgramData(root + "/build/bin"), root + "/build/share/rouliere2");
+}
+
+TEST(FontConfigurationPreload, EndsItsReadingHoweverItIsLeft) {
+  // The program waits before its first window, but a later start that hands its files over
+  // ends without a window: leaving the reading still running must not end the process.
+  enum class Left { Awaited, AwaitedTwice, NotAwaited };
+  for (Left left : {Left::Awaited, Left::AwaitedTwice, Left::NotAwaited}) {
+    SCOPED_TRACE(static_cast<int>(left));
+    FontConfigurationPreload fonts;
+    if (left != Left::NotAwaited) fonts.Wait();
+    if (left == Left::AwaitedTwice) fonts.Wait();
+  }
+  // Qt's font database is built on what was read.
+  FontConfigurationPreload fonts;
+  fonts.Wait();
+  EXPECT_FALSE(QFontDatabase::families().isEmpty());
 }
 
 // ---- File association -------------------------------------------------------------------
