@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QSaveFile>
 #include <QSqlDatabase>
@@ -13,6 +16,9 @@
 
 #include <atomic>
 #include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <base/error.h>
 
@@ -36,7 +42,7 @@ constexpr qint32 kDatabasePathWidth = 65;
 
 // The statements of the report tables' script, in order: comments dropped, one statement
 // per ";" (the script keeps no ";" inside a statement).
-QStringList SchemaStatements() {
+QStringList ReadSchemaStatements() {
   InitReportResources();
   QFile file(QStringLiteral(":/report/report_schema.sql"));
   if (!file.open(QIODevice::ReadOnly))
@@ -52,6 +58,41 @@ QStringList SchemaStatements() {
     if (!statement.isEmpty()) statements << statement;
   }
   return statements;
+}
+
+// The script is part of the program: read once.
+const QStringList& SchemaStatements() {
+  static const QStringList statements = ReadSchemaStatements();
+  return statements;
+}
+
+// A table of the script, with the definitions of its columns, in order.
+struct SchemaTable {
+  QString name;
+  QString statement;
+  std::vector<std::pair<QString, QString>> columns;  // name, definition
+};
+
+const std::vector<SchemaTable>& SchemaTables() {
+  static const std::vector<SchemaTable> tables = [] {
+    static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)$"),
+                                           QRegularExpression::DotMatchesEverythingOption |
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    std::vector<SchemaTable> found;
+    for (const QString& statement : SchemaStatements()) {
+      const QRegularExpressionMatch m = create.match(statement);
+      if (!m.hasMatch()) continue;
+      SchemaTable table{m.captured(1), statement, {}};
+      for (const QString& definition : m.captured(2).split(QLatin1Char(','))) {
+        const QStringList words = definition.trimmed().split(blanks, Qt::SkipEmptyParts);
+        if (!words.isEmpty()) table.columns.emplace_back(words.front(), words.join(QLatin1Char(' ')));
+      }
+      found.push_back(std::move(table));
+    }
+    return found;
+  }();
+  return tables;
 }
 
 // Builds the empty report database at `path` from the script. The file is made under a
@@ -97,26 +138,56 @@ void MakeReportDatabase(const QString& path) {
 // columns added to the script since: the writers and the template would fail on it. They
 // are added; nothing else changes (every print rewrites the rows anyway).
 void AddMissingTablesAndColumns(const core::Connection& conn) {
-  static const QRegularExpression create(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)\\s*\\((.*)\\)$"),
-                                         QRegularExpression::DotMatchesEverythingOption |
-                                             QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression blanks(QStringLiteral("\\s+"));
-  for (const QString& statement : SchemaStatements()) {
-    const QRegularExpressionMatch m = create.match(statement);
-    if (!m.hasMatch()) continue;
-    const QString table = m.captured(1);
-    if (core::FindTable(conn, table).isEmpty()) {
-      core::Execute(conn, statement);
+  // Every column of every table of the file in one statement; names compare without case,
+  // as SQLite compares them.
+  QHash<QString, QSet<QString>> present;
+  const core::RowSet columns = core::OpenReadOnly(
+      conn, QStringLiteral("SELECT m.name, p.name FROM sqlite_master AS m JOIN pragma_table_info(m.name) AS p "
+                           "WHERE m.type = 'table'"));
+  for (int row = 0; row < columns.RowCount(); ++row)
+    present[columns.Value(row, 0).toString().toLower()].insert(columns.Value(row, 1).toString().toLower());
+  for (const SchemaTable& table : SchemaTables()) {
+    const auto it = present.constFind(table.name.toLower());
+    if (it == present.cend()) {
+      core::Execute(conn, table.statement);
       continue;
     }
-    const QStringList present = core::TableColumns(conn, table);
-    for (const QString& definition : m.captured(2).split(QLatin1Char(','))) {
-      const QStringList words = definition.trimmed().split(blanks, Qt::SkipEmptyParts);
-      if (words.isEmpty() || present.contains(words.front(), Qt::CaseInsensitive)) continue;
-      core::Execute(conn, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                              .arg(core::QuoteName(table), words.join(QLatin1Char(' '))));
+    for (const auto& [name, definition] : table.columns) {
+      if (it->contains(name.toLower())) continue;
+      core::Execute(conn, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(core::QuoteName(table.name), definition));
     }
   }
+}
+
+// The pictures this process wrote, by path, with what their file looked like once
+// written. The stamp is taken again before each use: a file that another program (or an
+// earlier run) replaced since no longer matches and is read from the disk.
+struct FileStamp {
+  qint64 size = -1;
+  QDateTime modified, changed;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) return {};
+  return {info.size(), info.fileTime(QFileDevice::FileModificationTime),
+          info.fileTime(QFileDevice::FileMetadataChangeTime)};
+}
+
+struct WrittenPicture {
+  QImage image;
+  FileStamp stamp;
+};
+
+std::mutex& PicturesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+QHash<QString, WrittenPicture>& WrittenPictures() {
+  static QHash<QString, WrittenPicture> pictures;
+  return pictures;
 }
 
 QString FillFailureText(const QString& description) {
@@ -143,14 +214,39 @@ void SaveReportPicture(const QString& name, const QImage& picture) {
     Raise(base::errInvalidArgument, QStringLiteral("Le graphique ne peut pas être enregistré : ") + path);
   };
   if (picture.isNull() || !QDir().mkpath(ReportFolder())) fail();
+  // A bitmap without transparency: the charts are drawn on an opaque background.
+  const QImage opaque = picture.convertToFormat(QImage::Format_RGB32);
+  std::lock_guard lock(PicturesMutex());
+  QHash<QString, WrittenPicture>& written = WrittenPictures();
+  // The same chart printed again: the file already holds these pixels.
+  if (const auto it = written.constFind(path);
+      it != written.cend() && it->stamp.size >= 0 && it->stamp == StampOf(path) && it->image == opaque)
+    return;
+  written.remove(path);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) fail();
-  // A bitmap without transparency: the charts are drawn on an opaque background.
-  if (!picture.convertToFormat(QImage::Format_RGB32).save(&file, "BMP")) {
+  if (!opaque.save(&file, "BMP")) {
     file.cancelWriting();
     fail();
   }
   if (!file.commit()) fail();
+  const FileStamp stamp = StampOf(path);
+  if (stamp.size >= 0) written.insert(path, {opaque, stamp});
+}
+
+QImage ReadReportPicture(const QString& path) {
+  {
+    std::lock_guard lock(PicturesMutex());
+    const QHash<QString, WrittenPicture>& written = WrittenPictures();
+    if (const auto it = written.constFind(path); it != written.cend()) {
+      const FileStamp stamp = StampOf(path);
+      if (stamp.size < 0) return QImage();
+      if (stamp == it->stamp) return it->image;
+    }
+  }
+  QImage picture;
+  if (!QFileInfo(path).isFile() || !picture.load(path)) return QImage();
+  return picture;
 }
 
 core::Connection OpenReportDatabase(const QString& path) {

@@ -34,7 +34,15 @@ QString ReportPicturePath(const QString& name);
 /// Writes `picture` as ReportPicturePath(name), making the folder when missing. The file is
 /// written under a temporary name and replaces the old picture only when whole. Raises
 /// base::Error with a French text when the picture cannot be written.
+///
+/// The last picture written to each file is kept in memory: a print whose chart has not
+/// changed leaves the file as it is, and ReadReportPicture gives it back without decoding.
 void SaveReportPicture(const QString& name, const QImage& picture);
+
+/// The picture at `path`, a null image when there is none or it cannot be read. A picture
+/// SaveReportPicture wrote is given from memory while the file is still the one it wrote
+/// (same size and times); any other file is read from the disk.
+QImage ReadReportPicture(const QString& path);
 
 /// Opens the report database at `path`, making it first from the report tables' script
 /// when the file does not exist (its folder too). Raises base::Error when the file cannot

@@ -488,9 +488,8 @@ QString AttachPictures(const QString& html, const QString& folder, ReportContent
     at = m.capturedEnd();
     const QString name = m.captured(1);
     if (!plainName.match(name).hasMatch() || name.contains(QStringLiteral(".."))) continue;
-    QImage picture;
-    const QString path = folder + QLatin1Char('/') + name;
-    if (!QFileInfo(path).isFile() || !picture.load(path)) continue;
+    const QImage picture = ReadReportPicture(folder + QLatin1Char('/') + name);
+    if (picture.isNull()) continue;
     bool known = false;
     for (const auto& p : content.pictures) known = known || p.first == name;
     if (!known) content.pictures.push_back({name, picture});

@@ -2,11 +2,15 @@
 // that either completes or leaves the last report, and the chart pictures.
 #include "report/report_database.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <functional>
 
 #include <base/error.h>
 #include <gtest/gtest.h>
@@ -255,6 +259,48 @@ TEST_F(ReportDatabase, PicturesAreBitmapsBesideTheDatabase) {
   // A picture that cannot be made leaves the last one in place.
   EXPECT_THROW(report::SaveReportPicture("GelSSR", QImage()), base::Error);
   EXPECT_EQ(QImage(report::ReportPicturePath("GelSSR")).size(), QSize(384, 269));
+}
+
+// A chart printed again is taken from memory, both by the writer (the file is left as it
+// is) and by the report; a file changed on the disk since is read from the disk again, and
+// the next print writes its own chart over it.
+TEST_F(ReportDatabase, PicturesPrintedAgainComeFromMemoryUnlessTheFileChanged) {
+  const QString path = report::ReportPicturePath("GelSSR");
+  const QImage red = test_report::Chart(Qt::red);
+  report::SaveReportPicture("GelSSR", red);
+  const QImage fromDisk(path);
+  EXPECT_EQ(report::ReadReportPicture(path), fromDisk);
+  EXPECT_EQ(report::ReadReportPicture(path).format(), fromDisk.format());
+  const QDateTime written = QFileInfo(path).lastModified();
+  QThread::msleep(20);
+  report::SaveReportPicture("GelSSR", red);
+  EXPECT_EQ(QFileInfo(path).lastModified(), written) << "the same chart is not written again";
+
+  const QImage green = test_report::Chart(Qt::green);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    QImage expected;
+  } changes[] = {
+      {"replaced by a chart of the same size",
+       [&] { ASSERT_TRUE(green.save(path, "BMP")); }, green},
+      {"replaced by a smaller picture",
+       [&] { ASSERT_TRUE(green.scaled(100, 70).save(path, "BMP")); }, green.scaled(100, 70)},
+      {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }, QImage()},
+  };
+  for (const auto& c : changes) {
+    report::SaveReportPicture("GelSSR", red);
+    QThread::msleep(20);
+    c.change();
+    const QImage read = report::ReadReportPicture(path);
+    EXPECT_EQ(read.size(), c.expected.size()) << c.what;
+    EXPECT_EQ(read, QImage(path)) << c.what;
+    EXPECT_NE(read, fromDisk) << c.what;
+    // The next print puts the chart back.
+    report::SaveReportPicture("GelSSR", red);
+    EXPECT_EQ(QImage(path), fromDisk) << c.what;
+    EXPECT_EQ(report::ReadReportPicture(path), fromDisk) << c.what;
+  }
 }
 
 }  // namespace
