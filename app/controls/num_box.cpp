@@ -620,7 +620,7 @@ std::vector<QString> NumBox::TypedNumberNames() const {
   std::vector<QString> names;
   // TypedNumbers() hands out pointers for the type change; only the names are read here.
   for (const NumberField& f : const_cast<NumBox*>(this)->TypedNumbers()) {
-    names.push_back(QString::fromLatin1(f.name).toLower());
+    names.push_back(LowerName(f.name));  // the classes' literals
   }
   return names;
 }
