@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <unordered_map>
 
 #include "base/error.h"
 #include "base/rounding.h"
@@ -595,12 +596,13 @@ QMetaProperty FindProperty(const QMetaObject* meta, const QString& lower) {
 }
 
 /// A setting's name in lower case. The names are the classes' own literals: each is
-/// lowered once.
+/// lowered once. Callers keep the references while other names are added, so the table is
+/// one whose elements never move as it grows.
 const QString& LowerName(const char* name) {
-  static QHash<const char*, QString> lowered;
+  static std::unordered_map<const char*, QString> lowered;
   auto it = lowered.find(name);
-  if (it == lowered.end()) it = lowered.insert(name, QString::fromLatin1(name).toLower());
-  return *it;
+  if (it == lowered.end()) it = lowered.emplace(name, QString::fromLatin1(name).toLower()).first;
+  return it->second;
 }
 
 /// A given setting's name in lower case. The forms give the same few dozen names to
