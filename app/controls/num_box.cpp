@@ -605,13 +605,24 @@ const QString& LowerName(const char* name) {
   return it->second;
 }
 
+/// A given setting's name in lower case. The forms give the same few dozen names to
+/// hundreds of boxes: each is lowered once, and a name never seen before (a stored
+/// file's) past a bound is lowered each time rather than kept.
+QString LowerKey(const QString& name) {
+  static QHash<QString, QString> lowered;
+  if (const auto it = lowered.constFind(name); it != lowered.cend()) return *it;
+  QString lower = name.toLower();
+  if (lowered.size() < 512) lowered.insert(name, lower);
+  return lower;
+}
+
 }  // namespace
 
 std::vector<QString> NumBox::TypedNumberNames() const {
   std::vector<QString> names;
   // TypedNumbers() hands out pointers for the type change; only the names are read here.
   for (const NumberField& f : const_cast<NumBox*>(this)->TypedNumbers()) {
-    names.push_back(QString::fromLatin1(f.name).toLower());
+    names.push_back(LowerName(f.name));  // the classes' literals
   }
   return names;
 }
@@ -628,24 +639,24 @@ void NumBox::LoadSettings(const QVariantMap& settings) {
     return std::find_if(given.begin(), given.end(), [&lower](const Given& g) { return g.name == lower; });
   };
   for (auto it = settings.cbegin(); it != settings.cend(); ++it) {
-    QString lower = it.key().toLower();
+    QString lower = LowerKey(it.key());
     if (const auto g = find(lower); g != given.end()) g->value = it.value();
     else given.push_back({std::move(lower), it.value()});
-  }
-  // The keys' names, lowered once each: the names are the same whatever the type.
-  std::vector<const QString*> keyNames;
-  for (const SettingKey& k : SettingKeys()) keyNames.push_back(&LowerName(k.name));
-  for (const Given& g : given) {
-    const bool known = std::any_of(keyNames.begin(), keyNames.end(), [&g](const QString* k) { return *k == g.name; });
-    if (!known) qWarning().noquote() << metaObject()->className() << objectName() << ": unknown setting" << g.name;
   }
   const auto lowerOf = [](const char* key) { return LowerName(key); };
   const QString dataType = lowerOf("NumericDataType");
   if (const auto g = find(dataType); g != given.end()) storeNumericDataType(g->value.toInt());
   else storeNumericDataType(0);
-  const std::vector<SettingKey> typedKeys = SettingKeys();  // again: the defaults of the type now set
+  // The keys with the defaults of the type now set. Their names are the same whatever the
+  // type: the unknown settings are told from them too.
+  const std::vector<SettingKey> typedKeys = SettingKeys();
   std::vector<const QString*> typedKeyNames;
   for (const SettingKey& k : typedKeys) typedKeyNames.push_back(&LowerName(k.name));
+  for (const Given& g : given) {
+    const bool known =
+        std::any_of(typedKeyNames.begin(), typedKeyNames.end(), [&g](const QString* k) { return *k == g.name; });
+    if (!known) qWarning().noquote() << metaObject()->className() << objectName() << ": unknown setting" << g.name;
+  }
   const std::vector<QString> typedNames = TypedNumberNames();
 
   // The settings before the selection each may redisplay the number or recolour the box:

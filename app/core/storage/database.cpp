@@ -176,8 +176,10 @@ std::shared_ptr<DbConnection> DbConnection::Open(const QString& rawPath) {
 RowSet::RowSet(QStringList columns) : columns_(std::move(columns)) {}
 
 int RowSet::FieldIndex(const QString& name) const {
+  // Names are looked up by the thousand while a project opens: a name of another length
+  // cannot match (case is folded letter by letter), and its comparison is skipped.
   for (int i = 0; i < columns_.size(); ++i)
-    if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (columns_[i].size() == name.size() && columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "core/widgets/strings.h"
 
 #include <cmath>
@@ -65,6 +66,9 @@ const Table& TheTable() {
 // The number a whole text stands for, written with "." or with the user's decimal
 // separator; blanks around it are allowed.
 std::optional<double> WholeNumber(const QString& text) {
+  // Most captions hold no digit, and a finite number always does: those are told apart
+  // without the two locales' parses, which a form's hundreds of captions would each pay.
+  if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })) return std::nullopt;
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
   bool ok = false;
