@@ -284,6 +284,8 @@ class frmECAS : public QWidget {
   /// The tool takes the section read (after InitECASTool); false, the user told why
   /// when a value is at fault, for a failed merge or a value the tool refuses.
   bool ApplySection(const objectives::ToolSection& section);
+  /// InitECASTool for a file being read; false, the user told why.
+  bool StartTool(const core::Connection& NewConnection, std::int32_t NewProjectId);
   bool ApplyTruckTypes(const objectives::ToolSection& section, RefCollection<clsTruckTypeRef>& refs);
   void ApplySelection(const objectives::ToolSection& section);
 

@@ -124,13 +124,7 @@ void frmECAS::WriteSelection(QDomDocument& doc, QDomElement& root) {
 
 bool frmECAS::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const QDomDocument& Doc,
                       const QString& Version) {
-  try {
-    InitECASTool(NewConnection, NewProjectId);
-  } catch (const std::exception& e) {
-    ShowMessage(QStringLiteral("L'outil de calcul des ÉCAS n'a pu être lu.\n\n") + ErrorDescriptionText(e),
-                MsgButtons::Ok, MsgIcon::Critical);
-    return false;
-  }
+  if (!StartTool(NewConnection, NewProjectId)) return false;
   if (Version.compare(QLatin1String("1.0"), Qt::CaseInsensitive) != 0) return false;
   ToolSection section;
   QString failure;
@@ -142,14 +136,18 @@ bool frmECAS::XMLLoad(const core::Connection& NewConnection, std::int32_t NewPro
 }
 
 bool frmECAS::XMLLoad(const core::Connection& NewConnection, std::int32_t NewProjectId, const ToolSection& section) {
+  return StartTool(NewConnection, NewProjectId) && ApplySection(section);
+}
+
+bool frmECAS::StartTool(const core::Connection& NewConnection, std::int32_t NewProjectId) {
   try {
     InitECASTool(NewConnection, NewProjectId);
+    return true;
   } catch (const std::exception& e) {
     ShowMessage(QStringLiteral("L'outil de calcul des ÉCAS n'a pu être lu.\n\n") + ErrorDescriptionText(e),
                 MsgButtons::Ok, MsgIcon::Critical);
     return false;
   }
-  return ApplySection(section);
 }
 
 bool frmECAS::ApplySection(const ToolSection& section) {

@@ -642,8 +642,8 @@ TEST_F(ReportPdf, GridsNearAPageBreakAreLaidOutAsQtLaysThemOut) {
 }
 
 // The pages of a PDF file as images, at a modest resolution.
-std::vector<QImage> PageImages(const QString& pdf, const QString& prefix) {
-  test_report::Run("pdftoppm", {"-png", "-r", "60", pdf, prefix});
+std::vector<QImage> PageImages(const QString& pdf, const QString& prefix, int dpi = 60) {
+  test_report::Run("pdftoppm", {"-png", "-r", QString::number(dpi), pdf, prefix});
   std::vector<QImage> pages;
   QDir dir(QFileInfo(prefix).path());
   for (const QString& name :
@@ -718,11 +718,8 @@ TEST_F(ReportPdf, ChaptersLaidOutApartGiveThePagesOfOneDocument) {
 std::vector<bool> PagesWithBody(const QString& pdf, const QString& prefix, qreal topMm, qreal bottomMm,
                                 qreal headerInches) {
   const int dpi = 40;
-  test_report::Run("pdftoppm", {"-png", "-r", QString::number(dpi), pdf, prefix});
   std::vector<bool> shown;
-  QDir dir(QFileInfo(prefix).path());
-  for (const QString& name : dir.entryList({QFileInfo(prefix).fileName() + "-*.png"}, QDir::Files, QDir::Name)) {
-    const QImage page = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+  for (const QImage& page : PageImages(pdf, prefix, dpi)) {
     const int top = static_cast<int>(std::ceil((topMm / 25.4 + headerInches) * dpi)) + 1;
     const int bottom = page.height() - static_cast<int>(bottomMm / 25.4 * dpi);
     int dark = 0;
