@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev qt6-svg-dev qt6-translations-l10n
   libfontconfig-dev  # the font configuration read ahead at start-up
   sqlite3 fonts-dejavu-core xvfb xauth locales
+  openbox  # the window manager of the tests that run on a desktop (Xvfb)
   poppler-utils  # pdftotext, pdfimages, pdfinfo, pdftoppm: the report tests read the PDFs
 )
 if [ "${1:-}" = "fuzz" ]; then

@@ -115,6 +115,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(QStringLiteral("MDIArea"));
   setCentralWidget(mdiArea_);
+  // A frame made smaller must not cut a project off: its window follows the area.
+  shell::KeepSubWindowsInArea(mdiArea_);
 
   BuildMenus();
   BuildToolbar();
@@ -337,7 +339,15 @@ void frmMain::SavePlacement() {
 
 QMdiSubWindow* frmMain::ActiveChild() const {
   // The current child stays known while another application or a dialog is in front.
-  return mdiArea_->currentSubWindow();
+  if (QMdiSubWindow* current = mdiArea_->currentSubWindow()) return current;
+  // The area can be left without an active child while one is in view (a widget of a
+  // child being left took the keyboard, and the area let both go): the child activated
+  // last is still the one on top.
+  const QList<QMdiSubWindow*> history = mdiArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = history.crbegin(); it != history.crend(); ++it) {
+    if ((*it)->isVisible()) return *it;
+  }
+  return nullptr;
 }
 
 QList<frmProject*> frmMain::ProjectWindows() const {
@@ -351,6 +361,21 @@ QList<frmProject*> frmMain::ProjectWindows() const {
 frmProject* frmMain::ActiveProject() const {
   QMdiSubWindow* sub = ActiveChild();
   return sub ? qobject_cast<frmProject*>(sub->widget()) : nullptr;
+}
+
+frmProject* frmMain::ProjectForCommand(const QAction* command) {
+  QMdiSubWindow* sub = ActiveChild();
+  auto* project = sub ? qobject_cast<frmProject*>(sub->widget()) : nullptr;
+  if (!project) {
+    ShowMessage(QStringLiteral("Aucun projet n'est affiché : la commande « %1 » n'a pas été exécutée.")
+                    .arg(command->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."))),
+                MsgButtons::Ok, MsgIcon::Information);
+    return nullptr;
+  }
+  // A child the area had let go of is made active again, so that the keyboard and the
+  // Window menu follow the project the command acts on.
+  if (mdiArea_->currentSubWindow() != sub) mdiArea_->setActiveSubWindow(sub);
+  return project;
 }
 
 frmRapport* frmMain::Preview() const { return frmRapport::Find(mdiArea_); }
@@ -514,8 +539,8 @@ void frmMain::FileClose() {
       // The preview goes with its report: a window left on a report let go would show
       // nothing and print nothing.
       if (frmRapport* preview = Preview()) preview->close();
-    } else if (QMdiSubWindow* sub = ActiveChild()) {
-      sub->close();  // a modified project asks first
+    } else if (frmProject* project = ProjectForCommand(mnuFileClose)) {
+      project->parentWidget()->close();  // a modified project asks first
     }
   });
   CheckForWin98();
@@ -523,13 +548,13 @@ void frmMain::FileClose() {
 
 void frmMain::FileSave() {
   ReportErrors(QStringLiteral("Le projet n'a pu être enregistré."), [this] {
-    if (frmProject* project = ActiveProject()) project->FileSave();
+    if (frmProject* project = ProjectForCommand(mnuFileSave)) project->FileSave();
   });
 }
 
 void frmMain::FileSaveAs() {
   ReportErrors(QStringLiteral("Le projet n'a pu être enregistré."), [this] {
-    if (frmProject* project = ActiveProject()) project->FileSaveAs();
+    if (frmProject* project = ProjectForCommand(mnuFileSaveAs)) project->FileSaveAs();
   });
 }
 
@@ -540,14 +565,15 @@ void frmMain::FilePrint() {
       if (frmRapport* preview = Preview()) preview->PrintReport();
       return;
     }
-    if (frmProject* project = ActiveProject()) project->PrintReport();
+    if (frmProject* project = ProjectForCommand(mnuFilePrint)) project->PrintReport();
   });
 }
 
 void frmMain::FilePrintPreview() {
   ReportErrors(QStringLiteral("L'aperçu du rapport n'a pu être affiché."), [this] {
-    frmProject* project = ActiveProject();
-    if (!project || previewing_) return;
+    if (previewing_) return;
+    frmProject* project = ProjectForCommand(mnuFilePrintPreview);
+    if (!project) return;
     // A report that cannot be filled or laid out has been reported: no preview of
     // whatever the report database held before.
     if (!project->FilePrint()) return;
@@ -573,7 +599,7 @@ void frmMain::PreviewClosed() {
 void frmMain::FileSelectDB() {
   bool chosen = false;
   ReportErrors(QStringLiteral("La base de données n'a pu être changée."), [&] {
-    frmProject* project = ActiveProject();
+    frmProject* project = ProjectForCommand(mnuFileSelectDB);
     if (!project || !project->SelectNewDB()) return;
     chosen = true;
     // The project on the old database goes (a modified one asks first); the next new

@@ -1,9 +1,11 @@
 #include "shell/mdi_arrange.h"
 
+#include <QEvent>
 #include <QList>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,82 @@ void TileSubWindows(QMdiArea* area, Qt::Orientation orientation) {
       windows[next++]->setGeometry(cell);
     }
   }
+}
+
+namespace {
+
+/// The size a window had before the area made it smaller, and the size the area gave it:
+/// a window resized since by anyone else forgets the first.
+const char* const kSizeBeforeArea = "sizeBeforeArea";
+const char* const kSizeGivenByArea = "sizeGivenByArea";
+
+/// One direction of a window: where it begins and how long it is.
+struct Span {
+  int pos;
+  int length;
+};
+
+/// `s` after its area went from `oldRoom` to `newRoom` along one direction, for a window
+/// that was `before` long before the area made it smaller and cannot be less than
+/// `minimum`.
+Span FollowEdge(Span s, int oldRoom, int newRoom, int before, int minimum) {
+  const int end = s.pos + s.length;
+  // Only a window at the edge, or past the new one, follows it.
+  if (end < oldRoom && end <= newRoom) return s;
+  if (newRoom >= oldRoom) {
+    s.length = std::max(s.length, std::min(before, newRoom - s.pos));
+    return s;
+  }
+  s.length = std::max(std::min(s.length, newRoom - s.pos), std::min(minimum, s.length));
+  s.pos = std::max(0, std::min(s.pos, newRoom - s.length));
+  return s;
+}
+
+void FitToArea(QMdiArea* area, const QSize& oldRoom, const QSize& newRoom) {
+  if (!oldRoom.isValid() || !newRoom.isValid()) return;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+    if (sub->isHidden() || sub->isMinimized() || sub->isMaximized()) continue;
+    QSize before = sub->property(kSizeBeforeArea).toSize();
+    if (!before.isValid() || sub->size() != sub->property(kSizeGivenByArea).toSize()) before = sub->size();
+    const QSize minimum = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    const Span x = FollowEdge({sub->x(), sub->width()}, oldRoom.width(), newRoom.width(), before.width(),
+                              minimum.width());
+    const Span y = FollowEdge({sub->y(), sub->height()}, oldRoom.height(), newRoom.height(), before.height(),
+                              minimum.height());
+    const QRect fitted(x.pos, y.pos, x.length, y.length);
+    if (fitted == sub->geometry()) continue;
+    sub->setGeometry(fitted);
+    if (fitted.size() == before) {
+      sub->setProperty(kSizeBeforeArea, QVariant());
+      sub->setProperty(kSizeGivenByArea, QVariant());
+    } else {
+      sub->setProperty(kSizeBeforeArea, before);
+      sub->setProperty(kSizeGivenByArea, sub->size());
+    }
+  }
+}
+
+/// Watches the area's viewport, whose size is the room the windows have.
+class AreaFollower : public QObject {
+ public:
+  explicit AreaFollower(QMdiArea* area) : QObject(area), area_(area) { area->viewport()->installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) {
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      FitToArea(area_, resize->oldSize(), resize->size());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QMdiArea* area_;
+};
+
+}  // namespace
+
+void KeepSubWindowsInArea(QMdiArea* area) {
+  if (area) new AreaFollower(area);
 }
 
 }  // namespace shell

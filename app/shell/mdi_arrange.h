@@ -28,4 +28,13 @@ void TileSubWindows(QMdiArea* area, Qt::Orientation orientation);
 /// right in creation order, starting a new row above when a row is full.
 void ArrangeMinimizedSubWindows(QMdiArea* area);
 
+/// Keeps the child windows of `area` within it while the area changes size (the frame
+/// made smaller or larger). A window that reaches past the right or the bottom edge
+/// becomes narrower or shorter, down to its minimum size, then moves back towards the
+/// left or the top: its contents scroll within it, so that every control can still be
+/// reached. A window that reached that edge follows it when the area grows again, back
+/// to the size it had before the area made it smaller. Maximised and minimised windows
+/// are the area's own business.
+void KeepSubWindowsInArea(QMdiArea* area);
+
 }  // namespace shell

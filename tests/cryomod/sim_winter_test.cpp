@@ -500,6 +500,36 @@ TEST(Winter, AFailingRunReportsAnError) {
   Insert(ssr, 1, StefanSoil(1000.0f));
   ssr.SSRDataObject().setSSRCLMData(std::make_shared<Clivane::ClimateData>());  // no interval
   EXPECT_EQ(ssr.Calculate(), Cryomod::scrError);
+  EXPECT_FALSE(ssr.TooManySteps()) << "not a matter of length";
+}
+
+TEST(Winter, AWinterLongerThanTheStepsItCanCountFailsAndSaysWhy) {
+  // One step an interval while the front stays in its layer, one more at each interface
+  // it crosses: the longest record the climate takes, plus the crossings of thin top
+  // layers, against the kMaxSteps steps a run can count (and the end record after them).
+  struct Case {
+    int thinLayers;
+    bool fits;
+  };
+  const int intervals = Clivane::ClimateData::kMaxIntervals;
+  const int room = SSR::kMaxSteps - intervals;
+  for (const Case c : {Case{0, true}, Case{room, true}, Case{room + 1, false}}) {
+    SSR ssr;
+    std::int16_t key = 1;
+    for (int i = 0; i < c.thinLayers; ++i) Insert(ssr, key++, StefanSoil(1.0f));
+    Insert(ssr, key, StefanSoil(10000.0f));
+    NoBottomFlow(ssr);
+    ssr.SSRDataObject().setSSRCLMData(Climate(Constant(intervals, -1.0f), 1.0f));
+    const SSRData& d = ssr.SSRDataObject();
+    if (c.fits) {
+      ASSERT_EQ(ssr.Calculate(), Cryomod::scrSuccess) << c.thinLayers;
+      EXPECT_EQ(d.NbOutputs(), intervals + c.thinLayers + 1) << c.thinLayers;
+      EXPECT_EQ(d.Parcours(d.NbOutputs()), "[End]") << c.thinLayers;
+    } else {
+      EXPECT_EQ(ssr.Calculate(), Cryomod::scrError) << c.thinLayers;
+    }
+    EXPECT_EQ(ssr.TooManySteps(), !c.fits) << c.thinLayers;
+  }
 }
 
 // ---- Time origin ---------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <exception>
@@ -265,9 +267,23 @@ void ctlSSRui::ApplyActivation(bool on) {
 
 void ctlSSRui::setFocused(bool New_FocusState) {
   focused_ = New_FocusState;
-  if (m_frmGraphForm) m_frmGraphForm->setVisible(New_FocusState);
+  if (m_frmGraphForm) {
+    // The result window comes back with its project without taking the keyboard from it:
+    // the user came back to the project, often with a click into one of its boxes. Qt
+    // reads the widget's attribute only when it makes the window; the window system's
+    // window carries it afterwards.
+    const char* const withoutActivating = "_q_showWithoutActivating";
+    m_frmGraphForm->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (QWindow* handle = m_frmGraphForm->windowHandle()) handle->setProperty(withoutActivating, true);
+    m_frmGraphForm->setVisible(New_FocusState);
+    m_frmGraphForm->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (QWindow* handle = m_frmGraphForm->windowHandle()) handle->setProperty(withoutActivating, QVariant());
+  }
   if (New_FocusState) ReportErrors(CalculationFailed(), [this] { Recalculate(Origin::User); });
-  if (activated_ && chkShowGraph->isEnabled() && chkShowGraph->isVisible()) chkShowGraph->setFocus();
+  // The keyboard follows the panel into view only. A panel left (its tab, or its project
+  // window as another window comes to the front) must not take the keyboard: the project
+  // window it belongs to would take the activation back from the one in front.
+  if (New_FocusState && activated_ && chkShowGraph->isEnabled() && chkShowGraph->isVisible()) chkShowGraph->setFocus();
 }
 
 void ctlSSRui::ShowParameters(bool New_ShowParameters) {
@@ -358,7 +374,14 @@ void ctlSSRui::SetCLMData(std::shared_ptr<const Clivane::ClimateData> New_CLMDat
   // The measurements are the user's field data, not results of the climate: they stay.
   if (none) results_.Reset(true);
   else if (hadNone) results_.PrepareChartData(*ssr_, true);
-  if (focused_) Recalculate(Origin::User);
+  tooManyStepsTold_ = false;
+  if (focused_) {
+    Recalculate(Origin::User);
+  } else if (activated_ && !none) {
+    // A winter the simulation cannot follow to its end is told as it is chosen, not when
+    // the frost tab is next shown: the run checks it (and its results wait for the tab).
+    Recalculate(Origin::Climate);
+  }
 }
 
 // ---- Calculation -------------------------------------------------------------------------------
@@ -393,10 +416,23 @@ void ctlSSRui::Recalculate(Origin origin) {
       break;
     case Cryomod::scrError:
       lblError->show();
+      // A run that failed has no frost depth or heave: nothing is shown for them, never 0.
+      ok = false;
+      {
+        FlagScope scope(updating_);
+        controls::ShowValue(nmbZ, std::nullopt, controls::ShowAs::Set);
+        controls::ShowValue(nmbh, std::nullopt, controls::ShowAs::Set);
+      }
       // Saving, printing and the thickness search run the simulation for their own
       // needs: the label tells; a message box would interrupt them.
-      if (origin == Origin::User || origin == Origin::Load)
+      if (ssr_->TooManySteps()) {
+        if (origin == Origin::User || origin == Origin::Load || origin == Origin::Climate) {
+          if (!tooManyStepsTold_) ShowMessage(TooManyStepsText(), MsgButtons::Ok, MsgIcon::Warning, LoadResString(50998));
+          tooManyStepsTold_ = true;
+        }
+      } else if (origin == Origin::User || origin == Origin::Load) {
         ShowMessage(LoadResString(50999), MsgButtons::Ok, MsgIcon::Warning, LoadResString(50998));
+      }
       break;
     default:
       break;
@@ -415,6 +451,19 @@ void ctlSSRui::Recalculate(Origin origin) {
     ShowFrostResults();
   }
   if (m_frmGraphForm) FillResultsWindow();
+}
+
+QString ctlSSRui::TooManyStepsText() const {
+  const std::shared_ptr<const Clivane::ClimateData> record = ssr_->SSRDataObject().SSRCLMData();
+  const QString winter = record ? QString::fromStdString(record->NomHiver()).trimmed() : QString();
+  const QLocale locale;
+  return QStringLiteral("La simulation du gel ne peut suivre l'hiver « %1 » jusqu'à sa fin : ses %2 intervalles de "
+                        "températures, avec les pas que demande l'avancée du gel d'une couche à l'autre, dépassent "
+                        "les %3 pas de calcul qu'elle peut compter. La profondeur de gel et le soulèvement ne sont "
+                        "pas calculés pour cet hiver.\n\nChoisissez un hiver plus court ou des températures à "
+                        "intervalles plus longs.")
+      .arg(winter, locale.toString(record ? record->NbIntervals() : 0),
+           locale.toString(static_cast<int>(Cryomod::SSR::kMaxSteps)));
 }
 
 void ctlSSRui::MarkDirtyAndCalculate() {

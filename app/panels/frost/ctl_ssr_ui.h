@@ -150,7 +150,9 @@ class ctlSSRui : public SSRPanel {
   void showEvent(QShowEvent* event) override;
 
  private:
-  enum class Origin { User, Save, Print, Search, Load };
+  /// Why the simulation runs: what a failed run tells the user depends on it. Climate is
+  /// the check of a climate handed over while the panel is out of view.
+  enum class Origin { User, Save, Print, Search, Load, Climate };
 
   // Construction.
   void BuildForm();
@@ -159,6 +161,9 @@ class ctlSSRui : public SSRPanel {
   // Activation, calculation, display.
   void ApplyActivation(bool on);
   void Recalculate(Origin origin);
+  /// The winter of the climate record is longer than the simulation can follow: why, and
+  /// what to choose instead.
+  QString TooManyStepsText() const;
   void EnableHeaveInputs(bool enabled);
   void EnableFrostResults(bool enabled);
   void ShowFrostResults();
@@ -224,6 +229,9 @@ class ctlSSRui : public SSRPanel {
   bool updating_ = false;
   RowKeyMap keys_;
   bool resultsValid_ = false;
+  /// The user was told that the climate handed over is too long for the simulation: the
+  /// error label says it again from then on, until another climate comes.
+  bool tooManyStepsTold_ = false;
   bool heaveInputsEnabled_ = false;
   bool rowsEnabled_ = false;
   QPointer<frmGraph> m_frmGraphForm;

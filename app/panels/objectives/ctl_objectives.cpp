@@ -20,6 +20,7 @@
 #include "controls/ole_color.h"
 #include "controls/tagged_number.h"
 #include "core/widgets/strings.h"
+#include "core/widgets/window_placement.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/working_tables.h"
 #include "panels/objectives/frm_ecas.h"
@@ -515,6 +516,7 @@ void ctlObjectives::OnToolButtonClick() {
   if (!m_frmECAS || !m_Objectives) return;
   ReportErrors(objtexts::ToolFailedText(), [&] {
     if (!m_frmECAS->IsSetUp()) PassObjectivesToTool();
+    if (!m_frmECAS->isVisible()) PlaceInsideScreen(m_frmECAS, this);
     m_frmECAS->show();
     m_frmECAS->raise();
     m_frmECAS->activateWindow();

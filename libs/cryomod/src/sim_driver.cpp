@@ -52,6 +52,12 @@ std::string HoursText(float hours) {
   return std::string(buffer, end);
 }
 
+/// The record holds no further step: the run ends before the end of the winter. It is
+/// the overflow of the step count to whoever catches any run-time error.
+struct StepsExhausted : base::Error {
+  StepsExhausted() : base::Error(base::errOverflow, kErrorSource, base::PlatformDescription(base::errOverflow)) {}
+};
+
 void Append(internal::Record& D, std::int16_t k, const std::string& word) {
   D.setParcours(k, D.Parcours(k) + word);
 }
@@ -115,7 +121,8 @@ void Run(SSR& s) {
 
     do {
       ++subSteps;
-      if (k >= 32767) Fail(base::errOverflow);
+      // Each step also opens the output after it: that one must still have a number.
+      if (k >= SSR::kMaxSteps) throw StepsExhausted();
       ++k;
       D.setInputNo(k, j);
       D.setOutputNo(k, k);
@@ -276,11 +283,15 @@ std::int16_t FrostStartOffset(const Clivane::ClimateData& clm, float IGs) {
   return base::CInt(days * 24.0);
 }
 
-SSRCalcResults RunWinter(SSR& simulation) {
+SSRCalcResults RunWinter(SSR& simulation, bool* tooManySteps) {
   ClearUpperVectorHalves();
+  if (tooManySteps) *tooManySteps = false;
   try {
     Run(simulation);
     return scrSuccess;
+  } catch (const StepsExhausted&) {
+    if (tooManySteps) *tooManySteps = true;
+    return scrError;
   } catch (const base::Error&) {
     return scrError;
   }

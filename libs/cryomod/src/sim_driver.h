@@ -18,7 +18,9 @@ namespace Cryomod::sim {
 /// Runs the frost simulation of `simulation`'s profile over the winter of its climate
 /// record and fills the results record. scrSuccess after a complete run, scrError when a
 /// run-time error ended it (the record then holds what the run wrote before).
-SSRCalcResults RunWinter(SSR& simulation);
+/// `tooManySteps`, when given, tells whether that error was the record's running out of
+/// steps before the end of the winter.
+SSRCalcResults RunWinter(SSR& simulation, bool* tooManySteps = nullptr);
 
 /// Most outputs one climate interval may produce; the step that reaches it uses the rest
 /// of the interval and its trace gets kSubStepLimitWord.

@@ -103,8 +103,9 @@ SSRCalcResults SSR::Calculate() {
 
   if (run) {
     SSRCalcResults outcome = scrError;
+    too_many_steps_ = false;
     try {
-      outcome = sim::RunWinter(*this) == scrSuccess ? scrSuccess : scrError;
+      outcome = sim::RunWinter(*this, &too_many_steps_) == scrSuccess ? scrSuccess : scrError;
     } catch (const base::Error&) {
       outcome = scrError;
     }

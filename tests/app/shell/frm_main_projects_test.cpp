@@ -469,6 +469,12 @@ TEST_F(Frame, TheLastWindowClosedTakesTheProjectEntriesWithIt) {
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   EXPECT_TRUE(main_->mnuView->menuAction()->isEnabled());
   EXPECT_TRUE(main_->mnuTools->menuAction()->isEnabled());
+
+  // A project command reached without a project (its entry is off) says so.
+  main_->FileSave();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text,
+            QStringLiteral("Aucun projet n'est affiché : la commande « Enregistrer » n'a pas été exécutée."));
 }
 
 TEST_F(Frame, ModuleEntriesFollowTheActiveProject) {

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/num_box.h"
 #include "controls/up_down_num_box.h"
 #include "clivane/climate_data.h"
 #include "core/storage/database.h"
@@ -186,9 +189,9 @@ TEST(WorkedProjectSave, AnHourlyWinterOpensWithTheResultsItWasSavedWith) {
 }
 
 // A long series that freezes and thaws winter after winter takes the simulation to the
-// last output it can record (32 767), where the run stops with an error the panel shows:
-// the project is still saved, with every output recorded (the writer's count of outputs
-// went past that last one, and the file could not be written at all).
+// last step it can count, where the run stops with an error the panel shows: the project
+// is still saved, with every output recorded (the writer's count of outputs once went
+// past the last one, and the file could not be written at all).
 TEST(WorkedProjectSave, ASimulationStoppedAtItsLastOutputIsStillSaved) {
   std::vector<MessageRequest> messages;
   const MessageHandler handler = setMessageHandler([&](const MessageRequest& m) {
@@ -201,8 +204,49 @@ TEST(WorkedProjectSave, ASimulationStoppedAtItsLastOutputIsStillSaved) {
     const auto* panel = dynamic_cast<const ctlSSRui*>(Widgets(worked.Editor()).ctlSSRui1);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(worked.Window()->FileSave());
-    ASSERT_EQ(panel->Simulation()->SSRDataObject().NbOutputs(), 32767);
-    EXPECT_EQ(Bytes(worked.Window()->FileName()).count("\n      <Resultat noIn="), 32767);
+    ASSERT_EQ(panel->Simulation()->SSRDataObject().NbOutputs(), Cryomod::SSR::kMaxSteps + 1);
+    EXPECT_EQ(Bytes(worked.Window()->FileName()).count("\n      <Resultat noIn="), Cryomod::SSR::kMaxSteps + 1);
+  }
+  setMessageHandler(handler);
+}
+
+// The same winter chosen while the frost simulation's tab is not in view: the user is
+// told at once that the winter is too long for the simulation, and why; the frost depth
+// and the heave then show nothing rather than 0, and the project opened again says so
+// in the same words.
+TEST(WorkedProjectSave, AWinterTooLongForTheSimulationIsToldAndShowsNoFrost) {
+  std::vector<MessageRequest> messages;
+  const MessageHandler handler = setMessageHandler([&](const MessageRequest& m) {
+    messages.push_back(m);
+    return MsgResult::Ok;
+  });
+  {
+    test_support::WorkedProject worked;  // the AASHTO tab in view
+    ASSERT_TRUE(worked.ImportHourlyWinter(32760));
+    ASSERT_EQ(messages.size(), 1u) << "nothing said as the winter was chosen";
+    const QString told = messages[0].text;
+    EXPECT_TRUE(told.contains(test_support::WorkedProject::kHourlyWinter)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("ne peut suivre"))) << told.toStdString();
+    EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
+
+    // The frost tab shown: nothing more to say, and no frost result stands for it.
+    const auto shownResults = [&worked] {
+      QWidget* panel = Widgets(worked.Editor()).ctlSSRui1;
+      return QStringList{panel->findChild<NumBox*>(QStringLiteral("nmbZ"))->TextBox()->text(),
+                         panel->findChild<NumBox*>(QStringLiteral("nmbh"))->TextBox()->text()};
+    };
+    worked.Editor()->ModuleFocusGive(kModuleSSR);
+    QTabWidget* tabs = Widgets(worked.Editor()).stbModules;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(kModuleSSR).center());
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(shownResults(), QStringList({QString(), QString()}));
+
+    messages.clear();
+    worked.SaveCloseAndReopen();
+    ASSERT_NE(worked.Window(), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, told);
+    EXPECT_EQ(shownResults(), QStringList({QString(), QString()}));
   }
   setMessageHandler(handler);
 }

@@ -86,6 +86,14 @@ class SSR {
   SSRCalcResults LayersCalculate();
   /// Layer calculation, then the simulation run when something changed.
   SSRCalcResults Calculate();
+  /// The most steps one run makes: a step for each climate interval and for each extra
+  /// step an interval needs. Each step also opens the output after it, whose number is
+  /// the last one (the end of the run); outputs are numbered in 16 bits, and a count up
+  /// to the last one must still end below the largest such number.
+  static constexpr std::int16_t kMaxSteps = 32765;
+  /// Whether the last run ended with scrError because the winter needed more than
+  /// kMaxSteps steps (a record too long, or of intervals too short, for the simulation).
+  bool TooManySteps() const { return too_many_steps_; }
   /// Thickness (mm) of layer `Index` for which the simulated heave equals `SoulAdmis`
   /// (m), searched between Hmin and Hmax; 0 for the last layer or a key out of 1 ..
   /// NbLayers - 1. A key with no layer raises base::errInvalidArgument.
@@ -109,6 +117,7 @@ class SSR {
   bool layers_changed_ = false;
   bool recalc_pending_ = false;
   SSRCalcResults last_result_ = scrNothing;
+  bool too_many_steps_ = false;
   SSRCalcResults last_layers_result_ = scrNothing;
   std::int16_t nb_layers_ = 0;
   float filter_tp_ = 0.0f;

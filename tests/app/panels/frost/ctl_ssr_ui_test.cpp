@@ -202,7 +202,10 @@ TEST_P(ResultCodeTest, EachCodeOfTheEngineSetsRowsResultsAndError) {
     EXPECT_EQ(messages_[0].text, "Une erreur s'est produite dans l'algorithme de calcul de la méthode SSR.");
     EXPECT_EQ(messages_[0].title, "SSR");
     EXPECT_EQ(messages_[0].icon, MsgIcon::Warning);
-    EXPECT_DOUBLE_EQ(ssrtest::Ui(p).nmbh->Value().toDouble(), 0.03);  // the failed run's results stay in view
+    // A failed run never reached the end where the depth and the heave are taken: nothing
+    // is shown for them, rather than the 0 of a record begun again.
+    EXPECT_FALSE(ssrtest::Ui(p).nmbZ->Value().isValid());
+    EXPECT_FALSE(ssrtest::Ui(p).nmbh->Value().isValid());
   }
 }
 
@@ -213,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ResultCodeTest,
                                            CodeCase{Cryomod::scrLayersMissing, false, false, false, false},
                                            CodeCase{Cryomod::scrClimateDataMissing, true, false, false, false},
                                            CodeCase{Cryomod::scrLayersResultsInvalid, true, false, false, false},
-                                           CodeCase{Cryomod::scrError, false, true, false, true}),
+                                           CodeCase{Cryomod::scrError, false, false, false, true}),
     [](const ::testing::TestParamInfo<CodeCase>& info) -> std::string {
       switch (info.param.code) {
         case Cryomod::scrSuccess: return "scrSuccess";

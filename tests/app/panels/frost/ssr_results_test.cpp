@@ -217,8 +217,8 @@ TEST_F(ResultsTest, ARunWithoutOutputsLeavesChartAndGridDisabled) {
   p.sethadmis(0.04);
   AddLayer(1, "MG-20", 250);
   AddLayer(8, "SOL-SM", 1000);
-  p.SetCLMData(empty);
   Script().calculate = [](Cryomod::SSR&) { return Cryomod::scrSuccess; };
+  p.SetCLMData(empty);
   p.setFocused(true);
   ASSERT_TRUE(p.ResultsValid());
   ASSERT_EQ(p.Simulation()->SSRDataObject().NbOutputs(), 0);

@@ -1,0 +1,165 @@
+#pragma once
+// A test that needs a real desktop: an X server (Xvfb) with a window manager (openbox),
+// where windows of other programs take the activation from ours and give it back, as on a
+// user's screen. The offscreen platform of the other tests has no such thing.
+//
+// The test runs twice. Under CTest (offscreen), it starts a desktop of its own on a free
+// display, runs itself again in a child process on that display (the xcb platform) and
+// checks that the child passed; the child, which finds the desktop in its environment,
+// does the work:
+//
+//   TEST(Desktop, Something) {
+//     if (!test_support::OnDesktop()) return test_support::RunOnDesktop();
+//     ... the windows, on the desktop ...
+//   }
+//
+// AnotherApplication shows a window of another program (a process of its own) and lets
+// the desktop give it the activation, as a click into a PDF viewer does.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace test_support {
+
+inline constexpr const char* kDesktopVariable = "ROULIERE_TEST_DESKTOP";
+
+/// Whether this process runs on the desktop a parent test started for it.
+inline bool OnDesktop() { return qEnvironmentVariableIsSet(kDesktopVariable); }
+
+/// An X server with a window manager, for the lifetime of the object.
+class DesktopSession {
+ public:
+  DesktopSession() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || openbox.isEmpty()) {
+      failure_ = QStringLiteral("Xvfb and openbox are needed (scripts/deps.sh installs them)");
+      return;
+    }
+    // The server picks a free display and writes its number on its output.
+    server_.setProgram(xvfb);
+    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    server_.start();
+    if (!server_.waitForStarted(10000) || !WaitForLine(server_, &display_)) {
+      failure_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+      return;
+    }
+    display_ = QLatin1Char(':') + display_.trimmed();
+    // The window manager runs the start-up command once it manages the screen.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home_.path());
+    manager_.setProcessEnvironment(env);
+    manager_.setProgram(openbox);
+    manager_.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("echo ready")});
+    manager_.start();
+    QString ready;
+    if (!manager_.waitForStarted(10000) || !WaitForLine(manager_, &ready)) {
+      failure_ = QStringLiteral("openbox did not start: ") + QString::fromLocal8Bit(manager_.readAllStandardError());
+      display_.clear();
+    }
+  }
+  ~DesktopSession() {
+    for (QProcess* p : {&manager_, &server_}) {
+      p->terminate();
+      if (!p->waitForFinished(5000)) {
+        p->kill();
+        p->waitForFinished(5000);
+      }
+    }
+  }
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  /// ":N", or empty when the desktop did not start (Failure() says why).
+  QString Display() const { return display_; }
+  QString Failure() const { return failure_; }
+
+ private:
+  static bool WaitForLine(QProcess& process, QString* line) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.canReadLine()) {
+      if (process.state() != QProcess::Running || clock.elapsed() > 20000) return false;
+      process.waitForReadyRead(200);
+    }
+    *line = QString::fromLocal8Bit(process.readLine());
+    return true;
+  }
+
+  QTemporaryDir home_;
+  QProcess server_;
+  QProcess manager_;
+  QString display_;
+  QString failure_;
+};
+
+/// Runs the current test again in a child process on a desktop of its own, and fails
+/// unless the child ran it and it passed. The child's output is shown on a failure.
+inline void RunOnDesktop() {
+  DesktopSession desktop;
+  ASSERT_FALSE(desktop.Display().isEmpty()) << desktop.Failure().toStdString();
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString filter = QStringLiteral("--gtest_filter=%1.%2")
+                             .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), desktop.Display());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QString::fromLatin1(kDesktopVariable), QStringLiteral("1"));
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {filter});
+  ASSERT_TRUE(child.waitForStarted(10000));
+  const bool finished = child.waitForFinished(240000);
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  if (!finished) child.kill();
+  EXPECT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+              output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+      << output.toStdString();
+}
+
+/// A window of another program on the desktop, shown and given the activation; it goes
+/// when the object does.
+class AnotherApplication {
+ public:
+  AnotherApplication() {
+    process_.setProgram(QStringLiteral(ROULIERE_OTHER_APPLICATION));
+    process_.start();
+    EXPECT_TRUE(process_.waitForStarted(10000)) << "the other program did not start";
+  }
+  ~AnotherApplication() { Close(); }
+  AnotherApplication(const AnotherApplication&) = delete;
+  AnotherApplication& operator=(const AnotherApplication&) = delete;
+
+  /// The other program closes its window and ends, as a user closes a PDF viewer.
+  void Close() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(10000)) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+
+ private:
+  QProcess process_;
+};
+
+}  // namespace test_support
