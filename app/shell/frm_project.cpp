@@ -315,15 +315,21 @@ bool frmProject::FileSave() {
 
 bool frmProject::FileSaveAs() {
   // Cancelling writes nothing, not even to the file the project already has.
-  if (!AskProjectFileToSave(windowTitle())) return false;
-  WriteSetting(Options(), QStringLiteral("LastFilePath"), FolderOfPath(fileName_));
-  if (!ProjectSaveXML(fileName_, QLatin1String(kProjectFileVersion), dbPath_)) return false;
+  const std::optional<QString> path = AskProjectFileToSave(windowTitle());
+  if (!path) return false;
+  WriteSetting(Options(), QStringLiteral("LastFilePath"), FolderOfPath(*path));
+  // The window takes the new file only once it is written: a folder that cannot be
+  // written leaves the next Save, the caption and the report on the file the project has.
+  if (!ProjectSaveXML(*path, QLatin1String(kProjectFileVersion), dbPath_)) return false;
+  fileName_ = *path;
+  fileTitle_ = FileNameOfPath(*path);
+  dialogFolder_ = FolderOfPath(*path);
   TitleFromFile();
   RecentFiles().AddNewItem(fileName_);
   return true;
 }
 
-bool frmProject::AskProjectFileToSave(const QString& suggestedName) {
+std::optional<QString> frmProject::AskProjectFileToSave(const QString& suggestedName) {
   SaveFileRequest request;
   request.title = LoadResString(50104);
   request.filter = RouFilter(50105);
@@ -346,7 +352,7 @@ bool frmProject::AskProjectFileToSave(const QString& suggestedName) {
   QString path;
   for (;;) {
     const std::optional<QString> chosen = SharedFileDialog()->ShowSave(request);
-    if (!chosen || chosen->trimmed().isEmpty()) return false;
+    if (!chosen || chosen->trimmed().isEmpty()) return std::nullopt;
     path = *chosen;
     // A name typed without an extension gets the project files' own, so that the file is
     // offered again by the open dialog and accepted when named on the command line.
@@ -370,10 +376,7 @@ bool frmProject::AskProjectFileToSave(const QString& suggestedName) {
       break;
     }
   }
-  fileName_ = path;
-  fileTitle_ = FileNameOfPath(path);
-  dialogFolder_ = FolderOfPath(path);
-  return true;
+  return path;
 }
 
 bool frmProject::HeldByAnotherWindow(const QString& path) const {

@@ -122,7 +122,9 @@ class frmProject : public QWidget {
   /// The database chosen in the open dialog, or the empty text.
   QString AskDatabaseFile();
   bool AskProjectFileToOpen();
-  bool AskProjectFileToSave(const QString& suggestedName);
+  /// The file the user chose in the Save As dialog (never a delivered file, nor one held
+  /// by another window); nothing when cancelled.
+  std::optional<QString> AskProjectFileToSave(const QString& suggestedName);
   /// Takes `path` as the project file when it names an existing ".rou" file.
   void AcceptProjectPath(const QString& path);
   /// The folder a file dialog opens in when it has none of its own.

@@ -295,6 +295,38 @@ TEST_F(ProjectWindow, FailedSaveLeavesTheFileAndTheChangesToSave) {
   EXPECT_EQ(messages_[0].buttons, MsgButtons::YesNoCancel);
 }
 
+TEST_F(ProjectWindow, AFailedSaveAsLeavesTheWindowOnItsFile) {
+  // A project with no file yet: it still has none, and the next Save asks again.
+  frmProject* fresh = NewWindow(1);
+  dialogs_.saves = {Path("absent/Projet1.rou")};
+  EXPECT_FALSE(fresh->FileSaveAs());
+  EXPECT_EQ(fresh->FileName(), QString());
+  EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Projet1"));
+  dialogs_.saves = {std::nullopt};
+  EXPECT_FALSE(fresh->FileSave());
+  EXPECT_EQ(dialogs_.saveRequests.size(), 2u) << "Save asked for a name";
+
+  // A project with a file keeps it: its caption, the next Save and the report's file name.
+  frmProject* w = NewWindow(2);
+  dialogs_.saves = {Path("Essai.rou")};
+  ASSERT_TRUE(w->FileSaveAs());
+  messages_.clear();
+  dialogs_.saves = {Path("absent/Autre.rou")};
+  EXPECT_FALSE(w->FileSaveAs());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("L'enregistrement n'a pas été effectué."))) << messages_[0].text.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path("absent/Autre.rou")));
+  EXPECT_EQ(w->FileName(), Path("Essai.rou"));
+  EXPECT_EQ(w->FileTitle(), QStringLiteral("Essai.rou"));
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Essai"));
+  EXPECT_EQ(RecentFiles().Items().front(), Path("Essai.rou"));
+  const qsizetype asked = static_cast<qsizetype>(dialogs_.saveRequests.size());
+  Widgets(w->ctlProject1).txtProjectId->setText(QStringLiteral("A-20"));
+  ASSERT_TRUE(w->FileSave());
+  EXPECT_EQ(static_cast<qsizetype>(dialogs_.saveRequests.size()), asked) << "Save wrote the window's own file";
+  EXPECT_TRUE(Read(Path("Essai.rou")).contains("A-20"));
+}
+
 // ---- Closing ---------------------------------------------------------------------------------
 
 struct CloseCase {
