@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -235,6 +236,15 @@ std::vector<Interval> SplitRow(double hours, float temperature, int maxHours) {
   const double rest = hours - static_cast<double>(count - 1) * m;
   out.push_back({base::CSng(std::min(rest, static_cast<double>(m))), temperature});
   return out;
+}
+
+bool HasWinter(const QString& path, const QString& section) {
+  const std::optional<QStringList> lines = ReadLines(path);
+  if (!lines) return false;
+  const QString header = QLatin1Char('[') + section.trimmed() + QLatin1Char(']');
+  return std::any_of(lines->cbegin(), lines->cend(), [&header](const QString& line) {
+    return line.trimmed().compare(header, Qt::CaseInsensitive) == 0;
+  });
 }
 
 ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, int maxHoursSteps) {

@@ -75,6 +75,10 @@ std::vector<Interval> SplitRow(double hours, float temperature, int maxHours);
 /// series holds are counted, not built).
 double CountSplitIntervals(double hours, int maxHours);
 
+/// Whether the climate file `path` exists and has a section named `section` (compared
+/// without regard to case, as sections are read).
+bool HasWinter(const QString& path, const QString& section);
+
 enum class ImportResult {
   Imported,   ///< the record holds the winter's series
   NotUsable,  ///< no such table, or a table of one column or without rows: record unchanged

@@ -824,7 +824,16 @@ void ctlClimate::OnSourceChosen(int index) {
 }
 
 bool ctlClimate::ImportChosenWinter(const QString& name) {
-  if (!RelinkClimateFile()) {
+  if (!RelinkClimateFile(true)) {
+    ShowRecord();
+    return false;
+  }
+  // A missing file named as a delivered station is read from the delivered one. When
+  // that one cannot give the winter chosen, the project's own file is looked for, as for
+  // any missing file: the user never chose the delivered one.
+  const QString stored = QString::fromStdString(record_->FileAdress());
+  if (!FileExists(stored) && climate_file::WinterKindOf(name) != climate_file::WinterKind::None &&
+      !climate_file::HasWinter(climate_file::ResolveStationFile(stored), name) && !RelinkClimateFile(false)) {
     ShowRecord();
     return false;
   }
@@ -855,14 +864,15 @@ bool ctlClimate::ImportChosenWinter(const QString& name) {
   return false;
 }
 
-bool ctlClimate::RelinkClimateFile() {
+bool ctlClimate::RelinkClimateFile(bool deliveredServes) {
   const QString file = QString::fromStdString(record_->FileAdress());
   // A delivered station is found by its name without a question.
-  if (FileExists(climate_file::ResolveStationFile(file))) return true;
+  const QString delivered = climate_file::ResolveStationFile(file);
+  if (FileExists(file) || (deliveredServes && FileExists(delivered))) return true;
   const QString name = FileNameOfPath(file);
   const QString crlf2 = QStringLiteral("\r\n\r\n");
   const QString found = SearchFileInTree(ProgramFolder(), name);
-  if (!found.isEmpty() && FileExists(found)) {
+  if (!found.isEmpty() && FileExists(found) && (deliveredServes || !SameFilePath(found, delivered))) {
     const QString question = QStringLiteral("Le fichier climatique indiqué dans le fichier de travail n'existe plus ou a "
                                             "changé d'emplacement :") +
                              crlf2 + fileAdress_ + QStringLiteral(" (introuvable)") + crlf2 +

@@ -172,8 +172,9 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   /// the user; false (with the source list back on the record's) when it cannot.
   bool ImportChosenWinter(const QString& name);
   /// The record's file, found again with the user's help when it moved; false when the
-  /// user gave up.
-  bool RelinkClimateFile();
+  /// user gave up. `deliveredServes` false when the delivered station of that name is
+  /// known not to hold what is wanted: it is then neither taken nor offered.
+  bool RelinkClimateFile(bool deliveredServes);
   /// Sets the record's notifier: the library's messages reach the user.
   static void RouteMessages(Clivane::ClimateData& record);
 

@@ -754,6 +754,59 @@ TEST_F(MovedClimateFile, RefusingBothQuestionsLeavesTheSineModel) {
   }
 }
 
+TEST_F(MovedClimateFile, AWinterTheDeliveredStationLacksAsksForTheProjectsOwnFile) {
+  // The project's Québec.clm had a winter of its own and has moved since; the delivered
+  // station of that name, read in its place, has no such winter.
+  struct Case {
+    const char* what;
+    std::deque<MsgResult> answers;
+    bool found;
+  };
+  const Case cases[] = {{"looked for and found", {MsgResult::Yes}, true}, {"not looked for", {MsgResult::No}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ctlClimate& panel = NewPanel();
+    QFile delivered(Station("Québec.clm"));
+    ASSERT_TRUE(delivered.open(QIODevice::ReadOnly));
+    const QString own = Write(QStringLiteral("Québec.clm"),
+                              delivered.readAll() + "\n[HIVER 2001-2002]\nDateDebut=2001-11-01\n>Table: Températures\n"
+                                                    ">Heures\tTa\n24\t-5\n24\t-8\n\n");
+    panel.setFileAdress(own);
+    ASSERT_TRUE(panel.WinterList().contains(QStringLiteral("HIVER 2001-2002")));
+    const QString moved = dir_.filePath(QStringLiteral("ailleurs-%1/Québec.clm").arg(c.found));
+    ASSERT_TRUE(QDir().mkpath(FolderOfPath(moved)));
+    ASSERT_TRUE(QFile::rename(own, moved));
+    setProgramFolder(QStringLiteral(ROULIERE_BINARY_DIR "/data"));  // the delivered stations
+    messages_.clear();
+    events_.clear();
+    answers_ = c.answers;
+    files_.answers = {moved};
+    if (!c.found) files_.answers.clear();
+
+    Choose(panel.cboOptTa, QStringLiteral("HIVER 2001-2002"));
+    // The delivered file is not offered in its place: it has not the winter.
+    ASSERT_EQ(messages_.size(), 1u) << messages_.back().text.toStdString();
+    EXPECT_EQ(messages_[0].title, "Fichier climatique introuvable");
+    EXPECT_TRUE(messages_[0].text.contains(own)) << messages_[0].text.toStdString();
+    if (c.found) {
+      ASSERT_EQ(files_.asked.size(), 1u);
+      EXPECT_EQ(files_.asked[0].fileName, "Québec.clm");
+      EXPECT_EQ(panel.FileAdress(), moved);
+      EXPECT_EQ(panel.CLMData()->OptTa(), Clivane::Table);
+      EXPECT_EQ(panel.CLMData()->NomHiver(), "HIVER 2001-2002");
+      EXPECT_EQ(panel.CLMData()->NbIntervals(), 2);
+      EXPECT_EQ(events_, Events{"CLMDataChange"});
+    } else {
+      EXPECT_TRUE(files_.asked.empty());
+      EXPECT_EQ(panel.cboOptTa->currentText(), "Climat");
+      EXPECT_EQ(panel.CLMData()->OptTa(), Clivane::Sinus);
+      EXPECT_EQ(panel.FileAdress(), own);
+      EXPECT_TRUE(events_.empty());
+    }
+    files_.asked.clear();
+  }
+}
+
 // ---- The project editor -------------------------------------------------------------------------
 
 TEST_F(ClimatePanel, TheProjectEditorHandsTheClimateToTheOtherPanels) {
