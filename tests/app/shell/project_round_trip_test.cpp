@@ -340,9 +340,9 @@ TEST(ProjectRoundTrip, EmptyTextsOfTheStructureAndTheMaterialsOpenAgain) {
   EXPECT_EQ(FileValue(file, QStringLiteral("Document/Projet/Identification/Segment")), "");
 }
 
-// A file whose layer holds an empty value: a text stays empty, a number reads as 0, which
-// the layer takes or refuses with the reason, as it would any 0.
-TEST(ProjectRoundTrip, AnEmptyLayerValueReadsAsTheLayerTakesAZero) {
+// A file whose layer holds an empty value: a text stays empty, a number is refused with
+// its name, as the program never writes one empty.
+TEST(ProjectRoundTrip, AnEmptyLayerTextStaysEmptyAndAnEmptyNumberIsRefused) {
   FrenchUser french;
   Messages messages;
   std::unique_ptr<WorkedProject> worked = FullProject();
@@ -353,7 +353,7 @@ TEST(ProjectRoundTrip, AnEmptyLayerValueReadsAsTheLayerTakesAZero) {
     const char* attribute;
     bool opens;
   };
-  const Case cases[] = {{"CostUnits", true}, {"FrEau", true},  {"CostPerUnit", true},
+  const Case cases[] = {{"CostUnits", true}, {"FrEau", false}, {"CostPerUnit", false},
                         {"H", false},        {"MVsec", false}, {"Materiau", false}};
   int windowNumber = 1;
   for (const Case& c : cases) {
