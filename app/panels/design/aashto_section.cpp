@@ -87,9 +87,10 @@ const std::vector<LayerField>& LayerFields() {
       AASHTO_RESULT("Mr", Dbl(l.MR()), Dbl(0.0)),
       LayerField{"MrMax", [](const AASHTOLayer& l, std::int16_t) { return Dbl(l.MRMax()); }, ReadAs::Double,
                  [](const AASHTOLayer& l) { return l.MRMax(); }, [](AASHTOLayer& l, double v) { l.setMRMax(v); }},
-      // Written as the double it is, stored as a single in files of every version: read as
-      // one, then widened.
-      LayerField{"MrMin", [](const AASHTOLayer& l, std::int16_t) { return Dbl(l.MRMin()); }, ReadAs::Single,
+      // Written and read as the double the layer holds, as MrMax: read as a single, a
+      // minimum of 12.3 would come back as 12.300000190734863 and the project reopened
+      // would save another file.
+      LayerField{"MrMin", [](const AASHTOLayer& l, std::int16_t) { return Dbl(l.MRMin()); }, ReadAs::Double,
                  [](const AASHTOLayer& l) { return l.MRMin(); }, [](AASHTOLayer& l, double v) { l.setMRMin(v); }},
       AASHTO_SINGLE("MVsec", MVsec, setMVsec),
       AASHTO_SINGLE("Poisson", Poisson, setPoisson),

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  nullptr,
                  [](const Flexura::AASHTO& d) {
-                   EXPECT_EQ(d.Layer(2).MRMin(), static_cast<double>(12.3f));
+                   EXPECT_EQ(d.Layer(2).MRMin(), 12.3);
                    EXPECT_EQ(d.Layer(2).MRMax(), 12345.678901234);
                  }},
         ReadCase{"EmptyTraffic", [](QDomElement& r) { r.firstChildElement("ECAS").removeChild(r.firstChildElement("ECAS").firstChild()); },
