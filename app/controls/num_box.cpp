@@ -306,10 +306,20 @@ void NumBox::setValue(const QVariant& value) {
     ApplyLimits();
     if (limitHit_ != 0) {
       DisplayValue();
-      Raise(controls::errInvalidPropertyValue,
-            QStringLiteral(" : Ne peut remplacer ") + MessageNumber(Num(value_)) + QStringLiteral(" par ") +
-                MessageNumber(given) + QStringLiteral(" (ne respecte pas le domaine ") +
-                MessageNumber(Num(min_)) + QStringLiteral(" - ") + MessageNumber(Num(max_)) + QStringLiteral(")"));
+      // A limit at the type's own extreme is none: the domain is told by the other.
+      const auto [low, high] = Bounds();
+      QString domain;
+      if (low && high) {
+        domain = QStringLiteral("le domaine ") + MessageNumber(Num(min_)) + QStringLiteral(" - ") +
+                 MessageNumber(Num(max_));
+      } else if (low) {
+        domain = QStringLiteral("le minimum ") + MessageNumber(*low);
+      } else if (high) {
+        domain = QStringLiteral("le maximum ") + MessageNumber(*high);
+      }
+      Raise(controls::errInvalidPropertyValue, QStringLiteral(" : Ne peut remplacer ") + MessageNumber(Num(value_)) +
+                                                   QStringLiteral(" par ") + MessageNumber(given) +
+                                                   QStringLiteral(" (ne respecte pas ") + domain + QStringLiteral(")"));
     }
   }
   AnnounceChange();
