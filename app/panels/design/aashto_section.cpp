@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "core/model/typed_values.h"
+#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 
@@ -250,7 +251,7 @@ void Accepted(const QString& what, const std::function<void()>& write) {
     write();
   } catch (const base::Error& e) {
     XmlSectionFail(QStringLiteral("%1 n'est pas acceptée par le calcul AASHTO : %2")
-                       .arg(what, QString::fromStdString(e.Description())));
+                       .arg(what, ErrorDescriptionText(e)));
   }
 }
 
