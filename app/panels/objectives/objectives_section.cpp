@@ -103,6 +103,17 @@ void ReadTruckTypes(const QDomElement& section, ToolSection& tool) {
   // The types join the project's by their key: a list without it cannot be taken.
   if (!tool.vehicleClasses.FieldExists(QStringLiteral("TypeVL")))
     throw FileReadError(traffic::MissingElementText(reader.Path() + QStringLiteral("/RS/@TypeVL")));
+  // A type's factor becomes the project's default, which a count typed later takes: within
+  // what the factor's box takes, or the project would save a factor it cannot read again.
+  if (tool.vehicleClasses.FieldExists(QStringLiteral("TF"))) {
+    for (int row = 0; row < tool.vehicleClasses.RowCount(); ++row) {
+      const std::optional<double> tf = NumberOrEmpty(tool.vehicleClasses.Value(row, QStringLiteral("TF")));
+      if (tf && !(*tf >= 0.0 && *tf <= kTruckFactorMax))
+        throw FileReadError(traffic::OutOfLimitsText(
+            reader.Path() + QStringLiteral("/RS, TF du type %1").arg(tool.vehicleClasses.Value(row, QStringLiteral("TypeVL")).toString()),
+            *tf, 0.0, kTruckFactorMax));
+    }
+  }
   tool.hasTruckTypes = true;
 }
 
