@@ -175,6 +175,16 @@ void NumBox::CommitText() {
     }
     return;
   }
+  if (refusesBeyondLimits_ && useMinMax_ && IsConvertingType(type_) && LimitPassed(*number) != 0) {
+    // Nothing is taken: the box shows its own number again and says what it accepts.
+    Beep();
+    ShowRefusal(QStringLiteral("Valeur refusée") + RangeText());
+    textEdited_ = false;
+    DisplayValue();
+    SelectAllText();
+    if (!inFocusOut_) txt_->setFocus();
+    return;
+  }
   HoldNumber(*number);
   if (useMinMax_) {
     ApplyLimits();
@@ -234,7 +244,8 @@ std::pair<std::optional<double>, std::optional<double>> NumBox::Bounds() const {
 
 QString NumBox::LimitText(double limit, bool withUnit) const {
   QString text = controls::FormatNumber(limit, valueFormat_, QLocale(), type_ == controls::ntSingle);
-  if (withUnit && !unit_.isEmpty()) text += QChar(u' ') + unit_;
+  if (withUnit && !unit_.isEmpty())
+    text += QChar(u' ') + (std::fabs(limit) < 2.0 && !unitSingular_.isEmpty() ? unitSingular_ : unit_);
   return text;
 }
 
@@ -248,10 +259,14 @@ QString NumBox::RangeText() const {
 
 void NumBox::ShowRefusal(const QString& reason) { controls::ShowReason(txt_, reason); }
 
-void NumBox::ApplyLimits() {
-  limitHit_ = 0;
-  if (!IsConvertingType(type_)) return;
-  const double v = Num(value_);
+int NumBox::LimitPassed(double number) const {
+  if (!IsConvertingType(type_)) return 0;
+  double v = number;
+  try {
+    v = Num(controls::ToNumericType(number, type_));
+  } catch (const base::Error&) {
+    // Beyond the type itself, so beyond the limit on its side.
+  }
   const double low = Num(min_);
   const double high = Num(max_);
   // Floating numbers pass a limit only by more than 1e-8, so that a limit that went
@@ -259,22 +274,19 @@ void NumBox::ApplyLimits() {
   const double tolerance = (type_ == controls::ntDouble || type_ == controls::ntSingle) ? 1e-8 : 0.0;
   const auto beyond = [tolerance](double a, double b) { return a > b && std::fabs(a - b) > tolerance; };
   if (!inverse_) {
-    if (beyond(v, high)) {
-      value_ = max_;
-      limitHit_ = 1;
-    } else if (beyond(low, v)) {
-      value_ = min_;
-      limitHit_ = 2;
-    }
+    if (beyond(v, high)) return 1;
+    if (beyond(low, v)) return 2;
   } else {
-    if (beyond(v, low)) {
-      value_ = min_;
-      limitHit_ = 2;
-    } else if (beyond(high, v)) {
-      value_ = max_;
-      limitHit_ = 1;
-    }
+    if (beyond(v, low)) return 2;
+    if (beyond(high, v)) return 1;
   }
+  return 0;
+}
+
+void NumBox::ApplyLimits() {
+  limitHit_ = LimitPassed(Num(value_));
+  if (limitHit_ == 1) value_ = max_;
+  if (limitHit_ == 2) value_ = min_;
 }
 
 // --- Run-time properties --------------------------------------------------------------------
@@ -294,10 +306,20 @@ void NumBox::setValue(const QVariant& value) {
     ApplyLimits();
     if (limitHit_ != 0) {
       DisplayValue();
-      Raise(controls::errInvalidPropertyValue,
-            QStringLiteral(" : Ne peut remplacer ") + MessageNumber(Num(value_)) + QStringLiteral(" par ") +
-                MessageNumber(given) + QStringLiteral(" (ne respecte pas le domaine ") +
-                MessageNumber(Num(min_)) + QStringLiteral(" - ") + MessageNumber(Num(max_)) + QStringLiteral(")"));
+      // A limit at the type's own extreme is none: the domain is told by the other.
+      const auto [low, high] = Bounds();
+      QString domain;
+      if (low && high) {
+        domain = QStringLiteral("le domaine ") + MessageNumber(Num(min_)) + QStringLiteral(" - ") +
+                 MessageNumber(Num(max_));
+      } else if (low) {
+        domain = QStringLiteral("le minimum ") + MessageNumber(*low);
+      } else if (high) {
+        domain = QStringLiteral("le maximum ") + MessageNumber(*high);
+      }
+      Raise(controls::errInvalidPropertyValue, QStringLiteral(" : Ne peut remplacer ") + MessageNumber(Num(value_)) +
+                                                   QStringLiteral(" par ") + MessageNumber(given) +
+                                                   QStringLiteral(" (ne respecte pas ") + domain + QStringLiteral(")"));
     }
   }
   AnnounceChange();

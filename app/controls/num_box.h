@@ -145,9 +145,20 @@ class NumBox : public QWidget {
 
   /// The unit a reason names after a limit ("mm", "%"): a box that refuses a value or
   /// moves it to a limit says why in a balloon at the box ("Valeur ramenée au maximum :
-  /// 450 mm"). Not a saved setting.
+  /// 450 mm"). `singular` is the unit after a number below 2 ("1 an", "0 jour") when it
+  /// is not the same. Not a saved setting.
   QString Unit() const { return unit_; }
-  void setUnit(const QString& unit) { unit_ = unit; }
+  void setUnit(const QString& unit, const QString& singular = QString()) {
+    unit_ = unit;
+    unitSingular_ = singular;
+  }
+
+  /// A typed number beyond the limits is refused rather than moved to the limit: the box
+  /// beeps, keeps and shows its number and says the range in its balloon ("Valeur refusée
+  /// : de 1 à 100 ans"). For values of which the limit would be no better a guess than
+  /// the number held. Not a saved setting; the program's own sets are limited as ever.
+  bool RefusesBeyondLimits() const { return refusesBeyondLimits_; }
+  void setRefusesBeyondLimits(bool refuses) { refusesBeyondLimits_ = refuses; }
 
   /// Result of the last limit application: 0 nothing changed, 1 `Value` set to `Max`,
   /// 2 set to `Min`.
@@ -293,6 +304,8 @@ class NumBox : public QWidget {
   /// and the held number stays as it was. Limits are not applied.
   void HoldNumber(double number);
   void ApplyLimits();
+  /// The limit `number`, held in the box's type, would pass: 0 none, 1 `Max`, 2 `Min`.
+  int LimitPassed(double number) const;
   void AnnounceChange();
   void SelectAllText();
   void DisplayValue();
@@ -343,6 +356,8 @@ class NumBox : public QWidget {
 
   QString valueFormat_;
   QString unit_;
+  QString unitSingular_;
+  bool refusesBeyondLimits_ = false;
   QString decimalSeparator_;
   bool hideContentWhenDisabled_ = false;
   bool locked_ = false;

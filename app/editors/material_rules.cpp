@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/model/project_layer.h"
 #include "core/model/variant_number.h"
 
 namespace shell {
@@ -187,7 +188,7 @@ const QHash<QString, RuleEntry>& Rules() {
     add("Hincrement", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kNoLimit)); }, f4);
     add("PrEffective", [](const Edit& e) { return e.AnyNumber(); }, f4);
     add("FS", [](const Edit& e) { return e.In(Fixed(0), Fixed(2)); }, f4);
-    add("CoutUnitaire", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, f4);
+    add("CoutUnitaire", [](const Edit& e) { return e.In(Fixed(0), Fixed(modCosts::kUnitCostMax)); }, f4);
     add("UnitesCout",
         [](const Edit& e) {
           for (const char* unit : {"$/tonne", "$/m2", "$/m3"})

@@ -128,11 +128,13 @@ void ModuleRelays::OnTBBChange() {
   ReportErrors(RelayFailed(), [this] { ctlAASHTOui1->setTBB(ctlClimate1->TBB()); });
 }
 
+void ModuleRelays::PassTrafficOn() {
+  const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
+  ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
+}
+
 void ModuleRelays::OnECASChange() {
-  ReportErrors(RelayFailed(), [this] {
-    const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
-    ctlAASHTOui1->setECAS(obj ? obj->ECAS() : std::nullopt);
-  });
+  ReportErrors(RelayFailed(), [this] { PassTrafficOn(); });
 }
 
 void ModuleRelays::OnObjectivesChange() {

@@ -33,6 +33,8 @@ class ModuleRelays : public QObject {
   /// Pushes the objectives, the climate and the layers into module `index`, just switched
   /// on.
   void SynchroniseModule(std::int16_t index);
+  /// The objectives' design traffic into the AASHTO design, which takes no other.
+  void PassTrafficOn();
 
  private:
   /// Half the life span, truncated toward zero, becomes the climate's design period.

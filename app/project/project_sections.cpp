@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 #include "base/error.h"
 #include "core/model/objectives.h"
@@ -184,9 +185,10 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
   for (std::size_t index = 0; index < children.size(); ++index) {
     const QDomElement& ch = children[index];
     const auto key = static_cast<std::int16_t>(index + 1);
-    // A missing attribute is a damaged file; an empty one is a value like any other (the
-    // writer gives an empty unit its empty text): a text stays empty, a number reads as
-    // Empty, that is 0, which the layer accepts or refuses as it would any other 0.
+    // A missing attribute is a damaged file. An empty text stays empty (the writer gives
+    // an empty unit its empty text), but every number of a layer is needed: the writer
+    // never leaves one empty, and read as 0 it would change the layer behind the user's
+    // back (a water content, a cost dropped from the total).
     const auto text = [&](const char* name) {
       const QString attribute = QLatin1String(name);
       if (!ch.hasAttribute(attribute))
@@ -205,6 +207,8 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     // Each value goes through the layer's own check.
     const auto apply = [&](const char* name, const char* tag, const std::function<void(const QVariant&)>& set) {
       const QString value = text(name);
+      if (value.trimmed().isEmpty())
+        Fail(QStringLiteral("L'attribut %1 de la couche %2 est vide.").arg(QLatin1String(name)).arg(key));
       try {
         set(TextToValue(value, QLatin1String(tag)));
       } catch (const std::exception& e) {
@@ -222,7 +226,15 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     apply("MVsec", "SNG", [&](const QVariant& v) { layer.setMVsec(v.toFloat()); });
     apply("FrEau", "SNG", [&](const QVariant& v) { layer.setFrEau(v.toFloat()); });
     apply("Poisson", "SNG", [&](const QVariant& v) { layer.setPoisson(v.toFloat()); });
-    apply("CostPerUnit", "SNG", [&](const QVariant& v) { layer.setCostPerUnit(v.toFloat()); });
+    apply("CostPerUnit", "SNG", [&](const QVariant& v) {
+      // What the cost grids take, and no more: a cost beyond is no price of a material.
+      const float cost = v.toFloat();
+      if (!(cost >= 0.0f && cost <= modCosts::kUnitCostMax))
+        throw std::runtime_error(QStringLiteral("un coût unitaire doit être de 0 à %1")
+                                     .arg(QLocale().toString(modCosts::kUnitCostMax, 'f', 0))
+                                     .toStdString());
+      layer.setCostPerUnit(cost);
+    });
     layer.setCostUnits(text("CostUnits"));
     apply("CostFactor", "INT", [&](const QVariant& v) { layer.setCostFactor(static_cast<float>(v.value<short>())); });
     apply("LayerCost", "SNG", [&](const QVariant& v) { layer.setLayerCost(v.toFloat()); });

@@ -10,6 +10,11 @@ class Project;
 /// Cost functions of the structure.
 namespace modCosts {
 
+/// The largest unit cost the program takes ($/m2, $/m3 or $/tonne), typed in a cost grid
+/// or read from a project file: some hundreds of times the dearest paving material, far
+/// below what a layer's cost in a single could not hold.
+inline constexpr double kUnitCostMax = 100000.0;
+
 /// Cost of a layer in $/m² of pavement: `H` in mm, `unitCost` in the unit named by
 /// `units` ("$/m2", "$/m3" or "$/tonne", any case), `density` in t/m³ (used by
 /// "$/tonne" only), multiplied by `factor`. Any other unit costs 0. A cost beyond the

@@ -1,5 +1,6 @@
 #include "core/storage/user_messages.h"
 
+#include "core/storage/engine_texts.h"
 #include "core/storage/globals.h"
 
 #include "base/error.h"
@@ -128,6 +129,8 @@ BeepHandler setBeepHandler(BeepHandler handler) {
 QString ErrorDescriptionText(const std::exception& error) {
   const auto* e = dynamic_cast<const base::Error*>(&error);
   if (!e) return QString::fromUtf8(error.what()).trimmed();
+  // A calculation library's refusal, in the words of its interface, some of them English.
+  if (const std::optional<QString> engine = EngineErrorText(*e)) return *engine;
   // A run-time error told in the program's own words keeps them; the platform's standard
   // English text gets its French one.
   const std::string& description = e->Description();

@@ -46,8 +46,9 @@ using BeepHandler = std::function<void()>;
 BeepHandler setBeepHandler(BeepHandler handler);
 
 /// The text of an error for the user, in French: the program's own errors carry a French
-/// description; the platform's run-time errors (base::PlatformError) get their French
-/// text. Neither the error's source nor its number is part of it (see ErrorDetailsLine).
+/// description; the calculation libraries' refusals (core/storage/engine_texts.h) and the
+/// platform's run-time errors (base::PlatformError) get their French text. Neither the
+/// error's source nor its number is part of it (see ErrorDetailsLine).
 QString ErrorDescriptionText(const std::exception& error);
 
 /// The last line of a message about an error, for whoever looks into the failure: the

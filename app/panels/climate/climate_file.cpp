@@ -356,7 +356,7 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
 void ShowClimateFileError(const std::exception& error) {
   QString text;
   if (const auto* e = dynamic_cast<const base::Error*>(&error))
-    text = QString::fromStdString(e->Description());
+    text = ErrorDescriptionText(*e);  // the climate library's refusals in French too
   else
     text = QStringLiteral("Le fichier de données climatiques n'a pas pu être lu : ") + QString::fromLocal8Bit(error.what());
   ShowMessage(text, MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Fichier de données climatiques"));

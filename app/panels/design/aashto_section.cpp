@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/rounding.h"
 #include "core/model/typed_values.h"
+#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 
@@ -38,6 +39,9 @@ struct LayerField {
   ReadAs read = ReadAs::None;
   double (*get)(const AASHTOLayer&) = nullptr;
   void (*set)(AASHTOLayer&, double) = nullptr;
+  /// A result of the calculation: what a layer that never calculated holds, written when
+  /// the design has no results of its inputs.
+  QVariant uncalculated = QVariant();
 };
 
 #define AASHTO_SINGLE(attr, get_, set_)                                                   \
@@ -48,11 +52,15 @@ struct LayerField {
   }
 #define AASHTO_OUTPUT(attr, value) \
   LayerField { attr, [](const AASHTOLayer& l, std::int16_t) { return value; } }
+#define AASHTO_RESULT(attr, value, none)                                                        \
+  LayerField {                                                                                  \
+    attr, [](const AASHTOLayer& l, std::int16_t) { return value; }, ReadAs::None, nullptr, nullptr, none \
+  }
 
 const std::vector<LayerField>& LayerFields() {
   static const std::vector<LayerField> fields = {
       LayerField{"Key", [](const AASHTOLayer&, std::int16_t k) { return QVariant::fromValue<short>(k); }},
-      AASHTO_OUTPUT("a", Sng(l.a())),
+      AASHTO_RESULT("a", Sng(l.a()), Sng(0.0f)),
       AASHTO_SINGLE("amax", aMax, setaMax),
       AASHTO_SINGLE("amin", aMin, setaMin),
       AASHTO_SINGLE("Cvalue", Cvalue, setCvalue),
@@ -77,26 +85,28 @@ const std::vector<LayerField>& LayerFields() {
       LayerField{"Modele", [](const AASHTOLayer& l, std::int16_t) { return QVariant::fromValue<int>(l.Modele()); },
                  ReadAs::Whole, [](const AASHTOLayer& l) { return static_cast<double>(l.Modele()); },
                  [](AASHTOLayer& l, double v) { l.setModele(static_cast<Flexura::MRModeleEnum>(static_cast<int>(v))); }},
-      AASHTO_OUTPUT("Mr", Dbl(l.MR())),
+      AASHTO_RESULT("Mr", Dbl(l.MR()), Dbl(0.0)),
       LayerField{"MrMax", [](const AASHTOLayer& l, std::int16_t) { return Dbl(l.MRMax()); }, ReadAs::Double,
                  [](const AASHTOLayer& l) { return l.MRMax(); }, [](AASHTOLayer& l, double v) { l.setMRMax(v); }},
-      // Written as the double it is, stored as a single in files of every version: read as
-      // one, then widened.
-      LayerField{"MrMin", [](const AASHTOLayer& l, std::int16_t) { return Dbl(l.MRMin()); }, ReadAs::Single,
+      // Written and read as the double the layer holds, as MrMax: read as a single, a
+      // minimum of 12.3 would come back as 12.300000190734863 and the project reopened
+      // would save another file.
+      LayerField{"MrMin", [](const AASHTOLayer& l, std::int16_t) { return Dbl(l.MRMin()); }, ReadAs::Double,
                  [](const AASHTOLayer& l) { return l.MRMin(); }, [](AASHTOLayer& l, double v) { l.setMRMin(v); }},
       AASHTO_SINGLE("MVsec", MVsec, setMVsec),
       AASHTO_SINGLE("Poisson", Poisson, setPoisson),
       AASHTO_SINGLE("PrEffect", PrEffect, setPrEffect),
       AASHTO_SINGLE("Rcp", Rcp, setRcp),
-      AASHTO_OUTPUT("SN", Sng(l.SN())),
-      AASHTO_OUTPUT("W18", Dbl(l.W18())),
-      AASHTO_OUTPUT("W18Valide", QVariant(l.W18Valide())),
+      AASHTO_RESULT("SN", Sng(l.SN()), Sng(0.0f)),
+      AASHTO_RESULT("W18", Dbl(l.W18()), Dbl(0.0)),
+      AASHTO_RESULT("W18Valide", QVariant(l.W18Valide()), QVariant(false)),
   };
   return fields;
 }
 
 #undef AASHTO_SINGLE
 #undef AASHTO_OUTPUT
+#undef AASHTO_RESULT
 
 QString LayerName(int position) { return QStringLiteral("la couche %1 (CH%1)").arg(position); }
 
@@ -202,7 +212,9 @@ Record Read(const QDomDocument& doc, const AASHTO& design) {
   r.PSIf = section.OptionalSingle(QStringLiteral("PSIf"));
   r.So = Widened(section.OptionalSingle(QStringLiteral("So")));
   r.R = Widened(section.OptionalSingle(QStringLiteral("R")));
-  r.ECAS = Widened(section.OptionalSingle(QStringLiteral("ECAS")));
+  // Written as the double the design holds, read as one: a single would round a large
+  // traffic, or refuse it beyond its range, and the file would not open as it was saved.
+  r.ECAS = section.OptionalDouble(QStringLiteral("ECAS"));
   r.TBB = Widened(section.OptionalSingle(QStringLiteral("TBB")));
   const std::optional<std::int16_t> vitesse = section.OptionalWhole(QStringLiteral("Vitesse"));
   if (vitesse) r.Vitesse = static_cast<double>(*vitesse);
@@ -239,7 +251,7 @@ void Accepted(const QString& what, const std::function<void()>& write) {
     write();
   } catch (const base::Error& e) {
     XmlSectionFail(QStringLiteral("%1 n'est pas acceptée par le calcul AASHTO : %2")
-                       .arg(what, QString::fromStdString(e.Description())));
+                       .arg(what, ErrorDescriptionText(e)));
   }
 }
 
@@ -274,7 +286,8 @@ void Apply(const Record& r, AASHTO& design) {
 
 }  // namespace
 
-QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::optional<float> PSIf) {
+QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::optional<float> PSIf,
+                         bool calculated) {
   QDomDocument doc;
   QDomElement root = doc.createElement(QString::fromLatin1(kSectionName));
   doc.appendChild(root);
@@ -298,7 +311,10 @@ QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::o
     QDomElement ch = XmlAddElement(doc, layers, QStringLiteral("CH%1").arg(k), QVariant());
     std::vector<std::pair<QString, QVariant>> attributes;
     attributes.reserve(LayerFields().size());
-    for (const LayerField& f : LayerFields()) attributes.emplace_back(QString::fromLatin1(f.attribute), f.write(l, k));
+    for (const LayerField& f : LayerFields()) {
+      const bool result = f.uncalculated.isValid();
+      attributes.emplace_back(QString::fromLatin1(f.attribute), result && !calculated ? f.uncalculated : f.write(l, k));
+    }
     XmlAddAttributes(ch, attributes);
   }
   return doc;

@@ -30,9 +30,13 @@ namespace aashto {
 inline constexpr const char* kSectionName = "AASHTO1993";
 
 /// A new document whose only child is the section of `design`, with the accepted
-/// serviceability indices `PSIi` and `PSIf`. Raises only what the layers' derived
-/// values raise (an overflow of EMin).
-QDomDocument SaveSection(const Flexura::AASHTO& design, std::optional<float> PSIi, std::optional<float> PSIf);
+/// serviceability indices `PSIi` and `PSIf`. `calculated` tells that the design's last
+/// calculation gave results; otherwise the layers' results (a, Mr, SN, W18, W18Valide)
+/// are written as a design that never calculated holds them, whatever an earlier
+/// calculation left. Raises only what the layers' derived values raise (an overflow of
+/// EMin).
+QDomDocument SaveSection(const Flexura::AASHTO& design, std::optional<float> PSIi, std::optional<float> PSIf,
+                         bool calculated);
 
 /// Reads the section of `doc` (whose root element is the section) into `design` and the
 /// two accepted indices. False on the first failure, with a French `*failure` naming the

@@ -342,7 +342,9 @@ void ctlAASHTOui::ShowParameters(bool New_ShowParameters) {
 std::optional<QDomDocument> ctlAASHTOui::XMLSave() {
   if (!aashto_) return std::nullopt;
   Calculate();
-  QDomDocument doc = aashto::SaveSection(*aashto_, psii_, psif_);
+  // Without results of its own, the design still holds those of earlier inputs: the file
+  // takes none, as the project opened again would have none.
+  QDomDocument doc = aashto::SaveSection(*aashto_, psii_, psif_, calculated_);
   dirty_ = false;
   return doc;
 }
@@ -543,7 +545,9 @@ void ctlAASHTOui::CalculateWhenFocused() {
 
 void ctlAASHTOui::Calculate() {
   if (!aashto_) return;
+  calculated_ = false;
   const Flexura::AASHTOCalcResults result = aashto_->Calculate();
+  calculated_ = result == Flexura::acrSuccess;
   if (result != Flexura::acrError) {
     lblError->hide();
     calculationFailed_ = false;

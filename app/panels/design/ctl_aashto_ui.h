@@ -214,6 +214,8 @@ class ctlAASHTOui : public AASHTOPanel {
   bool parametersEnabled_ = false;
   /// The last calculation failed and its message was shown.
   bool calculationFailed_ = false;
+  /// The last calculation gave results: the design's results are those of its inputs.
+  bool calculated_ = false;
   std::unique_ptr<Flexura::AASHTO> aashto_;
   std::optional<float> psii_;
   std::optional<float> psif_;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 
@@ -62,7 +63,7 @@ void Accepted(const char* name, const std::function<void()>& write) {
     write();
   } catch (const base::Error& e) {
     XmlSectionFail(QStringLiteral("La valeur de %1 n'est pas acceptée par le calcul de la protection contre le gel : %2")
-                       .arg(QLatin1String(name), QString::fromStdString(e.Description())));
+                       .arg(QLatin1String(name), ErrorDescriptionText(e)));
   }
 }
 

@@ -87,11 +87,18 @@ void ctlObjectives::BuildForm() {
 
   lblYears = controls::MakeLabel(fraObjectives, "Label1", objtexts::kYears, objtexts::kYearsTip);
   lblECAS = controls::MakeLabel(fraObjectives, "lblECAS", objtexts::kECAS, objtexts::kECASTip);
-  nmbLifeSpan = MakeNumBox(fraObjectives, "nmbLifeSpan", {controls::ntSingle, "0", {}, {}});
+  // What a project file may hold is what the boxes take: a design life of 1 to 100 years,
+  // as the traffic window takes it, and a design traffic that is no negative count. A
+  // value beyond is refused and the one in force stays, as the calculations have it.
+  nmbLifeSpan = MakeNumBox(fraObjectives, "nmbLifeSpan",
+                           {controls::ntSingle, "0", objectives::kLifeSpanMin, objectives::kLifeSpanMax});
   nmbLifeSpan->setEnabled(false);
+  nmbLifeSpan->setUnit(QStringLiteral("ans"), QStringLiteral("an"));
+  nmbLifeSpan->setRefusesBeyondLimits(true);
   SetBoxWidth(nmbLifeSpan, 700, QStringLiteral("000"));
-  nmbECAS = MakeNumBox(fraObjectives, "nmbECAS", {controls::ntDouble, "0.0##", {}, {}});
+  nmbECAS = MakeNumBox(fraObjectives, "nmbECAS", {controls::ntDouble, "0.0##", 0.0, std::nullopt});
   nmbECAS->setEnabled(false);
+  nmbECAS->setRefusesBeyondLimits(true);
   SetBoxWidth(nmbECAS, 700, QStringLiteral("000,000"));
 
   // The tool's check box lies over the left end of its button, in the room that the

@@ -25,8 +25,7 @@ SectionReader::SectionReader(QDomElement element, QString path)
 
 QString SectionReader::Text(const QString& name) const { return reader_.TextOr(name, QString()); }
 
-double SectionReader::Check(const std::optional<double>& value, double low, double high, const QString& where) const {
-  const double x = value.value_or(0.0);
+double SectionReader::Check(double x, double low, double high, const QString& where) const {
   if (x < low || x > high) throw FileReadError(traffic::OutOfLimitsText(where, x, low, high));
   return x;
 }
@@ -36,9 +35,9 @@ QVariant SectionReader::Value(const QString& name, const char* tag, bool require
   return reader_.Typed(name, tag);
 }
 
-double SectionReader::Number(const QString& name, const char* tag, double low, double high, bool required) const {
+double SectionReader::Number(const QString& name, const char* tag, double low, double high) const {
   const QString where = path_ + QLatin1Char('/') + name;
-  if (!required && !reader_.Has(name)) return Check(std::nullopt, low, high, where);
+  // A number the program needs: missing, it would be taken as 0, which no save writes.
   const QVariant v = reader_.Typed(name, tag);
   if (!v.isValid()) reader_.Refuse(XmlValueProblem::Empty, name);
   return Check(v.toDouble(), low, high, where);
@@ -57,7 +56,6 @@ double SectionReader::AttributeNumber(const QDomElement& element, const QString&
                                       double high) const {
   const QString where = path_ + QStringLiteral("/@") + name;
   const XmlSectionReader attributes = reader_.Attributes(element, path_);
-  if (!attributes.Has(name)) return Check(std::nullopt, low, high, where);
   const QVariant v = attributes.Typed(name, tag);
   if (!v.isValid()) attributes.Refuse(XmlValueProblem::Empty, name);
   return Check(v.toDouble(), low, high, where);

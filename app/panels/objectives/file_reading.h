@@ -1,8 +1,8 @@
 #pragma once
 // Reading the objectives' section of a project file: the values of one element's
 // children and attributes, each checked against the limits of the box that shows it. A
-// value that cannot be read, a required element that is missing or a value outside its
-// limits ends the reading with a French message naming the element by its path.
+// value that cannot be read, a required value that is missing or empty or a value outside
+// its limits ends the reading with a French message naming the element by its path.
 
 #include <QDomElement>
 #include <QString>
@@ -38,21 +38,20 @@ class SectionReader {
   /// The child's text converted with the type tag `tag` (TextToValue): empty text gives
   /// Empty. With `required`, a missing child fails; else a missing child is Empty.
   QVariant Value(const QString& name, const char* tag, bool required = false) const;
-  /// The number of the child, within `low` to `high`; a missing child that is not
-  /// `required` counts as 0, an empty one fails.
-  double Number(const QString& name, const char* tag, double low, double high, bool required = false) const;
+  /// The number of the child, within `low` to `high`; a missing or empty child fails.
+  double Number(const QString& name, const char* tag, double low, double high) const;
   /// The number of the child or Empty; a number must lie within `low` to `high`.
   std::optional<double> Optional(const QString& name, const char* tag, double low, double high,
                                  bool required = false) const;
   /// A required yes/no child: "True" or "False" (any case) or a number (0 is no).
   bool Boolean(const QString& name) const;
   /// The attribute `name` of `element` converted with `tag`, within `low` to `high`; a
-  /// missing attribute counts as 0, an empty one fails.
+  /// missing or empty attribute fails.
   double AttributeNumber(const QDomElement& element, const QString& name, const char* tag, double low,
                          double high) const;
 
  private:
-  double Check(const std::optional<double>& value, double low, double high, const QString& where) const;
+  double Check(double value, double low, double high, const QString& where) const;
 
   QString path_;
   XmlSectionReader reader_;

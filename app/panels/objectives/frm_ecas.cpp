@@ -132,21 +132,25 @@ void frmECAS::BuildForm() {
 
 QWidget* frmECAS::BuildForecastFrame() {
   fraTrafic = Frame(fraECASTool, "fraTrafic", traffic::kForecast);
-  nmbCountingTrafic = MakeNumBox(fraTrafic, "nmbCountingTrafic", {controls::ntDouble, "#,0", 0.0, std::nullopt});
+  nmbCountingTrafic =
+      MakeNumBox(fraTrafic, "nmbCountingTrafic", {controls::ntDouble, "#,0", 0.0, objectives::kCountingTraficMax});
   udnCountingYear = static_cast<UpDownNumBox*>(
       MakeNumBox(fraTrafic, "udnCountingYear", {controls::ntLong, "0", kFirstYear, kLastYear}, true));
   udnProjectYear = static_cast<UpDownNumBox*>(
       MakeNumBox(fraTrafic, "udnProjectYear", {controls::ntLong, "0", kFirstYear, kLastYear}, true));
   nmbProjectTrafic = MakeNumBox(fraTrafic, "nmbProjectTrafic", {controls::ntDouble, "#,0", {}, {}, true});
-  nmbLifeSpan = MakeNumBox(fraTrafic, "nmbLifeSpan", {controls::ntSingle, "0", 1.0, 100.0});
+  nmbLifeSpan = MakeNumBox(fraTrafic, "nmbLifeSpan",
+                           {controls::ntSingle, "0", objectives::kLifeSpanMin, objectives::kLifeSpanMax});
   nmbLifeSpan->setToolTip(QString::number(traffic::kLifeSpanTip));
   nmbNjrs = MakeNumBox(fraTrafic, "nmbNjrs", {controls::ntSingle, "0", 0.0, 365.0});
   nmbg = MakeNumBox(fraTrafic, "nmbg", {controls::ntSingle, "0.0", 0.0, 100.0});
   nmbfa = MakeNumBox(fraTrafic, "nmbfa", {controls::ntSingle, "0.0#", {}, {}, true});
   // Named by the reason a box gives when it brings a typed value to a limit.
-  nmbLifeSpan->setUnit(QStringLiteral("ans"));
-  nmbNjrs->setUnit(QStringLiteral("jours"));
+  nmbLifeSpan->setUnit(QStringLiteral("ans"), QStringLiteral("an"));
+  nmbNjrs->setUnit(QStringLiteral("jours"), QStringLiteral("jour"));
   nmbg->setUnit(QStringLiteral("%"));
+  // A count beyond any road's is a slip of the keyboard: the count in force stays.
+  nmbCountingTrafic->setRefusesBeyondLimits(true);
 
   auto* grid = new QGridLayout(fraTrafic);
   grid->addWidget(controls::MakeLabel(fraTrafic, "lblCountingTrafic", traffic::kCountingTrafic), 0, 0);
@@ -184,7 +188,8 @@ QWidget* frmECAS::BuildTruckFactorFrame() {
   cboTraficType = new QComboBox(fraTF);
   cboTraficType->setObjectName(QStringLiteral("cboTraficType"));
   nmbFractVL = MakeNumBox(fraTF, "nmbFractVL", {controls::ntSingle, "0.0", 0.0, 100.0});
-  nmbTF = MakeNumBox(fraTF, "nmbTF", {controls::ntSingle, "0.00", 0.0, std::nullopt});
+  nmbTF = MakeNumBox(fraTF, "nmbTF", {controls::ntSingle, "0.00", 0.0, objectives::kTruckFactorMax});
+  nmbTF->setRefusesBeyondLimits(true);
   nmbFractVL->setUnit(QStringLiteral("%"));
   cmdTFClassification =
       Captioned<QPushButton>(fraTF, "cmdTFClassification", traffic::kClassification, traffic::kClassificationTip);
@@ -425,10 +430,12 @@ void frmECAS::AddTruckTypeRow(int i) {
     row.lblTruckTypeName = new QLabel(truckGrid_);
     row.lblTruckTypeName->setObjectName(Name("lblTruckTypeName", i));
     row.lblTruckTypeName->setToolTip(LoadResString(traffic::kTruckNameTip));
-    row.nmbNbTrucks =
-        MakeNumBox(truckGrid_, qPrintable(Name("nmbNbTrucks", i)), {controls::ntLong, "0", 0.0, std::nullopt});
-    row.nmbTFTruck =
-        MakeNumBox(truckGrid_, qPrintable(Name("nmbTFTruck", i)), {controls::ntDouble, "0.00", 0.0, std::nullopt});
+    row.nmbNbTrucks = MakeNumBox(truckGrid_, qPrintable(Name("nmbNbTrucks", i)),
+                                 {controls::ntLong, "0", 0.0, objectives::kTruckCountMax});
+    row.nmbTFTruck = MakeNumBox(truckGrid_, qPrintable(Name("nmbTFTruck", i)),
+                                {controls::ntDouble, "0.00", 0.0, objectives::kTruckFactorMax});
+    row.nmbNbTrucks->setRefusesBeyondLimits(true);
+    row.nmbTFTruck->setRefusesBeyondLimits(true);
     row.nmbTFTotal =
         MakeNumBox(truckGrid_, qPrintable(Name("nmbTFTotal", i)), {controls::ntDouble, "0.00", {}, {}, true});
     grid->addWidget(row.lblTruckTypeName, i, 0);

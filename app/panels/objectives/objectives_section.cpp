@@ -13,6 +13,7 @@
 #include "core/storage/xml_section.h"
 #include "panels/objectives/file_reading.h"
 #include "panels/objectives/objectives_texts.h"
+#include "panels/objectives/panel_support.h"
 #include "panels/objectives/traffic_texts.h"
 #include "project/rowset_xml.h"
 
@@ -102,6 +103,17 @@ void ReadTruckTypes(const QDomElement& section, ToolSection& tool) {
   // The types join the project's by their key: a list without it cannot be taken.
   if (!tool.vehicleClasses.FieldExists(QStringLiteral("TypeVL")))
     throw FileReadError(traffic::MissingElementText(reader.Path() + QStringLiteral("/RS/@TypeVL")));
+  // A type's factor becomes the project's default, which a count typed later takes: within
+  // what the factor's box takes, or the project would save a factor it cannot read again.
+  if (tool.vehicleClasses.FieldExists(QStringLiteral("TF"))) {
+    for (int row = 0; row < tool.vehicleClasses.RowCount(); ++row) {
+      const std::optional<double> tf = NumberOrEmpty(tool.vehicleClasses.Value(row, QStringLiteral("TF")));
+      if (tf && !(*tf >= 0.0 && *tf <= kTruckFactorMax))
+        throw FileReadError(traffic::OutOfLimitsText(
+            reader.Path() + QStringLiteral("/RS, TF du type %1").arg(tool.vehicleClasses.Value(row, QStringLiteral("TypeVL")).toString()),
+            *tf, 0.0, kTruckFactorMax));
+    }
+  }
   tool.hasTruckTypes = true;
 }
 
@@ -120,9 +132,9 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     const SectionReader r(forecast, base + QStringLiteral("Prevision"));
     ToolSection::Forecast f;
     f.countingYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", 1900, 2100));
-    f.countingTrafic = r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, DBL_MAX);
+    f.countingTrafic = r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, kCountingTraficMax);
     f.projectYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, 2100));
-    f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", 1, 100);
+    f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", kLifeSpanMin, kLifeSpanMax);
     f.Njrs = base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", 0, 365));
     f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", 0, 1));
     f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
@@ -134,7 +146,7 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
   if (!factor.isNull()) {
     const SectionReader r(factor, base + QStringLiteral("Agressivite"));
     ToolSection::Factor f;
-    f.TF = r.Optional(QStringLiteral("TF"), "SNG", 0, FLT_MAX);
+    f.TF = r.Optional(QStringLiteral("TF"), "SNG", 0, kTruckFactorMax);
     f.fractVL = base::CSng(r.Number(QStringLiteral("FractVL"), "SNG", 0, 1));
     f.optTF = static_cast<std::int16_t>(r.Number(QStringLiteral("OptTF"), "INT", INT16_MIN, INT16_MAX));
     f.roadType = Whole16(r.Optional(QStringLiteral("TypeRoute"), "INT", INT16_MIN, INT16_MAX));
@@ -146,8 +158,9 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
       ToolSection::Truck truck;
       truck.key = vl.attribute(QStringLiteral("TypeVL"));
       truck.path = v.Path();
-      truck.count = static_cast<std::int32_t>(v.AttributeNumber(vl, QStringLiteral("NbVL"), "LNG", 0, INT32_MAX));
-      truck.TF = base::CSng(v.AttributeNumber(vl, QStringLiteral("TF"), "SNG", 0, FLT_MAX));
+      truck.count =
+          static_cast<std::int32_t>(v.AttributeNumber(vl, QStringLiteral("NbVL"), "LNG", 0, kTruckCountMax));
+      truck.TF = base::CSng(v.AttributeNumber(vl, QStringLiteral("TF"), "SNG", 0, kTruckFactorMax));
       f.trucks.push_back(truck);
     }
     tool.factor = f;

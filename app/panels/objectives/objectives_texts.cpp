@@ -3,7 +3,10 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cmath>
+
 #include "core/widgets/strings.h"
+#include "panels/objectives/panel_support.h"
 
 namespace objtexts {
 
@@ -48,8 +51,11 @@ QString RefusedObjectivesReason(std::optional<float> R, std::optional<float> PSI
   if (PSIi && PSIf && !(*PSIi > *PSIf))
     reasons << QStringLiteral("l'indice de viabilité initial PSIi (%1) doit dépasser l'indice final PSIf (%2)")
                    .arg(Number(*PSIi), Number(*PSIf));
-  if (lifeSpan && !(*lifeSpan > 0.0f))
-    reasons << QStringLiteral("la durée de vie (%1 ans) doit être positive").arg(Number(*lifeSpan));
+  if (lifeSpan && !(*lifeSpan >= objectives::kLifeSpanMin && *lifeSpan <= objectives::kLifeSpanMax))
+    reasons << QStringLiteral("la durée de vie (%1 %2) doit être de %3 à %4 ans")
+                   .arg(Number(*lifeSpan), std::fabs(*lifeSpan) < 2.0f ? QStringLiteral("an") : QStringLiteral("ans"))
+                   .arg(objectives::kLifeSpanMin)
+                   .arg(objectives::kLifeSpanMax);
   if (So && !(*So >= 0.0f)) reasons << QStringLiteral("l'écart type So (%1) ne peut être négatif").arg(Number(*So));
   if (FR && !(*FR >= 0.0f)) reasons << QStringLiteral("le facteur FR (%1) ne peut être négatif").arg(Number(*FR));
   return reasons.join(QStringLiteral(" ; "));

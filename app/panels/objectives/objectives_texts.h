@@ -41,8 +41,8 @@ struct ClassItem {
 std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& djmaMin, const QVariant& djmaMax);
 
 /// Why the design methods would refuse these objectives (reliability from 0.5 to below
-/// 1, PSIi above PSIf, a positive design life, So and FR not negative); empty when they
-/// would take them. Empty values are not checked.
+/// 1, PSIi above PSIf, So and FR not negative), or the life-span box would (a design life
+/// of 1 to 100 years); empty when they would take them. Empty values are not checked.
 QString RefusedObjectivesReason(std::optional<float> R, std::optional<float> PSIi, std::optional<float> PSIf,
                                 std::optional<float> lifeSpan, std::optional<float> So, std::optional<float> FR);
 /// The reason of a class whose row is no longer in the objectives table.

@@ -18,6 +18,22 @@ class QWidget;
 
 namespace objectives {
 
+// The limits of the traffic values, the same whether typed in a box or read from a project
+// file: generous for any real road, and such that whatever is taken can be computed, saved
+// and opened again.
+/// A design life, in years.
+inline constexpr double kLifeSpanMin = 1.0;
+inline constexpr double kLifeSpanMax = 100.0;
+/// A counted AADT, in vehicles per day: the busiest highways carry about half of it.
+inline constexpr double kCountingTraficMax = 1000000.0;
+/// A truck factor, mean or of a truck type, in ÉCAS per heavy vehicle: real ones lie
+/// between 0.1 and a few units.
+inline constexpr double kTruckFactorMax = 100.0;
+/// The vehicles of one type in a classification count: a year of the busiest truck
+/// route, several times over; the counts of the delivered types still add up within a
+/// 32-bit total.
+inline constexpr double kTruckCountMax = 100000000.0;
+
 /// The updating guard of both windows.
 using ::FlagScope;
 

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cfloat>
+
 #include "base/error.h"
 #include "core/storage/user_messages.h"
 
@@ -59,8 +61,16 @@ QString RefusedValueText(const QString& what, const std::exception& error) {
 }
 
 QString OutOfLimitsText(const QString& element, double value, double low, double high) {
-  return QStringLiteral("Le fichier donne à l'élément « %1 » la valeur %2, hors des limites permises (%3 à %4).")
-      .arg(element, Number(value), Number(low), Number(high));
+  // A bound as large as a number can be is no bound: the range is told by the one left.
+  const bool hasLow = low > -FLT_MAX;
+  const bool hasHigh = high < FLT_MAX;
+  const QString given = QStringLiteral("Le fichier donne à l'élément « %1 » la valeur %2").arg(element, Number(value));
+  if (hasLow && hasHigh)
+    return given + QStringLiteral(", hors des limites permises (%1 à %2).").arg(Number(low), Number(high));
+  if (hasLow && low == 0.0) return given + QStringLiteral(" ; elle doit être positive ou nulle.");
+  if (hasLow) return given + QStringLiteral(" ; elle doit être d'au moins %1.").arg(Number(low));
+  if (hasHigh) return given + QStringLiteral(" ; elle doit être d'au plus %1.").arg(Number(high));
+  return given + QLatin1Char('.');
 }
 
 QString UnreadableText(const QString& element, const QString& text) {

@@ -115,7 +115,8 @@ QString NoDefaultFactorText(double percent);
 QString RefusedValueText(const QString& what, const std::exception& error);
 
 /// The message of a value of the project file outside the limits of its box: the
-/// element's path, the value and the limits.
+/// element's path, the value and the limits. A limit at or beyond a single's largest
+/// number is none: "… ; elle doit être positive ou nulle."
 QString OutOfLimitsText(const QString& element, double value, double low, double high);
 /// The message of a value of the project file that cannot be read.
 QString UnreadableText(const QString& element, const QString& text);

@@ -380,14 +380,25 @@ TEST_F(NumBoxTest, RunTimeValueSets) {
   }
 }
 
+// A limit at the type's own extreme (a box with a lower limit only) is no limit to tell.
 TEST_F(NumBoxTest, ALimitedSetSaysWhatWasRefused) {
-  box->LoadSettings({{"UseMinMaxProperties", true}, {"Min", 0.5}, {"Max", 10.125}});
-  Show();
-  const testsupport::Raised r = Catch([&] { box->setValue(12.345); });
-  EXPECT_EQ(r.number, 380);
-  EXPECT_EQ(r.source, "NumBox");
-  EXPECT_EQ(r.description,
-            "Invalid property value : Ne peut remplacer 10,12 par 12,34 (ne respecte pas le domaine 0,5 - 10,12)");
+  const struct {
+    double min, max, set;
+    const char* description;
+  } cases[] = {
+      {0.5, 10.125, 12.345,
+       "Invalid property value : Ne peut remplacer 10,12 par 12,34 (ne respecte pas le domaine 0,5 - 10,12)"},
+      {0.0, DBL_MAX, -5.0, "Invalid property value : Ne peut remplacer 0 par -5 (ne respecte pas le minimum 0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    box->LoadSettings({{"UseMinMaxProperties", true}, {"Min", c.min}, {"Max", c.max}, {"Value", 1.0}});
+    Show();
+    const testsupport::Raised r = Catch([&] { box->setValue(c.set); });
+    EXPECT_EQ(r.number, 380);
+    EXPECT_EQ(r.source, "NumBox");
+    EXPECT_EQ(r.description, c.description);
+  }
 }
 
 TEST_F(NumBoxTest, LimitsAtRunTime) {

@@ -376,6 +376,9 @@ const std::vector<RuleCase> kRuleCases = {
     {"Description", "x", false},
     {"Couches", "8", false},
     {"IL", "1", false},
+    // A unit cost no material has: what a project file could not hold either.
+    {"CoutUnitaire", "100000", true},
+    {"CoutUnitaire", "1e9", false},
 };
 
 class MaterialRules : public EditDataTest, public ::testing::WithParamInterface<RuleCase> {};

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,7 @@ class Messages {
   ~Messages() { setMessageHandler(previous_); }
   const QStringList& Texts() const { return texts_; }
   void Clear() { texts_.clear(); }
+  void Add(const QString& text) { texts_ << text; }
 
  private:
   QStringList texts_;
@@ -340,9 +342,9 @@ TEST(ProjectRoundTrip, EmptyTextsOfTheStructureAndTheMaterialsOpenAgain) {
   EXPECT_EQ(FileValue(file, QStringLiteral("Document/Projet/Identification/Segment")), "");
 }
 
-// A file whose layer holds an empty value: a text stays empty, a number reads as 0, which
-// the layer takes or refuses with the reason, as it would any 0.
-TEST(ProjectRoundTrip, AnEmptyLayerValueReadsAsTheLayerTakesAZero) {
+// A file whose layer holds an empty value: a text stays empty, a number is refused with
+// its name, as the program never writes one empty.
+TEST(ProjectRoundTrip, AnEmptyLayerTextStaysEmptyAndAnEmptyNumberIsRefused) {
   FrenchUser french;
   Messages messages;
   std::unique_ptr<WorkedProject> worked = FullProject();
@@ -353,7 +355,7 @@ TEST(ProjectRoundTrip, AnEmptyLayerValueReadsAsTheLayerTakesAZero) {
     const char* attribute;
     bool opens;
   };
-  const Case cases[] = {{"CostUnits", true}, {"FrEau", true},  {"CostPerUnit", true},
+  const Case cases[] = {{"CostUnits", true}, {"FrEau", false}, {"CostPerUnit", false},
                         {"H", false},        {"MVsec", false}, {"Materiau", false}};
   int windowNumber = 1;
   for (const Case& c : cases) {
@@ -379,6 +381,192 @@ TEST(ProjectRoundTrip, AnEmptyLayerValueReadsAsTheLayerTakesAZero) {
       ASSERT_FALSE(messages.Texts().isEmpty());
       EXPECT_TRUE(messages.Texts().join(" ").contains(QLatin1String(c.attribute))) << messages.Texts().join(" | ").toStdString();
     }
+  }
+}
+
+// Every traffic input at the largest value its box takes: a design traffic far beyond a
+// single's range, which the project computes, saves and opens again as it was.
+TEST(ProjectRoundTrip, TrafficAtTheLargestValuesItsBoxesTakeSavesAndOpensTheSame) {
+  FrenchUser french;
+  Messages messages;
+  int windowNumber = 1;
+  std::unique_ptr<WorkedProject> worked = FullProject();
+  frmECAS* traffic = Traffic(*worked);
+  ASSERT_NE(traffic, nullptr);
+  QTest::mouseClick(worked->ObjectivesCtl()->cmdECAS, Qt::LeftButton);
+  const auto click = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); };
+  Type(traffic->udnCountingYear, QStringLiteral("1900"));
+  Type(traffic->udnProjectYear, QStringLiteral("2100"));
+  Type(traffic->nmbCountingTrafic, QStringLiteral("1000000"));
+  Type(traffic->nmbLifeSpan, QStringLiteral("100"));
+  Type(traffic->nmbNjrs, QStringLiteral("365"));
+  Type(traffic->nmbg, QStringLiteral("100"));
+  Type(traffic->nmbFractVL, QStringLiteral("100"));
+  click(traffic->optTF[2]);
+  Type(traffic->nmbTF, QStringLiteral("100"));
+  click(traffic->optNbLanes[3]);
+  Type(traffic->nmbFS[0][3], QStringLiteral("9"));
+  click(traffic->optLaneOf[0][3]);
+  QTest::mouseClick(traffic->cmdOK, Qt::LeftButton);
+  const std::optional<double> ecas = traffic->GetECAS();
+  ASSERT_TRUE(ecas);
+  ASSERT_GT(*ecas, 1e39) << "beyond a single";
+  EXPECT_EQ(worked->ObjectivesCtl()->ObjectivesData()->ECAS(), ecas);
+  const QByteArray file = SaveReopenSaveAgain(*worked, messages, windowNumber);
+  ASSERT_FALSE(file.isEmpty());
+  EXPECT_EQ(FileValue(file, QStringLiteral("Document/AASHTO1993/ECAS")),
+            FileValue(file, QStringLiteral("Document/Objectifs/Selection/ECAS")));
+}
+
+// ---- Edited files: refused naming the element, or opened and saved the same twice -------
+
+/// Opens `file` in a new window; when it opens, saves it, opens the saved file in another
+/// window, without a word, and saves it again, expecting the same bytes. The first save's
+/// bytes, empty when the file did not open; what was said is left in `messages`.
+QByteArray OpenSaveReopenSave(const QString& file, int& windowNumber, Messages& messages) {
+  QByteArray first;
+  QStringList said;
+  {
+    frmProject window;
+    window.setProjectId(++windowNumber);
+    window.resize(1200, 800);
+    window.show();
+    if (!window.FileLoad(file)) return QByteArray();
+    said = messages.Texts();
+    messages.Clear();
+    EXPECT_TRUE(window.FileSave());
+    first = Bytes(file);
+  }
+  frmProject again;
+  again.setProjectId(++windowNumber);
+  again.resize(1200, 800);
+  again.show();
+  EXPECT_TRUE(again.FileLoad(file)) << messages.Texts().join(" | ").toStdString();
+  EXPECT_TRUE(again.FileSave());
+  EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(" | ").toStdString();
+  messages.Clear();
+  for (const QString& text : said) messages.Add(text);
+  return first;
+}
+
+/// The node `path` of `doc` as an element.
+QDomElement Node(QDomDocument& doc, const char* path) {
+  const QDomElement e = XmlSelectSingleNode(doc, QString::fromLatin1(path)).toElement();
+  EXPECT_FALSE(e.isNull()) << path;
+  return e;
+}
+void SetText(QDomDocument& doc, const char* path, const char* text) {
+  QDomElement e = Node(doc, path);
+  while (e.hasChildNodes()) e.removeChild(e.firstChild());
+  if (*text != '\0') e.appendChild(doc.createTextNode(QString::fromLatin1(text)));
+}
+void Remove(QDomDocument& doc, const char* path) {
+  QDomElement e = Node(doc, path);
+  e.parentNode().removeChild(e);
+}
+
+// Small edits of a delivered typical section and of the worked project (traffic tool,
+// every module, Québec): a number the program would not write, or could not save and open
+// again, refuses the file naming the element; any other file opens, and what it saves is
+// what it saves again once reopened, the AASHTO design with the project's own traffic.
+TEST(ProjectRoundTrip, EditedFilesAreRefusedNamingTheElementOrSaveTheSameTwice) {
+  FrenchUser french;
+  Messages messages;
+  std::unique_ptr<WorkedProject> worked = FullProject();
+  ASSERT_TRUE(worked->Window()->FileSave());
+  const QByteArray workedBytes = Bytes(worked->Window()->FileName());
+  const QByteArray typicalBytes = Bytes(QStringLiteral(ROULIERE_BINARY_DIR "/data/CoupesTypes/Route régionale.rou"));
+  ASSERT_FALSE(typicalBytes.isEmpty());
+
+  const char* const tool = "Document/Objectifs/OutilECAS/Selection/";
+  const auto in = [tool](const char* rest) { return std::string(tool) + rest; };
+  struct Case {
+    const char* name;
+    bool typical;  ///< the typical section, else the worked project
+    std::function<void(QDomDocument&)> edit;
+    /// Parts of the message of a refused file; empty: the file opens.
+    std::vector<const char*> refusal;
+    /// A part of what the user is told as the file opens; none: nothing is said.
+    const char* told = nullptr;
+  };
+  const std::string aadt = in("Prevision/DJMAComptage"), days = in("Prevision/Njrs"),
+                    share = in("Agressivite/FractVL"), method = in("Agressivite/OptTF");
+  const Case cases[] = {
+      {"empty water content", true,
+       [](QDomDocument& d) { Node(d, "Document/Projet/Couches/CH3").setAttribute("FrEau", ""); },
+       {"FrEau", "couche 3", "vide"}},
+      {"empty largest thickness", true,
+       [](QDomDocument& d) { Node(d, "Document/Projet/Couches/CH2").setAttribute("HMax", ""); },
+       {"HMax", "couche 2", "vide"}},
+      {"empty cost factor", true,
+       [](QDomDocument& d) { Node(d, "Document/Projet/Couches/CH1").setAttribute("CostFactor", ""); },
+       {"CostFactor", "couche 1", "vide"}},
+      {"unit cost beyond the grids'", true,
+       [](QDomDocument& d) { Node(d, "Document/Projet/Couches/CH1").setAttribute("CostPerUnit", "1e9"); },
+       {"CostPerUnit", "couche 1"}},
+      {"empty cost unit", true,
+       [](QDomDocument& d) { Node(d, "Document/Projet/Couches/CH1").setAttribute("CostUnits", ""); }, {}},
+      {"AADT of 1e37", false, [&](QDomDocument& d) { SetText(d, aadt.c_str(), "1e37"); },
+       {"DJMAComptage", "hors des limites permises"}},
+      {"no AADT", false, [&](QDomDocument& d) { Remove(d, aadt.c_str()); }, {"DJMAComptage", "manque"}},
+      {"no days of heavy traffic", false, [&](QDomDocument& d) { Remove(d, days.c_str()); }, {"Njrs", "manque"}},
+      {"no heavy-vehicle share", false, [&](QDomDocument& d) { Remove(d, share.c_str()); }, {"FractVL", "manque"}},
+      {"no truck-factor method", false, [&](QDomDocument& d) { Remove(d, method.c_str()); }, {"OptTF", "manque"}},
+      {"negative design traffic", false,
+       [](QDomDocument& d) { SetText(d, "Document/Objectifs/Selection/ECAS", "-5"); },
+       {"Objectifs/Selection/ECAS", "doit être positive ou nulle"}},
+      // The tool, calculating again as it reads its part, gives no traffic: the AASHTO
+      // section's traffic and results are those of a former save.
+      {"tool without traffic", false, [&](QDomDocument& d) { SetText(d, days.c_str(), "0"); }, {}},
+      // Without the tool, the traffic typed, to its last digits.
+      {"typed traffic", false,
+       [](QDomDocument& d) {
+         SetText(d, "Document/Objectifs/Selection/UtiliserOutilECAS", "False");
+         Remove(d, "Document/Objectifs/OutilECAS");
+       },
+       {}},
+      {"AASHTO traffic of its own", true,
+       [](QDomDocument& d) { SetText(d, "Document/AASHTO1993/ECAS", "2500000"); }, {}},
+      // A design life the life-span box refuses: the class of the objectives is not taken.
+      {"design life of 1e9 years", false,
+       [](QDomDocument& d) {
+         SetText(d, "Document/Objectifs/Selection/UtiliserOutilECAS", "False");
+         Remove(d, "Document/Objectifs/OutilECAS");
+         SetText(d, "Document/Objectifs/Selection/DureeVie", "1e9");
+       },
+       {}, "la durée de vie (1E+09 ans) doit être de 1 à 100 ans"},
+  };
+  int windowNumber = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDomDocument doc;
+    ASSERT_TRUE(XmlParse(c.typical ? typicalBytes : workedBytes, &doc, nullptr));
+    c.edit(doc);
+    const QString path = worked->Folder() + QStringLiteral("/Cas-%1.rou").arg(windowNumber);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(doc.toByteArray());
+    f.close();
+    messages.Clear();
+    const QByteArray saved = OpenSaveReopenSave(path, windowNumber, messages);
+    if (!c.refusal.empty()) {
+      EXPECT_TRUE(saved.isEmpty()) << "the file opened";
+      const QString said = messages.Texts().join(QStringLiteral(" | "));
+      for (const char* part : c.refusal) EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << said.toStdString();
+      EXPECT_FALSE(said.contains(QStringLiteral("E+308"))) << said.toStdString();
+      continue;
+    }
+    ASSERT_FALSE(saved.isEmpty()) << "the file did not open: " << messages.Texts().join(" | ").toStdString();
+    if (c.told != nullptr) {
+      ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(" | ").toStdString();
+      EXPECT_TRUE(messages.Texts().front().contains(QString::fromUtf8(c.told))) << "[" << messages.Texts().front().toStdString() << "]";
+    } else {
+      EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(" | ").toStdString();
+    }
+    // One design traffic for the project: the objectives' own.
+    EXPECT_EQ(FileValue(saved, QStringLiteral("Document/AASHTO1993/ECAS")),
+              FileValue(saved, QStringLiteral("Document/Objectifs/Selection/ECAS")));
   }
 }
 
@@ -441,6 +629,8 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         BoxCase{"OutilECAS", "udnProjectYear", [](WorkedProject& w) -> NumBox* { return Traffic(w)->udnProjectYear; },
                 true},
+        BoxCase{"OutilECAS", "nmbCountingTrafic",
+                [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbCountingTrafic; }, true},
         BoxCase{"OutilECAS", "nmbLifeSpan", [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbLifeSpan; }, true},
         BoxCase{"OutilECAS", "nmbg", [](WorkedProject& w) -> NumBox* { return Traffic(w)->nmbg; }, true},
         BoxCase{"OutilECAS", "nmbFractTraficPerDir1",

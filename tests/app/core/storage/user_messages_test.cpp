@@ -42,6 +42,19 @@ TEST(ErrorMessages, TheReasonFirstTheSourceAndNumberLast) {
       {"no source", std::make_exception_ptr(base::Error(11, "", "Division by zero")), "Division par zéro",
        "Détails : erreur 11"},
       {"not the program's", std::make_exception_ptr(std::runtime_error("hors limites")), "hors limites", ""},
+      // The calculation libraries' refusals, some in English, read in French.
+      {"the climate's sine model",
+       std::make_exception_ptr(base::Error(base::kComponentBase + 1280, "Clivane.ClimateData",
+                                           "Sine Model Cannot Be Fitted: IG = 60, Tma = -2")),
+       "Le modèle sinusoïdal des températures de l'air ne peut être ajusté à un indice de gel de 60 °C·j et une "
+       "température moyenne annuelle de -2 °C",
+       "Détails : Clivane.ClimateData, erreur -2147220224"},
+      {"an AASHTO input", std::make_exception_ptr(base::Error(base::kComponentBase + 768, "Flexura",
+                                                              "Paramètre invalide:  ECAS = -5000000")),
+       "Les ÉCAS de conception (-5000000) ne peuvent être négatifs", "Détails : Flexura, erreur -2147220736"},
+      {"a traffic input", std::make_exception_ptr(base::Error(base::kComponentBase + 1026, "Axlon.ECASTool",
+                                                              "Invalid Counting Trafic")),
+       "Le DJMA du comptage ne peut être négatif", "Détails : Axlon.ECASTool, erreur -2147220478"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -69,6 +69,26 @@ TEST_F(AASHTOSection, GoldenSection) {
   EXPECT_EQ(Saved(), expected);
 }
 
+// A design whose inputs give no results (the traffic gone) still holds those of its
+// former inputs: the section saves none, as the project opened again has none, and a
+// second save writes the same.
+TEST_F(AASHTOSection, ResultsOfFormerInputsAreNotSaved) {
+  PushFixtureStructure(*panel_);
+  ASSERT_TRUE(panel_->XMLSave());
+  ASSERT_GT(Design().Layer(1).a(), 0.0f);
+  panel_->setECAS(std::nullopt);
+  const QString saved = Saved();
+  ASSERT_GT(Design().Layer(1).a(), 0.0f) << "the design keeps its former results";
+  QDomDocument doc;
+  ASSERT_TRUE(XmlParse(saved.toUtf8(), &doc, nullptr));
+  const QDomElement layer = doc.documentElement().firstChildElement("Couches").firstChildElement();
+  for (const char* result : {"a", "Mr", "SN", "W18"}) EXPECT_EQ(layer.attribute(result), "0") << result;
+  EXPECT_EQ(layer.attribute("W18Valide"), "False");
+  std::unique_ptr<ctlAASHTOui> other = Reopened();
+  ASSERT_TRUE(other->XMLLoad(doc, "1.0"));
+  EXPECT_EQ(QString::fromUtf8(XmlSerialize(*other->XMLSave())), saved);
+}
+
 TEST_F(AASHTOSection, SavedAndReadBackGivesTheSameResults) {
   FixtureStructure();
   OpenParameters();
@@ -184,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  nullptr,
                  [](const Flexura::AASHTO& d) {
-                   EXPECT_EQ(d.Layer(2).MRMin(), static_cast<double>(12.3f));
+                   EXPECT_EQ(d.Layer(2).MRMin(), 12.3);
                    EXPECT_EQ(d.Layer(2).MRMax(), 12345.678901234);
                  }},
         ReadCase{"EmptyTraffic", [](QDomElement& r) { r.firstChildElement("ECAS").removeChild(r.firstChildElement("ECAS").firstChild()); },
@@ -242,7 +262,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "L'élément « Couches » est absent de la section AASHTO1993.",
                  [](const Flexura::AASHTO&) {}},
         ReadCase{"WithoutSpeed", [](QDomElement& r) { r.removeChild(r.firstChildElement("Vitesse")); },
-                 "L'élément « Vitesse » est absent de la section AASHTO1993.", [](const Flexura::AASHTO&) {}}),
+                 "L'élément « Vitesse » est absent de la section AASHTO1993.", [](const Flexura::AASHTO&) {}},
+        // The design traffic is written as the double it is: read as one, beyond a
+        // single's range and to its last digits.
+        ReadCase{"TrafficBeyondASingle",
+                 [](QDomElement& r) { r.firstChildElement("ECAS").firstChild().setNodeValue("7.52196650311881E+39"); },
+                 nullptr, [](const Flexura::AASHTO& d) { EXPECT_EQ(d.ECAS(), 7.52196650311881E+39); }},
+        ReadCase{"TrafficToItsLastDigits",
+                 [](QDomElement& r) { r.firstChildElement("ECAS").firstChild().setNodeValue("3693741.279208877"); },
+                 nullptr, [](const Flexura::AASHTO& d) { EXPECT_EQ(d.ECAS(), 3693741.279208877); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AASHTOSection, PanelReportsAFailedReadAndRefusesOtherVersions) {

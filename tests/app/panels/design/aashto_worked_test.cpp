@@ -248,8 +248,8 @@ TEST_F(AASHTOWorkedProject, SavedAndReopenedShowsTheSameResults) {
     EXPECT_EQ(l.W18(), expected.W18()) << row;
     EXPECT_EQ(l.W18Valide(), expected.W18Valide()) << row;
   }
-  // The section keeps the design traffic as a single.
-  EXPECT_EQ(d.ECAS(), static_cast<double>(static_cast<float>(*library->ECAS())));
+  // The section keeps the design traffic as the double it is.
+  EXPECT_EQ(d.ECAS(), library->ECAS());
   EXPECT_EQ(d.TBB(), library->TBB());
   EXPECT_EQ(d.DPSI(), library->DPSI());
   EXPECT_EQ(d.R(), library->R());

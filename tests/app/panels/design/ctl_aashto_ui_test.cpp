@@ -235,7 +235,7 @@ TEST_F(AASHTOPanel, RefusedPushesKeepThePreviousValues) {
   EXPECT_EQ(testsupport::RaisedNumber([&] { panel_->SetParameters(30.0f, 2.5f, 4.0f, 0.3f, 0.8f, 100, 10.0f); }), 0);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8("les valeurs précédentes sont conservées")));
-  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("DeltaPSI")));
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("La perte de viabilité DPSI (-1,5)"))) << messages_[0].text.toStdString();
   EXPECT_EQ(*Design().DPSI(), static_cast<double>(4.5f - 2.8f));
   EXPECT_EQ(*Design().So(), static_cast<double>(0.45f));
   EXPECT_EQ(*Design().R(), static_cast<double>(0.9f));

@@ -253,6 +253,8 @@ TEST_P(RefusedSection, ReadFails) {
   const QStringList lines = messages_[0].text.split(u'\n');
   EXPECT_EQ(lines.front(), QStringLiteral("La section « Gel1994 » du projet n'a pu être lue."));
   EXPECT_TRUE(lines.back().contains(QString::fromLatin1(GetParam().element))) << messages_[0].text.toStdString();
+  // The method's own refusal in French, not in the words of its library.
+  EXPECT_FALSE(messages_[0].text.contains(QStringLiteral("Invalid"))) << messages_[0].text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDomNodeList>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -838,6 +839,15 @@ TEST_F(ObjectivesPanelTest, TruckTypesThatCannotBeTakenTakeNothingOfTheFile) {
            if (e.attribute("name") == "TypeVL") e.setAttribute("name", "CleVL");
        },
        "OutilECAS/TypesVLRS/RS/@TypeVL"},
+      // The type's factor is the project's default for it, which a count typed later takes.
+      {"a listed type's factor beyond what its box takes",
+       [](QDomDocument& d) {
+         const QDomNodeList rows =
+             XmlSelectSingleNode(d, "Objectifs/OutilECAS/TypesVLRS/RS").toElement().elementsByTagName("z:row");
+         ASSERT_EQ(rows.size(), 1);
+         rows.at(0).toElement().setAttribute("TF", "1e30");
+       },
+       "OutilECAS/TypesVLRS/RS, TF du type C2E"},
   };
   for (const Damage& c : cases) {
     QDomDocument damaged = Reparsed(*doc);

@@ -4,6 +4,7 @@
 
 #include "panels/objectives/frm_ecas.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDomDocument>
@@ -24,6 +25,7 @@
 #include "app/report/report_fixture.h"
 #include "axlon/ecas_tool.h"
 #include "base/rounding.h"
+#include "controls/reason_balloon.h"
 #include "controls/up_down_num_box.h"
 #include "core/storage/globals.h"
 #include "core/storage/working_tables.h"
@@ -173,9 +175,11 @@ TEST_F(TrafficWindow, WorkedExampleShowsTheLibrarysDesignTrafficInMillions) {
 
 TEST_F(TrafficWindow, ALargeTrafficShowsTheSameDigitsWhereverItIsShown) {
   SetUpNational();
+  // A large count growing fast over the design life: a mean traffic of nine digits, more
+  // than a single holds.
   Inputs in;
-  in.aadt = "773592638";
-  in.g = "0";
+  in.aadt = "773592";
+  in.g = "50";
   in.countingYear = "2025";
   EnterDirect(in);
   const Axlon::ECASTool& t = *window->Tool();
@@ -449,20 +453,22 @@ TEST_F(TrafficWindow, RefusedValueIsPutBackAndToldInFrench) {
   SetUpNational();
   EnterDirect(Inputs{});
   const std::optional<double> ecas = window->GetECAS();
-  // A count this large overflows the projection.
-  Type(window->nmbCountingTrafic, QStringLiteral("1E308"));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("DJMA du comptage"))) << messages[0].text.toStdString();
-  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Dépassement de capacité"))) << messages[0].text.toStdString();
+  // A count this large would overflow the projection: the box refuses it, and negative
+  // counts and factors, naming its range; they never reach the tool.
+  for (const auto& [box, typed] : {std::pair{window->nmbCountingTrafic, "1E308"},
+                                   std::pair{window->nmbCountingTrafic, "-5"}, std::pair{window->nmbTF, "-1"}}) {
+    SCOPED_TRACE(typed);
+    Type(box, QString::fromLatin1(typed));
+    QApplication::processEvents();  // the reason shows once the key is handled
+    EXPECT_TRUE(controls::ShownReason().startsWith(QStringLiteral("Valeur refusée : de 0")))
+        << controls::ShownReason().toStdString();
+    controls::HideReason();
+  }
   EXPECT_EQ(window->Tool()->CountingTrafic(), 1000.0);
   EXPECT_EQ(ValueOf(window->nmbCountingTrafic), 1000.0);
+  EXPECT_EQ(window->Tool()->TF(), static_cast<double>(1.5f));
   EXPECT_EQ(window->GetECAS(), ecas);
-  // Negative counts, counted traffic and factors never reach the tool.
-  Type(window->nmbCountingTrafic, QStringLiteral("-5"));
-  EXPECT_EQ(window->Tool()->CountingTrafic(), 0.0);
-  Type(window->nmbTF, QStringLiteral("-1"));
-  EXPECT_EQ(window->Tool()->TF(), 0.0);
-  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages.empty());
 }
 
 // ---- Truck factor -------------------------------------------------------------------------
@@ -630,15 +636,21 @@ TEST_F(TrafficWindow, ClassificationAveragesTheCountedTrucks) {
 TEST_F(TrafficWindow, TruckCountsBeyondTheLibrarysRangeArePutBack) {
   SetUpNational();
   Click(window->cmdTFClassification);
-  Type(Row(QStringLiteral("Autobus")).nmbNbTrucks, QStringLiteral("2000000000"));
-  ASSERT_TRUE(messages.empty());
-  // Two such counts overflow the library's sum of trucks.
-  const frmECAS::TruckRow& c2e = Row(QStringLiteral("Camion porteur 2 essieux"));
-  Type(c2e.nmbNbTrucks, QStringLiteral("2000000000"));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Nb véhicules"))) << messages[0].text.toStdString();
+  // Two such counts would overflow the library's sum of trucks: each box refuses them,
+  // while every delivered type at its largest count still adds up.
+  for (const char* name : {"Autobus", "Camion porteur 2 essieux"}) {
+    Type(Row(QString::fromUtf8(name)).nmbNbTrucks, QStringLiteral("2000000000"));
+    QApplication::processEvents();  // the reason shows once the key is handled
+    EXPECT_TRUE(controls::ShownReason().startsWith(QStringLiteral("Valeur refusée : de 0")))
+        << controls::ShownReason().toStdString();
+    EXPECT_EQ(ValueOf(Row(QString::fromUtf8(name)).nmbNbTrucks), 0.0);
+  }
+  EXPECT_FALSE(window->Tool()->TruckTypeExists("AUT"));
   EXPECT_FALSE(window->Tool()->TruckTypeExists("C2E"));
-  EXPECT_EQ(ValueOf(c2e.nmbNbTrucks), 0.0);
+  for (const frmECAS::TruckRow& row : window->TruckRows())
+    if (row.nmbNbTrucks->isVisible()) Type(row.nmbNbTrucks, QStringLiteral("100000000"));
+  EXPECT_TRUE(window->Tool()->TF());
+  EXPECT_TRUE(messages.empty());
 }
 
 // ---- Lanes --------------------------------------------------------------------------------
