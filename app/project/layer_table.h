@@ -116,7 +116,6 @@ class LayerTable : public QObject {
   float WithinRowLimits(std::int16_t row, float h) const;
 
  private:
-  friend class ctlProject;
   friend struct ctlProjectTestAccess;
 
   void BuildLayerTable();
