@@ -88,20 +88,18 @@ float ThicknessSearch::SeekThicknessGelVRX(std::int16_t row) {
 QString ThicknessSearch::ShortfallReason(const std::vector<Shortfall>& shortfalls, float kept) {
   QStringList lines;
   for (const Shortfall& s : shortfalls) {
-    const QString upTo = QStringLiteral("Aucune épaisseur jusqu'à %1 mm (l'épaisseur maximale de la couche) ")
-                             .arg(LocaleSingleText(s.at));
     switch (s.criterion) {
       case Shortfall::kW18:
-        lines << upTo + QStringLiteral("ne satisfait au critère AASHTO-1993 (trafic admissible au moins égal au "
-                                       "trafic de conception).");
+        lines << QStringLiteral("Trafic admissible (AASHTO-1993) inférieur au trafic de conception");
         break;
       case Shortfall::kHeave:
-        lines << upTo + QStringLiteral("ne garde le soulèvement au gel dans le soulèvement admissible.");
+        lines << QStringLiteral("Soulèvement au gel supérieur au soulèvement admissible");
         break;
       case Shortfall::kFrostProtection:
-        lines << upTo + QStringLiteral("ne donne l'épaisseur totale requise par la protection contre le gel.");
+        lines << QStringLiteral("Épaisseur totale inférieure à celle que requiert la protection contre le gel");
         break;
     }
+    lines << QStringLiteral("même à %1 mm, l'épaisseur maximale de la couche.").arg(LocaleSingleText(s.at));
   }
   lines << QStringLiteral("Épaisseur retenue : %1 mm.").arg(LocaleSingleText(kept));
   return lines.join(QLatin1Char('\n'));

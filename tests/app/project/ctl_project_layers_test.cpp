@@ -927,9 +927,8 @@ INSTANTIATE_TEST_SUITE_P(
         AASHTOCase{"StepOfTen", "Fondation à dimensionner", "", 10.0, 173.4f, true, 180.0f, 0},
         AASHTOCase{"MinimumUnrounded", "Fondation à dimensionner", "", std::nullopt, 52.0f, true, 52.5f, 0},
         AASHTOCase{"InvalidAtMaximum", "Fondation à dimensionner", "", std::nullopt, 400.0f, true, 100.0f, 1,
-                   "Aucune épaisseur jusqu'à 300 mm (l'épaisseur maximale de la couche) ne satisfait au critère "
-                   "AASHTO-1993 (trafic admissible au moins égal au trafic de conception).\n"
-                   "Épaisseur retenue : 100 mm."},
+                   "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n"
+                   "même à 300 mm, l'épaisseur maximale de la couche.\nÉpaisseur retenue : 100 mm."},
         // A module switched off has no verdict: the beep alone.
         AASHTOCase{"ModuleSwitchedOff", "Fondation à dimensionner", "", std::nullopt, 100.0f, false, 100.0f, 1},
         AASHTOCase{"BelowOneStep", "Fondation légère", "", std::nullopt, 20.0f, true, 25.0f, 0},
@@ -1033,10 +1032,10 @@ const CallList kAskedOnTab1 = {"AASHTO.Focused=True", "GelVRX.Focused=True",
 const CallList kAskedOnTab2 = {"AASHTO.Focused=True", "SSR.SeekLayerThickness(3,52.5,300,25)", "GelVRX.Focused=True",
                                "GelVRX.SeekLayerThickness(3,52.5,300,25)"};
 
-#define UP_TO_300 "Aucune épaisseur jusqu'à 300 mm (l'épaisseur maximale de la couche) "
-#define W18_SHORT UP_TO_300 "ne satisfait au critère AASHTO-1993 (trafic admissible au moins égal au trafic de conception).\n"
-#define HEAVE_SHORT UP_TO_300 "ne garde le soulèvement au gel dans le soulèvement admissible.\n"
-#define PROTECTION_SHORT UP_TO_300 "ne donne l'épaisseur totale requise par la protection contre le gel.\n"
+#define AT_300 "même à 300 mm, l'épaisseur maximale de la couche.\n"
+#define W18_SHORT "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n" AT_300
+#define HEAVE_SHORT "Soulèvement au gel supérieur au soulèvement admissible\n" AT_300
+#define PROTECTION_SHORT "Épaisseur totale inférieure à celle que requiert la protection contre le gel\n" AT_300
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, FrostSearch,
@@ -1061,7 +1060,7 @@ INSTANTIATE_TEST_SUITE_P(
                   200.0f}),
     [](const ::testing::TestParamInfo<FrostCase>& info) { return std::string(info.param.name); });
 
-#undef UP_TO_300
+#undef AT_300
 #undef W18_SHORT
 #undef HEAVE_SHORT
 #undef PROTECTION_SHORT

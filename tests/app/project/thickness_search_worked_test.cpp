@@ -16,8 +16,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
@@ -53,6 +56,7 @@
 #include "support/case_names.h"
 #include "support/project_widgets.h"
 #include "support/qt_print.h"
+#include "support/screens.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -221,6 +225,19 @@ class WorkedSearch : public ::testing::TestWithParam<SearchCase> {
     return JudgedNow(row);
   }
 
+  /// The project window with the reason's balloon, a window of its own, drawn where it
+  /// stands over it.
+  void SavePicture(const QString& name) {
+    QWidget* window = worked_->Window();
+    QPixmap picture = window->grab();
+    if (auto* balloon = window->findChild<QLabel*>(QStringLiteral("reasonBalloon")); balloon && balloon->isVisible()) {
+      QPainter painter(&picture);
+      painter.drawPixmap(window->mapFromGlobal(balloon->pos()), balloon->grab());
+    }
+    const QString path = test_support::ScreensFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
+    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
+  }
+
   std::unique_ptr<WorkedProject> worked_;
   ctlSSRui* ssr_ = nullptr;
   ctlGelVRXui* gelvrx_ = nullptr;
@@ -240,15 +257,12 @@ QString Mm(float h) { return QString::number(static_cast<double>(h), 'g', 7).rep
 /// What the search says at the thickness box when criteria are out of reach.
 QString ExpectedReason(const std::vector<Short>& out, float hmax, float kept) {
   QStringList lines;
-  const QString upTo =
-      QStringLiteral("Aucune épaisseur jusqu'à %1 mm (l'épaisseur maximale de la couche) ").arg(Mm(hmax));
   for (Short s : out) {
-    if (s == Short::kW18)
-      lines << upTo + QStringLiteral("ne satisfait au critère AASHTO-1993 (trafic admissible au moins égal au "
-                                     "trafic de conception).");
-    if (s == Short::kHeave) lines << upTo + QStringLiteral("ne garde le soulèvement au gel dans le soulèvement admissible.");
+    if (s == Short::kW18) lines << QStringLiteral("Trafic admissible (AASHTO-1993) inférieur au trafic de conception");
+    if (s == Short::kHeave) lines << QStringLiteral("Soulèvement au gel supérieur au soulèvement admissible");
     if (s == Short::kProtection)
-      lines << upTo + QStringLiteral("ne donne l'épaisseur totale requise par la protection contre le gel.");
+      lines << QStringLiteral("Épaisseur totale inférieure à celle que requiert la protection contre le gel");
+    lines << QStringLiteral("même à %1 mm, l'épaisseur maximale de la couche.").arg(Mm(hmax));
   }
   if (lines.isEmpty()) return {};
   lines << QStringLiteral("Épaisseur retenue : %1 mm.").arg(Mm(kept));
@@ -312,6 +326,9 @@ TEST_P(WorkedSearch, NeverThinnerForACriterionOutOfReach) {
   QApplication::processEvents();
   const float found = H(c.row);
   const QString reason = controls::ReasonWidget() == HBox(c.row) ? controls::ShownReason() : QString();
+  // The subbase out of reach of the heave, as the user sees it: the project window with
+  // the reason at the thickness box.
+  if (c.tab == kModuleSSR && c.row == 4 && c.out == Short::kHeave && c.rounding) SavePicture("recherche-hors-limites");
   // What the search gave, for the test report (--gtest_output=xml).
   RecordProperty("before", std::to_string(H0));
   RecordProperty("thickness", std::to_string(found));
