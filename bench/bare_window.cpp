@@ -1,5 +1,6 @@
-// A bare Qt main window, the yardstick of the program's start-up in bench_program: the
-// same Qt, the same platform and the same end at the first expose, nothing of the program.
+// A bare Qt main window, the first yardstick of the program's start-up in bench_program
+// (the second, menu_window.cpp, adds the main window's menus): the same Qt, the same
+// platform and the same end at the first expose, nothing of the program.
 #include <QApplication>
 #include <QMainWindow>
 

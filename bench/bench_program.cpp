@@ -16,7 +16,7 @@
 //   build/bin/bench_program
 // Add --benchmark_filter=Edit (or Open, Save, Report, Search, Hourly) to run some of them.
 // The start-up is measured offscreen and, when DISPLAY names an X display, on it:
-//   xvfb-run -a -s '-screen 0 1600x1000x24' build/bin/bench_program --benchmark_filter=BM_StartUp
+//   xvfb-run -a -s '-screen 0 1600x1000x24 -noreset' build/bin/bench_program --benchmark_filter=BM_StartUp
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -659,15 +660,64 @@ std::vector<char*> Environment(std::vector<std::string>& variables) {
   return environment;
 }
 
+/// A connection to the X server of DISPLAY held open for the time of a measure. An X
+/// server resets itself whenever its last client leaves, unless it was started with
+/// -noreset (xvfb-run's server does reset); a desktop's never does, for its window manager
+/// and panels stay connected. With this client staying, no start of a measure pays for
+/// a reset of the server left by the one before. libxcb is loaded when needed: Qt's X
+/// platform needs it anyway, and the benchmark builds without its headers.
+class XConnection {
+ public:
+  XConnection() {
+    library_ = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library_) return;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    const auto connect = reinterpret_cast<Connect>(dlsym(library_, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(dlsym(library_, "xcb_connection_has_error"));
+    disconnect_ = reinterpret_cast<Disconnect>(dlsym(library_, "xcb_disconnect"));
+    if (!connect || !hasError || !disconnect_) return;
+    // A server that resets after its last client left (the check of the display, just
+    // before) refuses connections for the moment it takes: try again for a while.
+    for (int attempt = 0; attempt < 40 && !connection_; ++attempt) {
+      if (attempt > 0) usleep(50000);
+      connection_ = connect(nullptr, nullptr);
+      if (connection_ && hasError(connection_) != 0) {
+        disconnect_(connection_);
+        connection_ = nullptr;
+      }
+    }
+  }
+  ~XConnection() {
+    if (connection_) disconnect_(connection_);
+    if (library_) dlclose(library_);
+  }
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  bool Held() const { return connection_ != nullptr; }
+
+ private:
+  using Disconnect = void (*)(void*);
+  void* library_ = nullptr;
+  void* connection_ = nullptr;
+  Disconnect disconnect_ = nullptr;
+};
+
 /// The program started with no file, as from the desktop, until its first window is
-/// exposed and painted; a bare Qt main window started the same way alternates with it, so
-/// that the ratio of their medians ("ratio") holds for the machine's state of the run.
-/// Both run on the Qt platform `platform` ("xcb": mapped on the X display the benchmark
-/// was given, as a user sees them; "offscreen": no display, no fonts of a server) on fresh
-/// user folders; a first start, which installs the reference database, is not counted.
+/// exposed and painted. Two Qt main windows started the same way alternate with it, so
+/// that the ratios of the medians hold for the machine's state of the run: a bare one
+/// ("ratio", "bare_ms"), and one with the main window's seven French menus and their
+/// entries ("ratio_menus", "menus_ms"), whose figure over the bare window is what any
+/// menu bar costs, so that the program's over it is what the program itself adds. All
+/// run on the Qt platform `platform` ("xcb": mapped on the X display the benchmark was
+/// given, as a user sees them, the server kept from resetting between starts;
+/// "offscreen": no display, no fonts of a server) on fresh user folders; a first start,
+/// which installs the reference database, is not counted.
 void BM_StartUp(benchmark::State& state, const char* platform) {
   const std::string program = ROULIERE_BINARY_DIR "/bin/rouliere2";
   const std::string bare = ROULIERE_BINARY_DIR "/bin/bench_bare_window";
+  const std::string menus = ROULIERE_BINARY_DIR "/bin/bench_menu_window";
   QTemporaryDir home;
   if (!home.isValid()) {
     state.SkipWithError("no temporary folder");
@@ -675,32 +725,50 @@ void BM_StartUp(benchmark::State& state, const char* platform) {
   }
   std::vector<std::string> variables = StartUpVariables(platform, home.path().toStdString());
   const std::vector<char*> environment = Environment(variables);
+  std::unique_ptr<XConnection> server;
+  if (std::string(platform) == "xcb") {
+    server = std::make_unique<XConnection>();
+    if (!server->Held()) {
+      state.SkipWithError("no connection to the X server of DISPLAY to keep it from resetting");
+      return;
+    }
+  }
 
-  if (TimedRun(program, environment.data()) < 0 || TimedRun(bare, environment.data()) < 0) {
-    state.SkipWithError("the program or the bare window did not start and end at their first window");
+  if (TimedRun(program, environment.data()) < 0 || TimedRun(bare, environment.data()) < 0 ||
+      TimedRun(menus, environment.data()) < 0) {
+    state.SkipWithError("the program or a yardstick window did not start and end at their first window");
     return;
   }
-  constexpr int kPairs = 7;
+  constexpr int kRounds = 7;
   std::vector<double> ratios;
+  std::vector<double> menuRatios;
   std::vector<double> bareTimes;
+  std::vector<double> menuTimes;
   for (auto _ : state) {
     std::vector<double> p;
     std::vector<double> q;
-    for (int i = 0; i < kPairs; ++i) {
+    std::vector<double> m;
+    for (int i = 0; i < kRounds; ++i) {
       q.push_back(TimedStart(bare, environment.data()));
+      m.push_back(TimedStart(menus, environment.data()));
       p.push_back(TimedStart(program, environment.data()));
     }
-    if (*std::min_element(p.begin(), p.end()) < 0 || *std::min_element(q.begin(), q.end()) < 0) {
+    if (*std::min_element(p.begin(), p.end()) < 0 || *std::min_element(q.begin(), q.end()) < 0 ||
+        *std::min_element(m.begin(), m.end()) < 0) {
       state.SkipWithError("a start failed");
       break;
     }
     state.SetIterationTime(Median(p));
     bareTimes.push_back(Median(q));
+    menuTimes.push_back(Median(m));
     ratios.push_back(Median(p) / Median(q));
+    menuRatios.push_back(Median(p) / Median(m));
   }
   if (ratios.empty()) return;
   state.counters["ratio"] = Median(ratios);
   state.counters["bare_ms"] = Median(bareTimes) * 1000;
+  state.counters["ratio_menus"] = Median(menuRatios);
+  state.counters["menus_ms"] = Median(menuTimes) * 1000;
 }
 
 /// Why the start-up cannot be measured on a display here, or empty when it can: DISPLAY
@@ -721,6 +789,14 @@ void Configure(benchmark::internal::Benchmark* b) {
       "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
+/// The start-up measures run a fixed number of iterations (of seven rounds of starts
+/// each): counted from the time of the starts, the count could differ from one
+/// repetition to the next, which the statistics over the repetitions do not accept.
+void ConfigureStartUp(benchmark::internal::Benchmark* b) {
+  Configure(b);
+  b->Iterations(3);
+}
+
 BENCHMARK_CAPTURE(BM_EditThickness, AASHTO, kModuleAASHTO)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_EditThickness, Gel1994, kModuleGelVRX)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_EditThickness, SimulationGel, kModuleSSR)->Apply(Configure);
@@ -729,7 +805,7 @@ BENCHMARK(BM_OpenProject)->Apply(Configure);
 BENCHMARK(BM_SaveProject)->Apply(Configure);
 BENCHMARK(BM_Report)->Apply(Configure);
 BENCHMARK(BM_PrintReport)->Apply(Configure);
-BENCHMARK_CAPTURE(BM_StartUp, Offscreen, "offscreen")->Apply(Configure);
+BENCHMARK_CAPTURE(BM_StartUp, Offscreen, "offscreen")->Apply(ConfigureStartUp);
 BENCHMARK_CAPTURE(BM_SearchSubbase, AASHTO, kModuleAASHTO)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, Gel1994, kModuleGelVRX)->Apply(Configure);
 BENCHMARK_CAPTURE(BM_SearchSubbase, SimulationGel, kModuleSSR)->Apply(Configure);
@@ -769,7 +845,7 @@ int main(int argc, char** argv) {
   // only the offscreen figure is measured, and the run says why.
   const std::string reason = NoDisplayReason();
   if (reason.empty())
-    benchmark::RegisterBenchmark("BM_StartUp/Display", BM_StartUp, "xcb")->Apply(Configure);
+    benchmark::RegisterBenchmark("BM_StartUp/Display", BM_StartUp, "xcb")->Apply(ConfigureStartUp);
   else
     std::fprintf(stderr, "BM_StartUp/Display skipped: %s (run it under xvfb-run -a).\n", reason.c_str());
   benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,8 @@
 # Fails when a test that CTest lists cannot be picked by its name: a parameterised case
 # named by its printed parameter ("N-byte object <...>", pointer bytes that change from
-# one build to the next) or by its bare index ("/3": a suite without a name generator).
+# one build to the next) or by its bare index ("/3": a suite without a name generator),
+# or a full name that two tests share (two test programs may each define the same
+# suite and test: ctest -R would then run both).
 # Run as: cmake -DCTEST=<ctest> -DBUILD_DIR=<build folder> -P check_test_names.cmake
 execute_process(COMMAND "${CTEST}" -N --test-dir "${BUILD_DIR}" OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -8,11 +10,13 @@ if(NOT status EQUAL 0)
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(bad "")
+set(names "")
 set(count 0)
 foreach(line IN LISTS lines)
   if(line MATCHES "^ *Test +#[0-9]+: (.*)$")
     math(EXPR count "${count} + 1")
     set(name "${CMAKE_MATCH_1}")
+    list(APPEND names "${name}")
     if(name MATCHES "-byte object" OR name MATCHES "/[0-9]+$" OR name MATCHES "GetParam")
       string(APPEND bad "\n  ${name}")
     endif()
@@ -21,7 +25,22 @@ endforeach()
 if(count EQUAL 0)
   message(FATAL_ERROR "ctest -N listed no test")
 endif()
+# Sorted, a name that two tests share stands next to itself.
+list(SORT names)
+set(twice "")
+set(previous "")
+set(reported "")
+foreach(name IN LISTS names)
+  if(name STREQUAL previous AND NOT name STREQUAL reported)
+    string(APPEND twice "\n  ${name}")
+    set(reported "${name}")
+  endif()
+  set(previous "${name}")
+endforeach()
 if(NOT bad STREQUAL "")
   message(FATAL_ERROR "Tests without a stable, readable name (give the suite a name generator):${bad}")
+endif()
+if(NOT twice STREQUAL "")
+  message(FATAL_ERROR "Test names that more than one test carries (rename all but one):${twice}")
 endif()
 message(STATUS "${count} test names checked")

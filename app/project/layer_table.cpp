@@ -30,6 +30,7 @@
 #include "controls/control_support.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
+#include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
 #include "controls/up_down_num_box.h"
@@ -100,15 +101,6 @@ void RequireOneMaterial(const core::RowSet& rs, const QString& key) {
                         .toStdString());
 }
 
-// A single as the user's locale writes it: up to 7 significant digits, the locale's
-// decimal separator ("241,5" in French).
-QString LocaleSingleText(float value) {
-  QString text = QString::fromStdString(base::SingleText(value));
-  const QString separator = GetDecimalSeparator();
-  if (!separator.isEmpty()) text.replace(QLatin1Char('.'), separator.front());
-  return text;
-}
-
 float BoxNumber(const QVariant& value) { return static_cast<float>(controls::NumberOf(value).value_or(0.0)); }
 
 // The search buttons' picture: a thickness between two layer faces.
@@ -128,6 +120,13 @@ QPixmap AdjustThicknessPicture(const QColor& colour) {
 }
 
 }  // namespace
+
+QString LocaleSingleText(float value) {
+  QString text = QString::fromStdString(base::SingleText(value));
+  const QString separator = GetDecimalSeparator();
+  if (!separator.isEmpty()) text.replace(QLatin1Char('.'), separator.front());
+  return text;
+}
 
 // ---- The table and its structure -------------------------------------------------------------
 
@@ -206,6 +205,10 @@ float LayerTable::RowMinimum(std::int16_t row) const { return BoxNumber(udnH[sta
 
 std::optional<double> LayerTable::RowIncrement(std::int16_t row) const {
   return controls::NumberOf(udnH[static_cast<std::size_t>(row)]->MediumIncrement());
+}
+
+void LayerTable::ShowRowReason(std::int16_t row, const QString& reason) const {
+  controls::ShowReason(udnH[static_cast<std::size_t>(row)], reason);
 }
 
 void LayerTable::ShowSearchButtons(std::int16_t tab) {

@@ -30,6 +30,10 @@ class QPushButton;
 class QWidget;
 class UpDownNumBox;
 
+/// A single as the user's locale writes it: up to 7 significant digits, the locale's
+/// decimal separator ("241,5" in French).
+QString LocaleSingleText(float value);
+
 class LayerTable : public QObject {
   Q_OBJECT
 
@@ -114,9 +118,10 @@ class LayerTable : public QObject {
   std::optional<double> RowIncrement(std::int16_t row) const;
   /// `h` brought within the limits of the row's thickness box.
   float WithinRowLimits(std::int16_t row, float h) const;
+  /// Shows `reason` at the row's thickness box, as a box shows why it refused a value.
+  void ShowRowReason(std::int16_t row, const QString& reason) const;
 
  private:
-  friend class ctlProject;
   friend struct ctlProjectTestAccess;
 
   void BuildLayerTable();

@@ -15,6 +15,18 @@ QWidget* ActiveControl(QWidget* panel) {
 
 }  // namespace
 
+SoughtThickness SoughtThickness::Of(const base::ThicknessAnswer& answer) {
+  switch (answer.outcome) {
+    case base::SearchOutcome::Found:
+      return {answer.thickness, true};
+    case base::SearchOutcome::NoneWithinBounds:
+      return {answer.thickness, false};
+    case base::SearchOutcome::TrialFailed:
+      break;
+  }
+  return {};
+}
+
 QString ProjectPanel::SelText() { return controls::SelectedText(ActiveControl(this)); }
 
 void ProjectPanel::setSelText(const QString& value) { controls::ReplaceSelectedText(ActiveControl(this), value); }
@@ -25,8 +37,8 @@ std::optional<XmlStreamedDocument> ProjectPanel::XMLSaveStreamed() {
   return XmlStreamedDocument{*doc, {}};
 }
 
-std::optional<float> AASHTOPanel::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
-                                                     std::optional<float> step) {
+SoughtThickness AASHTOPanel::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
+                                                std::optional<float> step) {
   base::ThicknessSearch search;
   search.min = Hmin;
   search.max = Hmax;
@@ -34,10 +46,11 @@ std::optional<float> AASHTOPanel::SeekLayerThickness(std::int16_t index, float H
   search.rounding = base::ThicknessRounding::Bisection;
   search.start = H;
   search.moved = [&](double h) { setH(index, static_cast<float>(h)); };
-  // An inactive panel answers Empty: not valid.
+  // An inactive panel, or one without a layer on the row, answers Empty: no verdict.
   const auto valid = [&](double) {
-    return W18Valid(index).value_or(false) ? base::Verdict::Sufficient : base::Verdict::Insufficient;
+    const std::optional<bool> v = W18Valid(index);
+    if (!v) return base::Verdict::Failed;
+    return *v ? base::Verdict::Sufficient : base::Verdict::Insufficient;
   };
-  const base::ThicknessAnswer answer = base::SeekThickness(valid, search);
-  return answer.Found() ? std::optional<float>(answer.thickness) : std::nullopt;
+  return SoughtThickness::Of(base::SeekThickness(valid, search));
 }

@@ -39,6 +39,10 @@
 
 class Objectives;
 
+namespace base {
+struct ThicknessAnswer;
+}
+
 namespace Clivane {
 class ClimateData;
 }
@@ -172,6 +176,20 @@ struct LayerValues {
   float FrEau = 0.0f;
 };
 
+/// A module's answer to the thickness search of one layer.
+struct SoughtThickness {
+  /// The thickness, mm; 0 when the module gives none (not activated, nothing to meet, or
+  /// a calculation that cannot be made).
+  float H = 0.0f;
+  /// False when no thickness within the layer's limits meets the module's criterion: H is
+  /// then the layer's maximum, the nearest the layer can come to it.
+  bool met = true;
+
+  /// The answer of a search of libs/: the thickness found; the maximum, not met, when
+  /// none within the bounds will do; none when a trial could not be judged.
+  static SoughtThickness Of(const base::ThicknessAnswer& answer);
+};
+
 /// What a module panel may ask of the editor that hosts it. The editor gives itself to
 /// each module panel it creates (ModulePanel::setHost); a panel never looks for it among
 /// its parent widgets.
@@ -265,13 +283,14 @@ class AASHTOPanel : public ModulePanel {
   /// The smallest thickness (mm) of the row's layer, from Hmin to Hmax, at which the
   /// allowable traffic covers the design traffic: Hmin itself when it does; otherwise
   /// found by bisection from the layer's thickness H, rounded up to `step` (whole mm
-  /// without one) and at most Hmax. Empty when Hmax does not, or the panel has no
-  /// verdict (not activated, no layer on the row). By default the panel is judged in
-  /// place: each trial sets H(row) and reads W18Valid(row), and the layer is left at the
-  /// last trial; a panel that has its design at hand judges the trials on it instead and
+  /// without one) and at most Hmax. When even Hmax does not: Hmax, not met. 0 when the
+  /// panel has no verdict (not activated, no layer on the row, a design that cannot be
+  /// calculated). By default the panel is judged in place: each trial sets H(row) and
+  /// reads W18Valid(row), Empty being no verdict, and the layer is left at the last
+  /// trial; a panel that has its design at hand judges the trials on it instead and
   /// leaves its layer as it is.
-  virtual std::optional<float> SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
-                                                  std::optional<float> step);
+  virtual SoughtThickness SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
+                                             std::optional<float> step);
 };
 
 /// Module 1: frost penetration and heave simulation. Section "Gel2005".
@@ -300,9 +319,11 @@ class SSRPanel : public ModulePanel {
   virtual void setMVsec(std::int16_t index, float value) = 0;
   virtual void setFrEau(std::int16_t index, float value) = 0;
   /// The thickness (mm) of the row's layer that meets the admissible heave, between
-  /// Hmin and Hmax in steps of H_ar; the layer is left at it. 0 when the module is not
-  /// activated or hadmis is not set.
-  virtual float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) = 0;
+  /// Hmin and Hmax in steps of H_ar; the layer is left at it. When even Hmax heaves more
+  /// than admitted, Hmax, not met. 0 when the module is not activated, hadmis is not set,
+  /// the row has no thickness to search or a simulation failed (the layer is then left as
+  /// it was).
+  virtual SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) = 0;
 
  Q_SIGNALS:
   /// The user changed the dry density, resp. the water content, of `index`'s layer and
@@ -326,8 +347,8 @@ class GelVRXPanel : public ModulePanel {
   /// The transition depth of the last calculation in mm, or Empty.
   virtual std::optional<float> Htransition() = 0;
   /// Recalculates; on success, the thickness of the row's layer that meets the frost
-  /// protection, between Hmin and Hmax, rounded up to a multiple of H_ar (at most Hmax).
-  /// 0 when the calculation does not succeed or the module is not activated. The layer
-  /// keeps its thickness.
-  virtual float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) = 0;
+  /// protection, between Hmin and Hmax, rounded up to a multiple of H_ar (at most Hmax);
+  /// when the layer would need more than Hmax, Hmax, not met. 0 when the calculation does
+  /// not succeed or the module is not activated. The layer keeps its thickness.
+  virtual SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) = 0;
 };

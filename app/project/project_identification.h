@@ -35,8 +35,6 @@ class ProjectIdentification : public QWidget {
   void Modified();
 
  private:
-  friend class ctlProject;
-
   void SetInfoEnlarged(bool enlarged, bool withCloseButton);
   void PlaceInfoBox();
 

@@ -20,8 +20,6 @@ class RuttingAlert : public QFrame {
   void Show(bool required);
 
  private:
-  friend class ctlProject;
-
   void OnTimer();
   void ApplyHighlight();
 

@@ -3,6 +3,8 @@
 // counts; on a frost tab every active module is asked and the thickest answer wins.
 #include "project/thickness_search.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -54,26 +56,57 @@ std::optional<float> ThicknessSearch::RoundingStep(std::int16_t row) const {
   return static_cast<float>(std::min(medium, kLargestStep));
 }
 
-std::optional<float> ThicknessSearch::SeekThicknessAASHTO(std::int16_t row) {
+float ThicknessSearch::SeekThicknessAASHTO(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
-  const std::optional<float> h =
+  const float current = layer.H();
+  const SoughtThickness answer =
       ctlAASHTOui1->SeekLayerThickness(row, layer.H(), layer.Hmin(), layer.Hmax(), RoundingStep(row));
-  // Not met even at Hmax.
-  if (!h) Beep();
-  return h;
+  if (answer.met) return answer.H;
+  // No thickness within the limits carries the traffic: the layer keeps its own, which
+  // on a frost tab keeps the others' answers from thinning it for want of this one.
+  shortfalls_.push_back({Shortfall::kW18, answer.H});
+  return current;
+}
+
+float ThicknessSearch::Answer(const SoughtThickness& answer, Shortfall::Criterion criterion) {
+  if (!answer.met) shortfalls_.push_back({criterion, answer.H});
+  return answer.H;
 }
 
 float ThicknessSearch::SeekThicknessSSR(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
-  return ctlSSRui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f));
+  return Answer(ctlSSRui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f)),
+                Shortfall::kHeave);
 }
 
 float ThicknessSearch::SeekThicknessGelVRX(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
-  return ctlGelVRXui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f));
+  return Answer(ctlGelVRXui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f)),
+                Shortfall::kFrostProtection);
+}
+
+QString ThicknessSearch::ShortfallReason(const std::vector<Shortfall>& shortfalls, float kept) {
+  QStringList lines;
+  for (const Shortfall& s : shortfalls) {
+    switch (s.criterion) {
+      case Shortfall::kW18:
+        lines << QStringLiteral("Trafic admissible (AASHTO-1993) inférieur au trafic de conception");
+        break;
+      case Shortfall::kHeave:
+        lines << QStringLiteral("Soulèvement au gel supérieur au soulèvement admissible");
+        break;
+      case Shortfall::kFrostProtection:
+        lines << QStringLiteral("Épaisseur totale inférieure à celle que requiert la protection contre le gel");
+        break;
+    }
+    lines << QStringLiteral("même à %1 mm, l'épaisseur maximale de la couche.").arg(LocaleSingleText(s.at));
+  }
+  lines << QStringLiteral("Épaisseur retenue : %1 mm.").arg(LocaleSingleText(kept));
+  return lines.join(QLatin1Char('\n'));
 }
 
 void ThicknessSearch::AdjustThickness(std::int16_t row) {
+  shortfalls_.clear();
   ReportErrors(QStringLiteral("La recherche de l'épaisseur de la couche %1 n'a pu se faire.").arg(row), [&] {
     if (!table_.RowHasLayer(row)) return;
     const float H0 = table_.RowThickness(row);
@@ -81,16 +114,22 @@ void ThicknessSearch::AdjustThickness(std::int16_t row) {
 
     const std::int16_t tab = host_.tab();
     if (tab == kModuleAASHTO) {
-      // Not met even at Hmax: the thickness stays.
-      Hres = SeekThicknessAASHTO(row).value_or(H0);
+      // Without an answer (the module off, a design that cannot be calculated) the
+      // thickness stays, and the beep says that nothing was found.
+      Hres = SeekThicknessAASHTO(row);
+      if (Hres == 0.0f) {
+        Hres = H0;
+        Beep();
+      }
     } else {
-      // A criterion that no thickness meets gives no answer; the others decide.
+      // Every module in use answers; a 0 is a module that gives no answer, which the
+      // others and the box's minimum outweigh.
       float hA = 0.0f;
       float hS = 0.0f;
       float hG = 0.0f;
       if (ctlAASHTOui1->Activated()) {
         ModuleFocusGive(kModuleAASHTO);
-        hA = SeekThicknessAASHTO(row).value_or(0.0f);
+        hA = SeekThicknessAASHTO(row);
       }
       if (tab == kModuleSSR) {
         if (ctlGelVRXui1->Activated()) {
@@ -125,5 +164,9 @@ void ThicknessSearch::AdjustThickness(std::int16_t row) {
     const float h = layer.H();
     RunAll({[&] { ctlAASHTOui1->setH(row, h); }, [&] { ctlGelVRXui1->setH(row, h); },
             [&] { ctlSSRui1->setH(row, h); }, [&] { host_.modified(); }, [&] { table_.RefreshTotals(); }});
+    if (!shortfalls_.empty()) {
+      Beep();
+      table_.ShowRowReason(row, ShortfallReason(shortfalls_, h));
+    }
   });
 }

@@ -3,15 +3,19 @@
 // the design criteria of the modules in use. On the AASHTO tab only the AASHTO criterion
 // counts; on a frost tab every active module is asked and the thickest answer wins.
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class AASHTOPanel;
 class GelVRXPanel;
 class LayerTable;
 class ProjectLayer;
 class SSRPanel;
+struct SoughtThickness;
 
 class ThicknessSearch {
  public:
@@ -28,17 +32,33 @@ class ThicknessSearch {
   ThicknessSearch(LayerTable& table, AASHTOPanel* aashto, SSRPanel* ssr, GelVRXPanel* gelvrx, Host host);
 
   /// The search of the layer on table row `row`: its thickness becomes the answer, in the
-  /// layer, the modules and the table. Errors are reported to the user.
+  /// layer, the modules and the table. A criterion that no thickness within the layer's
+  /// limits meets beeps and is named at the row's thickness box. Errors are reported to
+  /// the user.
   void AdjustThickness(std::int16_t row);
 
  private:
+  /// A criterion that even the layer's maximum does not meet.
+  struct Shortfall {
+    enum Criterion { kW18, kHeave, kFrostProtection } criterion;
+    /// The thickness it is judged at, mm: the layer's maximum.
+    float at;
+  };
+
   /// The rounding step of the row's searches, or nothing when rounding is off.
   std::optional<float> RoundingStep(std::int16_t row) const;
-  /// The smallest thickness that meets the AASHTO criterion, by bisection on the panel;
-  /// nothing (after a beep) when even Hmax does not.
-  std::optional<float> SeekThicknessAASHTO(std::int16_t row);
+  /// The smallest thickness that meets the AASHTO criterion, by bisection on the panel.
+  /// When even Hmax does not meet it, the layer's current thickness, which then stays; 0
+  /// when the panel gives no answer.
+  float SeekThicknessAASHTO(std::int16_t row);
+  /// The frost modules' answers (the layer's maximum, kept as a shortfall, when not met);
+  /// 0 when the module gives none.
   float SeekThicknessSSR(std::int16_t row);
   float SeekThicknessGelVRX(std::int16_t row);
+  /// Keeps the shortfall of a frost module's answer and gives its thickness.
+  float Answer(const SoughtThickness& answer, Shortfall::Criterion criterion);
+  /// The shortfalls named, and the thickness the layer keeps.
+  static QString ShortfallReason(const std::vector<Shortfall>& shortfalls, float kept);
   void ModuleFocusGive(std::int16_t intTab) { host_.focusModule(intTab); }
   ProjectLayer& LayerOfRow(std::int16_t row);
 
@@ -47,4 +67,6 @@ class ThicknessSearch {
   SSRPanel* ctlSSRui1;
   GelVRXPanel* ctlGelVRXui1;
   Host host_;
+  /// The criteria of the search under way that the layer's limits cannot meet.
+  std::vector<Shortfall> shortfalls_;
 };

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BisectionCase{"StepOfTen", 52.5f, 300, 10.0, 173.4f, SearchOutcome::Found, 180},
                       BisectionCase{"MinimumUnrounded", 52.5f, 300, 25.0, 52.0f, SearchOutcome::Found, 52.5f},
                       BisectionCase{"ExactMultiple", 52.5f, 300, 25.0, 150.0f, SearchOutcome::Found, 150},
-                      BisectionCase{"NoneAtMaximum", 52.5f, 300, 25.0, 400.0f, SearchOutcome::NoneWithinBounds, 0},
+                      BisectionCase{"NoneAtMaximum", 52.5f, 300, 25.0, 400.0f, SearchOutcome::NoneWithinBounds, 300},
                       BisectionCase{"StepPastTheMaximum", 52.5f, 180, 25.0, 178.0f, SearchOutcome::Found, 180},
                       BisectionCase{"FractionalMaximum", 52.5f, 173.5f, std::nullopt, 173.4f, SearchOutcome::Found,
                                     173.5f}),
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepUpCase{"SeveralSteps", 243.7, 100, 900, 10, 262, SearchOutcome::Found, 270, {240, 250, 260, 270}},
         StepUpCase{"HeldAtTheMinimum", 42, 100, 900, 25, 110, SearchOutcome::Found, 125, {100, 125}},
         StepUpCase{"LastStepHeldAtTheMaximum", 880, 100, 890, 25, 889, SearchOutcome::Found, 890, {875, 890}},
-        StepUpCase{"NoneAtTheMaximum", 880, 100, 890, 25, 895, SearchOutcome::NoneWithinBounds, 0, {875, 890}},
+        StepUpCase{"NoneAtTheMaximum", 880, 100, 890, 25, 895, SearchOutcome::NoneWithinBounds, 890, {875, 890}},
         StepUpCase{"EstimateBeyondTheMaximum", 1200, 100, 900, 50, 0, SearchOutcome::Found, 900, {900}},
         StepUpCase{"NothingLeftGivesOneStep", 4, 0, 900, 10, 0, SearchOutcome::Found, 10, {10}}),
     [](const ::testing::TestParamInfo<StepUpCase>& info) { return std::string(info.param.name); });
@@ -183,12 +183,17 @@ TEST(ThicknessSearch, RoundUpOfARequiredThickness) {
   struct Case {
     double required, min, max, step;
     float expected;
+    bool found;
   };
-  for (const Case& c : {Case{137, 50, 300, 25, 150}, Case{150, 50, 300, 25, 150}, Case{12, 52.5, 300, 25, 75},
-                        Case{412, 50, 300, 25, 300}, Case{305, 50, 310, 25, 310}, Case{137.2, 50, 300, 1, 138},
-                        Case{-80, 50, 300, 10, 50}}) {
+  // A requirement above the maximum is not met: the maximum is the nearest, and the
+  // answer says so; one that the rounding alone takes to the maximum is met there.
+  for (const Case& c : {Case{137, 50, 300, 25, 150, true}, Case{150, 50, 300, 25, 150, true},
+                        Case{12, 52.5, 300, 25, 75, true}, Case{412, 50, 300, 25, 300, false},
+                        Case{300.5, 50, 300, 25, 300, false}, Case{300, 50, 300, 25, 300, true},
+                        Case{305, 50, 310, 25, 310, true}, Case{137.2, 50, 300, 1, 138, true},
+                        Case{-80, 50, 300, 10, 50, true}}) {
     const ThicknessAnswer a = ThicknessForRequirement(c.required, RoundUpWithin(c.min, c.max, c.step));
-    EXPECT_TRUE(a.Found()) << c.required;
+    EXPECT_EQ(a.outcome, c.found ? SearchOutcome::Found : SearchOutcome::NoneWithinBounds) << c.required;
     EXPECT_EQ(a.thickness, c.expected) << c.required;
   }
 }

@@ -37,6 +37,7 @@ TEST_P(W18Search, SmallestThicknessThatCarriesTheTraffic) {
   const base::ThicknessAnswer a = SeekW18Thickness(d, c.key, d.Layer(c.key).H(), c.hmin, c.hmax, c.step);
   if (!c.expected) {
     EXPECT_EQ(a.outcome, base::SearchOutcome::NoneWithinBounds);
+    EXPECT_EQ(a.thickness, c.hmax) << "the nearest the bounds allow";
     return;
   }
   ASSERT_TRUE(a.Found());
@@ -77,11 +78,14 @@ TEST(W18Search, TheDesignIsLeftAsItWas) {
   EXPECT_NE(d.Layer(3).W18(), w18) << "the pending change is calculated";
 }
 
-TEST(W18Search, ADesignThatCannotBeCalculatedMeetsNothing) {
+TEST(W18Search, ADesignThatCannotBeCalculatedGivesNoAnswer) {
+  // Data missing: no thickness can be judged, which is not the same as none being enough.
   AASHTO d;
   flexura_test::BuildFiveLayerDesign(d, 5e6, true);
-  d.setSo(std::nullopt);  // data missing
-  EXPECT_EQ(SeekW18Thickness(d, 3, 200, 100, 600, 25.0f).outcome, base::SearchOutcome::NoneWithinBounds);
+  d.setSo(std::nullopt);
+  const base::ThicknessAnswer a = SeekW18Thickness(d, 3, 200, 100, 600, 25.0f);
+  EXPECT_EQ(a.outcome, base::SearchOutcome::TrialFailed);
+  EXPECT_EQ(a.thickness, 0.0f);
 
   // A thickness the layer refuses is not enough.
   AASHTO e;

@@ -23,6 +23,7 @@ struct RequiredCase {
   float hmin, hmax, step;
   float required;  // the layer's thickness that meets the requirement, before rounding
   float expected;
+  bool met = true;  // false: the requirement is above Hmax, which is the answer
 };
 
 class RequiredThickness : public ::testing::TestWithParam<RequiredCase> {};
@@ -42,7 +43,7 @@ TEST_P(RequiredThickness, LayerThicknessRoundedUpWithinTheBounds) {
 
   EXPECT_FLOAT_EQ(g.RequiredLayerThickness(c.key), c.required);
   const base::ThicknessAnswer a = SeekRequiredThickness(g, c.key, c.hmin, c.hmax, c.step);
-  EXPECT_TRUE(a.Found());
+  EXPECT_EQ(a.outcome, c.met ? base::SearchOutcome::Found : base::SearchOutcome::NoneWithinBounds);
   EXPECT_EQ(a.thickness, c.expected);
   EXPECT_EQ(g.HTotale(), 750.0f) << "the layers keep their thickness";
 }
@@ -55,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         RequiredCase{"ColderClimate", 2500, 1.0, true, 3, 150, 1500, 50, 510.432007f, 550},
         RequiredCase{"WholeMillimetre", 2500, 1.0, true, 2, 100, 800, 1, 260.432007f, 261},
         RequiredCase{"HeldAtTheMaximum", 5000, 1.0, true, 3, 150, 700, 25, 604.472656f, 625},
+        RequiredCase{"RequiredAboveTheMaximum", 5000, 1.0, true, 3, 150, 600, 25, 604.472656f, 600, false},
         RequiredCase{"TransitionDepthBeyondTheMaximum", 1000, 0.9, false, 3, 150, 1500, 50, 1500.0f, 1500},
         RequiredCase{"MildClimate", 300, 0.9, true, 3, 150, 1500, 50, 170.494415f, 200}),
     [](const ::testing::TestParamInfo<RequiredCase>& info) { return std::string(info.param.name); });

@@ -509,12 +509,11 @@ std::optional<bool> ctlAASHTOui::W18Valid(std::int16_t index) {
   return l->W18Valide();
 }
 
-std::optional<float> ctlAASHTOui::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
-                                                     std::optional<float> step) {
+SoughtThickness ctlAASHTOui::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
+                                                std::optional<float> step) {
   const std::optional<std::int16_t> key = aashto_ ? rows_.Key(index) : std::nullopt;
-  if (!key) return std::nullopt;
-  const base::ThicknessAnswer answer = Flexura::SeekW18Thickness(*aashto_, *key, H, Hmin, Hmax, step);
-  return answer.Found() ? std::optional<float>(answer.thickness) : std::nullopt;
+  if (!key) return {};
+  return SoughtThickness::Of(Flexura::SeekW18Thickness(*aashto_, *key, H, Hmin, Hmax, step));
 }
 
 std::optional<double> ctlAASHTOui::ECAS() const { return aashto_ ? aashto_->ECAS() : std::nullopt; }

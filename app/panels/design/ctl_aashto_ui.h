@@ -95,8 +95,8 @@ class ctlAASHTOui : public AASHTOPanel {
   std::optional<bool> W18Valid(std::int16_t index) override;
   /// Judges the trials on a copy of the design (libs/flexura): the panel, its layer and
   /// the results it shows stay as they are.
-  std::optional<float> SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
-                                          std::optional<float> step) override;
+  SoughtThickness SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
+                                     std::optional<float> step) override;
 
   // ---- The panel's own members -----------------------------------------------------------
 

@@ -97,10 +97,10 @@ class ctlGelVRXui final : public GelVRXPanel {
   std::optional<float> Htransition() override;
   /// Calculates with its display; when the chart applies, the thickness of the row's
   /// layer that brings the total thickness above the soil to the required one: at least
-  /// Hmin, at most Hmax, rounded up to a multiple of H_ar, then at most Hmax again. 0
-  /// when the chart does not apply, the module is not activated or the row holds no
-  /// layer of the method.
-  float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
+  /// Hmin, at most Hmax, rounded up to a multiple of H_ar, then at most Hmax again; not
+  /// met when that needs more than Hmax. 0 when the chart does not apply, the module is
+  /// not activated or the row holds no layer of the method.
+  SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
 
   // ---- The panel's own members ------------------------------------------------------------
 

@@ -104,10 +104,10 @@ std::optional<float> ctlGelVRXui::H(std::int16_t index) const {
   return object_->Layer(*key).H();
 }
 
-float ctlGelVRXui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
-  if (!object_ || !Calculate()) return 0.0f;
+SoughtThickness ctlGelVRXui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
+  if (!object_ || !Calculate()) return {};
   // The row's own layer: rows without a layer above it shift the keys.
   const std::optional<std::int16_t> key = rows_.Key(index);
-  if (!key) return 0.0f;
-  return Frimaz::SeekRequiredThickness(*object_, *key, Hmin, Hmax, H_ar).thickness;
+  if (!key) return {};
+  return SoughtThickness::Of(Frimaz::SeekRequiredThickness(*object_, *key, Hmin, Hmax, H_ar));
 }

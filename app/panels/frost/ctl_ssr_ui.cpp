@@ -604,28 +604,30 @@ void ctlSSRui::OnGraphFormClose() {
 
 // ---- Thickness search ----------------------------------------------------------------------------
 
-float ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
-  if (!ssr_ || !hadmis_) return 0.0f;
+SoughtThickness ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
+  if (!ssr_ || !hadmis_) return {};
   if (!(H_ar > 0.0f))
     throw base::Error(base::errInvalidArgument, kSource,
                       "Le pas de recherche de l'épaisseur doit être supérieur à 0 mm.");
   const std::optional<std::int16_t> key = KeyOfRow(index);
   // No layer on the row, or the subgrade, which has no thickness to search.
-  if (!key || *key >= ssr_->NbLayers()) return 0.0f;
+  if (!key || *key >= ssr_->NbLayers()) return {};
   Cryomod::SSR& s = *ssr_;
   Cryomod::SSRLayer& layer = s.Layer(*key);
   const float original = layer.H();
   const double admissible = *hadmis_;
-  // A thickness that cannot be found leaves the layer, and the results, as they were.
-  const auto notFound = [&] {
+  // A search that could not judge a thickness leaves the layer, and the results, as they
+  // were, and gives no answer.
+  const auto noAnswer = [&] {
     layer.setH(original);
     engine_->Calculate(s);
-    return 0.0f;
+    return SoughtThickness{};
   };
-  // The simulation's own search gives an estimate; the answer is that estimate rounded
-  // down to the step, raised by the step until the heave is within the admissible heave.
+  // The simulation's own search gives an estimate (Hmax when even Hmax heaves too much);
+  // the answer is that estimate rounded down to the step, raised by the step until the
+  // heave is within the admissible heave.
   const float found = engine_->SeekLayerThickness(s, *key, base::CSng(admissible), Hmin, Hmax);
-  if (!(found > 0.0f)) return notFound();
+  if (!(found > 0.0f)) return noAnswer();
   const auto heaveWithin = [&](double thickness) {
     layer.setH(base::CSng(thickness));
     if (engine_->Calculate(s) == Cryomod::scrError) return base::Verdict::Failed;
@@ -639,5 +641,8 @@ float ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, f
   search.rounding = base::ThicknessRounding::StepUp;
   search.start = found;
   const base::ThicknessAnswer answer = base::SeekThickness(heaveWithin, search);
-  return answer.Found() ? answer.thickness : notFound();
+  if (answer.outcome == base::SearchOutcome::TrialFailed) return noAnswer();
+  // Still above at Hmax: Hmax, as near as the layer can come, where the layer is left
+  // with its results, as at any answer.
+  return SoughtThickness::Of(answer);
 }

@@ -102,11 +102,11 @@ class ctlSSRui : public SSRPanel {
   /// The thickness (mm) of row `index`'s layer that keeps the heave within hadmis, found
   /// by the simulation between Hmin and Hmax, brought down to a multiple of H_ar (not
   /// below Hmin), then raised by H_ar (at most to Hmax) while the heave is above hadmis.
-  /// The layer keeps the thickness returned. 0 (not found) when the module is off, hadmis
-  /// is Empty, the row holds no layer or the subgrade, the simulation cannot search, or
-  /// the heave is still above hadmis at Hmax: the layer then keeps its thickness. A step
-  /// of 0 or less raises base::errInvalidArgument.
-  float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
+  /// The layer keeps the thickness returned. When the heave is still above hadmis at
+  /// Hmax: Hmax, not met. 0 (no answer) when the module is off, hadmis is Empty, the row
+  /// holds no layer or the subgrade, or a simulation failed: the layer then keeps its
+  /// thickness. A step of 0 or less raises base::errInvalidArgument.
+  SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
 
   // ---- Other members -------------------------------------------------------------------------
   QString OwnerProjectName() const { return ownerProjectName_; }

@@ -16,7 +16,9 @@ constexpr const char* kSource = "base.ThicknessSearch";
 constexpr float kBisectionWidth = 0.01f;
 
 ThicknessAnswer Found(double thickness) { return {SearchOutcome::Found, CSng(thickness)}; }
-ThicknessAnswer NotFound(SearchOutcome why) { return {why, 0.0f}; }
+/// Not even the maximum meets the criterion: the maximum is as near as the bounds allow.
+ThicknessAnswer NoneUpTo(double max) { return {SearchOutcome::NoneWithinBounds, CSng(max)}; }
+ThicknessAnswer Failed() { return {SearchOutcome::TrialFailed, 0.0f}; }
 
 ThicknessAnswer Bisect(const ThicknessCriterion& sufficient, const ThicknessSearch& search) {
   const float hmin = static_cast<float>(search.min);
@@ -34,9 +36,9 @@ ThicknessAnswer Bisect(const ThicknessCriterion& sufficient, const ThicknessSear
 
   move(hmin);
   if (meets(hmin)) return Found(hmin);
-  if (failed) return NotFound(SearchOutcome::TrialFailed);
+  if (failed) return Failed();
   move(hmax);
-  if (!meets(hmax)) return NotFound(failed ? SearchOutcome::TrialFailed : SearchOutcome::NoneWithinBounds);
+  if (!meets(hmax)) return failed ? Failed() : NoneUpTo(hmax);
 
   // Bisection in singles, the first trial at the start thickness.
   float lo = hmin;
@@ -46,7 +48,7 @@ ThicknessAnswer Bisect(const ThicknessCriterion& sufficient, const ThicknessSear
   do {
     if (meets(t)) hi = t;
     else lo = t;
-    if (failed) return NotFound(SearchOutcome::TrialFailed);
+    if (failed) return Failed();
     t = (lo + hi) / 2.0f;
     move(t);
     // Far from zero two neighbouring singles can lie more than the width apart: the
@@ -68,9 +70,9 @@ ThicknessAnswer StepUp(const ThicknessCriterion& sufficient, const ThicknessSear
   if (h <= 0.0) h = std::min(search.max, step);
   for (;;) {
     const Verdict v = sufficient(h);
-    if (v == Verdict::Failed) return NotFound(SearchOutcome::TrialFailed);
+    if (v == Verdict::Failed) return Failed();
     if (v == Verdict::Sufficient) return Found(h);
-    if (h >= search.max) return NotFound(SearchOutcome::NoneWithinBounds);
+    if (h >= search.max) return NoneUpTo(h);
     h = std::min(search.max, h + step);
   }
 }
@@ -93,7 +95,8 @@ ThicknessAnswer ThicknessForRequirement(double required, const ThicknessSearch& 
   double t = std::max(required, search.min);
   t = std::min(t, search.max);
   t = CeilingToStep(t, search.step.value_or(0.0));
-  return Found(std::min(search.max, t));
+  t = std::min(search.max, t);
+  return required > search.max ? NoneUpTo(t) : Found(t);
 }
 
 double CeilingToStep(double value, double step) {

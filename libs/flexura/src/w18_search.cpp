@@ -15,7 +15,15 @@ base::Verdict W18Criterion::operator()(double H) {
   } catch (const base::Error&) {
     return base::Verdict::Insufficient;
   }
-  if (trial_->Calculate() != acrSuccess) return base::Verdict::Insufficient;
+  switch (trial_->Calculate()) {
+    case acrSuccess:
+      break;
+    case acrDataMissing:
+      // Nothing to judge at any thickness: the design lacks its traffic or parameters.
+      return base::Verdict::Failed;
+    default:
+      return base::Verdict::Insufficient;
+  }
   return layer.W18Valide() ? base::Verdict::Sufficient : base::Verdict::Insufficient;
 }
 

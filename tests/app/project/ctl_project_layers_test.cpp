@@ -32,6 +32,7 @@
 #include "app/shell/settings_fixture.h"
 #include "controls/control_support.h"
 #include "controls/num_box.h"
+#include "controls/reason_balloon.h"
 #include "controls/up_down_num_box.h"
 #include "core/model/project.h"
 #include "core/widgets/strings.h"
@@ -233,7 +234,14 @@ class LayerTable : public SettingsFixture {
   }
   void Search(int row) {
     ASSERT_TRUE(Widgets(editor_).cmdAdjustThickness[static_cast<std::size_t>(row)]->isVisible());
+    controls::HideReason();
     QTest::mouseClick(Widgets(editor_).cmdAdjustThickness[static_cast<std::size_t>(row)], Qt::LeftButton);
+  }
+  /// The reason shown at the row's thickness box once the click's events are over; empty
+  /// when none is shown there.
+  QString ShownReason(int row) {
+    QApplication::processEvents();
+    return controls::ReasonWidget() == HBox(row) ? controls::ShownReason() : QString();
   }
 
   /// The subgrade "Sol argileux", then "Enrobé" on row 1 and "Fondation" on row 2.
@@ -882,6 +890,8 @@ struct AASHTOCase {
   bool aashtoOn;
   float expected;
   int beeps;
+  /// Shown at the thickness box; empty: nothing shown.
+  const char* reason = "";
 };
 
 class AASHTOSearch : public ThicknessSearch, public ::testing::WithParamInterface<AASHTOCase> {};
@@ -900,6 +910,7 @@ TEST_P(AASHTOSearch, SmallestValidThickness) {
   EXPECT_EQ(Layer(2).H(), c.expected);
   EXPECT_EQ(H(2), c.expected);
   EXPECT_EQ(beeps_, c.beeps);
+  EXPECT_EQ(ShownReason(2), QString::fromUtf8(c.reason));
   const CallList last(Calls().end() - std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(Calls().size())),
                       Calls().end());
   EXPECT_EQ(last, FinalPushes(2, c.expected));
@@ -915,7 +926,10 @@ INSTANTIATE_TEST_SUITE_P(
                    173.4f, true, 174.0f, 0},
         AASHTOCase{"StepOfTen", "Fondation à dimensionner", "", 10.0, 173.4f, true, 180.0f, 0},
         AASHTOCase{"MinimumUnrounded", "Fondation à dimensionner", "", std::nullopt, 52.0f, true, 52.5f, 0},
-        AASHTOCase{"InvalidAtMaximum", "Fondation à dimensionner", "", std::nullopt, 400.0f, true, 100.0f, 1},
+        AASHTOCase{"InvalidAtMaximum", "Fondation à dimensionner", "", std::nullopt, 400.0f, true, 100.0f, 1,
+                   "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n"
+                   "même à 300 mm, l'épaisseur maximale de la couche.\nÉpaisseur retenue : 100 mm."},
+        // A module switched off has no verdict: the beep alone.
         AASHTOCase{"ModuleSwitchedOff", "Fondation à dimensionner", "", std::nullopt, 100.0f, false, 100.0f, 1},
         AASHTOCase{"BelowOneStep", "Fondation légère", "", std::nullopt, 20.0f, true, 25.0f, 0},
         AASHTOCase{"FractionalMaximum", "Fondation bornée", "[OPTIONS]\nArrondirEpaisseurs=NON\n", std::nullopt,
@@ -974,11 +988,13 @@ struct FrostCase {
   const char* name;
   int tab;
   bool ssrOn;
-  std::optional<float> validFrom;  // AASHTO
-  float gelvrx;
-  float ssr;
+  std::optional<float> validFrom;  // AASHTO; none: no verdict
+  SoughtThickness gelvrx;
+  SoughtThickness ssr;
   CallList asked;  // focus and frost searches, in order
   float expected;
+  /// Shown at the thickness box, after a beep; empty: neither.
+  const char* reason = "";
 };
 
 class FrostSearch : public ThicknessSearch, public ::testing::WithParamInterface<FrostCase> {};
@@ -1004,32 +1020,57 @@ TEST_P(FrostSearch, ThickestAnswerOfTheModulesInUse) {
   EXPECT_EQ(Layer(3).H(), c.expected);
   EXPECT_EQ(H(3), c.expected);
   EXPECT_EQ(CallList(Calls().end() - 3, Calls().end()), FinalPushes(3, c.expected));
-  EXPECT_EQ(beeps_, c.validFrom && *c.validFrom <= 300 ? 0 : 1);
+  const QString reason = QString::fromUtf8(c.reason);
+  EXPECT_EQ(beeps_, reason.isEmpty() ? 0 : 1);
+  EXPECT_EQ(ShownReason(3), reason);
 }
 
 const CallList kAskedOnTab1 = {"AASHTO.Focused=True", "GelVRX.Focused=True",
                                "GelVRX.SeekLayerThickness(3,52.5,300,25)", "SSR.Focused=True",
                                "SSR.SeekLayerThickness(3,52.5,300,25)"};
+// The simulation's focus is given only on its own tab.
+const CallList kAskedOnTab2 = {"AASHTO.Focused=True", "SSR.SeekLayerThickness(3,52.5,300,25)", "GelVRX.Focused=True",
+                               "GelVRX.SeekLayerThickness(3,52.5,300,25)"};
+
+#define AT_300 "même à 300 mm, l'épaisseur maximale de la couche.\n"
+#define W18_SHORT "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n" AT_300
+#define HEAVE_SHORT "Soulèvement au gel supérieur au soulèvement admissible\n" AT_300
+#define PROTECTION_SHORT "Épaisseur totale inférieure à celle que requiert la protection contre le gel\n" AT_300
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, FrostSearch,
     ::testing::Values(
-        FrostCase{"SimulationWins", 1, true, 120.0f, 150.0f, 175.0f, kAskedOnTab1, 175.0f},
-        FrostCase{"AASHTOWins", 1, true, 210.0f, 150.0f, 175.0f, kAskedOnTab1, 225.0f},
-        // No AASHTO answer at all: the frost answers decide, not the current 100 mm.
-        FrostCase{"AASHTONeverMet", 1, true, 400.0f, 0.0f, 60.0f, kAskedOnTab1, 60.0f},
-        FrostCase{"NoAnswerGivesTheMinimum", 1, true, std::nullopt, 0.0f, 0.0f, kAskedOnTab1, 52.5f},
-        FrostCase{"ProtectionTabWithoutSimulation", 2, false, 120.0f, 200.0f, 999.0f,
+        FrostCase{"SimulationWins", 1, true, 120.0f, {150.0f}, {175.0f}, kAskedOnTab1, 175.0f},
+        FrostCase{"AASHTOWins", 1, true, 210.0f, {150.0f}, {175.0f}, kAskedOnTab1, 225.0f},
+        // No thickness carries the traffic: the layer keeps its 100 mm, which the thinner
+        // frost answers do not undercut.
+        FrostCase{"AASHTONeverMet", 1, true, 400.0f, {0.0f}, {60.0f}, kAskedOnTab1, 100.0f,
+                  W18_SHORT "Épaisseur retenue : 100 mm."},
+        // No module can answer (the AASHTO panel without a verdict): the minimum.
+        FrostCase{"NoAnswerGivesTheMinimum", 1, true, std::nullopt, {0.0f}, {0.0f}, kAskedOnTab1, 52.5f},
+        // A heave still above at Hmax: Hmax, and the user is told, never a thinner layer.
+        FrostCase{"HeaveNeverMet", 1, true, 120.0f, {150.0f}, {300.0f, false}, kAskedOnTab1, 300.0f,
+                  HEAVE_SHORT "Épaisseur retenue : 300 mm."},
+        FrostCase{"ProtectionNeverMet", 2, true, 120.0f, {300.0f, false}, {175.0f}, kAskedOnTab2, 300.0f,
+                  PROTECTION_SHORT "Épaisseur retenue : 300 mm."},
+        FrostCase{"NoCriterionMet", 2, true, 400.0f, {300.0f, false}, {300.0f, false}, kAskedOnTab2, 300.0f,
+                  W18_SHORT HEAVE_SHORT PROTECTION_SHORT "Épaisseur retenue : 300 mm."},
+        FrostCase{"ProtectionTabWithoutSimulation", 2, false, 120.0f, {200.0f}, {999.0f},
                   CallList{"AASHTO.Focused=True", "GelVRX.Focused=True", "GelVRX.SeekLayerThickness(3,52.5,300,25)"},
                   200.0f}),
     [](const ::testing::TestParamInfo<FrostCase>& info) { return std::string(info.param.name); });
+
+#undef AT_300
+#undef W18_SHORT
+#undef HEAVE_SHORT
+#undef PROTECTION_SHORT
 
 TEST_F(ThicknessSearch, FrostSearchStepWithoutRounding) {
   WriteIni("[OPTIONS]\nArrondirEpaisseurs=NON\n");
   Build();
   Choose(3, "Fondation à dimensionner");
   ClickTab(1);
-  panels_.ssr->seekAnswer = 133.0f;
+  panels_.ssr->seekAnswer = {133.0f};
   Calls().clear();
   Search(3);
   EXPECT_EQ(panels_.log.Only("SSR.Seek"), CallList{"SSR.SeekLayerThickness(3,52.5,300,1)"});
@@ -1063,8 +1104,8 @@ TEST_P(TransitionNotice, WhenTheNewTotalPassesTheTransitionDepth) {
   if (c.gelvrxOn) editor_->SetModuleActivation(kModuleGelVRX, true);
   ClickTab(c.tab);
   panels_.gelvrx->htransition = c.htransition;
-  panels_.gelvrx->seekAnswer = c.answer;
-  panels_.ssr->seekAnswer = c.answer;
+  panels_.gelvrx->seekAnswer = {c.answer};
+  panels_.ssr->seekAnswer = {c.answer};
   // On the AASHTO tab: valid from 10 mm below, which the step of 25 rounds up to the answer.
   panels_.aashto->validFrom = c.tab == 0 ? std::optional<float>(c.answer - 10.0f) : std::nullopt;
   messages_.clear();

@@ -257,10 +257,10 @@ class SSR final : public Module<SSRPanel> {
     frEau[index] = value;
   }
   /// What SeekLayerThickness answers; the panel's layer is left at it.
-  float seekAnswer = 0.0f;
-  float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override {
+  SoughtThickness seekAnswer;
+  SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override {
     Log("SeekLayerThickness(" + std::to_string(index) + "," + Num(Hmin) + "," + Num(Hmax) + "," + Num(H_ar) + ")");
-    if (seekAnswer != 0.0f) h[index] = seekAnswer;
+    if (seekAnswer.H != 0.0f) h[index] = seekAnswer.H;
     return seekAnswer;
   }
 };
@@ -273,9 +273,9 @@ class GelVRX final : public Module<GelVRXPanel> {
   void setIGN(std::optional<float> value) override { Log("IGN=" + Opt(value)); }
   /// What Htransition and SeekLayerThickness answer.
   std::optional<float> htransition;
-  float seekAnswer = 0.0f;
+  SoughtThickness seekAnswer;
   std::optional<float> Htransition() override { return htransition; }
-  float SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override {
+  SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override {
     Log("SeekLayerThickness(" + std::to_string(index) + "," + Num(Hmin) + "," + Num(Hmax) + "," + Num(H_ar) + ")");
     return seekAnswer;
   }

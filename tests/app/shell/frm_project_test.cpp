@@ -603,7 +603,7 @@ TEST_F(ProjectWindow, EditorIsScrolledWhenTheWindowIsSmaller) {
   EXPECT_FALSE(w->FormScroll->verticalScrollBar()->isVisible());
 }
 
-TEST_F(ProjectWindow, Picture) {
+TEST_F(ProjectWindow, PictureOfANewProject) {
   frmProject* w = NewWindow(1);
   Widgets(w->ctlProject1).txtProjectId->setText(QStringLiteral("A-20 km 312 à 318"));
   Widgets(w->ctlProject1).txtRoadId->setText(QStringLiteral("Lévis, direction est"));

@@ -23,19 +23,19 @@ using ThicknessCriterion = std::function<Verdict(double thickness)>;
 
 /// How a method reaches its answer and rounds it.
 enum class ThicknessRounding {
-  /// Minimum first (sufficient: the answer, as it is), then maximum (insufficient: no
-  /// answer); in between, bisection in singles from the start thickness until the
+  /// Minimum first (sufficient: the answer, as it is), then maximum (insufficient: none
+  /// within the bounds); in between, bisection in singles from the start thickness until the
   /// sufficient and insufficient thicknesses are less than 0.01 mm apart (or neighbouring
   /// singles). The sufficient side is rounded up to the step, to whole millimetres without
   /// one, and held at the maximum.
   Bisection,
   /// The start thickness (an estimate of the answer) rounded down to the step and held
   /// within the bounds (the step itself when that leaves nothing), then raised by the step,
-  /// at most to the maximum, until it is sufficient; still insufficient at the maximum: no
-  /// answer.
+  /// at most to the maximum, until it is sufficient; still insufficient at the maximum:
+  /// none within the bounds.
   StepUp,
   /// For a required thickness: held within the bounds, rounded up to the step, held at
-  /// the maximum.
+  /// the maximum; a requirement above the maximum: none within the bounds.
   RoundUp,
 };
 
@@ -66,7 +66,9 @@ enum class SearchOutcome {
 
 struct ThicknessAnswer {
   SearchOutcome outcome = SearchOutcome::NoneWithinBounds;
-  /// The thickness found (mm), as a single; 0 without an answer.
+  /// The thickness found (mm), as a single. When none within the bounds meets the
+  /// criterion, the maximum: the thickest the bounds allow, which still falls short. 0
+  /// when a trial failed.
   float thickness = 0.0f;
 
   bool Found() const noexcept { return outcome == SearchOutcome::Found; }
@@ -80,8 +82,8 @@ struct ThicknessAnswer {
 ThicknessAnswer SeekThickness(const ThicknessCriterion& criterion, const ThicknessSearch& search);
 
 /// The thickness from the one the criterion requires, by the round-up rule: only the
-/// bounds and the step of `search` count (no step, or a zero step, raises 11). Always
-/// found.
+/// bounds and the step of `search` count (no step, or a zero step, raises 11). Found,
+/// unless the requirement is above the maximum.
 ThicknessAnswer ThicknessForRequirement(double required, const ThicknessSearch& search);
 
 /// The smallest multiple of |step| at or above `value` (the value itself when it is one).

@@ -128,7 +128,8 @@ class GelVRX {
 
 /// The thickness (mm) of layer `key` the search gives: the required layer thickness held
 /// within Hmin and Hmax, rounded up to the step `H_ar` (a zero step raises 11), and held
-/// at Hmax. Meant after a successful calculation.
+/// at Hmax; not found (Hmax given) when the requirement is above Hmax. Meant after a
+/// successful calculation.
 base::ThicknessAnswer SeekRequiredThickness(const GelVRX& design, std::int16_t key, float Hmin, float Hmax,
                                             float H_ar);
 

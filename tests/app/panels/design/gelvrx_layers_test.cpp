@@ -104,7 +104,7 @@ TEST_P(RefusedLayer, LeftOutAndSaid) {
   EXPECT_EQ(Layers(), (std::vector<std::string>{"ESG-14:50", "MG-112:450", "SOL-SM:1000"}));
   EXPECT_FALSE(panel_->Calculate());
   EXPECT_TRUE(SaysExcluded());
-  EXPECT_EQ(panel_->SeekLayerThickness(3, 150, 1500, 50), 0.0f);
+  EXPECT_EQ(panel_->SeekLayerThickness(3, 150, 1500, 50).H, 0.0f);
   EXPECT_TRUE(messages_.empty());
   // Another material on that row takes part again.
   panel_->LayerAdd(2, Material("MG-20"), LayerValues{200});
@@ -177,6 +177,7 @@ TEST_F(GelLayers, SoilFactorEditedInTheMaterialTable) {
 struct SearchCase {
   float target;  // H + d: the thickness that meets the requirement exactly
   float expected;
+  bool met = true;  // false: more than Hmax is needed
 };
 
 class ThicknessSearch : public GelLayers, public ::testing::WithParamInterface<SearchCase> {};
@@ -187,16 +188,18 @@ TEST_P(ThicknessSearch, BoundsThenStepThenUpperBound) {
   const auto engine = Engine(1.0, 2400.0, {{100, 0}, {100, 0}, {1000, 1}});
   const float other = engine->HRequise() - GetParam().target;
   Activate(1.0f, 2400.0f, {{"MG-20", other}, {"MG-112", 300}, {"SOL-ML", 1000}});
-  EXPECT_EQ(panel_->SeekLayerThickness(2, 100, 800, 25), GetParam().expected);
+  const SoughtThickness answer = panel_->SeekLayerThickness(2, 100, 800, 25);
+  EXPECT_EQ(answer.H, GetParam().expected);
+  EXPECT_EQ(answer.met, GetParam().met);
   EXPECT_EQ(panel_->H(2), 300.0f) << "the editor applies the thickness, not the panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounding, ThicknessSearch,
-                         ::testing::Values(SearchCase{412, 425}, SearchCase{790, 800}, SearchCase{900, 800},
+                         ::testing::Values(SearchCase{412, 425}, SearchCase{790, 800}, SearchCase{900, 800, false},
                                            SearchCase{40, 100}, SearchCase{163, 175}),
     [](const ::testing::TestParamInfo<SearchCase>& info) {
       return "Needs" + std::to_string(static_cast<int>(info.param.target)) + "_gives" +
-             std::to_string(static_cast<int>(info.param.expected));
+             std::to_string(static_cast<int>(info.param.expected)) + (info.param.met ? "" : "_NotMet");
     });
 
 TEST_F(GelLayers, SearchOnTheEditorsRowBelowAnEmptyRow) {
@@ -208,11 +211,11 @@ TEST_F(GelLayers, SearchOnTheEditorsRowBelowAnEmptyRow) {
   Add(2, {"GB-20", 70});
   Add(3, {"MG-112", 450});
   Add(4, {"SOL-ML", 1000});
-  const float t = panel_->SeekLayerThickness(3, 150, 1500, 50);
+  const float t = panel_->SeekLayerThickness(3, 150, 1500, 50).H;
   const auto engine = Engine(1.0, 1000.0, {{70, 0}, {450, 0}, {1000, 1}});
   const double exact = 450.0 + engine->HRequise() - engine->HTotale();
   EXPECT_EQ(t, static_cast<float>(CeilingToStep(exact, 50)));
-  EXPECT_EQ(panel_->SeekLayerThickness(1, 150, 1500, 50), 0.0f) << "a row without a layer";
+  EXPECT_EQ(panel_->SeekLayerThickness(1, 150, 1500, 50).H, 0.0f) << "a row without a layer";
 
   // Applied, the structure is sufficient and the report says so.
   panel_->setH(3, t);

@@ -363,7 +363,7 @@ TEST_F(GelPanel, NotActivatedIgnoresEveryPush) {
   EXPECT_FALSE(panel_->Calculate());
   EXPECT_FALSE(panel_->XMLSave().has_value());
   EXPECT_EQ(panel_->Htransition(), std::nullopt);
-  EXPECT_EQ(panel_->SeekLayerThickness(1, 100, 800, 25), 0.0f);
+  EXPECT_EQ(panel_->SeekLayerThickness(1, 100, 800, 25).H, 0.0f);
   EXPECT_EQ(panel_->FR(), std::nullopt);
   EXPECT_FALSE(panel_->IsDirty());
   for (QWidget* w : std::initializer_list<QWidget*>{panel_->nmbFR, panel_->nmbFS, panel_->nmbHR, panel_->nmbHT,
@@ -397,7 +397,7 @@ TEST_F(GelPanel, CalculationErrorShownOncePerFailure) {
   // The last results stay; a search and the editor's reads run the calculation again
   // without repeating the message.
   EXPECT_EQ(Shown(panel_->nmbHR), "858");
-  EXPECT_EQ(panel_->SeekLayerThickness(2, 150, 1500, 50), 0.0f);
+  EXPECT_EQ(panel_->SeekLayerThickness(2, 150, 1500, 50).H, 0.0f);
   EXPECT_EQ(panel_->Htransition(), std::nullopt);
   EXPECT_EQ(messages_.size(), 1u);
 

@@ -101,7 +101,7 @@ TEST_F(PanelTest, ActivationGivesThePanelsDefaultsAndDeactivationForgetsEverythi
   EXPECT_FALSE(ssrtest::Ui(p).udnMVsec[1]->isEnabled());
   EXPECT_FALSE(ssrtest::Ui(p).nmbhadmis->isEnabled());
   EXPECT_FALSE(p.XMLSave());
-  EXPECT_EQ(p.SeekLayerThickness(3, 100, 500, 10), 0.0f);
+  EXPECT_EQ(p.SeekLayerThickness(3, 100, 500, 10).H, 0.0f);
 }
 
 TEST_F(PanelTest, AModuleSwitchedOffTakesNothingAndAnswersEmpty) {
@@ -119,7 +119,7 @@ TEST_F(PanelTest, AModuleSwitchedOffTakesNothingAndAnswersEmpty) {
   EXPECT_FALSE(p.H(1));
   EXPECT_EQ(p.MVsec(1), 0.0f);
   EXPECT_FALSE(p.IsDirty());
-  EXPECT_EQ(p.SeekLayerThickness(1, 100, 500, 10), 0.0f);
+  EXPECT_EQ(p.SeekLayerThickness(1, 100, 500, 10).H, 0.0f);
   EXPECT_FALSE(p.XMLSave());
   EXPECT_TRUE(messages_.empty());
 }
@@ -242,7 +242,7 @@ TEST_F(PanelTest, WithoutAdmissibleHeaveNothingOfTheHeaveIsUsableWhateverTheCode
     EXPECT_FALSE(ssrtest::Ui(p).optGradTp[0]->isEnabled()) << code;
     EXPECT_FALSE(ssrtest::Ui(p).nmbZ->isEnabled()) << code;
     EXPECT_FALSE(ssrtest::Ui(p).nmbh->isEnabled()) << code;
-    EXPECT_EQ(p.SeekLayerThickness(1, 100, 500, 10), 0.0f);
+    EXPECT_EQ(p.SeekLayerThickness(1, 100, 500, 10).H, 0.0f);
     EXPECT_FLOAT_EQ(*p.H(1), 250.0f);
   }
 }
@@ -440,7 +440,8 @@ struct SearchCase {
   float found;  ///< the engine's answer
   float hmin, hmax, step;
   float firstWithin;  ///< the least thickness whose heave is within hadmis
-  float expected;     ///< 0: not found
+  float expected;     ///< 0: no answer
+  bool met = true;    ///< false: still above at Hmax
 };
 
 class SearchTest : public PanelTest, public ::testing::WithParamInterface<SearchCase> {};
@@ -459,9 +460,10 @@ TEST_P(SearchTest, TheEnginesThicknessIsRoundedThenRaisedWhileTheHeaveIsAbove) {
     return c.found;
   };
   engine.heave = [&](Cryomod::SSR& s) { return s.Layer(4).H() >= c.firstWithin ? 0.03 : 0.05; };
-  const float h = p.SeekLayerThickness(4, c.hmin, c.hmax, c.step);
+  const SoughtThickness answer = p.SeekLayerThickness(4, c.hmin, c.hmax, c.step);
   EXPECT_EQ(keySought, 4);
-  EXPECT_FLOAT_EQ(h, c.expected);
+  EXPECT_FLOAT_EQ(answer.H, c.expected);
+  EXPECT_EQ(answer.met, c.met);
   EXPECT_FLOAT_EQ(*p.H(4), c.expected > 0 ? c.expected : before);
   EXPECT_FALSE(p.IsDirty());
 }
@@ -472,14 +474,17 @@ INSTANTIATE_TEST_SUITE_P(Searches, SearchTest,
                                            SearchCase{337, 200, 1000, 10, 360, 360},   // and on while above
                                            SearchCase{337, 200, 335, 10, 335, 335},    // up to Hmax
                                            SearchCase{195, 200, 1000, 10, 0, 200},     // not below Hmin
-                                           SearchCase{337, 200, 345, 10, 400, 0},      // above at Hmax: not found
-                                           SearchCase{0, 200, 1000, 10, 0, 0}),
+                                           // Above at Hmax: Hmax, not met, never a thinner layer.
+                                           SearchCase{337, 200, 345, 10, 400, 345, false},
+                                           SearchCase{345, 200, 345, 10, 400, 345, false},
+                                           SearchCase{0, 200, 1000, 10, 0, 0}),  // the engine cannot search
     [](const ::testing::TestParamInfo<SearchCase>& info) {
       using test_support::Number;
       const SearchCase& c = info.param;
       return test_support::CaseName("Found " + Number(c.found) + " Hmax " + Number(c.hmax) + " within " +
-                                    Number(c.firstWithin) + " gives " + Number(c.expected));
-    });       // the engine cannot search
+                                    Number(c.firstWithin) + " gives " + Number(c.expected) +
+                                    (c.met ? "" : " not met"));
+    });
 
 TEST_F(PanelTest, TheSearchTakesTheRowsKeyAndRefusesWhatItCannotSearch) {
   ctlSSRui& p = MakePanel();
@@ -496,9 +501,9 @@ TEST_F(PanelTest, TheSearchTakesTheRowsKeyAndRefusesWhatItCannotSearch) {
     return 300.0f;
   };
   engine.heave = [](Cryomod::SSR&) { return 0.0; };
-  EXPECT_FLOAT_EQ(p.SeekLayerThickness(5, 100, 900, 10), 300.0f);
-  EXPECT_EQ(p.SeekLayerThickness(3, 100, 900, 10), 0.0f);  // no layer on the row
-  EXPECT_EQ(p.SeekLayerThickness(8, 100, 900, 10), 0.0f);  // the subgrade
+  EXPECT_FLOAT_EQ(p.SeekLayerThickness(5, 100, 900, 10).H, 300.0f);
+  EXPECT_EQ(p.SeekLayerThickness(3, 100, 900, 10).H, 0.0f);  // no layer on the row
+  EXPECT_EQ(p.SeekLayerThickness(8, 100, 900, 10).H, 0.0f);  // the subgrade
   EXPECT_EQ(keys, std::vector<std::int16_t>{3});
   const testsupport::Raised r = testsupport::Catch([&] { p.SeekLayerThickness(5, 100, 900, 0); });
   EXPECT_EQ(r.number, 5);
@@ -511,7 +516,9 @@ TEST_F(PanelTest, TheRealSearchOnTheSubbaseMeetsTheAdmissibleHeave) {
   p.sethadmis(0.02);
   p.setFocused(true);
   ASSERT_FALSE(ssr::HeaveWithinAdmissible(p.Simulation()->SSRDataObject().FrostHeave(), 0.02));
-  const float h = p.SeekLayerThickness(4, 300, 1500, 10);
+  const SoughtThickness answer = p.SeekLayerThickness(4, 300, 1500, 10);
+  ASSERT_TRUE(answer.met);
+  const float h = answer.H;
   ASSERT_GT(h, 0.0f);
   EXPECT_EQ(std::fmod(h, 10.0f), 0.0f);
   p.setH(4, h);  // the editor applies it
