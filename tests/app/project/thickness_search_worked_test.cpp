@@ -92,8 +92,15 @@ struct RowHeaves {
 const RowHeaves kHeaves[] = {{3, "0,045", "0,04", std::nullopt}, {4, "0,025", "0,022", 1500.0f},
                              {5, "0,015", "0,01", std::nullopt}};
 
-/// A count of vehicles a day that no layer of the worked project carries within its limits.
-const QString kHugeCount = QStringLiteral("30000000");
+/// A traffic that no layer of the worked project carries within its limits: the largest
+/// count of vehicles a day the traffic window takes, all of them heavy vehicles, growing
+/// by 10 % a year.
+struct Traffic {
+  const char* count;
+  const char* heavyShare;
+  const char* growth;
+};
+const Traffic kHugeTraffic{"1000000", "100", "10"};
 
 const char* TabName(std::int16_t tab) {
   switch (tab) {
@@ -186,14 +193,17 @@ class WorkedSearch : public ::testing::TestWithParam<SearchCase> {
     QTest::mouseClick(calculations, Qt::LeftButton);
     ASSERT_EQ(ssr_->hadmis(), QLocale().toDouble(QString::fromLatin1(text)));
   }
-  /// The count of the traffic window typed again.
-  void CountVehicles(const QString& count) {
+  /// The count, the heavy-vehicle share and the growth of the traffic window typed again.
+  void CountVehicles(const Traffic& counted) {
     auto* objectives = qobject_cast<ctlObjectives*>(W().ctlObjectives1);
     ASSERT_NE(objectives, nullptr);
     QTest::mouseClick(objectives->cmdECAS, Qt::LeftButton);
     frmECAS* traffic = objectives->TrafficWindow();
     ASSERT_TRUE(traffic && traffic->isVisible());
-    Type(traffic->nmbCountingTrafic, count);
+    Type(traffic->nmbCountingTrafic, QString::fromLatin1(counted.count));
+    Type(traffic->nmbFractVL, QString::fromLatin1(counted.heavyShare));
+    Type(traffic->nmbg, QString::fromLatin1(counted.growth));
+    ASSERT_EQ(traffic->nmbCountingTrafic->Value().toDouble(), QString::fromLatin1(counted.count).toDouble());
     QTest::mouseClick(traffic->cmdOK, Qt::LeftButton);
   }
   /// "Sol de gélivité uniforme" unticked in the frost-protection panel: the protection
@@ -293,7 +303,7 @@ TEST_P(WorkedSearch, NeverThinnerForACriterionOutOfReach) {
         // A generous admissible heave: the frost answers lie below the layer's thickness,
         // which the traffic out of reach must keep.
         TypeAdmissibleHeave("0,06");
-        CountVehicles(kHugeCount);
+        CountVehicles(kHugeTraffic);
         break;
       case Short::kProtection:
         // The transition depth asked for, the other granular layers at their minimum.
@@ -304,7 +314,7 @@ TEST_P(WorkedSearch, NeverThinnerForACriterionOutOfReach) {
         break;
     }
   } else if (c.out == Short::kW18) {
-    CountVehicles(kHugeCount);
+    CountVehicles(kHugeTraffic);
   }
   ClickTab(c.tab);
   ASSERT_FALSE(HasFailure());
