@@ -60,13 +60,14 @@
 #include <vector>
 
 #include "controls/ole_color.h"
+#include "controls/pending_entry.h"
 
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 
-class NumBox : public QWidget {
+class NumBox : public QWidget, public controls::PendingEntry {
   Q_OBJECT
   Q_PROPERTY(int NumericDataType READ NumericDataType WRITE storeNumericDataType)
   Q_PROPERTY(QVariant Value READ Value WRITE storeValue)
@@ -165,6 +166,14 @@ class NumBox : public QWidget {
   int LimitHit() const { return limitHit_; }
   /// The text box holds typing that is not committed yet.
   bool TextEdited() const { return textEdited_; }
+  /// The same, for the commands that commit typing before they act.
+  bool EntryPending() const override { return textEdited_; }
+  /// Commits the typing as leaving the box does, with the same beep and reason when the
+  /// box refuses the text or moves the number to a limit; nothing when nothing was typed.
+  /// True when the box holds the number typed; false when the text is no number (it
+  /// stays in the box, which keeps the focus), too large for the type, refused beyond
+  /// the limits, or moved to a limit.
+  bool CommitEntry() override;
   /// The user's decimal separator, as of the last commit or display.
   QString DecimalSeparator() const { return decimalSeparator_; }
 
@@ -299,10 +308,12 @@ class NumBox : public QWidget {
   /// The default of a number key for the stored type.
   QVariant TypedDefault(double number) const;
 
-  void CommitText();
+  /// Commits the text in the box, typed or not; true when the box then holds the number
+  /// typed (see CommitEntry).
+  bool CommitText();
   /// Holds `number` as a tagged number of the box's type; a number beyond the type beeps
-  /// and the held number stays as it was. Limits are not applied.
-  void HoldNumber(double number);
+  /// and the held number stays as it was (false). Limits are not applied.
+  bool HoldNumber(double number);
   void ApplyLimits();
   /// The limit `number`, held in the box's type, would pass: 0 none, 1 `Max`, 2 `Min`.
   int LimitPassed(double number) const;

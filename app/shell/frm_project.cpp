@@ -305,6 +305,8 @@ bool frmProject::ProjectLoadXML(const QString& path) {
 // ---- Saving ----------------------------------------------------------------------------------
 
 bool frmProject::FileSave() {
+  // A number typed and not yet confirmed is part of the project the user saves.
+  if (!ctlProject1->CommitEntry()) return false;
   // A file delivered with the program (a typical section) is a starting point, never
   // written: the project gets a name of the user's own.
   if (fileName_.isEmpty() || IsDeliveredDataPath(fileName_)) return FileSaveAs();
@@ -314,6 +316,7 @@ bool frmProject::FileSave() {
 }
 
 bool frmProject::FileSaveAs() {
+  if (!ctlProject1->CommitEntry()) return false;
   // Cancelling writes nothing, not even to the file the project already has.
   const std::optional<QString> path = AskProjectFileToSave(windowTitle());
   if (!path) return false;
@@ -435,6 +438,8 @@ bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion,
 // ---- Report ----------------------------------------------------------------------------------
 
 bool frmProject::FilePrint() {
+  // The report shows the number being typed, as the file would.
+  if (!ctlProject1->CommitEntry()) return false;
   const report::ReportHeader header{dbPath_, fileName_, creationDate_};
   return report::FillReportDatabase(header, [this](const core::Connection& conn) { ctlProject1->DBPrint(conn); });
 }
@@ -500,6 +505,12 @@ void frmProject::closeEvent(QCloseEvent* event) {
   }
   bool close = true;
   const bool handled = ReportErrors(QStringLiteral("La fermeture du projet n'a pu se faire."), [&] {
+    // A number being typed is a change like any other; one its box refuses keeps the
+    // window open, the box saying why.
+    if (!ctlProject1->CommitEntry()) {
+      close = false;
+      return;
+    }
     if (!ctlProject1->IsDirty() && !unsavedChanges_) return;
     const QString text = LoadResString(50111) + QStringLiteral(" '") + windowTitle() + QStringLiteral("' ?");
     switch (ShowMessage(text, MsgButtons::YesNoCancel, MsgIcon::Question, QString(), MsgResult::No)) {

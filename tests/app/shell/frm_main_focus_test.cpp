@@ -1,10 +1,7 @@
 // The project in view keeps the commands and the keyboard, whatever window had them
 // before: the report preview, another program, a second project; and a frame made smaller
-// leaves every control of the project within reach.
-//
-// The worked project (every module, objectives, traffic tool, Québec) is opened in the
-// frame as a user opens a file, on the frost simulation's tab, whose panel calculates
-// only while its window is the one in front.
+// leaves every control of the project within reach. The worked project is opened in the
+// frame as a user opens a file (project_in_view.h).
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -26,7 +23,7 @@
 #include "controls/form_scroll_area.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "panels/objectives/frm_ecas.h"
-#include "report/report_printing.h"
+#include "project_in_view.h"
 #include "shell/frm_main.h"
 #include "shell/frm_project.h"
 #include "shell/frm_rapport.h"
@@ -34,86 +31,11 @@
 #include "support/desktop_session.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
-#include "support/worked_project.h"
 
 namespace {
 
-using test_support::WorkedProject;
-
-class ProjectInView : public ::testing::Test {
- protected:
-  void SetUp() override {
-    worked_ = std::make_unique<WorkedProject>(WorkedProject::kEveryModule);
-    worked_->ChooseObjectives();
-    worked_->CountTraffic();
-    worked_->LoadQuebec();
-    ASSERT_TRUE(worked_->Window()->FileSave());
-    file_ = worked_->Window()->FileName();
-    ASSERT_TRUE(worked_->CloseWindow());
-    previousDialog_ = report::setPrintDialogHandler([](QPrinter&, int, QWidget*) { return false; });
-  }
-  void TearDown() override {
-    delete main_.data();
-    report::setPrintDialogHandler(previousDialog_);
-    worked_.reset();
-  }
-
-  /// The frame, `size`, with the worked project opened from its file, on the tab `tab`.
-  void Open(const QSize& size = QSize(1400, 900), int tab = kModuleSSR) {
-    main_ = new frmMain;
-    main_->resize(size);
-    main_->show();
-    main_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data()));
-    main_->OpenCommandLineFiles({file_});
-    project_ = main_->ActiveProject();
-    ASSERT_NE(project_, nullptr);
-    QTabBar* bar = Widgets(project_->ctlProject1).stbModules->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(bar->currentIndex(), tab);
-  }
-
-  /// A click into the "Début et fin" box of `project`, the text typed at its end on the
-  /// keyboard (the keys go where the program sends them), then Tab.
-  void TypeIntoRoad(frmProject* project, const QString& text) {
-    QLineEdit* box = Widgets(project->ctlProject1).txtRoadId;
-    QTest::mouseClick(box, Qt::LeftButton);
-    Key(Qt::Key_End);
-    for (const QChar c : text) QTest::keyClick(main_->windowHandle(), c.toLatin1());
-    Key(Qt::Key_Tab);
-  }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(main_->windowHandle(), key, modifiers);
-  }
-  QByteArray FileText() const {
-    QFile f(file_);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  /// The Window menu's entries checked, by their captions.
-  QStringList CheckedWindowEntries() {
-    QMenu* menu = main_->mnuWindow;
-    QMetaObject::invokeMethod(menu, "aboutToShow");
-    QStringList checked;
-    for (QAction* a : menu->actions())
-      if (a->isCheckable() && a->isChecked()) checked << a->text();
-    return checked;
-  }
-  /// Saved with Ctrl+S: the road's text is in the file.
-  void ExpectSavedWith(const QString& road) {
-    Key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(FileText().contains((QStringLiteral("<Localisation>") + road + QStringLiteral("<")).toUtf8()))
-        << "Ctrl+S did not write the file";
-    EXPECT_FALSE(project_->ctlProject1->IsDirty());
-  }
-
-  std::unique_ptr<WorkedProject> worked_;
-  QString file_;
-  QPointer<frmMain> main_;
-  QPointer<frmProject> project_;
-  report::PrintDialogHandler previousDialog_;
-};
-
-const QString kRoad = QStringLiteral("Route 175, km 12 à 14");
+using test_support::kRoad;
+using test_support::ProjectInView;
 
 // ---- The report preview ----------------------------------------------------------------
 
