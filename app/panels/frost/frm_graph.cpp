@@ -901,8 +901,18 @@ bool frmGraph::EditorKeyPress(QKeyEvent* key) {
   return true;
 }
 
-void frmGraph::EditorCommit() {
-  if (committing_ || txtEdit->isHidden() || editGrid_ != grdMeasures) return;
+bool frmGraph::EntryPending() const { return !txtEdit->isHidden() && editGrid_ == grdMeasures; }
+
+bool frmGraph::CommitEntry() {
+  if (!EntryPending()) return true;
+  const bool editing = txtEdit->hasFocus();
+  const bool taken = EditorCommit();
+  if (editing) grdMeasures->setFocus();
+  return taken;
+}
+
+bool frmGraph::EditorCommit() {
+  if (committing_ || txtEdit->isHidden() || editGrid_ != grdMeasures) return true;
   committing_ = true;
   const QString text = txtEdit->text();
   QString refusal;
@@ -924,4 +934,5 @@ void frmGraph::EditorCommit() {
   txtEdit->hide();
   committing_ = false;
   Q_EMIT GridChange(grdMeasures, editRow_, editCol_);
+  return refusal.isEmpty();
 }
