@@ -1,5 +1,6 @@
 #include "shell/frm_project.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -468,11 +470,17 @@ void frmProject::SetUserLevel() { ctlProject1->SetUserLevel(); }
 void frmProject::ActiveChanged(bool active) {
   if (active == active_ || unloaded_) return;
   active_ = active;
+  // A click into one of the project's controls brought the window to the front: that
+  // control has the keys already, and keeps them. The frost simulation takes them when
+  // the window comes back by other means (the Window menu, another window closing).
+  QPointer<QWidget> clicked = active ? QApplication::focusWidget() : nullptr;
+  if (clicked && !isAncestorOf(clicked)) clicked = nullptr;
   // The frost simulation calculates only while its project is the one in front.
   ReportErrors(QStringLiteral("Le module de simulation du gel n'a pu suivre l'activation de la fenêtre."), [&] {
     if (active) ctlProject1->ModuleFocusGive(kModuleSSR);
     else ctlProject1->ModuleFocusRemove(kModuleSSR);
   });
+  if (clicked && QApplication::focusWidget() != clicked) clicked->setFocus(Qt::OtherFocusReason);
 }
 
 void frmProject::WatchSubWindow() {

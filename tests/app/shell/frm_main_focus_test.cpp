@@ -17,10 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "../panels/frost/ssr_widgets.h"
 #include "controls/form_scroll_area.h"
+#include "controls/num_box.h"
+#include "controls/tagged_number.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "panels/objectives/frm_ecas.h"
 #include "project_in_view.h"
@@ -95,6 +98,48 @@ TEST_F(ProjectInView, ASecondProjectMadeOverAMaximisedOneTakesTheKeys) {
   TypeIntoRoad(project_, QStringLiteral("C"));
   EXPECT_EQ(Widgets(second->ctlProject1).txtRoadId->text(), QStringLiteral("Rang 4"));
   ExpectSavedWith(kRoad + QStringLiteral("C"));
+}
+
+// ---- Two projects side by side -----------------------------------------------------------
+
+TEST_F(ProjectInView, TheFirstClickIntoATiledProjectBehindTakesTheKeys) {
+  if (!test_support::OnDesktop()) return test_support::RunOnDesktop();
+  Open();  // on the frost simulation's tab, which takes the keys when its project comes to the front
+  Key(Qt::Key_N, Qt::ControlModifier);
+  frmProject* second = main_->ActiveProject();
+  ASSERT_NE(second, project_.data());
+  main_->mnuWindowTileHorizontal->trigger();
+  ssrtest::SsrWidgets ssr(*Widgets(project_->ctlProject1).ctlSSRui1);
+
+  struct Click {
+    const char* name;
+    QWidget* target;
+    const char* typed;
+    std::function<bool()> took;
+  };
+  QLineEdit* road = Widgets(project_->ctlProject1).txtRoadId;
+  NumBox* thickness = Widgets(project_->ctlProject1).udnH[3];
+  const Click clicks[] = {
+      {"Début et fin, at its end", road, "AB CD", [&] { return road->text() == kRoad + QStringLiteral("AB CD"); }},
+      {"a thickness, over its number", thickness->TextBox(), "300",
+       [&] { return controls::NumberOf(thickness->Value()) == 300.0; }},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.name);
+    // The other project in front, as the user left it.
+    QTest::mouseClick(Widgets(second->ctlProject1).txtRoadId, Qt::LeftButton);
+    ASSERT_EQ(main_->ActiveProject(), second);
+
+    QTest::mouseClick(c.target, Qt::LeftButton);
+    EXPECT_EQ(main_->ActiveProject(), project_.data());
+    EXPECT_TRUE(c.target->hasFocus()) << "the click did not reach the box";
+    if (c.target == road) Key(Qt::Key_End);
+    else Key(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(QString::fromLatin1(c.typed));
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(c.took());
+    EXPECT_FALSE(ssr.chkShowGraph->isChecked()) << "the keys went to the frost panel";
+  }
 }
 
 // ---- A smaller frame -------------------------------------------------------------------
