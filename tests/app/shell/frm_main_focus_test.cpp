@@ -142,6 +142,60 @@ TEST_F(ProjectInView, TheFirstClickIntoATiledProjectBehindTakesTheKeys) {
   }
 }
 
+// ---- The project's own windows ---------------------------------------------------------
+
+TEST_F(ProjectInView, CtrlSAndCtrlPInTheFrostChartOrTheTrafficWindowActOnTheirProject) {
+  if (!test_support::OnDesktop()) return test_support::RunOnDesktop();
+  Open();
+  ssrtest::SsrWidgets ssr(*Widgets(project_->ctlProject1).ctlSSRui1);
+  auto* objectives = dynamic_cast<ctlObjectives*>(Widgets(project_->ctlProject1).ctlObjectives1);
+  ASSERT_NE(objectives, nullptr);
+  const auto inFront = [](QWidget* w) {
+    if (!w) return false;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+  };
+  struct Owned {
+    const char* name;
+    std::function<QWidget*()> open;  ///< opened as the user opens it, or brought to the front
+  };
+  const Owned windows[] = {
+      {"the frost chart",
+       [&]() -> QWidget* {
+         if (!ssr.chkShowGraph->isChecked())
+           QTest::mouseClick(ssr.chkShowGraph, Qt::LeftButton, {}, QPoint(6, ssr.chkShowGraph->height() / 2));
+         QWidget* chart = nullptr;
+         for (QWidget* w : QApplication::topLevelWidgets())
+           if (w->objectName() == QLatin1String("frmGraph") && w->isVisible()) chart = w;
+         return inFront(chart) ? chart : nullptr;
+       }},
+      {"the traffic window",
+       [&]() -> QWidget* {
+         QTest::mouseClick(objectives->cmdECAS, Qt::LeftButton);
+         return inFront(objectives->TrafficWindow()) ? objectives->TrafficWindow() : nullptr;
+       }},
+  };
+  QString road = kRoad;
+  char letter = 'E';
+  for (const Owned& owned : windows) {
+    SCOPED_TRACE(owned.name);
+    // Typed in the project, then its window in front.
+    ASSERT_TRUE(inFront(main_.data()));
+    road += QLatin1Char(letter++);
+    TypeIntoRoad(project_, road.right(1));
+    QWidget* window = owned.open();
+    ASSERT_NE(window, nullptr) << "the window did not come to the front";
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(SavedWith(road)) << "Ctrl+S did not save the project";
+    EXPECT_FALSE(project_->ctlProject1->IsDirty());
+    const int dialogs = printDialogs_;
+    QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printDialogs_, dialogs + 1) << "Ctrl+P did not print the project";
+    EXPECT_EQ(QApplication::activeWindow(), window);
+  }
+}
+
 // ---- A smaller frame -------------------------------------------------------------------
 
 TEST_F(ProjectInView, AtASmallFrameEveryControlCanBeScrolledTo) {
