@@ -202,8 +202,10 @@ int frmGraph::SplitterTop() const { return lblDrag->y(); }
 
 void frmGraph::LoadSettings() {
   const QString section = QString::fromLatin1(kSecInterfaceSSRGraph);
-  const double left = SettingNumber("WindowLeft").value_or(0);
-  const double top = SettingNumber("WindowTop").value_or(0);
+  const std::optional<double> savedLeft = SettingNumber("WindowLeft");
+  const std::optional<double> savedTop = SettingNumber("WindowTop");
+  const double left = savedLeft.value_or(0);
+  const double top = savedTop.value_or(0);
   double w = SettingNumber("WindowWidth").value_or(kDefaultWidthTwips);
   double h = SettingNumber("WindowHeight").value_or(kDefaultHeightTwips);
   if (w < Tw(minimumWidth()) || h < Tw(minimumHeight())) {
@@ -216,7 +218,9 @@ void frmGraph::LoadSettings() {
   for (const QScreen* screen : QGuiApplication::screens())
     onScreen = onScreen || screen->availableGeometry().intersects(placement);
   if (!onScreen) placement = QRect(0, 0, Px(kDefaultWidthTwips), Px(kDefaultHeightTwips));
-  move(placement.topLeft());
+  // Without a place of its own yet, the window opens where its owner puts it (over its
+  // project), not in the screen's corner.
+  if (savedLeft && savedTop && onScreen) move(placement.topLeft());
   resize(placement.size());
 
   const int sh = SplitterHeight();

@@ -10,7 +10,9 @@
 // writes the chart and the grids and rereads the measurements on GridChange.
 //
 // Placement and choices are kept in the settings section "INTERFACE SSRGraph": read when
-// the window is made, written when it goes (closed by the user or by its owner).
+// the window is made, written when it goes (closed by the user or by its owner). A window
+// with no place of its own in the settings is left where it is made, for its owner to
+// place it.
 
 #include <QLineEdit>
 #include <QPointer>

@@ -196,6 +196,38 @@ TEST_F(ProjectInView, CtrlSAndCtrlPInTheFrostChartOrTheTrafficWindowActOnTheirPr
   }
 }
 
+TEST_F(ProjectInView, TheFrostChartOpensOverItsProjectInsideTheScreen) {
+  if (!test_support::OnDesktop()) return test_support::RunOnDesktop();
+  Open(QSize(1280, 720));
+  const QRect room = main_->screen()->availableGeometry();
+  // The frame in the screen's other corner, as a user may leave it.
+  const QPoint at = room.bottomRight() + QPoint(1, 1) - QPoint(main_->frameGeometry().width(),
+                                                               main_->frameGeometry().height());
+  main_->move(at);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->pos() == at; }));
+  ssrtest::SsrWidgets ssr(*Widgets(project_->ctlProject1).ctlSSRui1);
+  QTest::mouseClick(ssr.chkShowGraph, Qt::LeftButton, {}, QPoint(6, ssr.chkShowGraph->height() / 2));
+  QWidget* chart = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmGraph") && w->isVisible()) chart = w;
+  ASSERT_NE(chart, nullptr) << "the frost chart did not open";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+  // Placed and framed by the window manager.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chart->frameGeometry() != chart->geometry(); }));
+
+  const QRect frame = chart->frameGeometry();
+  const QWidget* sub = project_->parentWidget();
+  const QRect project(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+  EXPECT_TRUE(room.contains(frame)) << "the chart runs off the screen";
+  EXPECT_TRUE(project.contains(frame)) << "the chart opened away from its project: " << frame.x() << ","
+                                       << frame.y() << " " << frame.width() << "x" << frame.height() << " for "
+                                       << project.x() << "," << project.y() << " " << project.width() << "x"
+                                       << project.height();
+  // The whole desktop, the chart over its project.
+  const QString picture = test_support::ScreensFolder() + QStringLiteral("/graphe-gel-sur-projet.png");
+  EXPECT_TRUE(main_->screen()->grabWindow(0).save(picture, "PNG")) << picture.toStdString();
+}
+
 // ---- A smaller frame -------------------------------------------------------------------
 
 TEST_F(ProjectInView, AtASmallFrameEveryControlCanBeScrolledTo) {
