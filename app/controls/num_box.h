@@ -29,10 +29,12 @@
 // Typing: Enter commits (unless `Locked`) and Esc drops the typing; the box takes both
 // keys, so a dialog's default and cancel buttons do not fire from inside it. Leaving the
 // box commits typed text; opening a context menu or switching to another application
-// does not. A commit whose text is still what the box showed keeps the number held: the
-// display may round it (0.125 under "0.00") or group it. A text that is no number beeps
-// and keeps the focus in the box. Every refusal, and every number moved to a limit, also
-// says why in a balloon at the box (controls/reason_balloon.h), with the allowed range.
+// does not. A command that saves, prints or closes commits it first, as leaving the box
+// would (CommitEntry, controls/pending_entry.h). A commit whose text is still what the
+// box showed keeps the number held: the display may round it (0.125 under "0.00") or
+// group it. A text that is no number beeps and keeps the focus in the box. Every
+// refusal, and every number moved to a limit, also says why in a balloon at the box
+// (controls/reason_balloon.h), with the allowed range.
 //
 // Signals with reference arguments let a handler change what the box does next: connect
 // them directly (the default within one thread), never queued.
