@@ -144,7 +144,9 @@ void NumBox::AnnounceChange() {
   Q_EMIT Change();
 }
 
-void NumBox::CommitText() {
+bool NumBox::CommitEntry() { return !textEdited_ || CommitText(); }
+
+bool NumBox::CommitText() {
   UpdateDecimalSeparator();
   const QString typed = txt_->text();
   if (!textEdited_ || typed == shownText_) {
@@ -153,7 +155,7 @@ void NumBox::CommitText() {
     CommitStarting();
     textEdited_ = false;
     AnnounceChange();
-    return;
+    return true;
   }
   const QString s = controls::NormalizeNumberText(typed, decimalSeparator_);
   if (s != typed) txt_->setText(s);
@@ -173,7 +175,7 @@ void NumBox::CommitText() {
     } else {
       txt_->setFocus();
     }
-    return;
+    return false;
   }
   if (refusesBeyondLimits_ && useMinMax_ && IsConvertingType(type_) && LimitPassed(*number) != 0) {
     // Nothing is taken: the box shows its own number again and says what it accepts.
@@ -183,9 +185,9 @@ void NumBox::CommitText() {
     DisplayValue();
     SelectAllText();
     if (!inFocusOut_) txt_->setFocus();
-    return;
+    return false;
   }
-  HoldNumber(*number);
+  bool taken = HoldNumber(*number);
   if (useMinMax_) {
     ApplyLimits();
     if (limitHit_ != 0) {
@@ -199,19 +201,22 @@ void NumBox::CommitText() {
       Q_EMIT LimitReach(text, which);
       if (!inFocusOut_) txt_->setFocus();
       DisplayValue();
+      taken = false;
     }
   }
   textEdited_ = false;
   AnnounceChange();
+  return taken;
 }
 
-void NumBox::HoldNumber(double number) {
+bool NumBox::HoldNumber(double number) {
   if (!IsConvertingType(type_)) {
     value_ = QVariant(number);
-    return;
+    return true;
   }
   try {
     value_ = controls::ToNumericType(number, type_);
+    return true;
   } catch (const base::Error&) {
     Beep();  // too large for the type: the number stays as it was
     // The limit it passed, when the box has one; else the type's own.
@@ -226,6 +231,7 @@ void NumBox::HoldNumber(double number) {
     } else {
       ShowRefusal(QStringLiteral("Valeur refusée : nombre trop grand"));
     }
+    return false;
   }
 }
 

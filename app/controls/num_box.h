@@ -29,10 +29,12 @@
 // Typing: Enter commits (unless `Locked`) and Esc drops the typing; the box takes both
 // keys, so a dialog's default and cancel buttons do not fire from inside it. Leaving the
 // box commits typed text; opening a context menu or switching to another application
-// does not. A commit whose text is still what the box showed keeps the number held: the
-// display may round it (0.125 under "0.00") or group it. A text that is no number beeps
-// and keeps the focus in the box. Every refusal, and every number moved to a limit, also
-// says why in a balloon at the box (controls/reason_balloon.h), with the allowed range.
+// does not. A command that saves, prints or closes commits it first, as leaving the box
+// would (CommitEntry, controls/pending_entry.h). A commit whose text is still what the
+// box showed keeps the number held: the display may round it (0.125 under "0.00") or
+// group it. A text that is no number beeps and keeps the focus in the box. Every
+// refusal, and every number moved to a limit, also says why in a balloon at the box
+// (controls/reason_balloon.h), with the allowed range.
 //
 // Signals with reference arguments let a handler change what the box does next: connect
 // them directly (the default within one thread), never queued.
@@ -60,13 +62,14 @@
 #include <vector>
 
 #include "controls/ole_color.h"
+#include "controls/pending_entry.h"
 
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 
-class NumBox : public QWidget {
+class NumBox : public QWidget, public controls::PendingEntry {
   Q_OBJECT
   Q_PROPERTY(int NumericDataType READ NumericDataType WRITE storeNumericDataType)
   Q_PROPERTY(QVariant Value READ Value WRITE storeValue)
@@ -165,6 +168,14 @@ class NumBox : public QWidget {
   int LimitHit() const { return limitHit_; }
   /// The text box holds typing that is not committed yet.
   bool TextEdited() const { return textEdited_; }
+  /// The same, for the commands that commit typing before they act.
+  bool EntryPending() const override { return textEdited_; }
+  /// Commits the typing as leaving the box does, with the same beep and reason when the
+  /// box refuses the text or moves the number to a limit; nothing when nothing was typed.
+  /// True when the box holds the number typed; false when the text is no number (it
+  /// stays in the box, which keeps the focus), too large for the type, refused beyond
+  /// the limits, or moved to a limit.
+  bool CommitEntry() override;
   /// The user's decimal separator, as of the last commit or display.
   QString DecimalSeparator() const { return decimalSeparator_; }
 
@@ -299,10 +310,12 @@ class NumBox : public QWidget {
   /// The default of a number key for the stored type.
   QVariant TypedDefault(double number) const;
 
-  void CommitText();
+  /// Commits the text in the box, typed or not; true when the box then holds the number
+  /// typed (see CommitEntry).
+  bool CommitText();
   /// Holds `number` as a tagged number of the box's type; a number beyond the type beeps
-  /// and the held number stays as it was. Limits are not applied.
-  void HoldNumber(double number);
+  /// and the held number stays as it was (false). Limits are not applied.
+  bool HoldNumber(double number);
   void ApplyLimits();
   /// The limit `number`, held in the box's type, would pass: 0 none, 1 `Max`, 2 `Min`.
   int LimitPassed(double number) const;

@@ -27,6 +27,7 @@
 #include "core/storage/xml_ordered.h"
 #include "core/widgets/handler_tools.h"
 #include "core/widgets/strings.h"
+#include "controls/pending_entry.h"
 #include "controls/selected_text.h"
 #include "editors/frm_edit_data.h"
 #include "project/layer_table.h"
@@ -201,6 +202,8 @@ bool ctlProject::IsDirty() const {
   dirty = ctlObjectives1->IsDirty() || dirty;
   return dirty;
 }
+
+bool ctlProject::CommitEntry() { return controls::CommitPendingEntries(this); }
 
 namespace {
 

@@ -56,6 +56,12 @@ class ctlProject : public QWidget, public ModuleHost {
   double Htotal() const;
   /// The editor's own modified flag, or that of any of the five panels (all are read).
   bool IsDirty() const;
+  /// Commits the typing in progress in the project's boxes in view, the windows of its
+  /// panels included, as leaving each box would: what the user typed and has not yet
+  /// confirmed with Enter or Tab is what a save, a print or the close question must see.
+  /// False when a box refused it (the box has beeped and says why): the command that
+  /// asked stops there.
+  bool CommitEntry();
   /// The selected text of the control that has the focus in the editor (inside a panel,
   /// the panel's); "" when there is none. Errors are ignored.
   QString SelText() const;

@@ -1,6 +1,7 @@
 #include "shell/frm_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCloseEvent>
@@ -176,6 +177,10 @@ void frmMain::BuildMenus() {
   mnuFilePrint = AddEntry(mnuFile, "mnuFilePrint", "1008");
   mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   mnuFilePrint->setEnabled(false);
+  // A project's own windows (the frost chart, the traffic window) save and print their
+  // project with the same keys (ProjectForCommand); a dialog that waits for an answer
+  // keeps them to itself.
+  for (QAction* a : {mnuFileSave, mnuFilePrint}) a->setShortcutContext(Qt::ApplicationShortcut);
   mnuFile->addSeparator();
   mnuFileSelectDB = AddEntry(mnuFile, "mnuFileSelectDB", "1010");
   mnuFileSelectDB->setEnabled(false);
@@ -364,6 +369,12 @@ frmProject* frmMain::ActiveProject() const {
 }
 
 frmProject* frmMain::ProjectForCommand(const QAction* command) {
+  // A window of a project's own in front: the command is for that project.
+  if (QWidget* front = QApplication::activeWindow(); front && front != this) {
+    for (QWidget* w = front->parentWidget(); w; w = w->parentWidget()) {
+      if (auto* owner = qobject_cast<frmProject*>(w)) return owner;
+    }
+  }
   QMdiSubWindow* sub = ActiveChild();
   auto* project = sub ? qobject_cast<frmProject*>(sub->widget()) : nullptr;
   if (!project) {

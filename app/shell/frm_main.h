@@ -166,9 +166,10 @@ class frmMain : public QMainWindow {
   /// Closes a window that holds no project (its New or load failed), without a question.
   void Discard(frmProject* window);
 
-  /// The project a project command (`command`, the menu entry) acts on: the one in view,
-  /// made the active child again when the area had let it go. When there is none, the
-  /// user is told that the command was not carried out, and the result is null.
+  /// The project a project command (`command`, the menu entry) acts on: the project
+  /// whose own window (the frost chart, the traffic window) is in front, or else the one
+  /// in view, made the active child again when the area had let it go. When there is
+  /// none, the user is told that the command was not carried out, and the result is null.
   frmProject* ProjectForCommand(const QAction* command);
 
   /// The text control with the focus in the active child window (a number box as a

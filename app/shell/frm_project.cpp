@@ -1,5 +1,6 @@
 #include "shell/frm_project.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -305,6 +307,8 @@ bool frmProject::ProjectLoadXML(const QString& path) {
 // ---- Saving ----------------------------------------------------------------------------------
 
 bool frmProject::FileSave() {
+  // A number typed and not yet confirmed is part of the project the user saves.
+  if (!ctlProject1->CommitEntry()) return false;
   // A file delivered with the program (a typical section) is a starting point, never
   // written: the project gets a name of the user's own.
   if (fileName_.isEmpty() || IsDeliveredDataPath(fileName_)) return FileSaveAs();
@@ -314,6 +318,7 @@ bool frmProject::FileSave() {
 }
 
 bool frmProject::FileSaveAs() {
+  if (!ctlProject1->CommitEntry()) return false;
   // Cancelling writes nothing, not even to the file the project already has.
   const std::optional<QString> path = AskProjectFileToSave(windowTitle());
   if (!path) return false;
@@ -435,6 +440,8 @@ bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion,
 // ---- Report ----------------------------------------------------------------------------------
 
 bool frmProject::FilePrint() {
+  // The report shows the number being typed, as the file would.
+  if (!ctlProject1->CommitEntry()) return false;
   const report::ReportHeader header{dbPath_, fileName_, creationDate_};
   return report::FillReportDatabase(header, [this](const core::Connection& conn) { ctlProject1->DBPrint(conn); });
 }
@@ -463,11 +470,17 @@ void frmProject::SetUserLevel() { ctlProject1->SetUserLevel(); }
 void frmProject::ActiveChanged(bool active) {
   if (active == active_ || unloaded_) return;
   active_ = active;
+  // A click into one of the project's controls brought the window to the front: that
+  // control has the keys already, and keeps them. The frost simulation takes them when
+  // the window comes back by other means (the Window menu, another window closing).
+  QPointer<QWidget> clicked = active ? QApplication::focusWidget() : nullptr;
+  if (clicked && !isAncestorOf(clicked)) clicked = nullptr;
   // The frost simulation calculates only while its project is the one in front.
   ReportErrors(QStringLiteral("Le module de simulation du gel n'a pu suivre l'activation de la fenêtre."), [&] {
     if (active) ctlProject1->ModuleFocusGive(kModuleSSR);
     else ctlProject1->ModuleFocusRemove(kModuleSSR);
   });
+  if (clicked && QApplication::focusWidget() != clicked) clicked->setFocus(Qt::OtherFocusReason);
 }
 
 void frmProject::WatchSubWindow() {
@@ -500,6 +513,12 @@ void frmProject::closeEvent(QCloseEvent* event) {
   }
   bool close = true;
   const bool handled = ReportErrors(QStringLiteral("La fermeture du projet n'a pu se faire."), [&] {
+    // A number being typed is a change like any other; one its box refuses keeps the
+    // window open, the box saying why.
+    if (!ctlProject1->CommitEntry()) {
+      close = false;
+      return;
+    }
     if (!ctlProject1->IsDirty() && !unsavedChanges_) return;
     const QString text = LoadResString(50111) + QStringLiteral(" '") + windowTitle() + QStringLiteral("' ?");
     switch (ShowMessage(text, MsgButtons::YesNoCancel, MsgIcon::Question, QString(), MsgResult::No)) {

@@ -16,6 +16,10 @@
 //   GetNbModules, GetModuleActivation, SetModuleActivation; Options: SetUserLevel().
 // Closing the window (its close box, the File menu, the main window closing) asks question
 // 50111 when the project has unsaved changes; Cancel keeps the window open.
+//
+// Saving, printing and closing first commit the number being typed in a box of the
+// project (ctlProject::CommitEntry), as leaving the box would: a number the box refuses
+// stops them, with the box's beep and reason, before anything is written or asked.
 
 #include <QString>
 #include <QWidget>

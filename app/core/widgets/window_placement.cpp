@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMargins>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -17,7 +18,7 @@ QRect InsideRoom(QRect frame, const QRect& room) {
   return frame;
 }
 
-void PlaceInsideScreen(QWidget* window, const QWidget* owner) {
+void PlaceInsideScreen(QWidget* window, const QWidget* owner, const QWidget* over) {
   if (!window) return;
   const QWidget* top = owner ? owner->window() : nullptr;
   // The window system's frame around the window: the same as around its owner, whose
@@ -36,7 +37,11 @@ void PlaceInsideScreen(QWidget* window, const QWidget* owner) {
   if (!window->testAttribute(Qt::WA_Resized)) size = window->sizeHint();
   size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
   QRect frame(window->pos(), size.grownBy(decoration));
-  if (!window->testAttribute(Qt::WA_Moved) && top) frame.moveCenter(top->frameGeometry().center());
+  if (!window->testAttribute(Qt::WA_Moved)) {
+    if (over && !over->isWindow()) frame.moveCenter(QRect(over->mapToGlobal(QPoint(0, 0)), over->size()).center());
+    else if (over) frame.moveCenter(over->frameGeometry().center());
+    else if (top) frame.moveCenter(top->frameGeometry().center());
+  }
 
   const QScreen* screen = QGuiApplication::screenAt(frame.center());
   if (!screen && top) screen = top->screen();
@@ -46,4 +51,12 @@ void PlaceInsideScreen(QWidget* window, const QWidget* owner) {
   // A window's position is its frame's; its size is within the frame.
   window->move(frame.topLeft());
   window->resize(frame.marginsRemoved(decoration).size());
+}
+
+const QWidget* DocumentWindowOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (qobject_cast<const QMdiSubWindow*>(w)) return w;
+    if (w->isWindow()) return w;
+  }
+  return nullptr;
 }

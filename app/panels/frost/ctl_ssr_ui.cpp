@@ -29,6 +29,7 @@
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
 #include "core/widgets/strings.h"
+#include "core/widgets/window_placement.h"
 #include "cryomod/design_rules.h"
 #include "cryomod/ssr.h"
 #include "frimaz/gelvrx.h"
@@ -567,6 +568,9 @@ void ctlSSRui::ShowResultsWindow(bool show) {
                    [&] { OnGridChange(grid, row, col); });
     });
     w->setWindowTitle(ownerProjectName_ + QStringLiteral(" - ") + LoadResString(50920));
+    // The first time over its own project, later where the user left it: inside the
+    // screen either way.
+    PlaceInsideScreen(w, this, DocumentWindowOf(this));
     w->show();
     FillResultsWindow();
     chkShowGraph->setFocus();

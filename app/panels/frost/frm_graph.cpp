@@ -202,8 +202,10 @@ int frmGraph::SplitterTop() const { return lblDrag->y(); }
 
 void frmGraph::LoadSettings() {
   const QString section = QString::fromLatin1(kSecInterfaceSSRGraph);
-  const double left = SettingNumber("WindowLeft").value_or(0);
-  const double top = SettingNumber("WindowTop").value_or(0);
+  const std::optional<double> savedLeft = SettingNumber("WindowLeft");
+  const std::optional<double> savedTop = SettingNumber("WindowTop");
+  const double left = savedLeft.value_or(0);
+  const double top = savedTop.value_or(0);
   double w = SettingNumber("WindowWidth").value_or(kDefaultWidthTwips);
   double h = SettingNumber("WindowHeight").value_or(kDefaultHeightTwips);
   if (w < Tw(minimumWidth()) || h < Tw(minimumHeight())) {
@@ -216,7 +218,9 @@ void frmGraph::LoadSettings() {
   for (const QScreen* screen : QGuiApplication::screens())
     onScreen = onScreen || screen->availableGeometry().intersects(placement);
   if (!onScreen) placement = QRect(0, 0, Px(kDefaultWidthTwips), Px(kDefaultHeightTwips));
-  move(placement.topLeft());
+  // Without a place of its own yet, the window opens where its owner puts it (over its
+  // project), not in the screen's corner.
+  if (savedLeft && savedTop && onScreen) move(placement.topLeft());
   resize(placement.size());
 
   const int sh = SplitterHeight();
@@ -901,8 +905,18 @@ bool frmGraph::EditorKeyPress(QKeyEvent* key) {
   return true;
 }
 
-void frmGraph::EditorCommit() {
-  if (committing_ || txtEdit->isHidden() || editGrid_ != grdMeasures) return;
+bool frmGraph::EntryPending() const { return !txtEdit->isHidden() && editGrid_ == grdMeasures; }
+
+bool frmGraph::CommitEntry() {
+  if (!EntryPending()) return true;
+  const bool editing = txtEdit->hasFocus();
+  const bool taken = EditorCommit();
+  if (editing) grdMeasures->setFocus();
+  return taken;
+}
+
+bool frmGraph::EditorCommit() {
+  if (committing_ || txtEdit->isHidden() || editGrid_ != grdMeasures) return true;
   committing_ = true;
   const QString text = txtEdit->text();
   QString refusal;
@@ -924,4 +938,5 @@ void frmGraph::EditorCommit() {
   txtEdit->hide();
   committing_ = false;
   Q_EMIT GridChange(grdMeasures, editRow_, editCol_);
+  return refusal.isEmpty();
 }

@@ -10,7 +10,9 @@
 // writes the chart and the grids and rereads the measurements on GridChange.
 //
 // Placement and choices are kept in the settings section "INTERFACE SSRGraph": read when
-// the window is made, written when it goes (closed by the user or by its owner).
+// the window is made, written when it goes (closed by the user or by its owner). A window
+// with no place of its own in the settings is left where it is made, for its owner to
+// place it.
 
 #include <QLineEdit>
 #include <QPointer>
@@ -20,12 +22,13 @@
 #include <optional>
 
 #include "controls/graph.h"
+#include "controls/pending_entry.h"
 #include "panels/frost/flex_grid.h"
 
 class QCheckBox;
 class QLabel;
 
-class frmGraph : public QWidget {
+class frmGraph : public QWidget, public controls::PendingEntry {
   Q_OBJECT
 
  public:
@@ -61,6 +64,12 @@ class frmGraph : public QWidget {
   /// Opens the cell editor over the current cell of `grid` with the character `KeyAscii`
   /// typed, or (a code from 0 to 32) on the cell's present text.
   void GridEdit(FlexGrid* grid, int KeyAscii);
+  /// The cell editor is open on a measurement.
+  bool EntryPending() const override;
+  /// Takes the editor's text into its cell as leaving the editor does (a text the column
+  /// refuses beeps, says why and leaves the cell as it was), the measurement grid then
+  /// holding the keys. True when the cell took the text.
+  bool CommitEntry() override;
   /// Cleans the data cells and counts the invalid ones: empty cells (unless
   /// `AllowEmptyCells`; left as they are), cells of the columns listed in `DateColumns`
   /// that are no date and of `RealPositiveNumberColumns` that are no number of 0 or more
@@ -115,7 +124,8 @@ class frmGraph : public QWidget {
   bool GridKeyPress(FlexGrid* grid, QKeyEvent* key);
   bool GridKeyRelease(FlexGrid* grid, QKeyEvent* key);
   bool EditorKeyPress(QKeyEvent* key);
-  void EditorCommit();
+  /// True when the cell took the text (or nothing was being edited).
+  bool EditorCommit();
   void GridMouseUp(FlexGrid* grid, QMouseEvent* mouse, bool onHeader);
   void NumberGridRows(FlexGrid* grid);
   void SelectAllCells(FlexGrid* grid);

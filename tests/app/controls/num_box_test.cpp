@@ -216,6 +216,53 @@ TEST_F(NumBoxTest, CommitsTypedText) {
   }
 }
 
+// A command that saves or closes takes the typing without moving the focus: as leaving
+// the box would, and it learns whether the box holds the number typed.
+TEST_F(NumBoxTest, CommitEntryTakesTheTypingAndSaysWhetherTheBoxHoldsIt) {
+  struct Entry {
+    const char* name;
+    int type = 0;
+    bool refusesBeyond = false;
+    const char* typed = nullptr;  ///< nothing typed when null
+    bool taken = true;
+    double value = 2;
+    int beeps = 0;
+    int changes = 1;
+    bool edited = false;  ///< still typed afterwards
+  };
+  const Entry entries[] = {
+      {.name = "nothing typed", .changes = 0},
+      {.name = "a number", .typed = "7,5", .value = 7.5},
+      {.name = "the number held", .typed = "2"},
+      {.name = "not a number", .typed = "abc", .taken = false, .beeps = 1, .changes = 0, .edited = true},
+      {.name = "moved to a limit", .typed = "12", .taken = false, .value = 10, .beeps = 1},
+      {.name = "refused beyond the limits", .refusesBeyond = true, .typed = "12", .taken = false, .beeps = 1,
+       .changes = 0},
+      {.name = "too large for its type", .type = 1, .typed = "40000", .taken = false, .beeps = 1},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    TearDown();
+    SetUp();
+    box->LoadSettings({{"NumericDataType", e.type},
+                       {"UseMinMaxProperties", true},
+                       {"Min", controls::ToNumericType(0, e.type)},
+                       {"Max", controls::ToNumericType(10, e.type)},
+                       {"Value", controls::ToNumericType(2, e.type)}});
+    box->setRefusesBeyondLimits(e.refusesBeyond);
+    Show();
+    if (e.typed != nullptr) Type(QString::fromLatin1(e.typed));
+    ASSERT_EQ(box->EntryPending(), e.typed != nullptr);
+
+    EXPECT_EQ(box->CommitEntry(), e.taken);
+    EXPECT_EQ(controls::NumberOf(box->Value()).value_or(-1), e.value);
+    EXPECT_EQ(beeps, e.beeps);
+    EXPECT_EQ(changes, e.changes);
+    EXPECT_EQ(box->EntryPending(), e.edited);
+    EXPECT_TRUE(box->TextBox()->hasFocus());
+  }
+}
+
 TEST_F(NumBoxTest, ChangeComesAfterTheNewNumberIsShown) {
   box->setProperty("ValueFormat", "0.0");
   Show();

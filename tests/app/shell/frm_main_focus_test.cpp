@@ -1,10 +1,7 @@
 // The project in view keeps the commands and the keyboard, whatever window had them
 // before: the report preview, another program, a second project; and a frame made smaller
-// leaves every control of the project within reach.
-//
-// The worked project (every module, objectives, traffic tool, Québec) is opened in the
-// frame as a user opens a file, on the frost simulation's tab, whose panel calculates
-// only while its window is the one in front.
+// leaves every control of the project within reach. The worked project is opened in the
+// frame as a user opens a file (project_in_view.h).
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -20,13 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "../panels/frost/ssr_widgets.h"
 #include "controls/form_scroll_area.h"
+#include "controls/num_box.h"
+#include "controls/tagged_number.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "panels/objectives/frm_ecas.h"
-#include "report/report_printing.h"
+#include "project_in_view.h"
 #include "shell/frm_main.h"
 #include "shell/frm_project.h"
 #include "shell/frm_rapport.h"
@@ -34,86 +34,11 @@
 #include "support/desktop_session.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
-#include "support/worked_project.h"
 
 namespace {
 
-using test_support::WorkedProject;
-
-class ProjectInView : public ::testing::Test {
- protected:
-  void SetUp() override {
-    worked_ = std::make_unique<WorkedProject>(WorkedProject::kEveryModule);
-    worked_->ChooseObjectives();
-    worked_->CountTraffic();
-    worked_->LoadQuebec();
-    ASSERT_TRUE(worked_->Window()->FileSave());
-    file_ = worked_->Window()->FileName();
-    ASSERT_TRUE(worked_->CloseWindow());
-    previousDialog_ = report::setPrintDialogHandler([](QPrinter&, int, QWidget*) { return false; });
-  }
-  void TearDown() override {
-    delete main_.data();
-    report::setPrintDialogHandler(previousDialog_);
-    worked_.reset();
-  }
-
-  /// The frame, `size`, with the worked project opened from its file, on the tab `tab`.
-  void Open(const QSize& size = QSize(1400, 900), int tab = kModuleSSR) {
-    main_ = new frmMain;
-    main_->resize(size);
-    main_->show();
-    main_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data()));
-    main_->OpenCommandLineFiles({file_});
-    project_ = main_->ActiveProject();
-    ASSERT_NE(project_, nullptr);
-    QTabBar* bar = Widgets(project_->ctlProject1).stbModules->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(bar->currentIndex(), tab);
-  }
-
-  /// A click into the "Début et fin" box of `project`, the text typed at its end on the
-  /// keyboard (the keys go where the program sends them), then Tab.
-  void TypeIntoRoad(frmProject* project, const QString& text) {
-    QLineEdit* box = Widgets(project->ctlProject1).txtRoadId;
-    QTest::mouseClick(box, Qt::LeftButton);
-    Key(Qt::Key_End);
-    for (const QChar c : text) QTest::keyClick(main_->windowHandle(), c.toLatin1());
-    Key(Qt::Key_Tab);
-  }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(main_->windowHandle(), key, modifiers);
-  }
-  QByteArray FileText() const {
-    QFile f(file_);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  /// The Window menu's entries checked, by their captions.
-  QStringList CheckedWindowEntries() {
-    QMenu* menu = main_->mnuWindow;
-    QMetaObject::invokeMethod(menu, "aboutToShow");
-    QStringList checked;
-    for (QAction* a : menu->actions())
-      if (a->isCheckable() && a->isChecked()) checked << a->text();
-    return checked;
-  }
-  /// Saved with Ctrl+S: the road's text is in the file.
-  void ExpectSavedWith(const QString& road) {
-    Key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(FileText().contains((QStringLiteral("<Localisation>") + road + QStringLiteral("<")).toUtf8()))
-        << "Ctrl+S did not write the file";
-    EXPECT_FALSE(project_->ctlProject1->IsDirty());
-  }
-
-  std::unique_ptr<WorkedProject> worked_;
-  QString file_;
-  QPointer<frmMain> main_;
-  QPointer<frmProject> project_;
-  report::PrintDialogHandler previousDialog_;
-};
-
-const QString kRoad = QStringLiteral("Route 175, km 12 à 14");
+using test_support::kRoad;
+using test_support::ProjectInView;
 
 // ---- The report preview ----------------------------------------------------------------
 
@@ -173,6 +98,134 @@ TEST_F(ProjectInView, ASecondProjectMadeOverAMaximisedOneTakesTheKeys) {
   TypeIntoRoad(project_, QStringLiteral("C"));
   EXPECT_EQ(Widgets(second->ctlProject1).txtRoadId->text(), QStringLiteral("Rang 4"));
   ExpectSavedWith(kRoad + QStringLiteral("C"));
+}
+
+// ---- Two projects side by side -----------------------------------------------------------
+
+TEST_F(ProjectInView, TheFirstClickIntoATiledProjectBehindTakesTheKeys) {
+  if (!test_support::OnDesktop()) return test_support::RunOnDesktop();
+  Open();  // on the frost simulation's tab, which takes the keys when its project comes to the front
+  Key(Qt::Key_N, Qt::ControlModifier);
+  frmProject* second = main_->ActiveProject();
+  ASSERT_NE(second, project_.data());
+  main_->mnuWindowTileHorizontal->trigger();
+  ssrtest::SsrWidgets ssr(*Widgets(project_->ctlProject1).ctlSSRui1);
+
+  struct Click {
+    const char* name;
+    QWidget* target;
+    const char* typed;
+    std::function<bool()> took;
+  };
+  QLineEdit* road = Widgets(project_->ctlProject1).txtRoadId;
+  NumBox* thickness = Widgets(project_->ctlProject1).udnH[3];
+  const Click clicks[] = {
+      {"Début et fin, at its end", road, "AB CD", [&] { return road->text() == kRoad + QStringLiteral("AB CD"); }},
+      {"a thickness, over its number", thickness->TextBox(), "300",
+       [&] { return controls::NumberOf(thickness->Value()) == 300.0; }},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.name);
+    // The other project in front, as the user left it.
+    QTest::mouseClick(Widgets(second->ctlProject1).txtRoadId, Qt::LeftButton);
+    ASSERT_EQ(main_->ActiveProject(), second);
+
+    QTest::mouseClick(c.target, Qt::LeftButton);
+    EXPECT_EQ(main_->ActiveProject(), project_.data());
+    EXPECT_TRUE(c.target->hasFocus()) << "the click did not reach the box";
+    if (c.target == road) Key(Qt::Key_End);
+    else Key(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys(QString::fromLatin1(c.typed));
+    Key(Qt::Key_Tab);
+    EXPECT_TRUE(c.took());
+    EXPECT_FALSE(ssr.chkShowGraph->isChecked()) << "the keys went to the frost panel";
+  }
+}
+
+// ---- The project's own windows ---------------------------------------------------------
+
+TEST_F(ProjectInView, CtrlSAndCtrlPInTheFrostChartOrTheTrafficWindowActOnTheirProject) {
+  if (!test_support::OnDesktop()) return test_support::RunOnDesktop();
+  Open();
+  ssrtest::SsrWidgets ssr(*Widgets(project_->ctlProject1).ctlSSRui1);
+  auto* objectives = dynamic_cast<ctlObjectives*>(Widgets(project_->ctlProject1).ctlObjectives1);
+  ASSERT_NE(objectives, nullptr);
+  const auto inFront = [](QWidget* w) {
+    if (!w) return false;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+  };
+  struct Owned {
+    const char* name;
+    std::function<QWidget*()> open;  ///< opened as the user opens it, or brought to the front
+  };
+  const Owned windows[] = {
+      {"the frost chart",
+       [&]() -> QWidget* {
+         if (!ssr.chkShowGraph->isChecked())
+           QTest::mouseClick(ssr.chkShowGraph, Qt::LeftButton, {}, QPoint(6, ssr.chkShowGraph->height() / 2));
+         QWidget* chart = nullptr;
+         for (QWidget* w : QApplication::topLevelWidgets())
+           if (w->objectName() == QLatin1String("frmGraph") && w->isVisible()) chart = w;
+         return inFront(chart) ? chart : nullptr;
+       }},
+      {"the traffic window",
+       [&]() -> QWidget* {
+         QTest::mouseClick(objectives->cmdECAS, Qt::LeftButton);
+         return inFront(objectives->TrafficWindow()) ? objectives->TrafficWindow() : nullptr;
+       }},
+  };
+  QString road = kRoad;
+  char letter = 'E';
+  for (const Owned& owned : windows) {
+    SCOPED_TRACE(owned.name);
+    // Typed in the project, then its window in front.
+    ASSERT_TRUE(inFront(main_.data()));
+    road += QLatin1Char(letter++);
+    TypeIntoRoad(project_, road.right(1));
+    QWidget* window = owned.open();
+    ASSERT_NE(window, nullptr) << "the window did not come to the front";
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(SavedWith(road)) << "Ctrl+S did not save the project";
+    EXPECT_FALSE(project_->ctlProject1->IsDirty());
+    const int dialogs = printDialogs_;
+    QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printDialogs_, dialogs + 1) << "Ctrl+P did not print the project";
+    EXPECT_EQ(QApplication::activeWindow(), window);
+  }
+}
+
+TEST_F(ProjectInView, TheFrostChartOpensOverItsProjectInsideTheScreen) {
+  if (!test_support::OnDesktop()) return test_support::RunOnDesktop();
+  Open(QSize(1280, 720));
+  const QRect room = main_->screen()->availableGeometry();
+  // The frame in the screen's other corner, as a user may leave it.
+  const QPoint at = room.bottomRight() + QPoint(1, 1) - QPoint(main_->frameGeometry().width(),
+                                                               main_->frameGeometry().height());
+  main_->move(at);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->pos() == at; }));
+  ssrtest::SsrWidgets ssr(*Widgets(project_->ctlProject1).ctlSSRui1);
+  QTest::mouseClick(ssr.chkShowGraph, Qt::LeftButton, {}, QPoint(6, ssr.chkShowGraph->height() / 2));
+  QWidget* chart = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("frmGraph") && w->isVisible()) chart = w;
+  ASSERT_NE(chart, nullptr) << "the frost chart did not open";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+  // Placed and framed by the window manager.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chart->frameGeometry() != chart->geometry(); }));
+
+  const QRect frame = chart->frameGeometry();
+  const QWidget* sub = project_->parentWidget();
+  const QRect project(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+  EXPECT_TRUE(room.contains(frame)) << "the chart runs off the screen";
+  EXPECT_TRUE(project.contains(frame)) << "the chart opened away from its project: " << frame.x() << ","
+                                       << frame.y() << " " << frame.width() << "x" << frame.height() << " for "
+                                       << project.x() << "," << project.y() << " " << project.width() << "x"
+                                       << project.height();
+  // The whole desktop, the chart over its project.
+  const QString picture = test_support::ScreensFolder() + QStringLiteral("/graphe-gel-sur-projet.png");
+  EXPECT_TRUE(main_->screen()->grabWindow(0).save(picture, "PNG")) << picture.toStdString();
 }
 
 // ---- A smaller frame -------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "controls/num_box.h"
+#include "controls/reason_balloon.h"
 #include "controls/up_down_num_box.h"
 #include "core/storage/database.h"
 #include "core/storage/user_messages.h"
@@ -143,7 +144,9 @@ QByteArray SaveReopenSaveAgain(WorkedProject& worked, Messages& messages, int& w
   const QByteArray before = Bytes(file);
   messages.Clear();
   if (!window.FileSave()) {
-    EXPECT_FALSE(messages.Texts().isEmpty()) << "a save that fails says why";
+    // In a message, or at the box whose typed value stopped the save.
+    QApplication::processEvents();
+    EXPECT_FALSE(messages.Texts().isEmpty() && controls::ShownReason().isEmpty()) << "a save that fails says why";
     EXPECT_EQ(Bytes(file), before) << "a refused save leaves the file as it was";
     return QByteArray();
   }

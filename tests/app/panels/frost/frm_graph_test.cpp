@@ -337,6 +337,46 @@ TEST_F(GraphWindowTest, ARefusedCommitBeepsKeepsTheCellAndStillTellsTheOwner) {
   EXPECT_FALSE(w.txtEdit->isVisible());
 }
 
+// A command that saves takes the text being typed in a cell, the editor still open, as
+// leaving the editor would.
+TEST_F(GraphWindowTest, TheTextBeingTypedIsTakenOrRefusedForACommand) {
+  frmGraph& w = OpenMeasures();
+  FlexGrid* g = w.grdMeasures;
+  struct Case {
+    const char* name;
+    int col;
+    const char* typed;
+    bool taken;
+    const char* cell;    ///< the cell afterwards
+    const char* reason;  ///< said at the cell, empty when taken
+  };
+  const Case cases[] = {
+      {"a date", 1, "2006-03-01", true, "2006-03-01", ""},
+      {"a depth", 2, "0,75", true, "0,75", ""},
+      {"half a date", 1, "2006-0", false, "2006-03-01", "Date attendue : aaaa-mm-jj"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->setFocus();
+    g->setCurrentCell(1, c.col);
+    TypeInCell(w, QString::fromLatin1(c.typed));
+    ASSERT_TRUE(w.EntryPending());
+    beeps_ = 0;
+    QSignalSpy changes(&w, &frmGraph::GridChange);
+    EXPECT_EQ(w.CommitEntry(), c.taken);
+    QApplication::processEvents();
+
+    EXPECT_EQ(g->TextMatrix(1, c.col), QString::fromLatin1(c.cell));
+    EXPECT_EQ(changes.count(), 1) << "the owner rereads the cell";
+    EXPECT_EQ(beeps_, c.taken ? 0 : 1);
+    EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(c.reason));
+    EXPECT_FALSE(w.EntryPending());
+    EXPECT_TRUE(g->hasFocus());
+    controls::HideReason();
+  }
+  EXPECT_TRUE(w.CommitEntry()) << "nothing typed, nothing refused";
+}
+
 TEST_F(GraphWindowTest, RowCommandsOfTheMeasurementGrid) {
   frmGraph& w = OpenMeasures(1);
   FlexGrid* g = w.grdMeasures;
