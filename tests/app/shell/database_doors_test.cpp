@@ -257,6 +257,19 @@ const Door kDoors[] = {
     DatabaseCost("database unit cost 250000", "250000", {"MR-5", "CoutUnitaire", "250000", "100000"}),
     DatabaseCost("database unit cost 1e30", "1e30", {"MR-5", "CoutUnitaire", "1E+30", "100000"}),
     DatabaseCost("database unit cost -5", "-5", {"MR-5", "CoutUnitaire", "-5", "100000"}),
+    // "Réinitialiser les matériaux" takes the database's rows again: one a layer cannot take
+    // leaves every material as it was.
+    {"database unit cost restored",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE Materiaux SET CoutUnitaire = 250000 WHERE Cle = 'MG-112'"));
+       InDatabase(w, QStringLiteral("UPDATE Materiaux SET HMax = 1400 WHERE Cle = 'MG-20'"));
+       Click(Widgets(w.Editor()).cmdRestore);
+       return QString();
+     },
+     {"MG-112", "CoutUnitaire", "250000", "100000"},
+     [](WorkedProject& w) {
+       EXPECT_NE(Widgets(w.Editor()).udnH[3]->Max().toDouble(), 1400.0) << "another material was restored";
+     }},
     {"database K1 of an asphalt",
      [](WorkedProject& w) {
        InDatabase(w, QStringLiteral("UPDATE Materiaux SET K1 = 1000 WHERE Cle = 'SMA-10'"));
