@@ -547,6 +547,14 @@ void LayerTable::OnMaterialActivated(std::int16_t row) {
     MaterialList* list = cboMaterial[r];
     if (!rowMap_[r]) {
       list->setCurrentIndex(HasBlankLine(row) ? 0 : -1);
+      // The rows the refused choice opened close again, as after the row is cleared.
+      if (row + 1 < kSubgradeRow) cboMaterial[r + 1]->setVisible(false);
+      if (row == kSubgradeRow) {
+        cboMaterial[1]->setVisible(false);
+        ShowChooseSoilFirst();
+      }
+      if (row > 1 && row < kSubgradeRow && !HasBlankLine(static_cast<std::int16_t>(row - 1)))
+        InsertBlankLine(static_cast<std::int16_t>(row - 1));
       return;
     }
     const clsLayerComboRef& ref = listRefs_[r].Item(LayerOfRow(row).Material());
