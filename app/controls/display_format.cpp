@@ -1,5 +1,7 @@
 #include "controls/display_format.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -319,6 +321,24 @@ QString FormatNumber(double value, const QString& pattern, const QLocale& locale
   const Pattern p = ReadPattern(pattern);
   if (!p.placeholders) return p.prefix + General(d, single, locale) + p.suffix;
   return p.prefix + (p.scientific ? Scientific(d, p, locale) : Fixed(d, p, locale)) + p.suffix;
+}
+
+QString ReasonNumber(double value, const QString& pattern, const QLocale& locale, bool single) {
+  const bool grouped = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
+  if (pattern.contains(QLatin1Char('E'), Qt::CaseInsensitive)) return FormatNumber(value, pattern, locale, single);
+  QString p = pattern;
+  if (p.isEmpty()) {
+    if (std::isfinite(value) && std::fabs(value) < 1e15 && value == std::trunc(value)) p = QStringLiteral("0");
+    else return FormatNumber(value, p, locale, single);
+  }
+  const qsizetype comma = p.indexOf(QLatin1Char(','));
+  if (!grouped && comma >= 0) {
+    p.remove(comma, 1);
+  } else if (grouped && comma < 0) {
+    const qsizetype first = p.indexOf(QRegularExpression(QStringLiteral("[0#]")));
+    if (first >= 0) p.insert(first, QStringLiteral("#,"));
+  }
+  return FormatNumber(value, p, locale, single);
 }
 
 }  // namespace controls

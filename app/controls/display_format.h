@@ -44,4 +44,12 @@ bool IsValidNumberFormat(const QString& fmt);
 QString FormatNumber(double value, const QString& pattern, const QLocale& locale = QLocale(),
                      bool single = false);
 
+/// `value` as a reason names it (a limit, the bounds of a range): FormatNumber under
+/// `pattern`, its whole part grouped by thousands whatever the pattern asks, so that every
+/// range of every reason reads alike ("de 0 à 100 000 000", "de 0 à 1 000 000"). A locale
+/// that omits its group separator (QLocale::c()) groups none. The empty pattern shows a
+/// whole number below 10^15 with all its digits.
+QString ReasonNumber(double value, const QString& pattern = QString(), const QLocale& locale = QLocale(),
+                     bool single = false);
+
 }  // namespace controls

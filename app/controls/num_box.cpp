@@ -249,7 +249,8 @@ std::pair<std::optional<double>, std::optional<double>> NumBox::Bounds() const {
 }
 
 QString NumBox::LimitText(double limit, bool withUnit) const {
-  QString text = controls::FormatNumber(limit, valueFormat_, QLocale(), type_ == controls::ntSingle);
+  // Grouped by thousands whatever the box shows, as every range of a reason is written.
+  QString text = controls::ReasonNumber(limit, valueFormat_, QLocale(), type_ == controls::ntSingle);
   if (withUnit && !unit_.isEmpty())
     text += QChar(u' ') + (std::fabs(limit) < 2.0 && !unitSingular_.isEmpty() ? unitSingular_ : unit_);
   return text;

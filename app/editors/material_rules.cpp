@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <system_error>
 #include <utility>
 
+#include "controls/display_format.h"
 #include "core/model/project_layer.h"
 #include "core/model/variant_number.h"
+#include "flexura/mod_mee.h"
 
 namespace shell {
 
@@ -56,8 +59,12 @@ std::optional<double> CellNumber(const MaterialRowValue& row, const char* column
   }
 }
 
-// A number as a reason names it: the shortest text, in the user's locale.
-QString ReasonNumber(double x) { return FormatMaterialNumber(x, QString()); }
+// A number as a reason names it: the shortest text, in the user's locale, a whole number
+// grouped by thousands as every range of the program's reasons.
+QString ReasonNumber(double x) {
+  if (std::isfinite(x) && std::fabs(x) < 1e15 && x == std::trunc(x)) return controls::ReasonNumber(x);
+  return FormatMaterialNumber(x, QString());
+}
 
 // The name of a bound taken from another column, for a reason: " (HInitial)".
 QString FromColumn(const Bound& b) {
@@ -127,6 +134,25 @@ struct Edit {
   }
 };
 
+// An asphalt's modulus, 10^(K1 − K2·T^K3), must be one the design can compute at every
+// reference temperature: the coefficients of a row of model 10, with the typed value in
+// place of the column `typed` ("K1", "K2", "K3"; none for a typed model).
+bool AsphaltModulusComputable(const Edit& e, const char* typed) {
+  const bool asphalt = typed == nullptr ? e.number == 10.0 : e.CellIs("Modele", 10);
+  if (!asphalt) return true;
+  const auto coefficient = [&](const char* column) {
+    if (typed != nullptr && std::strcmp(column, typed) == 0) return e.number.value_or(0.0);
+    return CellNumber(*e.row, column).value_or(0.0);  // an empty coefficient is 0 to the design
+  };
+  if (Flexura::AsphaltModulusWithinRange(static_cast<float>(coefficient("K1")), static_cast<float>(coefficient("K2")),
+                                         static_cast<float>(coefficient("K3"))))
+    return true;
+  e.Refuse(QStringLiteral("Valeur refusée : le module 10^(K1-K2·T^K3) du béton bitumineux ne pourrait être calculé "
+                          "de %1 à %2 °C")
+               .arg(ReasonNumber(Flexura::kAsphaltTemperatureMin), ReasonNumber(Flexura::kAsphaltTemperatureMax)));
+  return false;
+}
+
 using Rule = bool (*)(const Edit&);
 
 struct RuleEntry {
@@ -155,7 +181,8 @@ const QHash<QString, RuleEntry>& Rules() {
     };
     const QString* f4 = &kFourDecimals;
 
-    add("Modele", [](const Edit& e) { return e.EqualsOneOf({10, 20, 30, 40}); }, nullptr);
+    add("Modele", [](const Edit& e) { return e.EqualsOneOf({10, 20, 30, 40}) && AsphaltModulusComputable(e, nullptr); },
+        nullptr);
     // The modulus bounds compare with the partner cell's text, so an empty text counts as
     // an empty partner.
     add("MRmin", [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax"); }, f4);
@@ -165,9 +192,18 @@ const QHash<QString, RuleEntry>& Rules() {
     add("FMRInitial", [](const Edit& e) { return e.In(Cell("FMRMin"), Cell("FMRMax")); }, f4);
     add("FMRMax", [](const Edit& e) { return e.In(Fixed(1), Fixed(kNoLimit)); }, f4);
     add("K0", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, f4);
-    add("K1", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kNoLimit)); }, f4);
-    add("K2", [](const Edit& e) { return e.AnyNumber() || (e.empty && e.CellIs("Modele", 20)); }, f4);
-    add("K3", [](const Edit& e) { return e.AnyNumber() || (e.empty && !e.CellIs("Modele", 10)); }, f4);
+    add("K1", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kNoLimit)) && AsphaltModulusComputable(e, "K1"); },
+        f4);
+    add("K2",
+        [](const Edit& e) {
+          return (e.AnyNumber() && AsphaltModulusComputable(e, "K2")) || (e.empty && e.CellIs("Modele", 20));
+        },
+        f4);
+    add("K3",
+        [](const Edit& e) {
+          return (e.AnyNumber() && AsphaltModulusComputable(e, "K3")) || (e.empty && !e.CellIs("Modele", 10));
+        },
+        f4);
     add("K4", [](const Edit& e) { return e.AnyNumber() || e.empty; }, f4);
     add("Cvalue", [](const Edit& e) { return e.In(Fixed(0.0001), Fixed(kNoLimit)); }, f4);
     add("aMin", [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("aMax"), "aMax"); }, f4);

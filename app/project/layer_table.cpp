@@ -28,6 +28,7 @@
 #include "base/rounding.h"
 #include "base/text.h"
 #include "controls/control_support.h"
+#include "controls/display_format.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
 #include "controls/reason_balloon.h"
@@ -546,6 +547,14 @@ void LayerTable::OnMaterialActivated(std::int16_t row) {
     MaterialList* list = cboMaterial[r];
     if (!rowMap_[r]) {
       list->setCurrentIndex(HasBlankLine(row) ? 0 : -1);
+      // The rows the refused choice opened close again, as after the row is cleared.
+      if (row + 1 < kSubgradeRow) cboMaterial[r + 1]->setVisible(false);
+      if (row == kSubgradeRow) {
+        cboMaterial[1]->setVisible(false);
+        ShowChooseSoilFirst();
+      }
+      if (row > 1 && row < kSubgradeRow && !HasBlankLine(static_cast<std::int16_t>(row - 1)))
+        InsertBlankLine(static_cast<std::int16_t>(row - 1));
       return;
     }
     const clsLayerComboRef& ref = listRefs_[r].Item(LayerOfRow(row).Material());
@@ -587,9 +596,35 @@ void LayerTable::MaterialClick(std::int16_t row) {
 
 // ---- Rows and layers -------------------------------------------------------------------------
 
+void LayerTable::RequireUsableMaterial(const core::RowSet& rs) {
+  const auto refuse = [&rs](const QString& why) {
+    base::RaiseComponent(core::kErrInvalidLayerParameter, kSource,
+                         QStringLiteral("Le matériau « %1 » (%2) ne peut être mis sur une couche : %3.")
+                             .arg(MaterialName(rs), rs.Value(0, QStringLiteral("Cle")).toString(), why)
+                             .toStdString());
+  };
+  // The unit cost a layer takes is written to the project file, whose reading holds it to
+  // the cost grids' range: beyond, the project would save a file it cannot open.
+  const QVariant costValue = rs.Value(0, QStringLiteral("CoutUnitaire"));
+  if (HasNoValue(costValue)) RaiseMissingValue(rs, "CoutUnitaire");
+  bool ok = false;
+  const double cost = costValue.toDouble(&ok);
+  if (!ok) RaiseMissingValue(rs, "CoutUnitaire");
+  if (!(cost >= 0.0 && cost <= modCosts::kUnitCostMax))
+    refuse(QStringLiteral("son coût unitaire (CoutUnitaire) de %1 est hors des limites permises, de 0 à %2")
+               .arg(controls::ReasonNumber(cost), controls::ReasonNumber(modCosts::kUnitCostMax)));
+  for (ModulePanel* panel : {ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1}) {
+    if (panel == nullptr) continue;
+    if (const std::optional<QString> why = panel->MaterialRefusal(rs)) refuse(*why);
+  }
+}
+
 void LayerTable::ApplyMaterial(std::int16_t row, const QString& key) {
   const core::RowSet rs = core::SelectMaterial(conn_, n_, key, true);
   RequireOneMaterial(rs, key);
+  // A material the layer cannot take is refused before anything changes: the row keeps
+  // its layer, and no notice is shown for a material that does not go on it.
+  RequireUsableMaterial(rs);
   ShowMaterialNotice(key, true);
   ApplyLayerRow(row, rs);
 
@@ -871,6 +906,14 @@ void LayerTable::OnNoticeClick(std::int16_t row) {
 void LayerTable::OnRestoreClick() {
   ReportErrors(QStringLiteral("Les matériaux n'ont pu être réinitialisés."), [&] {
     if (!project_) return;
+    // The database's row of every material of the structure goes on its layer again: one
+    // that a layer cannot take leaves every material as it was.
+    for (std::int16_t key = 1; key <= project_->NbLayers(); ++key) {
+      const QString material = project_->Layer(key).Material();
+      const core::RowSet reference =
+          core::SelectRows(conn_, QStringLiteral("Materiaux"), QStringLiteral("Cle"), material);
+      if (reference.RowCount() == 1) RequireUsableMaterial(reference);
+    }
     core::RestoreMaterialsCopy(conn_, n_);
     for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {
       const std::size_t r = static_cast<std::size_t>(row);

@@ -54,3 +54,5 @@ SoughtThickness AASHTOPanel::SeekLayerThickness(std::int16_t index, float H, flo
   };
   return SoughtThickness::Of(base::SeekThickness(valid, search));
 }
+
+std::optional<QString> ModulePanel::MaterialRefusal(const core::RowSet&) { return std::nullopt; }

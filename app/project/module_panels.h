@@ -232,6 +232,13 @@ class ModulePanel : public ProjectPanel {
   /// True shows the panel's parameter frame, false its main frame.
   virtual void ShowParameters(bool New_ShowParameters) = 0;
 
+  /// Why the module could never compute with the material of `rsLayers` (its one row), in
+  /// French for the user, naming the columns and their values; nothing when it could. The
+  /// editor asks it before a material goes on a layer, whether the module is activated or
+  /// not: a layer never holds a material that the module, switched on later, could not
+  /// calculate. The default finds nothing to refuse.
+  virtual std::optional<QString> MaterialRefusal(const core::RowSet& rsLayers);
+
   /// While activated, the layer of table row `index` is replaced by one built from
   /// `rsLayers` (the read-only one-row set of the material in Materiaux<n>) and
   /// `values`; recalculates when focused. Nothing happens while not activated.

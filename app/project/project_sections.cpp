@@ -131,10 +131,18 @@ void ProjectSections::XMLLoadMateriaux(const QDomDocument& Doc, const QString& V
   // From here to the end of the reading nothing writes the working table.
   table_.KeepMaterialRows();
   for (const clsLayerLoadRef& ref : layers) {
-    if (table_.MaterialRow(ref.Material).IsEmpty())
+    const core::RowSet row = table_.MaterialRow(ref.Material);
+    if (row.IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » de la couche %2 ne se trouve ni dans le fichier ni dans la base de "
                           "données.")
                .arg(ref.Material, ref.Key));
+    // The rows of the structure's materials are held to what a layer takes, as when the
+    // material is chosen: the file is the door they come through.
+    try {
+      table_.RequireUsableMaterial(row);
+    } catch (const base::Error& e) {
+      Fail(QStringLiteral("Couche %1 : %2").arg(ref.Key, QString::fromStdString(e.Description())));
+    }
   }
 }
 

@@ -399,9 +399,12 @@ bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion,
   bool hadChanges = unsavedChanges_;
   QString reason;
   QString details;
+  bool built = false;
+  bool fileAccess = false;
   try {
     hadChanges = ctlProject1->IsDirty() || hadChanges;
     XmlStreamedDocument file = ctlProject1->XMLSaveStreamed();
+    built = true;
     QDomDocument& doc = file.doc;
     QDomElement root = doc.documentElement();
     if (root.isNull()) Raise(kErrBadFile, QStringLiteral("Le projet n'a fourni aucun document à enregistrer."));
@@ -429,11 +432,18 @@ bool frmProject::ProjectSaveXML(const QString& path, const QString& fileVersion,
     reason = ErrorDescriptionText(e);
     details = ErrorDetailsLine(e);
     if (details.isEmpty()) details = QStringLiteral("Détails : ") + QLatin1String(kSource);
+    const auto* error = dynamic_cast<const base::Error*>(&e);
+    fileAccess = error != nullptr && error->Number() == core::kErrPathFileAccess;
+    // A section that could not be made is no fault of the file's place: the user is told
+    // so, not sent to another folder.
+    if (!built) reason = QStringLiteral("Le projet n'a pu être préparé pour l'enregistrement : ") + reason;
   }
   // The project handed its document over and counts itself saved: the window remembers
   // that its changes are still not in a file.
   unsavedChanges_ = hadChanges;
-  ShowMessage(FailureMessageText(reason, LoadResString(50147) + QLatin1Char('\n') + LoadResString(50150), details));
+  QString outcome = LoadResString(50147);
+  if (fileAccess) outcome += QLatin1Char('\n') + LoadResString(50150);
+  ShowMessage(FailureMessageText(reason, outcome, details));
   return false;
 }
 

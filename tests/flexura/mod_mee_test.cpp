@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -88,6 +89,45 @@ TEST(ResilientModulus, OutOfDomainStressesRaise) {
               }),
               base::errInvalidArgument);
   }
+}
+
+// The asphalt coefficients a design takes: those whose modulus stays a number a single holds
+// at every reference temperature. The rule is checked against the model itself, at both
+// ends of the temperatures and in between.
+TEST(AsphaltModulusWithinRange, TakesTheCoefficientsWhoseModulusTheModelComputes) {
+  struct Case {
+    const char* what;
+    float K1, K2, K3;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a delivered asphalt", 4.1433f, 0.0318f, 1, true},
+      {"the largest power of ten", 38, 0, 1, true},
+      {"just beyond it", 38.5f, 0, 1, false},
+      {"a K1 of 1000", 1000, 0.0318f, 1, false},
+      {"large K1 brought down by the warmth only", 60, 1, 1, false},
+      {"negative K2 raising the warm modulus", 4, -1, 1, false},
+      {"negative K2, small enough", 4, -0.5f, 1, true},
+      {"no temperature term", 4, 0.5f, 0, true},
+      {"negative K3: no modulus at 0 degrees", 4, 0.1f, -1, false},
+      {"K3 whose power overflows at 40 degrees", 4, 0.0318f, 1e30f, false},
+      {"K3 of 2", 4.2f, 0.0016f, 2, true},
+      {"infinite K1", std::numeric_limits<float>::infinity(), 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(AsphaltModulusWithinRange(c.K1, c.K2, c.K3), c.taken);
+    if (!c.taken) continue;
+    // Taken, the model computes a modulus at every temperature a project may give.
+    for (double t = kAsphaltTemperatureMin; t <= kAsphaltTemperatureMax; t += 5) {
+      const double mr = ResilientModulus(mrmBB, c.K1, c.K2, c.K3, 0, static_cast<float>(t), 100, 10, 1.5f,
+                                         1.79769313486231E+308, 1, 100);
+      EXPECT_TRUE(std::isfinite(mr)) << t;
+    }
+  }
+  // Refused for its size, the model itself overflows at some temperature.
+  EXPECT_EQ(ErrorNumber([] { ResilientModulus(mrmBB, 1000, 0.0318f, 1, 0, 20.5f, 100, 10, 1, 1e4, 1, 100); }),
+            base::errOverflow);
 }
 
 TEST(BulkStressFromThickness, PiecesAndTheirEnds) {

@@ -75,6 +75,9 @@ class ctlAASHTOui : public AASHTOPanel {
   /// Shows the layer results, with the parameter frame over them for true.
   void ShowParameters(bool New_ShowParameters) override;
 
+  /// An asphalt (model 10) of the method whose modulus 10^(K1 − K2·T^K3) the design could
+  /// not compute at some reference temperature.
+  std::optional<QString> MaterialRefusal(const core::RowSet& rsLayers) override;
   void LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) override;
   void LayerDelete(std::int16_t index) override;
   void UpdateLayersFromDB(const QString& strMaterial, const QString& strFieldName,

@@ -1,6 +1,7 @@
 // The AASHTO panel's layer rows: filling a row from a material record, emptying it, the
 // material table editor's changes, and opening that editor from a result box.
 
+#include <QLocale>
 #include <QStringList>
 
 #include "base/error.h"
@@ -13,6 +14,7 @@
 #include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/widgets/handler_tools.h"
+#include "flexura/mod_mee.h"
 #include "panels/design/ctl_aashto_ui.h"
 
 namespace {
@@ -83,6 +85,33 @@ void ctlAASHTOui::EmptyRow(int row) {
   EnableRow(row, false);
 }
 
+std::optional<QString> ctlAASHTOui::MaterialRefusal(const core::RowSet& rsLayers) {
+  // Only what LayerAdd would take: a material the method leaves out, or whose columns it
+  // cannot read, is told there.
+  const auto number = [&rsLayers](const char* column) -> std::optional<double> {
+    const QVariant v = rsLayers.Value(0, QString::fromLatin1(column));
+    if (HasNoValue(v)) return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+  };
+  const std::optional<double> code = number("AASHTO1993");
+  const std::optional<double> model = number("Modele");
+  if (!code || *code == 0 || model != static_cast<double>(Flexura::mrmBB)) return std::nullopt;
+  // A Null coefficient is 0, as the layer takes it.
+  const float k1 = base::CSng(number("K1").value_or(0.0));
+  const float k2 = base::CSng(number("K2").value_or(0.0));
+  const float k3 = base::CSng(number("K3").value_or(0.0));
+  if (Flexura::AsphaltModulusWithinRange(k1, k2, k3)) return std::nullopt;
+  const QLocale locale;
+  const auto shown = [&locale](float v) { return locale.toString(static_cast<double>(v), 'g', 7); };
+  return QStringLiteral("ses coefficients K1 = %1, K2 = %2 et K3 = %3 donnent un module 10^(K1-K2·T^K3) que la "
+                        "méthode AASHTO ne peut calculer pour une température de %4 à %5 °C (il doit rester un "
+                        "nombre d'au plus 10^%6 MPa)")
+      .arg(shown(k1), shown(k2), shown(k3), locale.toString(Flexura::kAsphaltTemperatureMin),
+           locale.toString(Flexura::kAsphaltTemperatureMax), locale.toString(Flexura::kAsphaltModulusExponentMax));
+}
+
 void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {
   if (!aashto_) return;
   if (index < 1 || index > kRows) base::RaisePlatform(base::errSubscript, kSource);
@@ -98,6 +127,11 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
       rows_.SetNull(index);
     } else {
       if (HasNoValue(cle)) rec.Number(QStringLiteral("Cle"));  // refused: a layer needs its material
+      // An asphalt whose modulus the design could not compute never becomes a layer.
+      if (const std::optional<QString> why = MaterialRefusal(rsLayers))
+        base::RaiseComponent(core::kErrInvalidLayerParameter, kSource,
+                          (QStringLiteral("Le matériau « %1 » est refusé : ").arg(material) + *why + QLatin1Char('.'))
+                              .toStdString());
       const float fmrInitial = rec.Single("FMRInitial");
       const double fmrMin = rec.Limit("FMRMin", kFMRDesignMin);
       const double fmrMax = rec.Limit("FMRMax", kFMRDesignMax);

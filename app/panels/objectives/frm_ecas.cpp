@@ -634,7 +634,31 @@ void frmECAS::LookupDefaultTF() {
                 MsgButtons::Ok, MsgIcon::Information);
     return;
   }
-  m_ECASTool->setTF(objectives::NumberOrEmpty(rows.Value(0, QStringLiteral("TF"))));
+  const std::optional<double> tf = objectives::NumberOrEmpty(rows.Value(0, QStringLiteral("TF")));
+  if (tf && !(*tf >= 0.0 && *tf <= objectives::kTruckFactorMax)) {
+    // A factor the factor's box and the project file refuse is refused here too: taken,
+    // the project would save a factor it cannot open again.
+    m_ECASTool->setTF(std::nullopt);
+    ShowMessage(traffic::RefusedDefaultFactorText(*tf, static_cast<double>(m_ECASTool->FractVL()) * 100.0, 0.0,
+                                                  objectives::kTruckFactorMax),
+                MsgButtons::Ok, MsgIcon::Information);
+    return;
+  }
+  m_ECASTool->setTF(tf);
+}
+
+double frmECAS::DatabaseTruckFactor(const core::RowSet& rows, int r, QStringList& refused) {
+  const double tf = objectives::NumberOrEmpty(rows.Value(r, QStringLiteral("TF"))).value_or(0.0);
+  if (tf >= 0.0 && tf <= objectives::kTruckFactorMax) return tf;
+  refused << QStringLiteral("« %1 » (%2)")
+                 .arg(rows.Value(r, QStringLiteral("NomTypeVL")).toString(), QLocale().toString(tf, 'g', 15));
+  // The project's default is what the window shows: a file saved with the database's factor
+  // would not open again.
+  core::Execute(m_Conn,
+                QStringLiteral("UPDATE %1 SET TF = 0 WHERE TypeVL = ? COLLATE NOCASE")
+                    .arg(core::WorkingTableName(QStringLiteral("ClassesVL"), m_ProjectId)),
+                {rows.Value(r, QStringLiteral("TypeVL"))});
+  return 0.0;
 }
 
 bool frmECAS::HasTraficTypes(std::int16_t RoadType) {
@@ -649,13 +673,14 @@ void frmECAS::LoadTruckTypes() {
   FlagScope updating(m_Updating);
   const core::RowSet rows = core::SelectAllVehicleClasses(m_Conn, m_ProjectId);
   m_TruckTypes.Clear();
+  QStringList refused;
   for (int r = 0; r < rows.RowCount(); ++r) {
     const int i = r + 1;
     AddTruckTypeRow(i);
     m_TruckTypes.Add(clsTruckTypeRef{rows.Value(r, QStringLiteral("TypeVL")).toString(), static_cast<std::int16_t>(i)});
     const TruckRow& row = truckRows_[static_cast<std::size_t>(r)];
     row.lblTruckTypeName->setText(rows.Value(r, QStringLiteral("NomTypeVL")).toString());
-    ShowNumber(row.nmbTFTruck, objectives::NumberOrEmpty(rows.Value(r, QStringLiteral("TF"))).value_or(0.0));
+    ShowNumber(row.nmbTFTruck, DatabaseTruckFactor(rows, r, refused));
   }
   // Rows of a longer list made before stay out of sight.
   for (std::size_t r = static_cast<std::size_t>(rows.RowCount()); r < truckRows_.size(); ++r) {
@@ -664,12 +689,17 @@ void frmECAS::LoadTruckTypes() {
                        static_cast<QWidget*>(row.nmbTFTruck), static_cast<QWidget*>(row.nmbTFTotal)})
       w->setVisible(false);
   }
+  if (!refused.isEmpty())
+    ShowMessage(traffic::RefusedTruckFactorsText(refused, 0.0, objectives::kTruckFactorMax), MsgButtons::Ok,
+                MsgIcon::Information);
 }
 
 void frmECAS::AddTruckTypesToTool(const RefCollection<clsTruckTypeRef>& refs) {
+  // LoadTruckTypes, which comes first, told of a factor refused.
+  QStringList refused;
   for (const auto& ref : refs) {
     const core::RowSet row = core::SelectVehicleClass(m_Conn, m_ProjectId, ref->Key);
-    const double tf = row.IsEmpty() ? 0.0 : objectives::NumberOrEmpty(row.Value(0, QStringLiteral("TF"))).value_or(0.0);
+    const double tf = row.IsEmpty() ? 0.0 : DatabaseTruckFactor(row, 0, refused);
     m_ECASTool->TruckTypeInsert(Key(ref->Key), 0, base::CSng(tf));
   }
 }
@@ -887,6 +917,7 @@ void frmECAS::OnTFTruckChange(int i) {
 void frmECAS::OnReinitializeClick() {
   if (!m_ECASTool) return;
   std::vector<std::pair<QString, float>> former;
+  QStringList refused;
   for (const auto& ref : m_TruckTypes) {
     if (m_ECASTool->TruckTypeExists(Key(ref->Key))) former.emplace_back(ref->Key, m_ECASTool->TruckType(Key(ref->Key)).TF());
   }
@@ -896,8 +927,7 @@ void frmECAS::OnReinitializeClick() {
         FlagScope hold(m_Updating);
         for (const auto& ref : m_TruckTypes) {
           const core::RowSet row = core::SelectVehicleClass(m_Conn, m_ProjectId, ref->Key);
-          const double tf =
-              row.IsEmpty() ? 0.0 : objectives::NumberOrEmpty(row.Value(0, QStringLiteral("TF"))).value_or(0.0);
+          const double tf = row.IsEmpty() ? 0.0 : DatabaseTruckFactor(row, 0, refused);
           ShowNumber(truckRows_[static_cast<std::size_t>(ref->index - 1)].nmbTFTruck, tf);
           if (m_ECASTool->TruckTypeExists(Key(ref->Key))) m_ECASTool->TruckType(Key(ref->Key)).setTF(base::CSng(tf));
         }
@@ -905,6 +935,9 @@ void frmECAS::OnReinitializeClick() {
       [&] {
         for (const auto& [key, tf] : former) m_ECASTool->TruckType(Key(key)).setTF(tf);
       });
+  if (!refused.isEmpty())
+    ShowMessage(traffic::RefusedTruckFactorsText(refused, 0.0, objectives::kTruckFactorMax), MsgButtons::Ok,
+                MsgIcon::Information);
 }
 
 void frmECAS::OnFractTraficPerDir1Change() {

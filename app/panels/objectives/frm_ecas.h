@@ -223,6 +223,11 @@ class frmECAS : public QWidget {
   void LoadTruckTypes();
   void AddTruckTypeRow(int i);
   void AddTruckTypesToTool(const RefCollection<clsTruckTypeRef>& refs);
+  /// The factor of the truck type in row `r` of `rows` (of ClassesVL<n>): 0 for none, and
+  /// 0 for one beyond what the factor's box and the project file take; the project's copy
+  /// ClassesVL<n>, which the file carries, then holds 0 too, and the type's name and factor
+  /// go to `refused`.
+  double DatabaseTruckFactor(const core::RowSet& rows, int r, QStringList& refused);
 
   // The recalculation cycle of the input handlers: nothing while updating; otherwise
   // `write`, dirty, Calculate. When the object or the calculation refuses, `undo` gives

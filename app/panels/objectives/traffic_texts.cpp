@@ -52,6 +52,22 @@ QString NoDefaultFactorText(double percent) {
       .arg(QLocale().toString(percent, 'f', 1));
 }
 
+QString RefusedDefaultFactorText(double factor, double percent, double low, double high) {
+  return QStringLiteral(
+             "La base de données donne à ce type de trafic lourd, pour %1 % de véhicules lourds, le coefficient "
+             "d'agressivité par défaut %2, hors des limites permises (%3 à %4).\n\nLe coefficient reste vide : "
+             "choisissez une autre méthode ou corrigez la base de données.")
+      .arg(QLocale().toString(percent, 'f', 1), Number(factor), Number(low), Number(high));
+}
+
+QString RefusedTruckFactorsText(const QStringList& types, double low, double high) {
+  return QStringLiteral(
+             "La base de données donne à ces types de véhicules lourds un coefficient d'agressivité hors des limites "
+             "permises (%1 à %2) :\n\n%3\n\nLeur coefficient est remplacé par 0 : saisissez-le dans la "
+             "classification des véhicules lourds.")
+      .arg(Number(low), Number(high), types.join(QLatin1Char('\n')));
+}
+
 QString RefusedValueText(const QString& what, const std::exception& error) {
   QString reason;
   if (const auto* e = dynamic_cast<const base::Error*>(&error)) reason = LibraryReason(*e);

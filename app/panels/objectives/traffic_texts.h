@@ -3,6 +3,7 @@
 // the messages it composes itself.
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 
@@ -110,6 +111,15 @@ QString MethodText(int optTF);
 /// The notice of a heavy-vehicle share (in per cent) that no bracket of the default
 /// truck factors holds.
 QString NoDefaultFactorText(double percent);
+
+/// The notice of a default truck factor `factor` of the database, for a heavy-vehicle
+/// share of `percent` per cent, beyond the limits `low` to `high` that the factor's box and
+/// the project file hold: the factor is not taken.
+QString RefusedDefaultFactorText(double factor, double percent, double low, double high);
+
+/// The notice of truck types whose factor in the database lies beyond `low` to `high`:
+/// each an entry "« name » (factor)"; each type takes 0 instead.
+QString RefusedTruckFactorsText(const QStringList& types, double low, double high);
 
 /// The message of an input `what` that the traffic object or its calculation refused.
 QString RefusedValueText(const QString& what, const std::exception& error);

@@ -132,6 +132,22 @@ double ResilientModulus(MRModeleEnum Modele, float K1, float K2, float K3, float
   return base::Finite(v * factor);
 }
 
+bool AsphaltModulusWithinRange(float K1, float K2, float K3) {
+  const double k1 = K1, k2 = K2, k3 = K3;
+  // T^K3 must be a number at every temperature: no negative power of 0 °C, no overflow
+  // at the warmest.
+  if (!std::isfinite(k1) || !std::isfinite(k2) || !(k3 >= 0)) return false;
+  const double coldPower = std::pow(kAsphaltTemperatureMin, k3);
+  const double warmPower = std::pow(kAsphaltTemperatureMax, k3);
+  if (!std::isfinite(warmPower)) return false;
+  // T^K3 grows with T, so the exponent K1 − K2·T^K3 is largest at one end.
+  for (const double power : {coldPower, warmPower}) {
+    const double exponent = k1 - k2 * power;
+    if (!(exponent <= kAsphaltModulusExponentMax)) return false;
+  }
+  return true;
+}
+
 double VerticalStress(double q, double a, double z, float r) {
   if (Below1(z)) return r <= a ? q : 0.0;
   if (Below1(r)) return q * AxisVerticalFactor(a, z);

@@ -96,9 +96,9 @@ TEST_F(NumBoxTest, CommitsTypedText) {
       {.name = "integer rounds half to even", .type = 1, .typed = "2,5", .value = 2, .shown = "2"},
       {.name = "integer rounds half to even up", .type = 1, .typed = "3,5", .value = 4, .shown = "4"},
       {.name = "integer overflow keeps the number", .type = 1, .initial = 7, .typed = "40000", .value = 7,
-       .beeps = 1, .shown = "7", .reason = "Valeur refusée : le maximum est 32767"},
+       .beeps = 1, .shown = "7", .reason = "Valeur refusée : le maximum est 32\u202f767"},
       {.name = "integer overflow below", .type = 1, .initial = 7, .typed = "-40000", .value = 7, .beeps = 1,
-       .shown = "7", .reason = "Valeur refusée : le minimum est -32768"},
+       .shown = "7", .reason = "Valeur refusée : le minimum est -32\u202f768"},
       // The limit it passed, rather than the type's.
       {.name = "integer overflow beyond a limit", .type = 1, .limits = true, .max = 100, .initial = 7,
        .typed = "1e9", .value = 7, .beeps = 1, .shown = "7", .reason = "Valeur refusée : le maximum est 100"},

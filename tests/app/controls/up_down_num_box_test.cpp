@@ -308,7 +308,8 @@ TEST_F(UpDownTest, AStepBeyondTheTypeKeepsTheNumberAndAnnouncesIt) {
   EXPECT_EQ(beeps, 1);
   EXPECT_EQ(changes, 1);
   QApplication::processEvents();
-  EXPECT_EQ(controls::ShownReason(), QStringLiteral("Valeur refusée : le maximum est 32767"));
+  // Grouped by thousands, as the French user reads every limit.
+  EXPECT_EQ(controls::ShownReason(), QStringLiteral("Valeur refusée : le maximum est 32\u202f767"));
 }
 
 TEST_F(UpDownTest, LockedBoxesStillStep) {

@@ -185,7 +185,7 @@ TEST_F(UnitCostGrid, OnlyWhatTheCostRulesAcceptReachesTheMasterTable) {
       {2, "-1", false, "Valeur refusée : le minimum est 0"},
       {2, "-5", false, "Valeur refusée : le minimum est 0"},
       {2, "100000", true},
-      {2, "1e9", false, "Valeur refusée : le maximum est 100000"},
+      {2, "1e9", false, "Valeur refusée : le maximum est 100\u202f000"},
       {2, "douze", false, "Nombre attendu"},
       {2, "abc", false, "Nombre attendu"},
       {2, "", false, "Valeur requise"},

@@ -448,7 +448,7 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
       {"K0", "-5", "Valeur refusée : le minimum est 0"},
       {"FAS", "2,5", "Valeur refusée : le maximum est 2"},
       {"Modele", "99", "Valeur refusée : valeurs admises 10, 20, 30 ou 40"},
-      {"MRMin", "6000", "Valeur refusée : le maximum est 5000 (MRmax)"},
+      {"MRMin", "6000", "Valeur refusée : le maximum est 5\u202f000 (MRmax)"},
       {"MRMax", "50", "Valeur refusée : le minimum est 100 (MRmin)"},
       {"MRMin", "0", "Valeur refusée : le minimum est 0,0001", {{"MRMax", kEmpty}}},
       {"HMin", "10", "Valeur refusée : la colonne HInitial de cette ligne ne contient pas de nombre",

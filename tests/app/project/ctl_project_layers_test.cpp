@@ -734,6 +734,37 @@ TEST_F(LayerTable, ARefusedMaterialLeavesTheTableWorking) {
   }
 }
 
+// A material whose unit cost the project file would refuse to read again: refused on an
+// empty row, which stays empty, and the rows its choice would have opened stay closed.
+TEST_F(LayerTable, AMaterialTooDearLeavesTheRowsAsTheyWere) {
+  QLocale::setDefault(QLocale::c());  // numbers without grouping, whatever the machine's
+  core::Execute(conn_, QStringLiteral("INSERT INTO Materiaux7 (Cle, Materiau, Description, Couches, HMin, HInitial, "
+                                      "HMax, Hincrement, Poisson, MVsecInitial, FrEauInitial, CoutUnitaire, "
+                                      "UnitesCout) VALUES ('CHER', 'Matériau trop cher', '', '38', 50, 100, 200, "
+                                      "10, 0.3, 2, 0.05, 250000, '$/m2')"));
+  struct Step {
+    const char* what;
+    int row;
+    std::int16_t layers;  ///< the layers built before
+  };
+  for (const Step& step : {Step{"the subgrade of a new project", 8, 0}, Step{"the row below the layers", 3, 3}}) {
+    SCOPED_TRACE(step.what);
+    if (step.layers > 0) BuildThreeLayers();
+    const std::vector<bool> open = OpenRows();
+    const bool blankAbove = step.row > 1 && step.row < 8 && HasBlank(step.row - 1);
+    messages_.clear();
+    Calls().clear();
+    Choose(step.row, "Matériau trop cher");
+    ASSERT_EQ(messages_.size(), 1u);
+    for (const char* part : {"CHER", "CoutUnitaire", "250000", "100000"})
+      EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(part))) << messages_[0].text.toStdString();
+    EXPECT_EQ(NbLayers(), step.layers);
+    EXPECT_EQ(OpenRows(), open) << "the rows open are those open before";
+    if (step.row < 8) EXPECT_EQ(HasBlank(step.row - 1), blankAbove) << "the row above can be cleared as before";
+    EXPECT_TRUE(panels_.log.Only("AASHTO.LayerAdd").empty());
+  }
+}
+
 TEST_F(LayerTable, ARefusedThicknessLeavesTheTableWorking) {
   BuildThreeLayers();
   Choose(2, "Couche sans minimum");  // the box takes 0, the layer does not

@@ -277,8 +277,8 @@ TEST_F(ProjectWindow, FailedSaveLeavesTheFileAndTheChangesToSave) {
   ASSERT_EQ(parts.size(), 3) << messages_[0].text.toStdString();
   EXPECT_FALSE(parts[0].isEmpty());
   EXPECT_FALSE(parts[0].startsWith(QStringLiteral("frmProject")));
-  EXPECT_EQ(parts[1], QStringLiteral("L'enregistrement n'a pas été effectué.\nVeuillez essayer avec un nouvel "
-                                     "emplacement ou nom de fichier."));
+  // The text is at fault, not the file's place: no other place is suggested.
+  EXPECT_EQ(parts[1], QStringLiteral("L'enregistrement n'a pas été effectué."));
   EXPECT_TRUE(parts[2].startsWith(QStringLiteral("Détails : "))) << parts[2].toStdString();
   EXPECT_EQ(messages_[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(Read(Path("Essai.rou")), good);
@@ -314,7 +314,10 @@ TEST_F(ProjectWindow, AFailedSaveAsLeavesTheWindowOnItsFile) {
   dialogs_.saves = {Path("absent/Autre.rou")};
   EXPECT_FALSE(w->FileSaveAs());
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("L'enregistrement n'a pas été effectué."))) << messages_[0].text.toStdString();
+  // A folder that cannot be written: another place is what the user needs.
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("L'enregistrement n'a pas été effectué.\nVeuillez essayer "
+                                                        "avec un nouvel emplacement ou nom de fichier.")))
+      << messages_[0].text.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Path("absent/Autre.rou")));
   EXPECT_EQ(w->FileName(), Path("Essai.rou"));
   EXPECT_EQ(w->FileTitle(), QStringLiteral("Essai.rou"));

@@ -256,7 +256,9 @@ TEST_F(RefusedEntries, TypedTrafficValuesReachTheCalculationsOrAreRefusedWithThe
   const QString lifeRange = QStringLiteral(" : de 1 à 100 ans");
   const QString aadtRange = QStringLiteral(" : de 0 à ") + million;
   const QString factorRange = QStringLiteral(" : de 0,00 à 100,00");
-  const QString countRange = QStringLiteral(" : de 0 à 100000000");
+  // Every range grouped by thousands, as the AADT's.
+  const QString countRange = QStringLiteral(" : de 0 à 100") + QString::fromUtf8(nbsp) + QStringLiteral("000") +
+                             QString::fromUtf8(nbsp) + QStringLiteral("000");
   const Entry entries[] = {
       {years, "-5", {}, "Valeur refusée" + lifeRange, "refus-duree-de-vie"},
       {years, "0", {}, "Valeur refusée" + lifeRange},

@@ -50,6 +50,22 @@ double ResilientModulus(MRModeleEnum Modele, float K1, float K2, float K3, float
                         float TBB, double Theta, double SigmaD, float factor,
                         double upper, double lower, float H);
 
+/// The reference asphalt temperatures (°C) the asphalt model is computed at: those the
+/// climate of a project may give.
+inline constexpr double kAsphaltTemperatureMin = 0.0;
+inline constexpr double kAsphaltTemperatureMax = 40.0;
+/// The largest power of ten of the asphalt model's modulus (MPa): a modulus a single
+/// holds, some thirty powers of ten above any asphalt's.
+inline constexpr double kAsphaltModulusExponentMax = 38.0;
+
+/// Whether the asphalt model's modulus, 10^(K1 − K2·T^K3), is a number within
+/// 10^kAsphaltModulusExponentMax MPa at every reference temperature T from
+/// kAsphaltTemperatureMin to kAsphaltTemperatureMax: K3 not negative (0^K3 is a number),
+/// T^K3 within a double at the warmest, the exponent at most kAsphaltModulusExponentMax.
+/// Beyond, the design cannot compute the modulus (10^1000 overflows), whatever its limits
+/// MRMin and MRMax.
+bool AsphaltModulusWithinRange(float K1, float K2, float K3);
+
 /// Empirical bulk stress (kPa) under an asphalt-equivalent thickness h (mm).
 double BulkStressFromThickness(double h);
 

@@ -1,0 +1,421 @@
+// Values that reach a project from outside its boxes — the user's reference database, a
+// project file's own material rows — are held to the bounds of the boxes that take the
+// same values, at the door they come through, and so are the values typed. For each value
+// and door: a value beyond its bound is refused there, the reason naming the value, and
+// the project keeps what it showed; then the project saves, opens again and saves the same
+// bytes. A refused project file opens no window. No door lets in a value that the project
+// would save and then refuse to open, or that its calculations would take without showing.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editors/grid_typing.h"
+#include "axlon/ecas_tool.h"
+#include "controls/num_box.h"
+#include "controls/reason_balloon.h"
+#include "core/storage/database.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_helpers.h"
+#include "editors/frm_edit_data.h"
+#include "editors/materials_grid.h"
+#include "panels/objectives/ctl_objectives.h"
+#include "panels/objectives/frm_ecas.h"
+#include "project/ctl_project.h"
+#include "project/material_list.h"
+#include "shell/frm_project.h"
+#include "support/case_names.h"
+#include "support/french_c_locale.h"
+#include "support/project_widgets.h"
+#include "support/worked_project.h"
+
+namespace {
+
+using test_support::WorkedProject;
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return f.readAll();
+}
+
+/// `text` without the blanks a French number groups its thousands with, so that a reason
+/// is searched for "250000" whichever blank it uses.
+QString Ungrouped(QString text) {
+  for (const QChar blank : {QChar(0x00A0), QChar(0x202F)}) text.remove(blank);
+  return text;
+}
+
+/// The text of `attribute` of the node `path` selects (the node's text without one).
+QString FileValue(const QByteArray& file, const QString& path, const QString& attribute = QString()) {
+  QDomDocument doc;
+  EXPECT_TRUE(XmlParse(file, &doc, nullptr));
+  return XmlReadValue(doc, path, attribute, QStringLiteral("<absent>"));
+}
+
+/// A French user for the length of a test: numbers typed and shown with a decimal comma.
+class FrenchUser {
+ public:
+  FrenchUser() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada)); }
+  ~FrenchUser() { QLocale::setDefault(previous_); }
+
+ private:
+  test_support::FrenchCLocale c_;
+  QLocale previous_;
+};
+
+/// Records the messages shown while it lives and answers each with OK.
+class Messages {
+ public:
+  Messages()
+      : previous_(setMessageHandler([this](const MessageRequest& m) {
+          texts_ << m.text;
+          return MsgResult::Ok;
+        })) {}
+  ~Messages() { setMessageHandler(previous_); }
+  QString All() const { return texts_.join(QStringLiteral(" | ")); }
+  bool Empty() const { return texts_.isEmpty(); }
+  const QStringList& Texts() const { return texts_; }
+  void Clear() { texts_.clear(); }
+
+ private:
+  QStringList texts_;
+  MessageHandler previous_;
+};
+
+// ---- Acting as the user ----------------------------------------------------------------------
+
+/// The reasons shown at a box or a cell as the test typed, read before the window that
+/// shows them closes.
+QStringList typedReasons;
+
+void Type(NumBox* box, const QString& text) {
+  QLineEdit* t = box->TextBox();
+  t->setFocus();
+  QApplication::processEvents();
+  t->selectAll();
+  QTest::keyClicks(t, text);
+  QTest::keyClick(t, Qt::Key_Return);
+  QApplication::processEvents();
+  typedReasons << controls::ShownReason();
+}
+
+void Click(QAbstractButton* button) {
+  if (qobject_cast<QCheckBox*>(button) != nullptr)
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+  else
+    QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+void ChooseText(QComboBox* combo, const QString& text) {
+  const int line = combo->findText(text);
+  ASSERT_GE(line, 0) << text.toStdString();
+  combo->showPopup();
+  combo->view()->setCurrentIndex(combo->model()->index(line, combo->modelColumn()));
+  QTest::keyClick(combo->view(), Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+/// The name the lists show for material `key`.
+QString MaterialName(const WorkedProject& worked, const QString& key) {
+  const core::RowSet m =
+      core::SelectRows(worked.Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), key);
+  EXPECT_EQ(m.RowCount(), 1) << key.toStdString();
+  return m.RowCount() == 1 ? m.Value(0, QStringLiteral("Materiau")).toString() : QString();
+}
+
+/// Picks the material `key` in the list of `row`, as the user picks it.
+void ChooseMaterial(const WorkedProject& worked, int row, const QString& key) {
+  const QString name = MaterialName(worked, key);
+  QComboBox* list = Widgets(worked.Editor()).cboMaterial[static_cast<std::size_t>(row)];
+  ASSERT_TRUE(list->isVisible()) << "row " << row << " is closed";
+  list->showPopup();
+  const int line = list->findText(name, Qt::MatchExactly);
+  ASSERT_GE(line, 0) << name.toStdString() << " is not offered on row " << row;
+  list->view()->setCurrentIndex(list->model()->index(line, 0));
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+/// Changes the user's reference database, as another program or an older build did.
+void InDatabase(const WorkedProject& worked, const QString& statement) {
+  core::Execute(worked.Connection(), statement);
+}
+
+/// The traffic tool switched on and shown.
+frmECAS* StartTraffic(const WorkedProject& worked) {
+  ctlObjectives* panel = worked.ObjectivesCtl();
+  Click(panel->chkECAS);
+  Click(panel->cmdECAS);
+  return panel->TrafficWindow();
+}
+
+/// Types `text` into the cell of column `column` of material `key` in the material
+/// parameter editor opened on `fields`.
+void TypeInParameterEditor(const WorkedProject& worked, const QString& fields, const QString& key,
+                           const QString& column, const QString& text) {
+  ctlProject& editor = *worked.Editor();
+  editor.EditMetaData(fields, QStringLiteral("x"), QString(), QString());
+  frmEditData* grid = editor.MaterialEditor();
+  ASSERT_NE(grid, nullptr);
+  const shell::MaterialsGridModel& model = *grid->Model();
+  int row = -1;
+  for (int r = 0; r < model.rowCount(); ++r)
+    if (model.index(r, model.ColumnOf(QStringLiteral("Cle"))).data().toString() == key) row = r;
+  ASSERT_GE(row, 0) << key.toStdString();
+  ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, row, model.ColumnOf(column), text));
+  QApplication::processEvents();  // the reason shows once the edit is over
+  typedReasons << controls::ShownReason();
+}
+
+/// The saved file of the worked project with `edit` applied, written beside it.
+QString EditedFile(WorkedProject& worked, const std::function<void(QDomDocument&)>& edit) {
+  EXPECT_TRUE(worked.Window()->FileSave());
+  QDomDocument doc;
+  EXPECT_TRUE(XmlParse(Bytes(worked.Window()->FileName()), &doc, nullptr));
+  edit(doc);
+  const QString path = worked.Folder() + QStringLiteral("/Modifie.rou");
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(doc.toByteArray());
+  return path;
+}
+
+/// The element of the file's material rows (z:row) of material `key`.
+QDomElement MaterialRow(QDomDocument& doc, const QString& key) {
+  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+  for (int i = 0; i < rows.size(); ++i) {
+    QDomElement row = rows.at(i).toElement();
+    if (row.attribute(QStringLiteral("Cle")) == key) return row;
+  }
+  ADD_FAILURE() << "no row of " << key.toStdString() << " in the file's materials";
+  return {};
+}
+
+// ---- The doors ----------------------------------------------------------------------------------
+
+struct Door {
+  const char* name;
+  /// Brings the value through the door, on the worked project with its objectives and
+  /// Québec. Returns the path of a project file to open instead, or an empty text.
+  std::function<QString(WorkedProject&)> bring;
+  /// Parts of the reason that refuses the value, the value among them as its digits.
+  std::vector<const char*> reason;
+  /// What the project shows and computes on once the value is refused; none to check.
+  std::function<void(WorkedProject&)> check = {};
+};
+
+std::ostream& operator<<(std::ostream& os, const Door& d) { return os << d.name; }
+
+// The unit cost of a material from the database: chosen on the subbase row, it is refused
+// and the row keeps its material.
+Door DatabaseCost(const char* name, const char* value, std::vector<const char*> reason) {
+  return {name,
+          [value](WorkedProject& w) {
+            InDatabase(w, QStringLiteral("UPDATE Materiaux SET CoutUnitaire = %1 WHERE Cle = 'MR-5'").arg(value));
+            // The project's copy of the materials is made as the project opens.
+            w.SaveCloseAndReopen();
+            ChooseMaterial(w, 4, QStringLiteral("MR-5"));
+            return QString();
+          },
+          std::move(reason),
+          [](WorkedProject& w) {
+            EXPECT_EQ(Widgets(w.Editor()).cboMaterial[4]->currentText(), MaterialName(w, QStringLiteral("MG-112")));
+          }};
+}
+
+// A material row of the project file: the file is refused as it opens.
+Door FileRow(const char* name, const char* key, const char* column, const char* value,
+             std::vector<const char*> reason) {
+  return {name,
+          [=](WorkedProject& w) {
+            return EditedFile(w, [&](QDomDocument& d) {
+              MaterialRow(d, QString::fromLatin1(key)).setAttribute(QString::fromLatin1(column), value);
+            });
+          },
+          std::move(reason)};
+}
+
+const Door kDoors[] = {
+    DatabaseCost("database unit cost 250000", "250000", {"MR-5", "CoutUnitaire", "250000", "100000"}),
+    DatabaseCost("database unit cost 1e30", "1e30", {"MR-5", "CoutUnitaire", "1E+30", "100000"}),
+    DatabaseCost("database unit cost -5", "-5", {"MR-5", "CoutUnitaire", "-5", "100000"}),
+    // "Réinitialiser les matériaux" takes the database's rows again: one a layer cannot take
+    // leaves every material as it was.
+    {"database unit cost restored",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE Materiaux SET CoutUnitaire = 250000 WHERE Cle = 'MG-112'"));
+       InDatabase(w, QStringLiteral("UPDATE Materiaux SET HMax = 1400 WHERE Cle = 'MG-20'"));
+       Click(Widgets(w.Editor()).cmdRestore);
+       return QString();
+     },
+     {"MG-112", "CoutUnitaire", "250000", "100000"},
+     [](WorkedProject& w) {
+       EXPECT_NE(Widgets(w.Editor()).udnH[3]->Max().toDouble(), 1400.0) << "another material was restored";
+     }},
+    {"database K1 of an asphalt",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE Materiaux SET K1 = 1000 WHERE Cle = 'SMA-10'"));
+       w.SaveCloseAndReopen();
+       ChooseMaterial(w, 1, QStringLiteral("SMA-10"));
+       return QString();
+     },
+     {"SMA-10", "K1 = 1000", "AASHTO"},
+     [](WorkedProject& w) {
+       EXPECT_EQ(Widgets(w.Editor()).cboMaterial[1]->currentText(), MaterialName(w, QStringLiteral("ESG-14")));
+     }},
+    {"database default truck factor 150",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ObjectifsTrafic SET TF = 150"));
+       frmECAS* traffic = StartTraffic(w);
+       Type(traffic->nmbFractVL, QStringLiteral("12"));
+       ChooseText(traffic->cboTraficType, QStringLiteral("Rural"));
+       Click(traffic->cmdOK);
+       return QString();
+     },
+     {"150", "0 à 100"},
+     [](WorkedProject& w) {
+       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
+       EXPECT_FALSE(traffic->Tool()->TF()) << "no factor is taken";
+       EXPECT_FALSE(traffic->nmbTF->isEnabled()) << "and none is shown";
+       EXPECT_FALSE(traffic->GetECAS());
+     }},
+    {"database truck type factor 150",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ClassesVL SET TF = 150 WHERE TypeVL = 'AUT'"));
+       frmECAS* traffic = StartTraffic(w);
+       // The buses counted: the type computes on the factor its row shows.
+       Click(traffic->cmdTFClassification);
+       for (const frmECAS::TruckRow& row : traffic->TruckRows())
+         if (row.lblTruckTypeName->text() == QStringLiteral("Autobus")) Type(row.nmbNbTrucks, QStringLiteral("10"));
+       Click(traffic->cmdOK);
+       return QString();
+     },
+     {"Autobus", "150", "0 à 100"},
+     [](WorkedProject& w) {
+       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
+       for (const frmECAS::TruckRow& row : traffic->TruckRows()) {
+         if (row.lblTruckTypeName->text() != QStringLiteral("Autobus")) continue;
+         ASSERT_TRUE(traffic->Tool()->TruckTypeExists("AUT"));
+         EXPECT_EQ(traffic->Tool()->TruckType("AUT").TF(), row.nmbTFTruck->Value().toFloat());
+         EXPECT_EQ(row.nmbTFTruck->Value().toDouble(), 0.0);
+       }
+     }},
+    FileRow("material rows unit cost 1e30", "GB-20", "CoutUnitaire", "1e30", {"GB-20", "CoutUnitaire", "1E+30"}),
+    FileRow("material rows unit cost -5", "GB-20", "CoutUnitaire", "-5", {"GB-20", "CoutUnitaire", "-5"}),
+    FileRow("material rows K1 of an asphalt", "ESG-14", "K1", "1000", {"ESG-14", "K1 = 1000", "AASHTO"}),
+    {"material rows truck type factor 150",
+     [](WorkedProject& w) {
+       frmECAS* traffic = StartTraffic(w);
+       Click(traffic->cmdTFClassification);
+       Type(traffic->TruckRows().front().nmbNbTrucks, QStringLiteral("10"));
+       Click(traffic->cmdOK);
+       return EditedFile(w, [](QDomDocument& d) {
+         const QDomNodeList rows = d.elementsByTagName(QStringLiteral("z:row"));
+         for (int i = 0; i < rows.size(); ++i)
+           if (rows.at(i).toElement().hasAttribute(QStringLiteral("TypeVL")))
+             rows.at(i).toElement().setAttribute(QStringLiteral("TF"), QStringLiteral("150"));
+       });
+     },
+     {"TypesVLRS", "150"}},
+    {"typed unit cost 250000",
+     [](WorkedProject& w) {
+       TypeInParameterEditor(w, QStringLiteral("CoutUnitaire,UnitesCout"), QStringLiteral("MG-20"),
+                             QStringLiteral("CoutUnitaire"), QStringLiteral("250000"));
+       return QString();
+     },
+     {"100000"}},
+    {"typed K1 of an asphalt",
+     [](WorkedProject& w) {
+       TypeInParameterEditor(w, QStringLiteral("Modele,Mrmin,Mrmax,K1,K2,K3,K4"), QStringLiteral("ESG-14"),
+                             QStringLiteral("K1"), QStringLiteral("1000"));
+       return QString();
+     },
+     {"10^(K1-K2·T^K3)"}},
+    {"typed truck factor 150",
+     [](WorkedProject& w) {
+       frmECAS* traffic = StartTraffic(w);
+       Click(traffic->cmdTFClassification);
+       Type(traffic->TruckRows().front().nmbTFTruck, QStringLiteral("150"));
+       Click(traffic->cmdOK);
+       return QString();
+     },
+     {"100"}},
+};
+
+class DatabaseDoors : public ::testing::TestWithParam<Door> {};
+
+TEST_P(DatabaseDoors, ABoundedValueIsRefusedAtItsDoorOrSavesAndOpensTheSame) {
+  const Door& door = GetParam();
+  FrenchUser french;
+  {
+    Messages messages;
+    WorkedProject worked(WorkedProject::kEveryModule);
+    worked.ChooseObjectives();
+    worked.LoadQuebec();
+    messages.Clear();
+    typedReasons.clear();
+    const QString file = door.bring(worked);
+
+    if (file.isEmpty()) {
+      // The reason: in a message, or at the box or cell the value was typed in.
+      const QString said = Ungrouped(messages.All() + QStringLiteral(" | ") + typedReasons.join(QStringLiteral(" | ")));
+      for (const char* part : door.reason)
+        EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << part << " in: " << said.toStdString();
+    } else {
+      frmProject opened;
+      opened.setProjectId(9);
+      opened.show();
+      messages.Clear();
+      EXPECT_FALSE(opened.FileLoad(file)) << "the file opened";
+      const QString refusal = Ungrouped(messages.All());
+      for (const char* part : door.reason)
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(part))) << part << " in: " << refusal.toStdString();
+      EXPECT_TRUE(refusal.contains(QStringLiteral("La lecture a échoué"))) << refusal.toStdString();
+      return;
+    }
+    if (door.check) door.check(worked);
+
+    // What the project holds saves, opens again and saves the same.
+    frmProject& window = *worked.Window();
+    messages.Clear();
+    ASSERT_TRUE(window.FileSave()) << messages.All().toStdString();
+    EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+    const QByteArray saved = Bytes(window.FileName());
+    frmProject reopened;
+    reopened.setProjectId(9);
+    reopened.resize(1200, 800);
+    reopened.show();
+    ASSERT_TRUE(reopened.FileLoad(window.FileName())) << messages.All().toStdString();
+    // The database still holds the value: opening may tell of it again, never of another.
+    for (const QString& text : messages.Texts())
+      for (const char* part : door.reason)
+        EXPECT_TRUE(Ungrouped(text).contains(QString::fromUtf8(part))) << text.toStdString();
+    ASSERT_TRUE(reopened.FileSave());
+    EXPECT_EQ(Bytes(window.FileName()), saved) << "the project opened again is not the one saved";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Doors, DatabaseDoors, ::testing::ValuesIn(kDoors),
+                         [](const ::testing::TestParamInfo<Door>& info) {
+                           return test_support::CaseName(info.param.name);
+                         });
+
+}  // namespace
