@@ -333,6 +333,9 @@ class WorkedProject {
     EXPECT_TRUE(panel.ClimateLoaded()) << "Québec's climate did not load";
   }
 
+ public:
+  // As the user acts, for the steps a test takes beside the fixture's own.
+
   /// Types `text` over a box's content and presses Enter.
   static void Type(NumBox* box, const QString& text) {
     QLineEdit* t = box->TextBox();
@@ -362,6 +365,7 @@ class WorkedProject {
     EXPECT_EQ(combo->currentIndex(), target) << text.toStdString();
   }
 
+ private:
   // The project file: the layers with their materials' own values. The materials travel
   // with their keys only; every other column comes from the database.
   void WriteProjectFile(const QString& path) const {

@@ -377,7 +377,7 @@ bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
 
 void ctlAASHTOui::DBPrint(const core::Connection& Conn) {
   if (aashto_) Calculate();
-  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, rows_);
+  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, calculated_, rows_);
 }
 
 // ---- Values pushed by the editor -----------------------------------------------------------------

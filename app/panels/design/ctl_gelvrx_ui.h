@@ -195,7 +195,9 @@ class ctlGelVRXui final : public GelVRXPanel {
   bool HasExcludedLayer() const;
 
   // Report.
-  void PrintSummary(const core::Connection& Conn);
+  /// The chart's picture and the summary row; `calculated`: the last calculation
+  /// succeeded on the current inputs, else the results are left blank.
+  void PrintSummary(const core::Connection& Conn, bool calculated);
 
   bool activated_ = false;
   bool focused_ = false;
