@@ -45,6 +45,7 @@
 #include "editors/materials_grid.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 struct ctlProjectTestAccess {
   static std::vector<int> RowMap(const ctlProject& e) {
@@ -760,7 +761,7 @@ TEST_F(LayerTable, ARefusedThicknessLeavesTheTableWorking) {
 TEST_F(LayerTable, TheWheelOverAListScrollsPastIt) {
   BuildThreeLayers();
   Widgets(editor_).txtProjectId->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Widgets(editor_).txtProjectId->hasFocus(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Widgets(editor_).txtProjectId->hasFocus(); }, test_support::kConditionWaitMs));
   const QPoint centre = List(2)->rect().center();
   QWheelEvent down(centre, List(2)->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
@@ -845,9 +846,9 @@ TEST_F(LayerTable, IdentificationBoxes) {
   EXPECT_EQ(button.right(), box.right() - 2);
   EXPECT_EQ(button.bottom(), box.bottom() - 2);
   info->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return info->hasFocus(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return info->hasFocus(); }, test_support::kConditionWaitMs));
   QTest::keyClicks(info, " et revu");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Access::Modified(*editor_); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Access::Modified(*editor_); }, test_support::kConditionWaitMs));
   EXPECT_EQ(info->toPlainText(), QStringLiteral("Chargé par le programme et revu"));
 
   QTest::mouseClick(Widgets(editor_).cmdCloseInfo, Qt::LeftButton);
