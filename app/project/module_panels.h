@@ -28,6 +28,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -184,6 +185,12 @@ struct SoughtThickness {
   /// False when no thickness within the layer's limits meets the module's criterion: H is
   /// then the layer's maximum, the nearest the layer can come to it.
   bool met = true;
+  /// When the module gives no answer: why, each cause in a few French words for the
+  /// user ("aucun climat (indice de gel normal)"); may be empty.
+  QStringList whyNot{};
+
+  /// Whether the module judged the layer (H is then above 0).
+  bool Answered() const { return H != 0.0f; }
 
   /// The answer of a search of libs/: the thickness found; the maximum, not met, when
   /// none within the bounds will do; none when a trial could not be judged.
@@ -292,7 +299,7 @@ class AASHTOPanel : public ModulePanel {
   /// found by bisection from the layer's thickness H, rounded up to `step` (whole mm
   /// without one) and at most Hmax. When even Hmax does not: Hmax, not met. 0 when the
   /// panel has no verdict (not activated, no layer on the row, a design that cannot be
-  /// calculated). By default the panel is judged in place: each trial sets H(row) and
+  /// calculated), with why as far as the panel knows. By default the panel is judged in place: each trial sets H(row) and
   /// reads W18Valid(row), Empty being no verdict, and the layer is left at the last
   /// trial; a panel that has its design at hand judges the trials on it instead and
   /// leaves its layer as it is.

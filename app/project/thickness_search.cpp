@@ -61,52 +61,93 @@ float ThicknessSearch::SeekThicknessAASHTO(std::int16_t row) {
   const float current = layer.H();
   const SoughtThickness answer =
       ctlAASHTOui1->SeekLayerThickness(row, layer.H(), layer.Hmin(), layer.Hmax(), RoundingStep(row));
-  if (answer.met) return answer.H;
-  // No thickness within the limits carries the traffic: the layer keeps its own, which
-  // on a frost tab keeps the others' answers from thinning it for want of this one.
-  shortfalls_.push_back({Shortfall::kW18, answer.H});
+  if (answer.Answered()) {
+    judged_ = true;
+    if (answer.met) return answer.H;
+    // No thickness within the limits carries the traffic.
+    findings_.push_back({Finding::kW18, true, answer.H, {}});
+  } else {
+    findings_.push_back({Finding::kW18, false, 0.0f, answer.whyNot});
+  }
+  // The layer keeps its own thickness, which on a frost tab keeps the others' answers
+  // from thinning it for want of this one.
   return current;
 }
 
-float ThicknessSearch::Answer(const SoughtThickness& answer, Shortfall::Criterion criterion) {
-  if (!answer.met) shortfalls_.push_back({criterion, answer.H});
+float ThicknessSearch::Answer(const SoughtThickness& answer, Finding::Criterion criterion) {
+  if (!answer.Answered()) {
+    findings_.push_back({criterion, false, 0.0f, answer.whyNot});
+    return 0.0f;
+  }
+  judged_ = true;
+  if (!answer.met) findings_.push_back({criterion, true, answer.H, {}});
   return answer.H;
 }
 
 float ThicknessSearch::SeekThicknessSSR(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
   return Answer(ctlSSRui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f)),
-                Shortfall::kHeave);
+                Finding::kHeave);
 }
 
 float ThicknessSearch::SeekThicknessGelVRX(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
   return Answer(ctlGelVRXui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f)),
-                Shortfall::kFrostProtection);
+                Finding::kFrostProtection);
 }
 
-QString ThicknessSearch::ShortfallReason(const std::vector<Shortfall>& shortfalls, float kept) {
+bool ThicknessSearch::Told() const {
+  if (!judged_) return !findings_.empty();
+  return std::any_of(findings_.begin(), findings_.end(),
+                     [](const Finding& f) { return f.judged || f.criterion == Finding::kW18; });
+}
+
+QString ThicknessSearch::Reason(const std::vector<Finding>& findings, float kept) {
   QStringList lines;
-  for (const Shortfall& s : shortfalls) {
-    switch (s.criterion) {
-      case Shortfall::kW18:
-        lines << QStringLiteral("Trafic admissible (AASHTO-1993) inférieur au trafic de conception");
+  for (const Finding& f : findings) {
+    if (f.judged) {
+      switch (f.criterion) {
+        case Finding::kW18:
+          lines << QStringLiteral("Trafic admissible (AASHTO-1993) inférieur au trafic de conception");
+          break;
+        case Finding::kHeave:
+          lines << QStringLiteral("Soulèvement au gel supérieur au soulèvement admissible");
+          break;
+        case Finding::kFrostProtection:
+          lines << QStringLiteral("Épaisseur totale inférieure à celle que requiert la protection contre le gel");
+          break;
+      }
+      lines << QStringLiteral("même à %1 mm, l'épaisseur maximale de la couche.").arg(LocaleSingleText(f.at));
+      continue;
+    }
+    QString heading;
+    switch (f.criterion) {
+      case Finding::kW18:
+        heading = QStringLiteral("Trafic admissible (AASHTO-1993) non calculé");
         break;
-      case Shortfall::kHeave:
-        lines << QStringLiteral("Soulèvement au gel supérieur au soulèvement admissible");
+      case Finding::kHeave:
+        heading = QStringLiteral("Soulèvement au gel non calculé");
         break;
-      case Shortfall::kFrostProtection:
-        lines << QStringLiteral("Épaisseur totale inférieure à celle que requiert la protection contre le gel");
+      case Finding::kFrostProtection:
+        heading = QStringLiteral("Protection contre le gel non calculée");
         break;
     }
-    lines << QStringLiteral("même à %1 mm, l'épaisseur maximale de la couche.").arg(LocaleSingleText(s.at));
+    if (f.whyNot.isEmpty()) {
+      lines << heading + QLatin1Char('.');
+      continue;
+    }
+    // One cause a line, as a list: "a ;", "b.".
+    lines << heading + QStringLiteral(" :");
+    for (qsizetype i = 0; i < f.whyNot.size(); ++i)
+      lines << f.whyNot[i] + (i + 1 < f.whyNot.size() ? QStringLiteral(" ;") : QStringLiteral("."));
   }
   lines << QStringLiteral("Épaisseur retenue : %1 mm.").arg(LocaleSingleText(kept));
   return lines.join(QLatin1Char('\n'));
 }
 
 void ThicknessSearch::AdjustThickness(std::int16_t row) {
-  shortfalls_.clear();
+  findings_.clear();
+  judged_ = false;
   ReportErrors(QStringLiteral("La recherche de l'épaisseur de la couche %1 n'a pu se faire.").arg(row), [&] {
     if (!table_.RowHasLayer(row)) return;
     const float H0 = table_.RowThickness(row);
@@ -115,12 +156,8 @@ void ThicknessSearch::AdjustThickness(std::int16_t row) {
     const std::int16_t tab = host_.tab();
     if (tab == kModuleAASHTO) {
       // Without an answer (the module off, a design that cannot be calculated) the
-      // thickness stays, and the beep says that nothing was found.
+      // thickness stays.
       Hres = SeekThicknessAASHTO(row);
-      if (Hres == 0.0f) {
-        Hres = H0;
-        Beep();
-      }
     } else {
       // Every module in use answers; a 0 is a module that gives no answer, which the
       // others and the box's minimum outweigh.
@@ -146,7 +183,9 @@ void ThicknessSearch::AdjustThickness(std::int16_t row) {
         ModuleFocusGive(kModuleGelVRX);
         hG = SeekThicknessGelVRX(row);
       }
-      Hres = std::max({hA, hS, hG, table_.RowMinimum(row)});
+      // No criterion could judge the layer: nothing says it may be thinner, or must be
+      // thicker, than it is.
+      Hres = judged_ ? std::max({hA, hS, hG, table_.RowMinimum(row)}) : H0;
 
       // The total thickness after the change against the transition depth of the frost
       // protection (whole mm, as the total is kept).
@@ -164,9 +203,9 @@ void ThicknessSearch::AdjustThickness(std::int16_t row) {
     const float h = layer.H();
     RunAll({[&] { ctlAASHTOui1->setH(row, h); }, [&] { ctlGelVRXui1->setH(row, h); },
             [&] { ctlSSRui1->setH(row, h); }, [&] { host_.modified(); }, [&] { table_.RefreshTotals(); }});
-    if (!shortfalls_.empty()) {
+    if (Told()) {
       Beep();
-      table_.ShowRowReason(row, ShortfallReason(shortfalls_, h));
+      table_.ShowRowReason(row, Reason(findings_, h));
     }
   });
 }

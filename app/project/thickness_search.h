@@ -4,6 +4,7 @@
 // counts; on a frost tab every active module is asked and the thickest answer wins.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -33,32 +34,40 @@ class ThicknessSearch {
 
   /// The search of the layer on table row `row`: its thickness becomes the answer, in the
   /// layer, the modules and the table. A criterion that no thickness within the layer's
-  /// limits meets beeps and is named at the row's thickness box. Errors are reported to
-  /// the user.
+  /// limits meets, or that cannot be judged, beeps and is named at the row's thickness
+  /// box; a search that no criterion could judge keeps the layer's thickness. Errors are
+  /// reported to the user.
   void AdjustThickness(std::int16_t row);
 
  private:
-  /// A criterion that even the layer's maximum does not meet.
-  struct Shortfall {
+  /// What the search tells of one criterion at the thickness box.
+  struct Finding {
     enum Criterion { kW18, kHeave, kFrostProtection } criterion;
-    /// The thickness it is judged at, mm: the layer's maximum.
+    /// Judged but not met, even at `at` (mm), the layer's maximum; otherwise the
+    /// criterion could not judge the layer, for the reasons `whyNot`.
+    bool judged;
     float at;
+    QStringList whyNot;
   };
 
   /// The rounding step of the row's searches, or nothing when rounding is off.
   std::optional<float> RoundingStep(std::int16_t row) const;
   /// The smallest thickness that meets the AASHTO criterion, by bisection on the panel.
-  /// When even Hmax does not meet it, the layer's current thickness, which then stays; 0
-  /// when the panel gives no answer.
+  /// When even Hmax does not meet it, or the panel cannot judge the layer, the layer's
+  /// current thickness, which then stays.
   float SeekThicknessAASHTO(std::int16_t row);
-  /// The frost modules' answers (the layer's maximum, kept as a shortfall, when not met);
+  /// The frost modules' answers (the layer's maximum, kept as a finding, when not met);
   /// 0 when the module gives none.
   float SeekThicknessSSR(std::int16_t row);
   float SeekThicknessGelVRX(std::int16_t row);
-  /// Keeps the shortfall of a frost module's answer and gives its thickness.
-  float Answer(const SoughtThickness& answer, Shortfall::Criterion criterion);
-  /// The shortfalls named, and the thickness the layer keeps.
-  static QString ShortfallReason(const std::vector<Shortfall>& shortfalls, float kept);
+  /// Keeps what a frost module's answer tells and gives its thickness.
+  float Answer(const SoughtThickness& answer, Finding::Criterion criterion);
+  /// Whether the findings are told: a criterion out of reach, the AASHTO criterion that
+  /// keeps the thickness, or a search that nothing could judge. A frost module without an
+  /// answer beside one that judged is not.
+  bool Told() const;
+  /// The findings named, and the thickness the layer keeps.
+  static QString Reason(const std::vector<Finding>& findings, float kept);
   void ModuleFocusGive(std::int16_t intTab) { host_.focusModule(intTab); }
   ProjectLayer& LayerOfRow(std::int16_t row);
 
@@ -67,6 +76,8 @@ class ThicknessSearch {
   SSRPanel* ctlSSRui1;
   GelVRXPanel* ctlGelVRXui1;
   Host host_;
-  /// The criteria of the search under way that the layer's limits cannot meet.
-  std::vector<Shortfall> shortfalls_;
+  /// What the criteria of the search under way told.
+  std::vector<Finding> findings_;
+  /// Whether a criterion of the search under way judged the layer.
+  bool judged_ = false;
 };

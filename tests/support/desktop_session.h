@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/timers.h"
+
 namespace test_support {
 
 inline constexpr const char* kDesktopVariable = "ROULIERE_TEST_DESKTOP";
@@ -49,7 +51,7 @@ class DesktopSession {
                           QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
                           QStringLiteral("tcp"), QStringLiteral("-noreset")});
     server_.start();
-    if (!server_.waitForStarted(10000) || !WaitForLine(server_, &display_)) {
+    if (!server_.waitForStarted(kConditionWaitMs) || !WaitForLine(server_, &display_)) {
       failure_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server_.readAllStandardError());
       return;
     }
@@ -65,7 +67,7 @@ class DesktopSession {
     manager_.setArguments({QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("echo ready")});
     manager_.start();
     QString ready;
-    if (!manager_.waitForStarted(10000) || !WaitForLine(manager_, &ready)) {
+    if (!manager_.waitForStarted(kConditionWaitMs) || !WaitForLine(manager_, &ready)) {
       failure_ = QStringLiteral("openbox did not start: ") + QString::fromLocal8Bit(manager_.readAllStandardError());
       display_.clear();
     }
@@ -91,7 +93,7 @@ class DesktopSession {
     QElapsedTimer clock;
     clock.start();
     while (!process.canReadLine()) {
-      if (process.state() != QProcess::Running || clock.elapsed() > 20000) return false;
+      if (process.state() != QProcess::Running || clock.elapsed() > kConditionWaitMs) return false;
       process.waitForReadyRead(200);
     }
     *line = QString::fromLocal8Bit(process.readLine());
@@ -121,7 +123,7 @@ inline void RunOnDesktop() {
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {filter});
-  ASSERT_TRUE(child.waitForStarted(10000));
+  ASSERT_TRUE(child.waitForStarted(kConditionWaitMs));
   const bool finished = child.waitForFinished(240000);
   const QString output = QString::fromLocal8Bit(child.readAll());
   if (!finished) child.kill();
@@ -137,7 +139,7 @@ class AnotherApplication {
   AnotherApplication() {
     process_.setProgram(QStringLiteral(ROULIERE_OTHER_APPLICATION));
     process_.start();
-    EXPECT_TRUE(process_.waitForStarted(10000)) << "the other program did not start";
+    EXPECT_TRUE(process_.waitForStarted(kConditionWaitMs)) << "the other program did not start";
   }
   ~AnotherApplication() { Close(); }
   AnotherApplication(const AnotherApplication&) = delete;

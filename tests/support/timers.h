@@ -2,10 +2,21 @@
 // Timers fired by the test instead of waited for: a test that waits in real time for a
 // blink or a repeat is slow, and flaky on a loaded machine.
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
+#include <QObject>
+#include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 namespace test_support {
+
+/// How long a test waits for a condition that must come (a window shown, another process
+/// done, a message through a socket): a bound for the busiest machine, not a duration.
+/// A condition that comes ends the wait at once.
+inline constexpr int kConditionWaitMs = 60000;
 
 /// Fires `timer` now, as the event loop does once its interval has passed: its `timeout`
 /// reaches every connection at once, and a single-shot timer stops first. A stopped
@@ -15,5 +26,38 @@ inline bool FireTimer(QTimer& timer) {
   if (timer.isSingleShot()) timer.stop();
   return QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
 }
+
+/// While it lives, the timers of the given names, wherever and whenever the program makes
+/// them, never fire by themselves: the event loop's ticks do not reach them, however long
+/// the test takes. The program still starts and stops them, and a test fires them with
+/// FireTimer.
+class HeldTimers : public QObject {
+ public:
+  explicit HeldTimers(QStringList names) : names_(std::move(names)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~HeldTimers() override { QCoreApplication::instance()->removeEventFilter(this); }
+  HeldTimers(const HeldTimers&) = delete;
+  HeldTimers& operator=(const HeldTimers&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Timer) return false;
+    const auto* timer = qobject_cast<const QTimer*>(watched);
+    return timer != nullptr && names_.contains(timer->objectName());
+  }
+
+ private:
+  QStringList names_;
+};
+
+/// The blinks of the notices: the rutting-resistant surfacing of the project editor, the
+/// norm and the traffic out of its class of the traffic window. Each beeps at its first
+/// tick, half a second after the notice shows: held, they never beep into a count of the
+/// test's own.
+class HeldNoticeBlinks : public HeldTimers {
+ public:
+  HeldNoticeBlinks() : HeldTimers({QStringLiteral("tmrHRO"), QStringLiteral("tmrNorm"), QStringLiteral("tmrTrafic")}) {}
+};
 
 }  // namespace test_support

@@ -40,8 +40,15 @@
 // The settings file, the user data folder (the working reference database and the report
 // database) and the program folder (the build's data: the report template, the station
 // map and climate files) are the fixture's own for its lifetime and restored afterwards.
-// Messages go through whatever handler the test installed; a project that does not open,
-// or a step that does not reach the panel, fails the test with the reason.
+// Messages and beeps go through whatever handlers the test installed; a project that does
+// not open, or a step that does not reach the panel, fails the test with the reason.
+// The notices' blinks (a rutting-resistant surfacing, the traffic window's norm and
+// traffic out of its class) never tick by themselves while the fixture lives: their first
+// tick beeps, and on a busy machine it would fall among the beeps a test counts. A test
+// of the blinks fires them (support/timers.h).
+//
+// OpenFile(path) opens another project in the fixture's place instead, a delivered
+// typical section (TypicalSection("Autoroute")) for example.
 //
 //   test_support::WorkedProject worked(test_support::WorkedProject::kEveryModule);
 //   worked.ChooseObjectives();
@@ -92,6 +99,7 @@
 #include "report/report_renderer.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 namespace test_support {
 
@@ -122,6 +130,19 @@ class WorkedProject {
     WriteProjectFile(file);
     if (!Open(file)) return;
     for (const std::int16_t module : modules) window_->SetModuleActivation(module, true);
+  }
+
+  /// A typical section delivered with the program, by its name ("Route régionale").
+  static QString TypicalSection(const QString& name) {
+    return QStringLiteral(ROULIERE_BINARY_DIR "/data/CoupesTypes/") + name + QStringLiteral(".rou");
+  }
+
+  /// Closes the project window and opens `file` in a new one (the next window number),
+  /// as the user opens a file; Window() gives it from then on. Fails the test, and gives
+  /// false, when it does not open.
+  bool OpenFile(const QString& file) {
+    window_.reset();
+    return Open(file);
   }
 
   ~WorkedProject() {
@@ -312,6 +333,9 @@ class WorkedProject {
     EXPECT_TRUE(panel.ClimateLoaded()) << "Québec's climate did not load";
   }
 
+ public:
+  // As the user acts, for the steps a test takes beside the fixture's own.
+
   /// Types `text` over a box's content and presses Enter.
   static void Type(NumBox* box, const QString& text) {
     QLineEdit* t = box->TextBox();
@@ -341,6 +365,7 @@ class WorkedProject {
     EXPECT_EQ(combo->currentIndex(), target) << text.toStdString();
   }
 
+ private:
   // The project file: the layers with their materials' own values. The materials travel
   // with their keys only; every other column comes from the database.
   void WriteProjectFile(const QString& path) const {
@@ -386,6 +411,7 @@ class WorkedProject {
     f.write(text.toUtf8());
   }
 
+  HeldNoticeBlinks blinks_;
   QTemporaryDir dir_;
   QString previousSettings_;
   std::unique_ptr<frmProject> window_;

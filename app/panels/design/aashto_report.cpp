@@ -41,7 +41,7 @@ void InsertRow(const core::Connection& conn, const char* table, const Columns& c
 }  // namespace
 
 void WriteReport(const core::Connection& conn, const AASHTO* design, std::optional<float> PSIi,
-                 std::optional<float> PSIf, const RowKeyMap& rows, const QLocale& locale) {
+                 std::optional<float> PSIf, bool calculated, const RowKeyMap& rows, const QLocale& locale) {
   core::DeleteAllRows(conn, QStringLiteral("AASHTOParametres"));
   core::DeleteAllRows(conn, QStringLiteral("AASHTOCouches"));
   core::Execute(conn, QStringLiteral("UPDATE SelectionSections SET AASHTO = ?"), {QVariant(design != nullptr)});
@@ -67,6 +67,9 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
     const std::optional<int> row = rows.Row(k);
     const bool subgrade = k == n;
     const auto above = [subgrade](const QVariant& v) { return subgrade ? QVariant() : v; };
+    // A design without results of its inputs (no design traffic) holds zeros or those of
+    // former inputs: nothing of them is printed.
+    const auto result = [calculated](const QVariant& v) { return calculated ? v : QVariant(); };
     InsertRow(conn, "AASHTOCouches",
               {{"NoCouche", row ? QVariant(*row) : QVariant()},
                // A FAS of 0 or below means none: the column stays unset.
@@ -74,10 +77,11 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
                {"FMR", Sng(l.FMR())},
                {"MRMin", QVariant(l.MRMin())},
                {"MRMax", QVariant(l.MRMax())},
-               {"Mr", QVariant(l.MR())},
+               {"Mr", result(QVariant(l.MR()))},
                {"Materiau", QString::fromStdString(l.Material())},
                {"Modele", QVariant(static_cast<int>(l.Modele()))},
-               {"ModeleEq", ModelEquationText(l.Modele(), l.K1(), l.K2(), l.K3(), l.K4(), l.FMR(), l.MR(), l.H(), locale)},
+               {"ModeleEq", result(ModelEquationText(l.Modele(), l.K1(), l.K2(), l.K3(), l.K4(), l.FMR(), l.MR(),
+                                                     l.H(), locale))},
                {"K0", Sng(l.K0())},
                {"K1", Sng(l.K1())},
                {"K2", Sng(l.K2())},
@@ -89,11 +93,11 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
                {"H", above(Sng(l.H()))},
                {"Ka", above(Sng(l.Ka()))},
                {"kb", above(Sng(l.Kb()))},
-               {"a", above(Sng(l.a()))},
+               {"a", above(result(Sng(l.a())))},
                {"m", above(Sng(l.m()))},
-               {"SN", above(Sng(l.SN()))},
-               {"W18", above(QVariant(l.W18() / 1000000.0))},
-               {"Valide", above(QString::fromLatin1(l.W18Valide() ? "1" : "0"))},
+               {"SN", above(result(Sng(l.SN())))},
+               {"W18", above(result(QVariant(l.W18() / 1000000.0)))},
+               {"Valide", above(result(QString::fromLatin1(l.W18Valide() ? "1" : "0")))},
                {"AMin", above(Sng(l.aMin()))},
                {"AMax", above(Sng(l.aMax()))}});
   }

@@ -18,9 +18,13 @@ namespace aashto {
 /// design has its serviceability loss, traffic, reliability, deviation and asphalt
 /// temperature and at least one layer; without a design the flag is cleared. Empty
 /// values are written as Null; so are the subgrade's thickness, coefficients, results
-/// and coefficient limits. `rows` gives each layer's row number, `locale` the numbers of
-/// the equation texts. Failures go to the caller.
+/// and coefficient limits. `calculated` tells that the design's last calculation gave
+/// results of its current inputs; otherwise the layers' results (modulus and its
+/// equation, layer coefficient, structural number, allowable traffic and its verdict)
+/// are Null, as the panel leaves them blank. `rows` gives each layer's row number,
+/// `locale` the numbers of the equation texts. Failures go to the caller.
 void WriteReport(const core::Connection& conn, const Flexura::AASHTO* design, std::optional<float> PSIi,
-                 std::optional<float> PSIf, const RowKeyMap& rows, const QLocale& locale = QLocale());
+                 std::optional<float> PSIf, bool calculated, const RowKeyMap& rows,
+                 const QLocale& locale = QLocale());
 
 }  // namespace aashto

@@ -377,7 +377,7 @@ bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
 
 void ctlAASHTOui::DBPrint(const core::Connection& Conn) {
   if (aashto_) Calculate();
-  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, rows_);
+  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, calculated_, rows_);
 }
 
 // ---- Values pushed by the editor -----------------------------------------------------------------
@@ -511,9 +511,22 @@ std::optional<bool> ctlAASHTOui::W18Valid(std::int16_t index) {
 
 SoughtThickness ctlAASHTOui::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
                                                 std::optional<float> step) {
-  const std::optional<std::int16_t> key = aashto_ ? rows_.Key(index) : std::nullopt;
-  if (!key) return {};
-  return SoughtThickness::Of(Flexura::SeekW18Thickness(*aashto_, *key, H, Hmin, Hmax, step));
+  if (!aashto_) return {0.0f, true, {Text("module désactivé")}};
+  const std::optional<std::int16_t> key = rows_.Key(index);
+  if (!key) return {0.0f, true, {Text("aucune couche sur cette ligne")}};
+  SoughtThickness answer = SoughtThickness::Of(Flexura::SeekW18Thickness(*aashto_, *key, H, Hmin, Hmax, step));
+  if (!answer.Answered()) answer.whyNot = WhyNotCalculable();
+  return answer;
+}
+
+QStringList ctlAASHTOui::WhyNotCalculable() const {
+  QStringList why;
+  if (!aashto_->HasDesignTraffic()) why << Text("aucun trafic de conception");
+  if (!aashto_->R() || !aashto_->DPSI() || !aashto_->So())
+    why << Text("aucune classe de trafic (fiabilité, écart type, perte de viabilité)");
+  if (!aashto_->StructureCalculable())
+    why << Text("structure que la méthode ne traite pas");
+  return why;
 }
 
 std::optional<double> ctlAASHTOui::ECAS() const { return aashto_ ? aashto_->ECAS() : std::nullopt; }

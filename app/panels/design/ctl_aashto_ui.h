@@ -97,7 +97,7 @@ class ctlAASHTOui : public AASHTOPanel {
   void setFrEau(std::int16_t index, float value) override;
   std::optional<bool> W18Valid(std::int16_t index) override;
   /// Judges the trials on a copy of the design (libs/flexura): the panel, its layer and
-  /// the results it shows stay as they are.
+  /// the results it shows stay as they are. Without a verdict, says what the design lacks.
   SoughtThickness SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
                                      std::optional<float> step) override;
 
@@ -207,6 +207,8 @@ class ctlAASHTOui : public AASHTOPanel {
   void EmptyRow(int row);
   void SetFMRRange(int row, const QVariant& low, const QVariant& high);
   Flexura::AASHTOLayer* LayerOfRow(std::int16_t index) const;
+  /// What the design lacks to be calculated, in a few words each.
+  QStringList WhyNotCalculable() const;
 
   bool activated_ = false;
   bool focused_ = false;

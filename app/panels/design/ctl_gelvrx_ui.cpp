@@ -386,36 +386,48 @@ bool ctlGelVRXui::Calculate() {
     chkHomogene->setChecked(object_->SolHomogene());
   }
 
+  // Each shortcoming is told twice: in the panel's message, and in a few words for the
+  // thickness search, which names why this criterion could not judge a layer.
   const QString br = QStringLiteral("\r\n");
   QString missing;
   QString notApplicable;
-  if (!object_->FR()) missing += br + QStringLiteral("   -Type de route et classe de trafic. (Facteur FR)");
-  if (!object_->FS()) missing += br + QStringLiteral("   -Matériau, sol de support. (Facteur FS)");
-  if (!object_->FP()) missing += br + QStringLiteral("   -Conditions favorables. (Facteur FP)");
+  whyNot_.clear();
+  const auto lacks = [&](QString& list, const char* message, const char* why) {
+    list += br + QString::fromUtf8(message);
+    whyNot_ << QString::fromUtf8(why);
+  };
+  if (!object_->FR())
+    lacks(missing, "   -Type de route et classe de trafic. (Facteur FR)", "aucune classe de trafic (facteur FR)");
+  if (!object_->FS()) lacks(missing, "   -Matériau, sol de support. (Facteur FS)", "aucun sol de support (facteur FS)");
+  if (!object_->FP()) lacks(missing, "   -Conditions favorables. (Facteur FP)", "aucun facteur FP");
   if (!object_->IGN()) {
-    missing += br + QStringLiteral("   -Station météo. (Indice de gel normal)");
+    lacks(missing, "   -Station météo. (Indice de gel normal)", "aucun climat (indice de gel normal)");
   } else {
     const double ig = object_->OptIG() != 0 ? *object_->IGR() : *object_->IGN();
     if (ig < 600.0 || ig > 2400.0)
-      notApplicable += br + QStringLiteral("   -Requiert un indice de gel entre 600 et 2400°C·jours.");
+      lacks(notApplicable, "   -Requiert un indice de gel entre 600 et 2400°C·jours.",
+            "indice de gel hors de 600 à 2400 °C·jours");
   }
   // No layer above the soil. The object's total is not read here: it is left as it was
   // whenever the object finds the method does not apply, and would then still be 0 for
   // a structure it never added up.
   if (object_->NbLayers() < 2)
-    missing += br + QStringLiteral("   -Structure de roulière. (Épaisseur totale actuelle)");
+    lacks(missing, "   -Structure de roulière. (Épaisseur totale actuelle)", "aucune couche sur le sol de support");
   if (object_->FSExistsOverSoil())
-    notApplicable += br + QStringLiteral("   -Seule la dernière couche peut constituer un sol gélif.");
+    lacks(notApplicable, "   -Seule la dernière couche peut constituer un sol gélif.",
+          "sol gélif au-dessus du sol de support");
   if (!chkILfaible->isChecked() || object_->HasILfort())
-    notApplicable += br + QStringLiteral("   -Invalide en présence d'un sol avec IL>0,9.");
+    lacks(notApplicable, "   -Invalide en présence d'un sol avec IL>0,9.", "sol d'indice de liquidité supérieur à 0,9");
   if (HasExcludedLayer())
-    notApplicable += br + QStringLiteral("   -Invalide en présence d'une couche isolante ou non-autorisée.");
+    lacks(notApplicable, "   -Invalide en présence d'une couche isolante ou non-autorisée.",
+          "couche isolante ou non autorisée");
 
   if (missing.isEmpty() && notApplicable.isEmpty()) {
     ShowMessageText(QString());
     switch (code) {
       case Frimaz::gcrError:
         // The fields and the chart keep what the last calculation showed.
+        whyNot_ << QStringLiteral("erreur dans l'algorithme de calcul");
         lblError->show();
         if (!errorReported_) {
           errorReported_ = true;

@@ -17,6 +17,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -99,7 +100,7 @@ class ctlGelVRXui final : public GelVRXPanel {
   /// layer that brings the total thickness above the soil to the required one: at least
   /// Hmin, at most Hmax, rounded up to a multiple of H_ar, then at most Hmax again; not
   /// met when that needs more than Hmax. 0 when the chart does not apply, the module is
-  /// not activated or the row holds no layer of the method.
+  /// not activated or the row holds no layer of the method, with why.
   SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
 
   // ---- The panel's own members ------------------------------------------------------------
@@ -194,7 +195,9 @@ class ctlGelVRXui final : public GelVRXPanel {
   bool HasExcludedLayer() const;
 
   // Report.
-  void PrintSummary(const core::Connection& Conn);
+  /// The chart's picture and the summary row; `calculated`: the last calculation
+  /// succeeded on the current inputs, else the results are left blank.
+  void PrintSummary(const core::Connection& Conn, bool calculated);
 
   bool activated_ = false;
   bool focused_ = false;
@@ -208,5 +211,7 @@ class ctlGelVRXui final : public GelVRXPanel {
   RowKeyMap rows_;
   controls::GraphTable chartData_;
   QString message_;
+  /// Why the last calculation gave no results, in a few words each.
+  QStringList whyNot_;
   std::unique_ptr<Frimaz::GelVRX> object_;
 };

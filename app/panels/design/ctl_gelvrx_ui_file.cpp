@@ -56,8 +56,8 @@ QString Factor(double value) {
 
 std::optional<QDomDocument> ctlGelVRXui::XMLSave() {
   if (!object_) return std::nullopt;
-  Calculate();
-  QDomDocument doc = gelvrx::SaveSection(*object_);
+  const bool calculated = Calculate();
+  QDomDocument doc = gelvrx::SaveSection(*object_, calculated);
   dirty_ = false;
   return doc;
 }
@@ -84,15 +84,15 @@ bool ctlGelVRXui::XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& obj
 void ctlGelVRXui::DBPrint(const core::Connection& Conn) {
   core::DeleteAllRows(Conn, kReportTable);
   core::RowSet sections = core::SelectRows(Conn, QStringLiteral("SelectionSections"));
-  if (object_) Calculate();
+  const bool calculated = object_ && Calculate();
   if (sections.RowCount() > 0) {
     sections.SetValue(0, QStringLiteral("GelVRX"), object_ != nullptr);
     sections.Update(0);
   }
-  if (object_) PrintSummary(Conn);
+  if (object_) PrintSummary(Conn, calculated);
 }
 
-void ctlGelVRXui::PrintSummary(const core::Connection& Conn) {
+void ctlGelVRXui::PrintSummary(const core::Connection& Conn, bool calculated) {
   // The chart as the panel shows it, drawn for the report; a chart that does not apply
   // shows nothing.
   QImage picture;
@@ -111,11 +111,14 @@ void ctlGelVRXui::PrintSummary(const core::Connection& Conn) {
   rows.SetValue(r, QStringLiteral("FR"), DbSingle(g.FR()));
   rows.SetValue(r, QStringLiteral("FS"), DbSingle(g.FS()));
   rows.SetValue(r, QStringLiteral("FP"), DbSingle(g.FP()));
-  rows.SetValue(r, QStringLiteral("HB"), DbSingle(g.HBase()));
-  rows.SetValue(r, QStringLiteral("HR"), DbSingle(g.HRequise()));
-  rows.SetValue(r, QStringLiteral("HPTransition"), DbSingle(g.HTransit()));
-  rows.SetValue(r, QStringLiteral("HT"), DbSingle(g.HTotale()));
-  rows.SetValue(r, QStringLiteral("Valide"), g.HTotaleValide());
+  // The results as the panel shows them: blank when the method does not apply to the
+  // current inputs, never those of an earlier calculation.
+  const auto result = [calculated](const QVariant& value) { return calculated ? value : QVariant(); };
+  rows.SetValue(r, QStringLiteral("HB"), result(DbSingle(g.HBase())));
+  rows.SetValue(r, QStringLiteral("HR"), result(DbSingle(g.HRequise())));
+  rows.SetValue(r, QStringLiteral("HPTransition"), result(DbSingle(g.HTransit())));
+  rows.SetValue(r, QStringLiteral("HT"), result(DbSingle(g.HTotale())));
+  rows.SetValue(r, QStringLiteral("Valide"), result(g.HTotaleValide()));
   rows.SetValue(r, QStringLiteral("optIG"), g.OptIG() == 0 ? QStringLiteral("NORMAL") : QStringLiteral("RIGOUREUX"));
   rows.SetValue(r, QStringLiteral("IGN"), DbSingle(g.IGN()));
   rows.SetValue(r, QStringLiteral("RapportMSG"), RapportMSG());

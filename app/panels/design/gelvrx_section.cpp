@@ -80,7 +80,7 @@ void Apply(const Record& r, Frimaz::GelVRX& g) {
 
 }  // namespace
 
-QDomDocument SaveSection(const Frimaz::GelVRX& g) {
+QDomDocument SaveSection(const Frimaz::GelVRX& g, bool calculated) {
   QDomDocument doc;
   QDomElement section = XmlAddElement(doc, doc, QString::fromLatin1(kSectionName), QVariant());
   const auto add = [&](const char* name, const QVariant& value) {
@@ -96,11 +96,14 @@ QDomDocument SaveSection(const Frimaz::GelVRX& g) {
   add("OptIG", QVariant::fromValue<short>(g.OptIG()));
   add("IGN", Sng(g.IGN()));
   add("NbLayers", QVariant::fromValue<short>(g.NbLayers()));
-  add("HBase", QVariant(g.HBase()));
-  add("HTransition", QVariant(g.HTransit()));
-  add("HRequise", QVariant(g.HRequise()));
-  add("HTotale", QVariant(g.HTotale()));
-  add("HTotaleValide", g.HTotaleValide());
+  // Without a calculation of the current inputs, the method still holds what an earlier
+  // one left (the results of a former traffic class, of a former climate): none is written.
+  const auto result = [calculated](float value) { return QVariant(calculated ? value : 0.0f); };
+  add("HBase", result(g.HBase()));
+  add("HTransition", result(g.HTransit()));
+  add("HRequise", result(g.HRequise()));
+  add("HTotale", result(g.HTotale()));
+  add("HTotaleValide", calculated && g.HTotaleValide());
   return doc;
 }
 

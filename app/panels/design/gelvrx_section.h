@@ -1,7 +1,7 @@
 #pragma once
 // The frost-protection panel's section of the project file, "Gel1994": the method's
-// inputs, then the results as the panel showed them (for readers of the file; the panel
-// calculates them again).
+// inputs, then the results of its calculation on those inputs (for readers of the file;
+// the panel calculates them again).
 //
 //   <Gel1994>
 //     <FR>1</FR> <FS>1</FS> <FP>0.85</FP> <ConfirmFP>False</ConfirmFP>
@@ -22,9 +22,11 @@ namespace gelvrx {
 
 inline constexpr const char* kSectionName = "Gel1994";
 
-/// A new document whose only child is the section of `method` (calculated: its results
-/// are written as they stand).
-QDomDocument SaveSection(const Frimaz::GelVRX& method);
+/// A new document whose only child is the section of `method`. `calculated` tells that
+/// its last calculation succeeded on its current inputs: its results are written as they
+/// stand; otherwise they are written as a method that never calculated holds them (0 and
+/// False), whatever an earlier calculation left, as the project opened again would.
+QDomDocument SaveSection(const Frimaz::GelVRX& method, bool calculated);
 
 /// Reads the eight inputs of the section of `doc` (whose root element is the section)
 /// into `method`. False with a French `*failure` naming the element when one is

@@ -609,13 +609,15 @@ void ctlSSRui::OnGraphFormClose() {
 // ---- Thickness search ----------------------------------------------------------------------------
 
 SoughtThickness ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
-  if (!ssr_ || !hadmis_) return {};
+  const auto none = [](const char* why) { return SoughtThickness{0.0f, true, {QString::fromUtf8(why)}}; };
+  if (!ssr_) return none("module désactivé");
+  if (!hadmis_) return none("aucun soulèvement admissible");
   if (!(H_ar > 0.0f))
     throw base::Error(base::errInvalidArgument, kSource,
                       "Le pas de recherche de l'épaisseur doit être supérieur à 0 mm.");
   const std::optional<std::int16_t> key = KeyOfRow(index);
   // No layer on the row, or the subgrade, which has no thickness to search.
-  if (!key || *key >= ssr_->NbLayers()) return {};
+  if (!key || *key >= ssr_->NbLayers()) return none("aucune couche à chercher sur cette ligne");
   Cryomod::SSR& s = *ssr_;
   Cryomod::SSRLayer& layer = s.Layer(*key);
   const float original = layer.H();
@@ -625,7 +627,9 @@ SoughtThickness ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, flo
   const auto noAnswer = [&] {
     layer.setH(original);
     engine_->Calculate(s);
-    return SoughtThickness{};
+    if (!s.SSRDataObject().SSRCLMData()) return none("aucun climat");
+    if (s.TooManySteps()) return none("hiver trop long pour la simulation");
+    return none("la simulation du gel a échoué");
   };
   // The simulation's own search gives an estimate (Hmax when even Hmax heaves too much);
   // the answer is that estimate rounded down to the step, raised by the step until the

@@ -104,8 +104,9 @@ class ctlSSRui : public SSRPanel {
   /// below Hmin), then raised by H_ar (at most to Hmax) while the heave is above hadmis.
   /// The layer keeps the thickness returned. When the heave is still above hadmis at
   /// Hmax: Hmax, not met. 0 (no answer) when the module is off, hadmis is Empty, the row
-  /// holds no layer or the subgrade, or a simulation failed: the layer then keeps its
-  /// thickness. A step of 0 or less raises base::errInvalidArgument.
+  /// holds no layer or the subgrade, or a simulation failed (no climate, a winter too
+  /// long, an error), with why: the layer then keeps its thickness. A step of 0 or less
+  /// raises base::errInvalidArgument.
   SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
 
   // ---- Other members -------------------------------------------------------------------------

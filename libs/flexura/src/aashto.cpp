@@ -150,15 +150,19 @@ AASHTOCalcResults AASHTO::Calculate() {
   return acrSuccess;
 }
 
-AASHTOCalcResults AASHTO::UpdateLayers() {
+bool AASHTO::HasDesignTraffic() const noexcept { return ECAS_ && *ECAS_ > 0; }
+
+bool AASHTO::StructureCalculable() const {
   bool valid = NbLayers_ >= 2;
   for (int i = 1; valid && i <= NbLayers_; ++i) {
     if (Layers_.Item(i).MaterialCode() == amcDesactiver) valid = false;
   }
-  if (valid && Layers_.Item(1).MaterialCode() != amcRevetementSouple) valid = false;
+  return valid && Layers_.Item(1).MaterialCode() == amcRevetementSouple;
+}
 
+AASHTOCalcResults AASHTO::UpdateLayers() {
   AASHTOCalcResults result;
-  if (valid && ECAS_ && *ECAS_ > 0) {
+  if (StructureCalculable() && HasDesignTraffic()) {
     for (int i = 1; i <= NbLayers_; ++i) {
       if (Layers_.Item(i).Dirty_) LayersChanged_ = true;
     }

@@ -45,6 +45,7 @@
 #include "editors/materials_grid.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 struct ctlProjectTestAccess {
   static std::vector<int> RowMap(const ctlProject& e) {
@@ -791,7 +792,7 @@ TEST_F(LayerTable, ARefusedThicknessLeavesTheTableWorking) {
 TEST_F(LayerTable, TheWheelOverAListScrollsPastIt) {
   BuildThreeLayers();
   Widgets(editor_).txtProjectId->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Widgets(editor_).txtProjectId->hasFocus(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Widgets(editor_).txtProjectId->hasFocus(); }, test_support::kConditionWaitMs));
   const QPoint centre = List(2)->rect().center();
   QWheelEvent down(centre, List(2)->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
@@ -876,9 +877,9 @@ TEST_F(LayerTable, IdentificationBoxes) {
   EXPECT_EQ(button.right(), box.right() - 2);
   EXPECT_EQ(button.bottom(), box.bottom() - 2);
   info->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return info->hasFocus(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return info->hasFocus(); }, test_support::kConditionWaitMs));
   QTest::keyClicks(info, " et revu");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Access::Modified(*editor_); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Access::Modified(*editor_); }, test_support::kConditionWaitMs));
   EXPECT_EQ(info->toPlainText(), QStringLiteral("Chargé par le programme et revu"));
 
   QTest::mouseClick(Widgets(editor_).cmdCloseInfo, Qt::LeftButton);
@@ -960,8 +961,12 @@ INSTANTIATE_TEST_SUITE_P(
         AASHTOCase{"InvalidAtMaximum", "Fondation à dimensionner", "", std::nullopt, 400.0f, true, 100.0f, 1,
                    "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n"
                    "même à 300 mm, l'épaisseur maximale de la couche.\nÉpaisseur retenue : 100 mm."},
-        // A module switched off has no verdict: the beep alone.
-        AASHTOCase{"ModuleSwitchedOff", "Fondation à dimensionner", "", std::nullopt, 100.0f, false, 100.0f, 1},
+        // A module switched off has no verdict: the thickness stays, and the user is told.
+        AASHTOCase{"ModuleSwitchedOff", "Fondation à dimensionner", "", std::nullopt, 100.0f, false, 100.0f, 1,
+                   "Trafic admissible (AASHTO-1993) non calculé :\nmodule désactivé.\nÉpaisseur retenue : 100 mm."},
+        // A design that cannot be calculated: no verdict at any thickness.
+        AASHTOCase{"NoVerdict", "Fondation à dimensionner", "", std::nullopt, std::nullopt, true, 100.0f, 1,
+                   "Trafic admissible (AASHTO-1993) non calculé.\nÉpaisseur retenue : 100 mm."},
         AASHTOCase{"BelowOneStep", "Fondation légère", "", std::nullopt, 20.0f, true, 25.0f, 0},
         AASHTOCase{"FractionalMaximum", "Fondation bornée", "[OPTIONS]\nArrondirEpaisseurs=NON\n", std::nullopt,
                    173.4f, true, 173.5f, 0}),
@@ -1019,6 +1024,7 @@ struct FrostCase {
   const char* name;
   int tab;
   bool ssrOn;
+  bool aashtoOn;
   std::optional<float> validFrom;  // AASHTO; none: no verdict
   SoughtThickness gelvrx;
   SoughtThickness ssr;
@@ -1036,6 +1042,7 @@ TEST_P(FrostSearch, ThickestAnswerOfTheModulesInUse) {
   Choose(3, "Fondation à dimensionner");
   editor_->SetModuleActivation(kModuleGelVRX, true);
   if (!c.ssrOn) editor_->SetModuleActivation(kModuleSSR, false);
+  if (!c.aashtoOn) editor_->SetModuleActivation(kModuleAASHTO, false);
   ClickTab(c.tab);
   panels_.aashto->validFrom = c.validFrom;
   panels_.gelvrx->seekAnswer = c.gelvrx;
@@ -1067,26 +1074,43 @@ const CallList kAskedOnTab2 = {"AASHTO.Focused=True", "SSR.SeekLayerThickness(3,
 #define W18_SHORT "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n" AT_300
 #define HEAVE_SHORT "Soulèvement au gel supérieur au soulèvement admissible\n" AT_300
 #define PROTECTION_SHORT "Épaisseur totale inférieure à celle que requiert la protection contre le gel\n" AT_300
+#define W18_UNJUDGED "Trafic admissible (AASHTO-1993) non calculé.\n"
+#define NO_CLIMATE \
+  SoughtThickness { 0.0f, true, {"aucune classe de trafic (facteur FR)", "aucun climat (indice de gel normal)"} }
+#define PROTECTION_UNJUDGED \
+  "Protection contre le gel non calculée :\naucune classe de trafic (facteur FR) ;\n" \
+  "aucun climat (indice de gel normal).\n"
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, FrostSearch,
     ::testing::Values(
-        FrostCase{"SimulationWins", 1, true, 120.0f, {150.0f}, {175.0f}, kAskedOnTab1, 175.0f},
-        FrostCase{"AASHTOWins", 1, true, 210.0f, {150.0f}, {175.0f}, kAskedOnTab1, 225.0f},
+        FrostCase{"SimulationWins", 1, true, true, 120.0f, {150.0f}, {175.0f}, kAskedOnTab1, 175.0f},
+        FrostCase{"AASHTOWins", 1, true, true, 210.0f, {150.0f}, {175.0f}, kAskedOnTab1, 225.0f},
         // No thickness carries the traffic: the layer keeps its 100 mm, which the thinner
-        // frost answers do not undercut.
-        FrostCase{"AASHTONeverMet", 1, true, 400.0f, {0.0f}, {60.0f}, kAskedOnTab1, 100.0f,
-                  W18_SHORT "Épaisseur retenue : 100 mm."},
-        // No module can answer (the AASHTO panel without a verdict): the minimum.
-        FrostCase{"NoAnswerGivesTheMinimum", 1, true, std::nullopt, {0.0f}, {0.0f}, kAskedOnTab1, 52.5f},
+        // frost answers do not undercut. The criterion without an answer is named too.
+        FrostCase{"AASHTONeverMet", 1, true, true, 400.0f, {0.0f}, {60.0f}, kAskedOnTab1, 100.0f,
+                  W18_SHORT "Protection contre le gel non calculée.\nÉpaisseur retenue : 100 mm."},
+        // The traffic cannot be judged (a design without its data): the same.
+        FrostCase{"AASHTOWithoutVerdict", 1, true, true, std::nullopt, {80.0f}, {60.0f}, kAskedOnTab1, 100.0f,
+                  W18_UNJUDGED "Épaisseur retenue : 100 mm."},
+        // No module can answer: the layer keeps its thickness, and each criterion says why.
+        FrostCase{"NoAnswerKeepsTheThickness", 1, true, true, std::nullopt, NO_CLIMATE, {0.0f, true, {"aucun climat"}},
+                  kAskedOnTab1, 100.0f,
+                  W18_UNJUDGED PROTECTION_UNJUDGED "Soulèvement au gel non calculé :\naucun climat.\n"
+                                                   "Épaisseur retenue : 100 mm."},
+        FrostCase{"NothingJudgesWithoutAASHTO", 2, false, false, std::nullopt, NO_CLIMATE, {999.0f},
+                  CallList{"GelVRX.Focused=True", "GelVRX.SeekLayerThickness(3,52.5,300,25)"}, 100.0f,
+                  PROTECTION_UNJUDGED "Épaisseur retenue : 100 mm."},
+        // A frost module without an answer beside criteria that judged loses, unsaid.
+        FrostCase{"ProtectionWithoutAnswer", 2, true, true, 120.0f, NO_CLIMATE, {175.0f}, kAskedOnTab2, 175.0f},
         // A heave still above at Hmax: Hmax, and the user is told, never a thinner layer.
-        FrostCase{"HeaveNeverMet", 1, true, 120.0f, {150.0f}, {300.0f, false}, kAskedOnTab1, 300.0f,
+        FrostCase{"HeaveNeverMet", 1, true, true, 120.0f, {150.0f}, {300.0f, false}, kAskedOnTab1, 300.0f,
                   HEAVE_SHORT "Épaisseur retenue : 300 mm."},
-        FrostCase{"ProtectionNeverMet", 2, true, 120.0f, {300.0f, false}, {175.0f}, kAskedOnTab2, 300.0f,
+        FrostCase{"ProtectionNeverMet", 2, true, true, 120.0f, {300.0f, false}, {175.0f}, kAskedOnTab2, 300.0f,
                   PROTECTION_SHORT "Épaisseur retenue : 300 mm."},
-        FrostCase{"NoCriterionMet", 2, true, 400.0f, {300.0f, false}, {300.0f, false}, kAskedOnTab2, 300.0f,
+        FrostCase{"NoCriterionMet", 2, true, true, 400.0f, {300.0f, false}, {300.0f, false}, kAskedOnTab2, 300.0f,
                   W18_SHORT HEAVE_SHORT PROTECTION_SHORT "Épaisseur retenue : 300 mm."},
-        FrostCase{"ProtectionTabWithoutSimulation", 2, false, 120.0f, {200.0f}, {999.0f},
+        FrostCase{"ProtectionTabWithoutSimulation", 2, false, true, 120.0f, {200.0f}, {999.0f},
                   CallList{"AASHTO.Focused=True", "GelVRX.Focused=True", "GelVRX.SeekLayerThickness(3,52.5,300,25)"},
                   200.0f}),
     [](const ::testing::TestParamInfo<FrostCase>& info) { return std::string(info.param.name); });
@@ -1095,6 +1119,9 @@ INSTANTIATE_TEST_SUITE_P(
 #undef W18_SHORT
 #undef HEAVE_SHORT
 #undef PROTECTION_SHORT
+#undef W18_UNJUDGED
+#undef NO_CLIMATE
+#undef PROTECTION_UNJUDGED
 
 TEST_F(ThicknessSearch, FrostSearchStepWithoutRounding) {
   WriteIni("[OPTIONS]\nArrondirEpaisseurs=NON\n");

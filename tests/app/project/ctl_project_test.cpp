@@ -126,6 +126,9 @@ class ProjectEditor : public SettingsFixture {
   int beeps_ = 0;
 
  private:
+  // The rutting-resistance notice blinks only when a test fires its timer: its first
+  // tick beeps.
+  test_support::HeldNoticeBlinks blinks_;
   PanelFactory previousFactory_;
   MessageHandler previousHandler_;
   BeepHandler previousBeep_;
@@ -611,7 +614,7 @@ TEST_F(ProjectEditor, SelectedTextOfTheActiveControl) {
   QLineEdit* box = Widgets(editor_).txtProjectId;
   box->setText("Autoroute 20");
   box->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, test_support::kConditionWaitMs));
   box->setSelection(0, 9);
   EXPECT_EQ(editor_->SelText(), QStringLiteral("Autoroute"));
   editor_->setSelText("Route");
@@ -626,7 +629,7 @@ TEST_F(ProjectEditor, SelectedTextOfTheActiveControl) {
   auto* inPanel = new QLineEdit(panels_.objectives);
   inPanel->show();
   inPanel->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == inPanel; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == inPanel; }, test_support::kConditionWaitMs));
   Calls().clear();
   EXPECT_EQ(editor_->SelText(), QStringLiteral("choisie"));
   editor_->setSelText("Y");

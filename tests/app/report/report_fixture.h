@@ -22,6 +22,7 @@
 #include "core/startup/startup.h"
 #include "core/storage/user_messages.h"
 #include "report/report_database.h"
+#include "support/timers.h"
 
 namespace test_report {
 
@@ -55,7 +56,7 @@ inline QImage Chart(QColor curve) {
 inline QString Run(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+  if (!process.waitForFinished(test_support::kConditionWaitMs) || process.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
     return {};
   }

@@ -34,6 +34,7 @@
 #include "support/desktop_session.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_P(AfterThePreview, EditsAreSavedAndTheWindowMenuChecksTheProject) {
                     Qt::LeftButton);
   ASSERT_NE(main_->Preview(), nullptr);
   GetParam().close(main_.data());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->Preview() == nullptr; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->Preview() == nullptr; }, test_support::kConditionWaitMs));
 
   EXPECT_EQ(main_->ActiveProject(), project_.data());
   TypeIntoRoad(project_, QStringLiteral("B"));
@@ -153,7 +154,7 @@ TEST_F(ProjectInView, CtrlSAndCtrlPInTheFrostChartOrTheTrafficWindowActOnTheirPr
   const auto inFront = [](QWidget* w) {
     if (!w) return false;
     w->activateWindow();
-    return QTest::qWaitForWindowActive(w);
+    return QTest::qWaitForWindowActive(w, test_support::kConditionWaitMs);
   };
   struct Owned {
     const char* name;
@@ -204,16 +205,17 @@ TEST_F(ProjectInView, TheFrostChartOpensOverItsProjectInsideTheScreen) {
   const QPoint at = room.bottomRight() + QPoint(1, 1) - QPoint(main_->frameGeometry().width(),
                                                                main_->frameGeometry().height());
   main_->move(at);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->pos() == at; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->pos() == at; }, test_support::kConditionWaitMs));
   ssrtest::SsrWidgets ssr(*Widgets(project_->ctlProject1).ctlSSRui1);
   QTest::mouseClick(ssr.chkShowGraph, Qt::LeftButton, {}, QPoint(6, ssr.chkShowGraph->height() / 2));
   QWidget* chart = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("frmGraph") && w->isVisible()) chart = w;
   ASSERT_NE(chart, nullptr) << "the frost chart did not open";
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(chart, test_support::kConditionWaitMs));
   // Placed and framed by the window manager.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return chart->frameGeometry() != chart->geometry(); }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return chart->frameGeometry() != chart->geometry(); }, test_support::kConditionWaitMs));
 
   const QRect frame = chart->frameGeometry();
   const QWidget* sub = project_->parentWidget();
@@ -279,12 +281,13 @@ TEST_F(ProjectInView, EditsAreSavedAfterAnotherProgramHadTheActivation) {
   Open();
   {
     test_support::AnotherApplication viewer;
-    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; },
+                                test_support::kConditionWaitMs))
         << "the other program did not take the activation";
     viewer.Close();
   }
   main_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data(), test_support::kConditionWaitMs));
 
   EXPECT_EQ(main_->ActiveProject(), project_.data());
   TypeIntoRoad(project_, QStringLiteral("B"));
@@ -299,20 +302,26 @@ TEST_F(ProjectInView, TheResultWindowComesBackWithItsProjectWithoutTakingTheKeys
   QTest::mouseClick(ssr.chkShowGraph, Qt::LeftButton, {}, QPoint(6, ssr.chkShowGraph->height() / 2));
   ASSERT_TRUE(ssr.chkShowGraph->isChecked());
   QWidget* graph = QApplication::activeWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    graph = QApplication::activeWindow();
-    return graph && graph != main_.data();
-  })) << "the result window did not open";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        graph = QApplication::activeWindow();
+        return graph && graph != main_.data();
+      },
+      test_support::kConditionWaitMs))
+      << "the result window did not open";
 
   {
     test_support::AnotherApplication viewer;
-    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !graph->isVisible(); })) << "the result window stayed in view";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; },
+                                test_support::kConditionWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !graph->isVisible(); }, test_support::kConditionWaitMs))
+        << "the result window stayed in view";
     viewer.Close();
   }
   main_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return graph->isVisible(); })) << "the result window did not come back";
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data(), test_support::kConditionWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return graph->isVisible(); }, test_support::kConditionWaitMs))
+      << "the result window did not come back";
   // The window system would give the result window the activation a moment later.
   QTest::qWait(500);
   EXPECT_EQ(QApplication::activeWindow(), main_.data());
@@ -328,21 +337,22 @@ TEST_F(ProjectInView, TheTrafficWindowOpensOverTheFrameInsideTheScreen) {
   // The frame made smaller, near the screen's top left corner, as a user leaves it.
   const QPoint at = room.topLeft() + QPoint(66, 47);
   main_->move(at);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->pos() == at; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_->pos() == at; }, test_support::kConditionWaitMs));
   auto* panel = dynamic_cast<ctlObjectives*>(Widgets(project_->ctlProject1).ctlObjectives1);
   ASSERT_NE(panel, nullptr);
   QTest::mouseClick(panel->cmdECAS, Qt::LeftButton);
   frmECAS* traffic = panel->TrafficWindow();
   ASSERT_TRUE(traffic && traffic->isVisible());
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(traffic));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(traffic, test_support::kConditionWaitMs));
   // Placed and framed by the window manager.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return traffic->frameGeometry() != traffic->geometry(); }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return traffic->frameGeometry() != traffic->geometry(); }, test_support::kConditionWaitMs));
   const QRect frame = traffic->frameGeometry();
   EXPECT_TRUE(room.contains(frame)) << "the traffic window runs off the screen: " << frame.y() << " + "
                                     << frame.height() << " in " << room.height();
   const QPoint offCentre = frame.center() - main_->frameGeometry().center();
-  EXPECT_LE(offCentre.manhattanLength(), 4) << "the traffic window opened away from the frame: " << frame.x() << ","
-                                            << frame.y();
+  EXPECT_LE(offCentre.manhattanLength(), 4)
+      << "the traffic window opened away from the frame: " << frame.x() << "," << frame.y();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "shell/frm_main.h"
 #include "shell/frm_project.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 namespace {
 
@@ -224,11 +225,11 @@ TEST_F(ProgramStart, SecondStartOfTheProgramForwardsItsFilesAndEnds) {
   second.setProcessEnvironment(env);
   second.setWorkingDirectory(dir_.path());
   second.start(program, {"projet un.rou", "/abs/deux.rou"});
-  ASSERT_TRUE(second.waitForFinished(15000)) << "the second start did not end";
+  ASSERT_TRUE(second.waitForFinished(test_support::kConditionWaitMs)) << "the second start did not end";
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return files.count() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return files.count() == 1; }, test_support::kConditionWaitMs));
   EXPECT_EQ(files[0][0].toStringList(), QStringList({dir_.path() + "/projet un.rou", "/abs/deux.rou"}));
   // Neither file exists: each window asked for a file, and went when none was chosen.
   EXPECT_EQ(dialogs_.shown, 2);
@@ -253,7 +254,7 @@ TEST_F(ProgramStart, TheFirstWindowLoadsNoImagePlugin) {
   env.insert("LD_DEBUG", "files");
   start.setProcessEnvironment(env);
   start.start(program, {});
-  ASSERT_TRUE(start.waitForFinished(15000)) << "the program did not end at its first window";
+  ASSERT_TRUE(start.waitForFinished(test_support::kConditionWaitMs)) << "the program did not end at its first window";
   ASSERT_EQ(start.exitCode(), 0);
   const QString loaded = QString::fromLocal8Bit(start.readAllStandardError());
   ASSERT_TRUE(loaded.contains(QLatin1String("platforms/libqoffscreen"))) << "no list of loaded libraries";
@@ -270,7 +271,8 @@ TEST_F(ProgramStart, ExtensionArrowsShowTheStyleOwnWhenBarsOverflow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   // Too narrow for the menus and the buttons: each bar shows its extension arrow.
   w->resize(120, w->height());
-  QTest::qWait(50);
+  // The bars laid out again at that width.
+  QApplication::processEvents();
   test_support::SaveScreen(w, "frmMain_narrow");
   const auto* proxy = dynamic_cast<const QProxyStyle*>(QApplication::style());
   ASSERT_NE(proxy, nullptr);

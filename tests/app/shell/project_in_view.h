@@ -50,7 +50,7 @@ class ProjectInView : public ::testing::Test {
     main_->resize(size);
     main_->show();
     main_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data(), test_support::kConditionWaitMs));
     main_->OpenCommandLineFiles({file_});
     project_ = main_->ActiveProject();
     ASSERT_NE(project_, nullptr);

@@ -31,6 +31,7 @@
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
+#include "frimaz/gelvrx.h"
 #include "panels/climate/ctl_climate.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
@@ -40,7 +41,9 @@
 #include "panels/objectives/frm_ecas.h"
 #include "project/ctl_project.h"
 #include "project/material_list.h"
+#include "report/report_database.h"
 #include "shell/frm_project.h"
+#include "support/case_names.h"
 #include "support/french_c_locale.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
@@ -279,6 +282,102 @@ TEST(ProjectRoundTrip, TheWorkedProjectOpensWithTheResultsItWasSavedWith) {
   });
 }
 
+// The worked project changed as a user changes it on its STRUCTURAL tab: what the file and
+// the report give is what the inputs in force compute, never the results of former ones,
+// so that the project opened again saves the same file. Choosing the road type again
+// clears the traffic class and its FR, which the frost protection needs; a station whose
+// freezing index is below the chart's leaves it without results; a design traffic of 0
+// leaves the AASHTO design without results.
+struct InputsCase {
+  const char* name;
+  std::function<void(WorkedProject&)> change;
+  /// The frost protection calculates on the new inputs; else its results are 0 in the
+  /// file and blank in the report (no row at all without FR).
+  bool protection;
+  bool protectionRow;
+  /// The AASHTO design calculates; else its layers' results are blank in the report (no
+  /// rows at all without a traffic class).
+  bool aashto;
+  bool aashtoRows;
+};
+
+class InputsInForce : public ::testing::TestWithParam<InputsCase> {};
+
+TEST_P(InputsInForce, TheFileAndTheReportGiveWhatTheyCompute) {
+  const InputsCase& c = GetParam();
+  FrenchUser french;
+  Messages messages;
+  int windowNumber = 1;
+  std::unique_ptr<WorkedProject> worked = FullProject();
+  ASSERT_EQ(worked->Editor()->Tab(), kModuleAASHTO);
+  ctlGelVRXui* gel = GelVRX(*worked);
+  ASSERT_NE(gel, nullptr);
+  ASSERT_TRUE(gel->Calculate()) << "the worked project's frost protection has results";
+  c.change(*worked);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(gel->Calculate(), c.protection);
+  const float hr = gel->GelVRXObject()->HRequise();
+
+  const QByteArray file = SaveReopenSaveAgain(*worked, messages, windowNumber);
+  ASSERT_FALSE(file.isEmpty());
+  const auto saved = [&file](const char* element) {
+    return FileValue(file, QStringLiteral("Document/Gel1994/") + QLatin1String(element));
+  };
+  if (c.protection) {
+    EXPECT_EQ(saved("HRequise").toFloat(), hr);
+    EXPECT_EQ(saved("HTotaleValide"), "True");
+  } else {
+    for (const char* result : {"HBase", "HTransition", "HRequise", "HTotale"}) EXPECT_EQ(saved(result), "0") << result;
+    EXPECT_EQ(saved("HTotaleValide"), "False");
+  }
+
+  // The report, as the print command fills it.
+  ASSERT_TRUE(worked->Window()->FilePrint());
+  core::Connection report = report::OpenReportDatabase();
+  const core::RowSet protection = core::SelectRows(report, QStringLiteral("GelVRXSynthese"));
+  EXPECT_EQ(protection.RowCount(), c.protectionRow ? 1 : 0);
+  if (c.protectionRow && protection.RowCount() == 1) {
+    for (const char* result : {"HB", "HR", "HPTransition", "HT", "Valide"})
+      EXPECT_EQ(protection.Value(0, QLatin1String(result)).isNull(), !c.protection) << result;
+    if (c.protection) {
+      EXPECT_EQ(protection.Value(0, QStringLiteral("HR")).toDouble(), static_cast<double>(hr));
+    }
+  }
+  const core::RowSet layers = core::SelectRows(report, QStringLiteral("AASHTOCouches"));
+  EXPECT_EQ(layers.RowCount(), c.aashtoRows ? 6 : 0);
+  // The subgrade's row has no results of its own.
+  for (int row = 0; row + 1 < layers.RowCount(); ++row) {
+    SCOPED_TRACE(row + 1);
+    EXPECT_FALSE(layers.Value(row, QStringLiteral("H")).isNull()) << "the inputs are printed";
+    EXPECT_FALSE(layers.Value(row, QStringLiteral("Materiau")).isNull());
+    for (const char* result : {"Mr", "ModeleEq", "a", "SN", "W18", "Valide"})
+      EXPECT_EQ(layers.Value(row, QLatin1String(result)).isNull(), !c.aashto) << result;
+  }
+  core::CloseDatabase(report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, InputsInForce,
+    ::testing::Values(
+        InputsCase{"road type chosen again",
+                   [](WorkedProject& w) {
+                     WorkedProject::Choose(w.ObjectivesCtl()->cboRoadType, WorkedProject::kRoadType);
+                   },
+                   false, false, false, false},
+        InputsCase{"station below the chart",
+                   [](WorkedProject& w) {
+                     w.ClimateCtl()->setFileAdress(QStringLiteral(ROULIERE_BINARY_DIR "/data/Stations/Halifax.clm"));
+                   },
+                   false, true, true, true},
+        InputsCase{"design traffic of 0",
+                   [](WorkedProject& w) {
+                     ctlObjectives* objectives = w.ObjectivesCtl();
+                     WorkedProject::Click(objectives->chkECAS);
+                     WorkedProject::Type(objectives->nmbECAS, QStringLiteral("0"));
+                   },
+                   true, true, false, true}),
+    [](const ::testing::TestParamInfo<InputsCase>& info) { return test_support::CaseName(info.param.name); });
+
 // Four layers of the subgrade soil at 10 000 mm: a total of 40 120 mm is shown, saved and
 // read back, where a 16-bit total overflowed at every edit and blocked every save.
 TEST(ProjectRoundTrip, AStructureFarThickerThanASixteenBitTotalSavesAndOpens) {
@@ -297,17 +396,15 @@ TEST(ProjectRoundTrip, AStructureFarThickerThanASixteenBitTotalSavesAndOpens) {
   EXPECT_EQ(editor->Htotal(), 40120.0);
   EXPECT_EQ(Widgets(editor).txtHtot->text(), QStringLiteral("Total = 40120"));
   test_support::SaveScreen(editor, QStringLiteral("ctlProject-40m"));
-  // Frost-susceptible soil above the subgrade: the frost protection does not apply, and
-  // its object keeps the total of its last calculation (1120 mm), which a reopened
-  // project, calculating afresh, has never made.
-  const QByteArray file = SaveReopenSaveAgain(
-      *worked, messages, windowNumber,
-      [](frmProject& reopened) {
-        EXPECT_EQ(reopened.ctlProject1->Htotal(), 40120.0);
-        EXPECT_EQ(Widgets(reopened.ctlProject1).txtHtot->text(), QStringLiteral("Total = 40120"));
-      },
-      {{"Gel1994", "HTotale"}});
+  // Frost-susceptible soil above the subgrade: the frost protection does not apply. Its
+  // object keeps the total of its last calculation (1120 mm), which a reopened project,
+  // calculating afresh, has never made: the file takes no results of it.
+  const QByteArray file = SaveReopenSaveAgain(*worked, messages, windowNumber, [](frmProject& reopened) {
+    EXPECT_EQ(reopened.ctlProject1->Htotal(), 40120.0);
+    EXPECT_EQ(Widgets(reopened.ctlProject1).txtHtot->text(), QStringLiteral("Total = 40120"));
+  });
   ASSERT_FALSE(file.isEmpty()) << "the save went through";
+  EXPECT_EQ(FileValue(file, QStringLiteral("Document/Gel1994/HTotale")), "0");
   EXPECT_EQ(FileValue(file, QStringLiteral("Document/Projet/Couches/CH6"), QStringLiteral("H")), "10000");
 }
 

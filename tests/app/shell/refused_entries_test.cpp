@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -46,16 +45,10 @@ class RefusedEntries : public ::testing::Test {
     });
     worked_ = std::make_unique<WorkedProject>();
     worked_->ChooseObjectives();
-    worked_->CountTraffic();
     // The notices of the objectives (a rutting-resistant surfacing) and of the traffic
-    // window (low traffic, a traffic out of its class) beep at their first blink, half a
-    // second after they show: those are no beeps of a typed value. They blink no more.
-    for (const char* name : {"tmrHRO", "tmrNorm", "tmrTrafic"}) {
-      for (QTimer* blink : worked_->Window()->findChildren<QTimer*>(QLatin1String(name))) {
-        blink->stop();
-        blink->setInterval(3600 * 1000);
-      }
-    }
+    // window (low traffic, a traffic out of its class) beep at their first blink: the
+    // worked project holds their blinks, so that no beep but a typed value's is counted.
+    worked_->CountTraffic();
   }
   void TearDown() override {
     worked_.reset();

@@ -77,6 +77,12 @@ class AASHTO {
   float ZR() const noexcept { return R_ ? ZR_ : 0.0f; }
 
   AASHTOCalcResults Calculate();
+  /// What Calculate needs besides the serviceability loss, the reliability and the
+  /// deviation: a design traffic above 0, and a structure the method takes (at least
+  /// two layers, none disabled, a flexible surfacing on top). Without them it gives
+  /// acrDataMissing.
+  bool HasDesignTraffic() const noexcept;
+  bool StructureCalculable() const;
 
   /// A design with the same inputs, layers and pending changes, whose calculations leave
   /// this one as it is (a trial of other values).

@@ -35,6 +35,7 @@
 #include "core/storage/user_messages.h"
 #include "core/platform/web_links.h"
 #include "core/startup/font_preload.h"
+#include "support/timers.h"
 
 namespace {
 
@@ -219,14 +220,14 @@ TEST(Startup, SecondStartHandsItsFilesToTheRunningProgram) {
   EXPECT_FALSE(later.Main({"c d.rou", ""}));
   EXPECT_TRUE(second.calls.isEmpty());  // no window at all in the second process
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return first.forwarded.size() == 1; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.forwarded.size() == 1; }, test_support::kConditionWaitMs));
   EXPECT_EQ(first.forwarded[0], QStringList({started + "/c d.rou"}));
 
   // A start without files only brings the running program forward.
   Recorder third;
   Startup again(third.Hooks());
   EXPECT_FALSE(again.Main({}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return first.forwarded.size() == 2; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.forwarded.size() == 2; }, test_support::kConditionWaitMs));
   EXPECT_TRUE(first.forwarded[1].isEmpty());
 }
 
@@ -264,7 +265,7 @@ TEST(Startup, ListeningSocketTakesOverAStaleOneIsPrivateAndGoesWithTheProgram) {
     EXPECT_EQ(info.st_mode & (S_IRWXG | S_IRWXO), 0u);
 
     EXPECT_TRUE(ForwardToRunningInstance(name, {"/a/b.rou"}, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.forwarded.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first.forwarded.isEmpty(); }, test_support::kConditionWaitMs));
     EXPECT_EQ(first.forwarded, QList<QStringList>({{"/a/b.rou"}}));
   }
   EXPECT_FALSE(QFileInfo::exists(name));
@@ -297,7 +298,7 @@ TEST(Startup, ListCutShortOpensNothingAndTheNextStartIsHeard) {
 
   // Both wait for the program together: only the whole list is opened.
   EXPECT_TRUE(ForwardToRunningInstance(running.ServerName(), {"/c.rou"}, 2000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !first.forwarded.isEmpty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !first.forwarded.isEmpty(); }, test_support::kConditionWaitMs));
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(first.forwarded, QList<QStringList>({{"/c.rou"}}));
 }

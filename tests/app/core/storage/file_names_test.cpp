@@ -7,6 +7,7 @@
 #include "core/storage/user_messages.h"
 
 #include "text_test_support.h"
+#include "support/timers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +79,7 @@ class FileDialogTest : public text_test::ScratchTest {
   static QByteArray WaitFor(const QString& path) {
     QElapsedTimer t;
     t.start();
-    while (!QFileInfo::exists(path) && t.elapsed() < 5000) QThread::msleep(20);
+    while (!QFileInfo::exists(path) && t.elapsed() < test_support::kConditionWaitMs) QThread::msleep(20);
     return ReadBytes(path);
   }
 

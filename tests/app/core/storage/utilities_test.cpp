@@ -6,6 +6,7 @@
 #include "base/error.h"
 
 #include "text_test_support.h"
+#include "support/timers.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -171,7 +172,7 @@ TEST(ComboHelpersTest, DropDownWidth) {
 TEST(UserNameTest, TheSystemsLoginName) {
   QProcess id;
   id.start("id", {"-un"});
-  ASSERT_TRUE(id.waitForFinished(5000));
+  ASSERT_TRUE(id.waitForFinished(test_support::kConditionWaitMs));
   const QString expected = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
   if (expected.isEmpty()) GTEST_SKIP() << "the account has no name";
   EXPECT_EQ(GetWindowsUserName(), expected);

@@ -259,6 +259,10 @@ TEST_F(FrostWorkedProject, TheResultWindowOpensLargeEnoughForItsChartAndItsGridA
 }
 
 TEST_F(FrostWorkedProject, TheEditorsSearchOnTheSubbaseKeepsTheHeaveWithinTheAdmissibleHeave) {
+  // Without a design traffic, the AASHTO criterion cannot judge the layer and would keep
+  // its thickness: switched off, the heave alone decides.
+  worked_->Window()->SetModuleActivation(kModuleAASHTO, false);
+  ASSERT_EQ(worked_->Editor()->Tab(), kModuleSSR);
   ctlProject& editor = *worked_->Editor();
   QPushButton* search = Widgets(editor).cmdAdjustThickness[kSubbase];
   ASSERT_TRUE(search->isVisible());

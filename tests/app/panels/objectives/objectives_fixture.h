@@ -2,7 +2,9 @@
 // What the tests of the objectives panel and the traffic window share: a copy of the
 // delivered reference database (or a small one of the test's own), a settings file of
 // their own, a French user locale, and the messages, beeps and opened documents recorded
-// instead of shown.
+// instead of shown. The traffic window's notices blink only when a test fires their
+// timers: their first tick beeps, which a busy machine would otherwise let fall among
+// the beeps a test counts.
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +30,7 @@
 #include "core/platform/documents.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_ordered.h"
+#include "support/timers.h"
 
 namespace objectives_test {
 
@@ -93,6 +96,7 @@ class Fixture : public SettingsFixture {
   std::vector<QString> opened;
 
  private:
+  test_support::HeldNoticeBlinks blinks_;
   QTemporaryDir dbDir_;
   MessageHandler previousMessages_;
   BeepHandler previousBeep_;
