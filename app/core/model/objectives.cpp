@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/checked.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "core/model/variant_number.h"
 
 namespace {
@@ -71,8 +72,10 @@ void Objectives::setECAS(const QVariant& value) { ecas_ = ToDouble(value); }
 void Objectives::setFR(const QVariant& value) { fr_ = ToSingle(value); }
 
 void Objectives::sethadmis(const QVariant& value) {
+  // A single, given back as the double of its shortest text: 0.04 read from a file or a
+  // class row is the 0.04 the project started with, not 0.039999999105930328.
   const std::optional<float> v = ToSingle(value);
-  hadmis_ = v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt;
+  hadmis_ = v ? std::optional<double>(base::ShortestDouble(*v)) : std::nullopt;
 }
 
 void Objectives::setLifeSpan(const QVariant& value) { lifeSpan_ = ToSingle(value); }

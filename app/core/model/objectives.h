@@ -18,7 +18,8 @@ class Objectives {
   std::optional<double> ECAS() const { return ecas_; }
   std::optional<float> FR() const { return fr_; }
   /// Maximum acceptable frost heave, m. Starts as the double 0.04; every assignment
-  /// stores a single.
+  /// stores a single, given back as the double of its shortest text (0.04, not
+  /// 0.039999999105930328), so that it comes back from a file as it went in.
   std::optional<double> hadmis() const { return hadmis_; }
   bool HRO() const { return hro_; }
   std::optional<float> LifeSpan() const { return lifeSpan_; }

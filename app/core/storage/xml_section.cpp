@@ -1,5 +1,6 @@
 #include "core/storage/xml_section.h"
 
+#include <QLocale>
 #include <QVariant>
 
 #include <utility>
@@ -11,6 +12,14 @@
 XmlSectionError::XmlSectionError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
 void XmlSectionFail(const QString& text) { throw XmlSectionError(text); }
+
+void XmlRefuseStructureCopy(int position, const QDomElement& layer, const QString& what, const QString& attribute,
+                            const QString& unit, double own) {
+  XmlSectionFail(QStringLiteral("La couche %1 (%2) donne %3 %4 = %5%6, alors que la structure du projet lui donne %7%6.")
+                     .arg(position)
+                     .arg(layer.tagName(), what, attribute, layer.attribute(attribute).trimmed(), unit,
+                          QLocale().toString(own, 'g', 7)));
+}
 
 bool XmlSectionLoad(const std::function<bool()>& load, QString* failure, const QString& prefix) {
   try {

@@ -64,6 +64,13 @@ using XmlWording = std::function<QString(const XmlValueProblem&)>;
 /// couche 1 (« 0,x ») n'est pas un nombre. » …
 QString XmlCommonWording(const XmlValueProblem& problem);
 
+/// Refuses a layer element whose copy of a value of the project's structure (its
+/// thickness, dry density …) is not the structure's `own`: « La couche 3 (CH3) donne
+/// l'épaisseur H = 400 mm, alors que la structure du projet lui donne 250 mm. » `what`
+/// names the value in French, `unit` follows its numbers (" mm", or empty).
+[[noreturn]] void XmlRefuseStructureCopy(int position, const QDomElement& layer, const QString& what,
+                                         const QString& attribute, const QString& unit, double own);
+
 /// The values of one element of a section: its child elements' texts and, through
 /// Attributes(), the attributes of an element below it. Every read either returns the
 /// value or raises XmlSectionError.

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <limits>
 
 #include "base/dates.h"
 #include "core/model/typed_values.h"
@@ -24,7 +25,8 @@ QDate DateOf(double serial) {
 }
 
 /// A date as the project file writes it: "yyyy-mm-dd", with "Thh:mm:ss" when it has a
-/// time of day (a winter may start at any hour; dropping it would shift the series).
+/// time of day (a winter may start at any hour, a climate file was made at one; dropping
+/// it would shift the series or change the date the project shows once reopened).
 QVariant DateTimeValue(double serial) {
   const base::DateParts p = base::SplitDate(serial);
   if (p.hour == 0 && p.minute == 0 && p.second == 0) return DateOf(serial);
@@ -169,11 +171,11 @@ XmlStreamedDocument SaveSection(std::shared_ptr<const Clivane::ClimateData> reco
   };
   add("NomStation", QString::fromStdString(r.NomStation()));
   add("FileAdress", QString::fromStdString(r.FileAdress()));
-  add("DateCreation", DateOf(r.DateCreation()));
+  add("DateCreation", DateTimeValue(r.DateCreation()));
   add("IGN", r.IGN());
   add("Tma", r.Tma());
   add("DateDebutTa", DateTimeValue(r.DateDebutTa()));
-  add("DateDebutGel", DateOf(r.DateDebutGel()));
+  add("DateDebutGel", DateTimeValue(r.DateDebutGel()));
   add("ZoneID", QString::fromStdString(r.ZoneID()));
   add("TBB", r.TBB());
   add("DateFinTa", DateOf(r.DateFinTa()));
@@ -243,7 +245,14 @@ std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record) {
     float low, high;
     bool unknownAllowed;
   };
+  // The normal freezing index and its deviation are the climate file's, in boxes that take
+  // up to 3500 and 500 °C·days (the coldest delivered station has about 3100): beyond
+  // them, the index of a design winter and the frost depth would be computed on a value
+  // the panel cannot show.
+  constexpr float kLowest = -std::numeric_limits<float>::max();
   const Limit limits[] = {
+      {"IGN", record.IGN(), 0.0f, 3500.0f, false},
+      {"IGsigma", record.IGsigma(), kLowest, 500.0f, true},
       {"TBB", record.TBB(), 0.0f, 40.0f, false},
       {"Latitude", record.Latitude(), -90.0f, 90.0f, true},
       {"DeltaIG", record.DeltaIG(), -500.0f, 500.0f, false},
@@ -253,9 +262,13 @@ std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record) {
   for (const Limit& l : limits) {
     if (l.unknownAllowed && l.value == kUnknown) continue;
     if (l.value >= l.low && l.value <= l.high) continue;
-    return QLatin1String(l.name) + QStringLiteral(" = ") + c.toString(static_cast<double>(l.value), 'g', 7) +
-           QStringLiteral(", hors des limites de ") + c.toString(static_cast<double>(l.low)) + QStringLiteral(" à ") +
-           c.toString(static_cast<double>(l.high)) + QStringLiteral(" que le panneau du climat accepte.");
+    const QString given = QLatin1String(l.name) + QStringLiteral(" = ") + c.toString(static_cast<double>(l.value), 'g', 7);
+    if (l.low == kLowest)
+      return given + QStringLiteral(", au-delà de ") + c.toString(static_cast<double>(l.high)) +
+             QStringLiteral(", le maximum que le panneau du climat accepte.");
+    return given + QStringLiteral(", hors des limites de ") + c.toString(static_cast<double>(l.low)) +
+           QStringLiteral(" à ") + c.toString(static_cast<double>(l.high)) +
+           QStringLiteral(" que le panneau du climat accepte.");
   }
   return std::nullopt;
 }

@@ -167,7 +167,9 @@ void ctlClimate::BuildForm() {
     return map;
   };
   // The indices come from the climate file and are computed: their boxes only show them.
-  // Their maxima are kept as settings without being enforced, so that a station colder
+  // A climate file or a project whose normal index or deviation lies beyond the boxes'
+  // maxima is refused as it is read (climate::OutsideShownLimits); the computed indices'
+  // maxima are kept as settings without being enforced, so that a design winter colder
   // than the usual range still shows its own values.
   lblIGN = Label(QStringLiteral("IGn"), 5004, 5005, "lblIGN", fraClimate);
   nmbIGN = Box("nmbIGN", with(locked, {{"NumericDataType", 3}, {"Max", 3500}}), fraClimate);

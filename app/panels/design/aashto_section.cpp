@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -175,6 +176,38 @@ std::vector<double> ReadLayer(const XmlSectionReader& section, const QDomElement
   return values;
 }
 
+// The value of `attribute` among a layer's values as read (in the table's order).
+double ValueOf(const std::vector<double>& values, const char* attribute) {
+  std::size_t v = 0;
+  for (const LayerField& f : LayerFields()) {
+    if (f.read == ReadAs::None) continue;
+    if (qstrcmp(f.attribute, attribute) == 0) return values[v];
+    ++v;
+  }
+  return 0.0;
+}
+
+// A layer's thickness, dry density and water content are the structure's, which the
+// design holds as the section is read (the project's layers were just handed to it): a
+// file that gives others would have the design compute another structure than the one
+// the window shows, so it is refused, naming the layer. The program always writes the
+// structure's own values.
+void RequireStructure(const std::vector<double>& values, const QDomElement& ch, const AASHTOLayer& structure,
+                      int position) {
+  const struct {
+    const char* attribute;
+    QString what;
+    QString unit;
+    float own;
+  } copies[] = {{"H", QStringLiteral("l'épaisseur"), QStringLiteral(" mm"), structure.H()},
+                {"MVsec", QStringLiteral("la masse volumique sèche"), QString(), structure.MVsec()},
+                {"FrEau", QStringLiteral("la teneur en eau"), QString(), structure.FrEau()}};
+  for (const auto& c : copies) {
+    if (ValueOf(values, c.attribute) != static_cast<double>(c.own))
+      XmlRefuseStructureCopy(position, ch, c.what, QLatin1String(c.attribute), c.unit, static_cast<double>(c.own));
+  }
+}
+
 Record Read(const QDomDocument& doc, const AASHTO& design) {
   const QDomElement root = doc.firstChildElement(SectionName());
   if (root.isNull()) XmlSectionFail(QStringLiteral("La section %1 est absente.").arg(SectionName()));
@@ -220,7 +253,11 @@ Record Read(const QDomDocument& doc, const AASHTO& design) {
   if (vitesse) r.Vitesse = static_cast<double>(*vitesse);
   r.MEE = section.Boolean(QStringLiteral("MEE"));
   r.FW18 = section.SingleOr(QStringLiteral("FW18"), 1.0f);
-  for (int i = 1; i <= n; ++i) r.layers.push_back(ReadLayer(section, couches, layers[static_cast<std::size_t>(i - 1)], i));
+  for (int i = 1; i <= n; ++i) {
+    const QDomElement& ch = layers[static_cast<std::size_t>(i - 1)];
+    r.layers.push_back(ReadLayer(section, couches, ch, i));
+    RequireStructure(r.layers.back(), ch, design.Layer(static_cast<std::int16_t>(i)), i);
+  }
   return r;
 }
 
@@ -255,6 +292,26 @@ void Accepted(const QString& what, const std::function<void()>& write) {
   }
 }
 
+// The values read for the layer at `position` (in the table's order, FAS last) into the
+// design, each through the layer's own check.
+void ApplyLayer(AASHTO& design, int position, const std::vector<double>& values) {
+  AASHTOLayer& layer = design.Layer(static_cast<std::int16_t>(position));
+  std::size_t v = 0;
+  const auto what = [&](const char* attribute) {
+    return QStringLiteral("La valeur de l'attribut « %1 » de %2").arg(QString::fromLatin1(attribute), LayerName(position));
+  };
+  for (const LayerField& f : LayerFields()) {
+    if (f.read == ReadAs::None) continue;
+    const double value = values[v++];
+    Accepted(what(f.attribute), [&] { f.set(layer, value); });
+    // FAS follows FMR in the order the design has always taken them.
+    if (std::string_view(f.attribute) == "FMR") {
+      const double fas = values.back();
+      Accepted(what("FAS"), [&] { layer.setFAS(static_cast<float>(fas)); });
+    }
+  }
+}
+
 void Apply(const Record& r, AASHTO& design) {
   Accepted(QStringLiteral("La valeur de So"), [&] { design.setSo(r.So); });
   Accepted(QStringLiteral("La valeur de R"), [&] { design.setR(r.R); });
@@ -263,25 +320,57 @@ void Apply(const Record& r, AASHTO& design) {
   Accepted(QStringLiteral("La valeur de Vitesse"), [&] { design.setVitesse(r.Vitesse); });
   design.setUseMEE(r.MEE);
   design.setFW18(r.FW18);
-  for (std::size_t i = 0; i < r.layers.size(); ++i) {
+  for (std::size_t i = 0; i < r.layers.size(); ++i) ApplyLayer(design, static_cast<int>(i) + 1, r.layers[i]);
+}
+
+// Whether the design's layers can be calculated: their moduli are computed only with a
+// traffic, which a project may not have yet.
+bool Calculates(AASHTO& design, QString* why = nullptr) {
+  if (!design.ECAS() || !(*design.ECAS() > 0.0)) design.setECAS(1.0);
+  try {
+    design.Calculate();
+    return true;
+  } catch (const base::Error& e) {
+    if (why) *why = ErrorDescriptionText(e);
+    return false;
+  }
+}
+
+// A section whose material values the calculation cannot carry (a modulus beyond the
+// range of a number, from a coefficient far beyond any material's) would open and fail
+// at its first calculation, naming nothing. It is refused here, naming the first layer
+// and attribute that make the calculation fail: each layer in turn, from the top, takes
+// its values from the file one by one, the layers below keeping those the structure's
+// materials gave them.
+void RequireCalculable(const AASHTO& design, const Record& read, const Record& before, const QDomElement& couches) {
+  std::unique_ptr<AASHTO> probe = design.Copy();
+  QString why;
+  if (Calculates(*probe, &why)) return;
+  probe = design.Copy();
+  for (std::size_t i = 0; i < before.layers.size(); ++i) ApplyLayer(*probe, static_cast<int>(i) + 1, before.layers[i]);
+  if (!Calculates(*probe, &why))
+    XmlSectionFail(QStringLiteral("Les valeurs de la section %1 ne peuvent être calculées : %2").arg(SectionName(), why));
+  std::vector<const char*> names;
+  for (const LayerField& f : LayerFields())
+    if (f.read != ReadAs::None) names.push_back(f.attribute);
+  names.push_back("FAS");
+  std::vector<QDomElement> elements;
+  for (QDomElement e = couches.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) elements.push_back(e);
+  for (std::size_t i = 0; i < read.layers.size(); ++i) {
     const int position = static_cast<int>(i) + 1;
-    AASHTOLayer& layer = design.Layer(static_cast<std::int16_t>(position));
-    const std::vector<double>& values = r.layers[i];
-    std::size_t v = 0;
-    const auto what = [&](const char* attribute) {
-      return QStringLiteral("La valeur de l'attribut « %1 » de %2").arg(QString::fromLatin1(attribute), LayerName(position));
-    };
-    for (const LayerField& f : LayerFields()) {
-      if (f.read == ReadAs::None) continue;
-      const double value = values[v++];
-      Accepted(what(f.attribute), [&] { f.set(layer, value); });
-      // FAS follows FMR in the order the design has always taken them.
-      if (std::string_view(f.attribute) == "FMR") {
-        const double fas = values.back();
-        Accepted(what("FAS"), [&] { layer.setFAS(static_cast<float>(fas)); });
-      }
+    std::vector<double> values = before.layers[i];
+    for (std::size_t v = 0; v < values.size(); ++v) {
+      if (values[v] == read.layers[i][v]) continue;
+      values[v] = read.layers[i][v];
+      ApplyLayer(*probe, position, values);
+      if (Calculates(*probe, &why)) continue;
+      const QString text = i < elements.size() ? elements[i].attribute(QLatin1String(names[v])).trimmed() : QString();
+      XmlSectionFail(QStringLiteral("La valeur « %1 » de l'attribut « %2 » de %3 ne peut être calculée par la "
+                                    "méthode AASHTO : %4")
+                         .arg(text, QLatin1String(names[v]), LayerName(position), why));
     }
   }
+  XmlSectionFail(QStringLiteral("Les valeurs de la section %1 ne peuvent être calculées : %2").arg(SectionName(), why));
 }
 
 }  // namespace
@@ -328,6 +417,8 @@ bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& 
         const Record before = Take(design);
         try {
           Apply(read, design);
+          RequireCalculable(design, read, before,
+                            doc.firstChildElement(SectionName()).firstChildElement(QStringLiteral("Couches")));
         } catch (...) {
           Apply(before, design);
           throw;

@@ -16,7 +16,8 @@
 // (an empty yes/no or number that must be set is refused).
 // Reading fills layers that already exist (the module's activation pushed the
 // structure's layers): layers are matched by position, and every CH element must
-// describe the layer of the same position, material included.
+// describe the layer of the same position, material, thickness, dry density and water
+// content included.
 
 #include <QDomDocument>
 #include <QString>
@@ -42,8 +43,11 @@ QDomDocument SaveSection(const Flexura::AASHTO& design, std::optional<float> PSI
 /// two accepted indices. False on the first failure, with a French `*failure` naming the
 /// element, the attribute or the layer; then the design and the indices are as they
 /// were. A section whose layers do not match the design's (another count, another
-/// material at a position) is refused. The whole section is read before the design takes
-/// any of it; a value the design refuses puts back what it had. `failure` may be null.
+/// material at a position, a thickness, dry density or water content other than the
+/// structure's the design holds) is refused, and so is one whose values the design
+/// cannot calculate (a modulus beyond any number), naming the first layer and attribute
+/// at fault. The whole section is read before the design takes any of it; a value the
+/// design refuses puts back what it had. `failure` may be null.
 bool LoadSection(const QDomDocument& doc, Flexura::AASHTO& design, std::optional<float>& PSIi,
                  std::optional<float>& PSIf, QString* failure);
 

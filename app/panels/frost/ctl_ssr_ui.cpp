@@ -190,7 +190,9 @@ void ctlSSRui::BuildForm() {
   parameters_ = new SSRParametersForm(this);
   connect(parameters_, &SSRParametersForm::HadmisEdited, this, [this](std::optional<double> value) {
     ReportErrors(CalculationFailed(), [&] {
-      hadmis_ = value;
+      // A single, as the file keeps it and the objectives give it: what is typed is what
+      // the project reopens with.
+      hadmis_ = value ? std::optional<double>(ssr::AdmissibleHeaveFromSingle(*value)) : std::nullopt;
       MarkDirtyAndCalculate();
     });
   });

@@ -1,12 +1,14 @@
 #include "panels/frost/gel2005_section.h"
 
 #include <QDomElement>
+#include <QLocale>
 
 #include <utility>
 
 #include "base/text.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
+#include "cryomod/design_rules.h"
 #include "cryomod/ssr_data.h"
 #include "panels/frost/grid_keys.h"
 #include "panels/frost/ssr_rules.h"
@@ -207,6 +209,40 @@ struct LayerValues {
   std::vector<float> values;
 };
 
+// A number as the messages show it to the user.
+QString Shown(double value) { return QLocale().toString(value, 'g', 7); }
+
+// The value of `attribute` in `layer`, as read.
+float ValueOf(const LayerValues& layer, const char* attribute) {
+  std::size_t v = 0;
+  for (const LayerField& f : LayerFields()) {
+    if (!f.read) continue;
+    if (qstrcmp(f.attribute, attribute) == 0) return layer.values[v];
+    ++v;
+  }
+  return 0.0f;
+}
+
+// A layer's thickness and dry density are the structure's, which the simulation holds as
+// the section is read (the project's layers were just handed to it), and its water
+// content must be one the panel's box shows (0 to 100 %). A file that gives other values
+// would have the simulation compute another structure than the one the window shows: it
+// is refused, naming the layer. The program always writes the structure's own values.
+void RequireStructure(const LayerValues& layer, const QDomElement& ch, const Cryomod::SSRLayer& structure) {
+  if (ValueOf(layer, "H") != structure.H())
+    XmlRefuseStructureCopy(layer.position, ch, QStringLiteral("l'épaisseur"), QStringLiteral("H"),
+                           QStringLiteral(" mm"), static_cast<double>(structure.H()));
+  if (ValueOf(layer, "MVsec") != structure.MVsec())
+    XmlRefuseStructureCopy(layer.position, ch, QStringLiteral("la masse volumique sèche"), QStringLiteral("MVsec"),
+                           QString(), static_cast<double>(structure.MVsec()));
+  const float water = ValueOf(layer, "FrEau");
+  if (!(water >= 0.0f && water <= 1.0f))
+    XmlSectionFail(QStringLiteral("La teneur en eau FrEau = %1 de la couche %2 (%3) doit être de 0 à 1 (de 0 à 100 %).")
+                       .arg(ch.attribute(QStringLiteral("FrEau")).trimmed())
+                       .arg(layer.position)
+                       .arg(ch.tagName()));
+}
+
 // What the section holds, read whole before anything is applied.
 struct Record {
   Options options;
@@ -257,8 +293,16 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
   const QString older = section.TextOr(name("GradTplusOptConst"), QStringLiteral("3.1522"));
   o.gradInitial = section.ToSingle(section.TextOr(name("GradTplusInitial"), older), name("GradTplusInitial"));
   o.flowConst = section.SingleOr(name("GradTplusOptFlowConst"), 3.0f);
-  if (const std::optional<float> hadmis = section.OptionalSingle(name("hadmis")))
-    p.loaded.hadmis = ssr::AdmissibleHeaveFromSingle(*hadmis);
+  if (const std::optional<float> hadmis = section.OptionalSingle(name("hadmis"))) {
+    const double heave = ssr::AdmissibleHeaveFromSingle(*hadmis);
+    // The box of the admissible heave takes no other: the panel would compute with a
+    // value it does not show.
+    if (!(heave >= Cryomod::kAdmissibleHeaveMin && heave <= Cryomod::kAdmissibleHeaveMax))
+      XmlSectionFail(QStringLiteral("Le soulèvement admissible « hadmis » (%1 m) doit être de %2 à %3 m.")
+                         .arg(section.Text(name("hadmis")).trimmed(), Shown(Cryomod::kAdmissibleHeaveMin),
+                              Shown(Cryomod::kAdmissibleHeaveMax)));
+    p.loaded.hadmis = heave;
+  }
 
   // Layers, by position.
   const QDomElement couches = section.Child(name("Couches"));
@@ -282,8 +326,9 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
     }
     // A layer of another material than the project's: its parameters would be wrong
     // for the layer they would land on.
+    const Cryomod::SSRLayer& structure = ssr.Layer(static_cast<std::int16_t>(position));
     const QString material = ch.attribute(QStringLiteral("Material"));
-    const std::string own = ssr.Layer(static_cast<std::int16_t>(position)).Material();
+    const std::string own = structure.Material();
     if (ch.hasAttribute(QStringLiteral("Material")) && !base::EqualsNoCase(material.toStdString(), own)) {
       p.loaded.warnings << QStringLiteral(
                                "La couche %1 du fichier est du matériau « %2 » et non « %3 » : ses paramètres "
@@ -292,6 +337,7 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
                                .arg(material, QString::fromStdString(own));
       continue;
     }
+    RequireStructure(layer, ch, structure);
     p.layers.push_back(std::move(layer));
   }
   if (extra > 0) {

@@ -92,9 +92,12 @@ struct Loaded {
 
 /// Reads the section of `doc` (its root element, or a child of it) into `simulation` and
 /// `*loaded`. Layers are matched by position; a layer of another material than the
-/// simulation's is left as it is, with a warning. False with a French `*failure` naming
-/// the element or the attribute when a value is missing, is no value of its type or is
-/// refused by the simulation: then `simulation` is as it was. `failure` may be null.
+/// simulation's is left as it is, with a warning. The simulation's layers are the
+/// structure's as the section is read: a layer whose thickness or dry density is not
+/// theirs, or whose water content lies outside 0 to 1, is refused, and so is an admissible
+/// heave outside what its box takes. False with a French `*failure` naming the element,
+/// the attribute or the layer when a value is missing, is no value of its type, is
+/// refused so or by the simulation: then `simulation` is as it was. `failure` may be null.
 bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure);
 
 }  // namespace gel2005

@@ -47,7 +47,8 @@ SSRParametersForm::SSRParametersForm(QWidget* parent) : QFrame(parent) {
   nmbhadmis = controls::MakeBox(
       heave, QStringLiteral("nmbhadmis"),
       ToMap({{"NumericDataType", 0}, {"ValueFormat", QStringLiteral("0.000")},
-             {"UseMinMaxProperties", true}, {"Min", 0.001}, {"Max", 1000.0},
+             {"UseMinMaxProperties", true}, {"Min", Cryomod::kAdmissibleHeaveMin},
+             {"Max", Cryomod::kAdmissibleHeaveMax},
              {"HideContentWhenDisabled", true}}));
   nmbhadmis->setToolTip(QStringLiteral("Soulèvement maximal acceptable en m"));
   nmbhadmis->setFixedWidth(nmbhadmis->fontMetrics().horizontalAdvance(QStringLiteral("00.0000")) + 10);

@@ -320,8 +320,7 @@ void ctlObjectives::CopyObjectives() {
 }
 
 QString ctlObjectives::RefusedClassReason() const {
-  return objtexts::RefusedObjectivesReason(m_Objectives->R(), m_Objectives->PSIi(), m_Objectives->PSIf(),
-                                           m_Objectives->LifeSpan(), m_Objectives->So(), m_Objectives->FR());
+  return objtexts::RefusedObjectivesReason(*m_Objectives);
 }
 
 // ---- Refresh and display --------------------------------------------------------------------

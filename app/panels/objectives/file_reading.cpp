@@ -1,6 +1,7 @@
 #include "panels/objectives/file_reading.h"
 
 #include "base/error.h"
+#include "base/single.h"
 #include "core/model/typed_values.h"
 #include "panels/objectives/traffic_texts.h"
 
@@ -30,6 +31,15 @@ double SectionReader::Check(double x, double low, double high, const QString& wh
   return x;
 }
 
+namespace {
+
+// A single is told as its shortest text (1e+30, not 1.00000001504747e+30).
+double Told(const QVariant& v, const char* tag) {
+  return qstrcmp(tag, "SNG") == 0 ? base::ShortestDouble(v.toFloat()) : v.toDouble();
+}
+
+}  // namespace
+
 QVariant SectionReader::Value(const QString& name, const char* tag, bool required) const {
   if (!required && !reader_.Has(name)) return QVariant();
   return reader_.Typed(name, tag);
@@ -40,14 +50,16 @@ double SectionReader::Number(const QString& name, const char* tag, double low, d
   // A number the program needs: missing, it would be taken as 0, which no save writes.
   const QVariant v = reader_.Typed(name, tag);
   if (!v.isValid()) reader_.Refuse(XmlValueProblem::Empty, name);
-  return Check(v.toDouble(), low, high, where);
+  Check(Told(v, tag), low, high, where);
+  return v.toDouble();
 }
 
 std::optional<double> SectionReader::Optional(const QString& name, const char* tag, double low, double high,
                                               bool required) const {
   const QVariant v = Value(name, tag, required);
   if (!v.isValid()) return std::nullopt;
-  return Check(v.toDouble(), low, high, path_ + QLatin1Char('/') + name);
+  Check(Told(v, tag), low, high, path_ + QLatin1Char('/') + name);
+  return v.toDouble();
 }
 
 bool SectionReader::Boolean(const QString& name) const { return reader_.Boolean(name); }
@@ -58,7 +70,8 @@ double SectionReader::AttributeNumber(const QDomElement& element, const QString&
   const XmlSectionReader attributes = reader_.Attributes(element, path_);
   const QVariant v = attributes.Typed(name, tag);
   if (!v.isValid()) attributes.Refuse(XmlValueProblem::Empty, name);
-  return Check(v.toDouble(), low, high, where);
+  Check(Told(v, tag), low, high, where);
+  return v.toDouble();
 }
 
 }  // namespace objectives

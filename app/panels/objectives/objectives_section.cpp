@@ -11,6 +11,7 @@
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
+#include "cryomod/design_rules.h"
 #include "panels/objectives/file_reading.h"
 #include "panels/objectives/objectives_texts.h"
 #include "panels/objectives/panel_support.h"
@@ -57,13 +58,19 @@ QVariant Single(const std::optional<double>& value) {
 }
 QVariant Text(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 
-// The record `o` with the values of the element "Selection".
+// The record `o` with the values of the element "Selection". The objectives that the
+// modules take are held to what they accept, as a class row is: a design life, an
+// admissible heave, a standard deviation, a road-type factor or a speed beyond it refuses
+// the file naming the element, before any module computes with it.
 Objectives ReadSelection(const QDomElement& selection, Objectives o) {
   const SectionReader r(selection, QStringLiteral("Objectifs/Selection"));
   const auto value = [&r](const char* name, const char* tag) { return r.Value(QString::fromLatin1(name), tag, true); };
+  const auto within = [&r](const char* name, const char* tag, double low, double high) {
+    return ToVariant(r.Optional(QString::fromLatin1(name), tag, low, high, true));
+  };
   o.setRoadType(value("TypeRoute", "INT"));
   o.setTraficClass(value("ClasseTrafic", "STR"));
-  o.setLifeSpan(value("DureeVie", "SNG"));
+  o.setLifeSpan(within("DureeVie", "SNG", kLifeSpanMin, kLifeSpanMax));
   // A design traffic is a count of axle loads: never below 0, as the traffic tool and the
   // design methods take it.
   const std::optional<double> ecas = r.Optional(QStringLiteral("ECAS"), "DBL", 0, DBL_MAX, true);
@@ -72,18 +79,18 @@ Objectives ReadSelection(const QDomElement& selection, Objectives o) {
   // Files of earlier versions have no deferred asphalt: none.
   o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", 0, 100)
                                                              : 0.0);
-  o.setFR(value("FR", "SNG"));
+  o.setFR(within("FR", "SNG", 0, kRoadFactorMax));
   o.setDJMAMax(value("DJMAMax", "LNG"));
   o.setDJMAMin(value("DJMAMin", "LNG"));
-  o.sethadmis(value("hadmis", "SNG"));
+  o.sethadmis(within("hadmis", "SNG", Cryomod::kAdmissibleHeaveMin, Cryomod::kAdmissibleHeaveMax));
   o.setHRO(r.Boolean(QStringLiteral("HRO")));
   o.setPSIf(value("PSIf", "SNG"));
   o.setPSIi(value("PSIi", "SNG"));
   o.setR(value("R", "SNG"));
   o.setRoadTypeName(value("NomTypeRoute", "STR").toString());
-  o.setSo(value("So", "SNG"));
+  o.setSo(within("So", "SNG", 0, kStandardDeviationMax));
   o.setTraficClassName(value("NomClasseTrafic", "STR").toString());
-  o.setVitesse(value("Vitesse", "INT"));
+  o.setVitesse(within("Vitesse", "INT", kSpeedMin, kSpeedMax));
   return o;
 }
 
@@ -124,17 +131,28 @@ std::optional<std::int16_t> Whole16(const std::optional<double>& v) {
   return v ? std::optional<std::int16_t>(static_cast<std::int16_t>(*v)) : std::nullopt;
 }
 
+// The part `name` of the tool's selection. The writer always writes the three parts: a
+// file without one would leave the tool's defaults in force and another design traffic
+// than the one saved, so a missing part refuses the file.
+QDomElement ToolPart(const QDomElement& selection, const QString& name) {
+  const QDomElement part = selection.firstChildElement(name);
+  if (part.isNull())
+    throw FileReadError(traffic::MissingElementText(QStringLiteral("OutilECAS/Selection/") + name));
+  return part;
+}
+
 void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
   const QString base = QStringLiteral("OutilECAS/Selection/");
 
-  const QDomElement forecast = selection.firstChildElement(QStringLiteral("Prevision"));
-  if (!forecast.isNull()) {
+  {
+    const QDomElement forecast = ToolPart(selection, QStringLiteral("Prevision"));
     const SectionReader r(forecast, base + QStringLiteral("Prevision"));
     ToolSection::Forecast f;
     f.countingYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", 1900, 2100));
     f.countingTrafic = r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, kCountingTraficMax);
     f.projectYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, 2100));
-    f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", kLifeSpanMin, kLifeSpanMax);
+    // Always written, empty while the tool has no design life.
+    f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", kLifeSpanMin, kLifeSpanMax, true);
     f.Njrs = base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", 0, 365));
     f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", 0, 1));
     f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
@@ -142,8 +160,8 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     tool.forecast = f;
   }
 
-  const QDomElement factor = selection.firstChildElement(QStringLiteral("Agressivite"));
-  if (!factor.isNull()) {
+  {
+    const QDomElement factor = ToolPart(selection, QStringLiteral("Agressivite"));
     const SectionReader r(factor, base + QStringLiteral("Agressivite"));
     ToolSection::Factor f;
     f.TF = r.Optional(QStringLiteral("TF"), "SNG", 0, kTruckFactorMax);
@@ -153,6 +171,11 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     f.roadTypeName = r.Text(QStringLiteral("NomTypeRoute"));
     f.traficType = Whole16(r.Optional(QStringLiteral("TypeTrafic"), "INT", INT16_MIN, INT16_MAX));
     const QDomElement classification = factor.firstChildElement(QStringLiteral("Classification"));
+    // With the classification's method the classification is always written: without it,
+    // the mean truck factor, and the design traffic, would be empty.
+    if (classification.isNull() && f.optTF == 0)
+      throw FileReadError(traffic::MissingElementText(r.Path() + QStringLiteral("/Classification")));
+    double counted = 0.0;
     for (QDomElement vl = classification.firstChildElement(); !vl.isNull(); vl = vl.nextSiblingElement()) {
       const SectionReader v(vl, r.Path() + QStringLiteral("/Classification/") + vl.tagName());
       ToolSection::Truck truck;
@@ -162,12 +185,18 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
           static_cast<std::int32_t>(v.AttributeNumber(vl, QStringLiteral("NbVL"), "LNG", 0, kTruckCountMax));
       truck.TF = base::CSng(v.AttributeNumber(vl, QStringLiteral("TF"), "SNG", 0, kTruckFactorMax));
       f.trucks.push_back(truck);
+      counted += truck.count;
     }
+    // The tool adds the counts up in a 32-bit whole number: a classification whose total
+    // it cannot hold is refused here, named, rather than when the tool calculates.
+    if (counted > INT32_MAX)
+      throw FileReadError(traffic::CountTotalTooLargeText(r.Path() + QStringLiteral("/Classification"), counted,
+                                                          INT32_MAX));
     tool.factor = f;
   }
 
-  const QDomElement lanes = selection.firstChildElement(QStringLiteral("Repartition"));
-  if (!lanes.isNull()) {
+  {
+    const QDomElement lanes = ToolPart(selection, QStringLiteral("Repartition"));
     const SectionReader r(lanes, base + QStringLiteral("Repartition"));
     ToolSection::Lanes l;
     l.optDir = static_cast<std::int16_t>(r.Number(QStringLiteral("OptDir"), "INT", INT16_MIN, INT16_MAX));
@@ -199,7 +228,9 @@ std::optional<ToolSection> ReadTool(const QDomElement& root) {
   if (!types.isNull()) ReadTruckTypes(types, tool);
   const QDomElement selection = root.firstChildElement(QStringLiteral("Selection"));
   if (!selection.isNull()) ReadToolSelection(selection, tool);
-  if (!tool.hasTruckTypes && !tool.hasSelection) return std::nullopt;
+  // Without its selection (the truck types alone, or nothing at all) the tool would keep
+  // its defaults in force.
+  if (!tool.hasSelection) throw FileReadError(traffic::MissingElementText(QStringLiteral("OutilECAS/Selection")));
   return tool;
 }
 

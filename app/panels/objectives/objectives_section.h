@@ -77,7 +77,7 @@ struct ToolSection {
   bool hasTruckTypes = false;
   QStringList truckTypes;
   core::RowSet vehicleClasses;
-  /// "Selection" and its three parts, each when the file has it.
+  /// "Selection" and its three parts (always, once read).
   bool hasSelection = false;
   std::optional<Forecast> forecast;
   std::optional<Factor> factor;
@@ -104,7 +104,9 @@ QDomDocument SaveSection(const Objectives& o, const core::RowSet* roadObjectives
 bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& section, QString* failure);
 
 /// Reads the traffic tool's section of `doc` (whose root element is "OutilECAS") into
-/// `tool`. False as LoadSection; an empty section is refused without a message.
+/// `tool`. False as LoadSection. The parts the window always writes (the selection, its
+/// forecast with the design life, its truck factor with, by classification, the
+/// classification, its distribution) are required: a missing one is refused naming it.
 bool LoadToolSection(const QDomDocument& doc, ToolSection& tool, QString* failure);
 
 /// The objectives rows of a road type and the traffic tool's truck types, as the

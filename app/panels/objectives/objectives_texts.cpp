@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "core/model/objectives.h"
 #include "core/widgets/strings.h"
+#include "cryomod/design_rules.h"
 #include "panels/objectives/panel_support.h"
 
 namespace objtexts {
@@ -43,21 +45,46 @@ std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& dj
   return std::nullopt;
 }
 
-QString RefusedObjectivesReason(std::optional<float> R, std::optional<float> PSIi, std::optional<float> PSIf,
-                                std::optional<float> lifeSpan, std::optional<float> So, std::optional<float> FR) {
+QString RefusedObjectivesReason(const Objectives& o) {
+  const std::optional<float> R = o.R(), PSIi = o.PSIi(), PSIf = o.PSIf(), lifeSpan = o.LifeSpan(), So = o.So(),
+                             FR = o.FR();
+  const auto within = [](float value, double low, double high) {
+    return static_cast<double>(value) >= low && static_cast<double>(value) <= high;
+  };
   QStringList reasons;
   if (R && !(*R >= 0.5f && *R < 1.0f))
     reasons << QStringLiteral("la fiabilité R (%1) doit être d'au moins 0,5 et inférieure à 1").arg(Number(*R));
   if (PSIi && PSIf && !(*PSIi > *PSIf))
     reasons << QStringLiteral("l'indice de viabilité initial PSIi (%1) doit dépasser l'indice final PSIf (%2)")
                    .arg(Number(*PSIi), Number(*PSIf));
-  if (lifeSpan && !(*lifeSpan >= objectives::kLifeSpanMin && *lifeSpan <= objectives::kLifeSpanMax))
+  if (lifeSpan && !within(*lifeSpan, objectives::kLifeSpanMin, objectives::kLifeSpanMax))
     reasons << QStringLiteral("la durée de vie (%1 %2) doit être de %3 à %4 ans")
                    .arg(Number(*lifeSpan), std::fabs(*lifeSpan) < 2.0f ? QStringLiteral("an") : QStringLiteral("ans"))
                    .arg(objectives::kLifeSpanMin)
                    .arg(objectives::kLifeSpanMax);
-  if (So && !(*So >= 0.0f)) reasons << QStringLiteral("l'écart type So (%1) ne peut être négatif").arg(Number(*So));
-  if (FR && !(*FR >= 0.0f)) reasons << QStringLiteral("le facteur FR (%1) ne peut être négatif").arg(Number(*FR));
+  if (So && !(*So >= 0.0f))
+    reasons << QStringLiteral("l'écart type So (%1) ne peut être négatif").arg(Number(*So));
+  else if (So && !within(*So, 0.0, objectives::kStandardDeviationMax))
+    reasons << QStringLiteral("l'écart type So (%1) doit être d'au plus %2")
+                   .arg(Number(*So), Number(static_cast<float>(objectives::kStandardDeviationMax)));
+  if (FR && !(*FR >= 0.0f))
+    reasons << QStringLiteral("le facteur FR (%1) ne peut être négatif").arg(Number(*FR));
+  else if (FR && !within(*FR, 0.0, objectives::kRoadFactorMax))
+    reasons << QStringLiteral("le facteur FR (%1) doit être d'au plus %2")
+                   .arg(Number(*FR), Number(static_cast<float>(objectives::kRoadFactorMax)));
+  if (const std::optional<std::int16_t> speed = o.Vitesse();
+      speed && !(*speed >= objectives::kSpeedMin && *speed <= objectives::kSpeedMax))
+    reasons << QStringLiteral("la vitesse (%1 km/h) doit être de %2 à %3 km/h")
+                   .arg(*speed)
+                   .arg(objectives::kSpeedMin)
+                   .arg(objectives::kSpeedMax);
+  // The frost simulation takes an admissible heave of 0.001 m at least: none at all
+  // (0 or less) would make every structure fail.
+  if (const std::optional<double> heave = o.hadmis();
+      heave && !(*heave >= Cryomod::kAdmissibleHeaveMin && *heave <= Cryomod::kAdmissibleHeaveMax))
+    reasons << QStringLiteral("le soulèvement admissible (%1 m) doit être de %2 à %3 m")
+                   .arg(QLocale().toString(*heave, 'g', 7), QLocale().toString(Cryomod::kAdmissibleHeaveMin),
+                        QLocale().toString(Cryomod::kAdmissibleHeaveMax));
   return reasons.join(QStringLiteral(" ; "));
 }
 

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class Objectives;
+
 namespace objtexts {
 
 inline constexpr int kFrame = 4100;
@@ -40,11 +42,11 @@ struct ClassItem {
 /// another code or a bound that the code needs and the row lacks.
 std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& djmaMin, const QVariant& djmaMax);
 
-/// Why the design methods would refuse these objectives (reliability from 0.5 to below
-/// 1, PSIi above PSIf, So and FR not negative), or the life-span box would (a design life
-/// of 1 to 100 years); empty when they would take them. Empty values are not checked.
-QString RefusedObjectivesReason(std::optional<float> R, std::optional<float> PSIi, std::optional<float> PSIf,
-                                std::optional<float> lifeSpan, std::optional<float> So, std::optional<float> FR);
+/// Why the modules would refuse the objectives of `o` (reliability from 0.5 to below 1,
+/// PSIi above PSIf, So from 0 to 1, FR from 0 to 10, a speed of 25 to 100 km/h, an
+/// admissible heave of 0.001 to 1000 m), or the life-span box would (a design life of 1 to
+/// 100 years); empty when they would take them. Empty values are not checked.
+QString RefusedObjectivesReason(const Objectives& o);
 /// The reason of a class whose row is no longer in the objectives table.
 QString ClassRowMissingReason();
 /// The message of a class taken as no class.

@@ -34,6 +34,19 @@ inline constexpr double kTruckFactorMax = 100.0;
 /// 32-bit total.
 inline constexpr double kTruckCountMax = 100000000.0;
 
+// The design objectives of a road class, the same whether they come from the objectives
+// table or from a project file: within what the modules that take them accept and show,
+// so that the objectives never hold a value the modules refuse.
+/// A standard deviation So: the AASHTO panel's box takes 0 to 1 (real ones lie near 0.45).
+inline constexpr double kStandardDeviationMax = 1.0;
+/// A road-type factor FR of the frost protection: the delivered table gives 0.75 to 1; ten
+/// times the protection a road needs is far beyond any road, and its thicknesses can still
+/// be computed and shown.
+inline constexpr double kRoadFactorMax = 10.0;
+/// A design speed, km/h, as the AASHTO design takes it.
+inline constexpr double kSpeedMin = 25.0;
+inline constexpr double kSpeedMax = 100.0;
+
 /// The updating guard of both windows.
 using ::FlagScope;
 

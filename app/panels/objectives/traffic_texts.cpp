@@ -103,4 +103,11 @@ QString UnknownTruckTypeText(const QString& key, const QString& element) {
       .arg(key, element);
 }
 
+QString CountTotalTooLargeText(const QString& element, double total, double most) {
+  return QStringLiteral(
+             "Les véhicules lourds comptés de l'élément « %1 » du fichier totalisent %2, au-delà des %3 que l'outil "
+             "de calcul des ÉCAS peut compter.")
+      .arg(element, Number(total), Number(most));
+}
+
 }  // namespace traffic

@@ -134,5 +134,8 @@ QString UnreadableText(const QString& element, const QString& text);
 QString MissingElementText(const QString& element);
 /// The message of a truck type of the file's classification that the file does not list.
 QString UnknownTruckTypeText(const QString& key, const QString& element);
+/// The message of a classification of the file whose vehicles add up beyond `most`, the
+/// largest total the traffic tool counts.
+QString CountTotalTooLargeText(const QString& element, double total, double most);
 
 }  // namespace traffic

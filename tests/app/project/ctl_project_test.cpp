@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The frost simulation gets no frost factor here; a stored hadmis is a single.
         ActivationCase{1,
                        {"SSR.SetCLMData(none)", "SSR.hadmis=0.04"},
-                       {"SSR.SetCLMData(record IGN=1200.5)", "SSR.hadmis=0.05000000074505806"}},
+                       {"SSR.SetCLMData(record IGN=1200.5)", "SSR.hadmis=0.05"}},
         ActivationCase{2, {"GelVRX.FR=Empty", "GelVRX.IGN=Empty"}, {"GelVRX.FR=1.1", "GelVRX.IGN=1200.5"}}),
     [](const ::testing::TestParamInfo<ActivationCase>& info) {
       const std::int16_t m = info.param.module;
@@ -471,7 +471,7 @@ TEST_F(ProjectEditor, ObjectivesRelays) {
   Calls().clear();
   Q_EMIT panels_.objectives->ObjectivesChange();
   EXPECT_EQ(Calls(), (CallList{"AASHTO.SetParameters(25,4.5,2.5,0.49,0.95,70,0)", "GelVRX.FR=1.2",
-                          "Climate.DefaultPeriod=12", "SSR.hadmis=0.029999999329447746", "SSR.FR=1.2"}));
+                          "Climate.DefaultPeriod=12", "SSR.hadmis=0.03", "SSR.FR=1.2"}));
 }
 
 struct LayerValueCase {

@@ -628,14 +628,15 @@ TEST(ProjectRoundTrip, EditedFilesAreRefusedNamingTheElementOrSaveTheSameTwice) 
        {}},
       {"AASHTO traffic of its own", true,
        [](QDomDocument& d) { SetText(d, "Document/AASHTO1993/ECAS", "2500000"); }, {}},
-      // A design life the life-span box refuses: the class of the objectives is not taken.
+      // A design life the life-span box refuses: the file is refused naming it, before
+      // any module computes with it.
       {"design life of 1e9 years", false,
        [](QDomDocument& d) {
          SetText(d, "Document/Objectifs/Selection/UtiliserOutilECAS", "False");
          Remove(d, "Document/Objectifs/OutilECAS");
          SetText(d, "Document/Objectifs/Selection/DureeVie", "1e9");
        },
-       {}, "la durée de vie (1E+09 ans) doit être de 1 à 100 ans"},
+       {"Objectifs/Selection/DureeVie", "hors des limites permises"}},
   };
   int windowNumber = 1;
   for (const Case& c : cases) {

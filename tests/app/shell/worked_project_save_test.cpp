@@ -255,7 +255,7 @@ TEST(WorkedProjectSave, AWinterTooLongForTheSimulationIsToldAndShowsNoFrost) {
 // its layout byte for byte however the program comes to write it (the results of the frost
 // simulation above all, which no reader of ours reads back). What depends on the machine
 // is replaced in both: the database path by $BD, the build's data folder by $DONNEES and
-// the date of the climate file by $DATE. The file of this run lies in the build folder
+// the date and time of the climate file by $DATE. The file of this run lies in the build folder
 // (golden/) for comparison.
 TEST(WorkedProjectSave, TheFileIsTheKeptOneByteForByte) {
   std::vector<MessageRequest> messages;
@@ -273,7 +273,7 @@ TEST(WorkedProjectSave, TheFileIsTheKeptOneByteForByte) {
     written.replace(core::UserDatabasePath().toUtf8(), "$BD");
     written.replace(QByteArrayLiteral(ROULIERE_BINARY_DIR "/data"), "$DONNEES");
     written = QString::fromUtf8(written)
-                  .replace(QRegularExpression(QStringLiteral("<DateCreation>[0-9-]*</DateCreation>")),
+                  .replace(QRegularExpression(QStringLiteral("<DateCreation>[0-9T:-]*</DateCreation>")),
                            QStringLiteral("<DateCreation>$DATE</DateCreation>"))
                   .toUtf8();
     QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/golden"));

@@ -15,6 +15,11 @@ class SSR;
 /// the double 0.04 and not 0.039999999105930328.
 double AdmissibleHeaveFromSingle(double value);
 
+/// The admissible heave a project takes, m, wherever it comes from (the panel's box, the
+/// objectives, a project file): a heave of 0 or less admits no frost at all.
+inline constexpr double kAdmissibleHeaveMin = 0.001;
+inline constexpr double kAdmissibleHeaveMax = 1000.0;
+
 /// Whether a heave (m) is within the admissible heave (m): both rounded to 3 decimals,
 /// halves to even, then compared. A heave of 0.0404 is within 0.04; 0.0406 is not.
 bool HeaveWithinAdmissible(double heave, double hadmis);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "base/single.h"
 
 namespace {
 
@@ -86,8 +87,10 @@ TEST(Objectives, Conversions) {
 
   o.setR(0.1);  // stored as a single
   EXPECT_EQ(o.R(), 0.1f);
-  o.sethadmis(0.04);
-  EXPECT_EQ(*o.hadmis(), static_cast<double>(0.04f));
+  o.sethadmis(0.04);  // stored as a single, given back as the 0.04 it stands for
+  EXPECT_EQ(*o.hadmis(), 0.04);
+  o.sethadmis(0.039999999105930328);  // the same single
+  EXPECT_EQ(*o.hadmis(), 0.04);
   o.setECAS(0.1);  // stored as a double
   EXPECT_EQ(*o.ECAS(), 0.1);
   o.setTraficClass(7);
@@ -124,7 +127,7 @@ TEST(Objectives, TextsReadWithTheUsersDecimalSeparator) {
     QLocale::setDefault(QLocale(c.language, c.country));
     Objectives o;
     o.sethadmis(QString::fromLatin1(c.text));
-    EXPECT_EQ(*o.hadmis(), static_cast<double>(c.expected));
+    EXPECT_EQ(*o.hadmis(), base::ShortestDouble(c.expected));
   }
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   Objectives o;

@@ -4,7 +4,9 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 
 #include <functional>
 
+#include "base/dates.h"
 #include "climate_panel_fixture.h"
 #include "controls/up_down_num_box.h"
 #include "core/storage/database.h"
@@ -68,7 +71,12 @@ TEST_F(ClimateSection, ThirtyElementsInTheirOrderWithTheAttributesOfWintersAndIn
   const auto text = [&root](const char* name) { return root.firstChildElement(name).text(); };
   EXPECT_EQ(text("NomStation"), "Québec");
   EXPECT_EQ(text("FileAdress"), Station("Québec.clm"));
-  EXPECT_TRUE(QDate::fromString(text("DateCreation"), "yyyy-MM-dd").isValid()) << text("DateCreation").toStdString();
+  // The file's last change, to the second: a time of day is written after a "T".
+  const QDateTime changed = QFileInfo(Station("Québec.clm")).lastModified();
+  const QString day = changed.date().toString("yyyy-MM-dd");
+  EXPECT_EQ(text("DateCreation"), changed.time().msecsSinceStartOfDay() < 1000
+                                      ? day
+                                      : day + "T" + changed.time().toString("hh:mm:ss"));
   EXPECT_EQ(text("IGN"), "1153.3");
   EXPECT_EQ(text("IGsigma"), "-99");
   EXPECT_EQ(text("ZoneID"), "Sud");
@@ -146,7 +154,31 @@ TEST_F(ClimateSection, ASineRecordComesBackWithEveryBoxAndIsNotModified) {
   EXPECT_EQ(r.dt(1), 12.0f);
   EXPECT_EQ(r.Latitude(), -99.0f);
   EXPECT_EQ(r.Elevation(), 120.0f);
+  EXPECT_EQ(r.DateCreation(), saved.DateCreation()) << "the time of day of the file's last change too";
   EXPECT_EQ(panel.TBB(), 18.5);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The dates of the record keep their time of day: what is read is what a second save
+// writes, and the record holds the very moment.
+TEST_F(ClimateSection, DatesKeepTheirTimeOfDay) {
+  ctlClimate& panel = NewPanel();
+  panel.setFileAdress(Station("Québec.clm"));
+  QDomDocument doc = Save(panel);
+  const std::pair<const char*, const char*> dates[] = {{"DateCreation", "2004-03-01T10:15:30"},
+                                                       {"DateDebutGel", "2001-11-20T06:30:00"}};
+  for (const auto& [name, text] : dates) {
+    QDomElement e = doc.documentElement().firstChildElement(name);
+    e.firstChild().setNodeValue(text);
+  }
+  ctlClimate& reread = NewPanel();
+  ASSERT_TRUE(reread.XMLLoad(doc, "1.0"));
+  const auto& r = *reread.CLMData();
+  EXPECT_EQ(r.DateCreation(), base::DateSerial(2004, 3, 1) + base::TimeSerial(10, 15, 30));
+  EXPECT_EQ(r.DateDebutGel(), base::DateSerial(2001, 11, 20) + base::TimeSerial(6, 30, 0));
+  const QDomDocument again = Save(reread);
+  for (const auto& [name, text] : dates)
+    EXPECT_EQ(again.documentElement().firstChildElement(name).text(), text) << name;
   EXPECT_TRUE(messages_.empty());
 }
 

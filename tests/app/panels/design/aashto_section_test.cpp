@@ -154,13 +154,15 @@ TEST_P(SectionRead, Case) {
   root.firstChildElement("FW18").firstChild().setNodeValue("0.5");
   GetParam().change(root);
 
+  // The layers as the structure hands them over: the section's own thickness, dry density
+  // and water content, every other value the design's own.
   Flexura::AASHTO design;
-  const auto insert = [&design](std::int16_t key, const char* material) {
-    design.LayerInsert(key, material, 1, 0, 1, 1, 100, 1, 0.5f, 300, 0, 0, 0, 0.4f, 1.8f, 1, Flexura::mrmElastique,
-                       1000, 1, 0.35f, 2, 0.1f, 0.5f, 0, Flexura::amcNormal);
+  const auto insert = [&design](std::int16_t key, const char* material, float H) {
+    design.LayerInsert(key, material, 1, 0, 1, 1, H, 1, 0.5f, 300, 0, 0, 0, 0.4f, 1.8f, 1, Flexura::mrmElastique,
+                       1000, 1, 0.35f, 2.2f, 0.05f, 0.5f, 0, Flexura::amcNormal);
   };
-  insert(1, "ENROBE");
-  insert(2, "ARGILE");
+  insert(1, "ENROBE", 190.5f);
+  insert(2, "ARGILE", 1000.0f);
   std::optional<float> psii;
   std::optional<float> psif = 1.0f;
   QString failure;
@@ -256,6 +258,20 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_FALSE(d.So());
                    EXPECT_EQ(d.Layer(2).K1(), 300.0f);
                  }},
+        // The thickness, dry density and water content are the structure's: a file giving
+        // others would compute another structure than the one shown.
+        ReadCase{"ThicknessOfAnotherStructure", [](QDomElement& r) { Layer(r, 2).setAttribute("H", "400"); },
+                 "La couche 2 (CH2) donne l'épaisseur H = 400 mm, alors que la structure du projet lui donne 1",
+                 [](const Flexura::AASHTO& d) {
+                   EXPECT_EQ(d.Layer(2).H(), 1000.0f);
+                   EXPECT_FALSE(d.So());
+                 }},
+        ReadCase{"DryDensityOfAnotherStructure", [](QDomElement& r) { Layer(r, 1).setAttribute("MVsec", "2.4"); },
+                 "La couche 1 (CH1) donne la masse volumique sèche MVsec = 2.4",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).MVsec(), 2.2f); }},
+        ReadCase{"WaterContentOfAnotherStructure", [](QDomElement& r) { Layer(r, 1).setAttribute("FrEau", "1e30"); },
+                 "La couche 1 (CH1) donne la teneur en eau FrEau = 1e30",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FrEau(), 0.05f); }},
         ReadCase{"MaterialInOtherCase", [](QDomElement& r) { Layer(r, 2).setAttribute("MateriauNom", "argile"); },
                  nullptr, [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(2).K1(), 30.0f); }},
         ReadCase{"WithoutLayers", [](QDomElement& r) { r.removeChild(r.firstChildElement("Couches")); },
@@ -272,6 +288,52 @@ INSTANTIATE_TEST_SUITE_P(
                  [](QDomElement& r) { r.firstChildElement("ECAS").firstChild().setNodeValue("3693741.279208877"); },
                  nullptr, [](const Flexura::AASHTO& d) { EXPECT_EQ(d.ECAS(), 3693741.279208877); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A coefficient the calculation cannot carry (an asphalt's modulus 10^(K1 − K2·T^K3)
+// beyond any number) is refused as the section is read, naming the attribute and the
+// layer, whether or not the project has a traffic yet: it would otherwise open and fail
+// at the first calculation, naming nothing.
+TEST_F(AASHTOSection, ACoefficientTheCalculationCannotCarryIsRefusedNamingIt) {
+  const core::RowSet asphalt =
+      Record({{"Cle", "ENROBE"}, {"AASHTO1993", 2}, {"Modele", 10}, {"K1", 3.5}, {"K2", 0.02}, {"K3", 1.0}});
+  const auto push = [&asphalt](ctlAASHTOui& p, std::optional<double> ecas) {
+    PushObjectives(p);
+    p.setECAS(ecas);
+    p.setTBB(20.5);
+    p.LayerAdd(1, asphalt, Thickness(190.5f));
+    p.LayerAdd(8, Clay(), Thickness(1000.0f));
+  };
+  struct Case {
+    const char* attribute;
+    const char* value;
+    bool traffic;
+  };
+  const Case cases[] = {{"K1", "1000", true}, {"K1", "1000", false}, {"K2", "-1e30", true}, {"K3", "1e30", true},
+                        {"K1", "4", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + " = " + c.value + (c.traffic ? ", with a traffic" : ", no traffic"));
+    const std::optional<double> ecas = c.traffic ? std::optional<double>(100000.0) : std::nullopt;
+    push(*panel_, ecas);
+    QDomDocument doc = *panel_->XMLSave();
+    QDomElement root = doc.documentElement();
+    Layer(root, 1).setAttribute(c.attribute, c.value);
+    auto other = std::make_unique<ctlAASHTOui>();
+    other->setActivated(true);
+    push(*other, ecas);
+    messages_.clear();
+    const bool refused = std::string(c.value) != "4";
+    EXPECT_EQ(other->XMLLoad(doc, "1.0"), !refused);
+    if (!refused) {
+      EXPECT_TRUE(messages_.empty());
+      continue;
+    }
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("La valeur « %1 » de l'attribut « %2 » de la couche 1 (CH1)")
+                                               .arg(QLatin1String(c.value), QLatin1String(c.attribute))))
+        << messages_[0].text.toStdString();
+    EXPECT_EQ(other->Design()->Layer(1).K1(), 3.5f) << "a refused section changes nothing";
+  }
+}
 
 TEST_F(AASHTOSection, PanelReportsAFailedReadAndRefusesOtherVersions) {
   PushFixtureStructure(*panel_);

@@ -332,8 +332,27 @@ INSTANTIATE_TEST_SUITE_P(
                "« Cms » de la couche 1 est vide"},
         Damage{"layer attribute no number", [](QDomElement& r) { FirstLayer(r).setAttribute("ks", "x"); },
                "« ks » de la couche 1"},
-        Damage{"layer value the simulation refuses", [](QDomElement& r) { FirstLayer(r).setAttribute("H", "0"); },
+        Damage{"layer value the simulation refuses", [](QDomElement& r) { FirstLayer(r).setAttribute("Cms", "0"); },
                "Paramètre matériau invalide"},
+        // The thickness and the dry density are the structure's, the water content one
+        // that the layer's box shows (0 to 100 %): the simulation would compute another
+        // structure than the one the window shows.
+        Damage{"thickness of another structure", [](QDomElement& r) { FirstLayer(r).setAttribute("H", "400"); },
+               "La couche 1 (CH1) donne l'épaisseur H = 400 mm, alors que la structure du projet lui donne 250 mm."},
+        Damage{"thickness of 0", [](QDomElement& r) { FirstLayer(r).setAttribute("H", "0"); },
+               "l'épaisseur H = 0 mm, alors que la structure du projet lui donne 250 mm."},
+        Damage{"dry density of another structure", [](QDomElement& r) { FirstLayer(r).setAttribute("MVsec", "3"); },
+               "la masse volumique sèche MVsec = 3, alors que la structure"},
+        Damage{"water content beyond its box", [](QDomElement& r) { FirstLayer(r).setAttribute("FrEau", "1e30"); },
+               "La teneur en eau FrEau = 1e30 de la couche 1 (CH1) doit être de 0 à 1"},
+        Damage{"negative water content", [](QDomElement& r) { FirstLayer(r).setAttribute("FrEau", "-0.01"); },
+               "FrEau = -0.01 de la couche 1"},
+        Damage{"admissible heave of 0",
+               [](QDomElement& r) { r.firstChildElement("hadmis").firstChild().setNodeValue("0"); },
+               "Le soulèvement admissible « hadmis » (0 m) doit être de "},
+        Damage{"admissible heave beyond its box",
+               [](QDomElement& r) { r.firstChildElement("hadmis").firstChild().setNodeValue("1e30"); },
+               "Le soulèvement admissible « hadmis » (1e30 m)"},
         Damage{"method out of range", [](QDomElement& r) { FirstLayer(r).setAttribute("OptKf", "9"); },
                "Paramètre matériau invalide"},
         Damage{"measurement date",
@@ -361,7 +380,7 @@ TEST_F(SectionTest, LayersAreTakenByPositionAndOnlyOntoTheirOwnMaterial) {
   MakePanel();
   panel_->sethadmis(0.04);
   AddLayer(1, "MG-20", 250);
-  AddLayer(2, "MG-20", 300);
+  AddLayer(2, "MG-20", 250);
   AddLayer(8, "SOL-SM", 1000);
   const QDomDocument doc = Edited([](QDomElement& root) {
     QDomElement couches = root.firstChildElement("Couches");

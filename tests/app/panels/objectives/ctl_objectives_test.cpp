@@ -207,7 +207,7 @@ TEST_F(ObjectivesPanelTest, ClassRowReachesTheRecordAndTheClassesComeBySmallestT
   EXPECT_EQ(o.DJMAMax(), 5000);
   EXPECT_EQ(o.LifeSpan(), 25.0f);
   EXPECT_EQ(o.R(), 0.9f);
-  EXPECT_EQ(o.hadmis(), static_cast<double>(0.04f));
+  EXPECT_EQ(o.hadmis(), 0.04);
   EXPECT_EQ(o.FR(), 0.95f);
   EXPECT_EQ(o.Vitesse(), std::int16_t{90});
   EXPECT_EQ(o.PSIi(), 4.2f);
@@ -222,7 +222,7 @@ TEST_F(ObjectivesPanelTest, ClassRowReachesTheRecordAndTheClassesComeBySmallestT
   Type(panel->nmbECAS, QStringLiteral("3"));
   Choose(panel->cboRoadType, QStringLiteral("Autoroute"));
   EXPECT_FALSE(o.TraficClass());
-  EXPECT_EQ(o.hadmis(), static_cast<double>(0.04f));
+  EXPECT_EQ(o.hadmis(), 0.04);
   EXPECT_FALSE(o.HRO());
   EXPECT_FALSE(o.LifeSpan());
   EXPECT_EQ(o.ECAS(), 3e6);
@@ -433,6 +433,14 @@ const QString kOddClasses = QStringLiteral(
     "INSERT INTO ObjectifsRoute (TypeRoute, ClasseDJMA, DJMAMin, DJMAMax, DureeVie, hadmis, PSIi, PSIf, So, R, FR, "
     "HRO, Vitesse) VALUES (1, 'zz', 4000, 5000, 20, 0.05, 4.2, 2.5, 0.45, 0.9, 0.9, 0, 90);"
     "INSERT INTO ObjectifsRoute (TypeRoute, ClasseDJMA, DJMAMin, DJMAMax, DureeVie, hadmis, PSIi, PSIf, So, R, FR, "
+    "HRO, Vitesse) VALUES (1, 'eq', 4100, 4200, 20, 0, 4.2, 2.5, 0.45, 0.9, 0.9, 0, 90);"
+    "INSERT INTO ObjectifsRoute (TypeRoute, ClasseDJMA, DJMAMin, DJMAMax, DureeVie, hadmis, PSIi, PSIf, So, R, FR, "
+    "HRO, Vitesse) VALUES (1, 'eq', 4200, 4300, 20, 0.05, 4.2, 2.5, 1e30, 0.9, 0.9, 0, 90);"
+    "INSERT INTO ObjectifsRoute (TypeRoute, ClasseDJMA, DJMAMin, DJMAMax, DureeVie, hadmis, PSIi, PSIf, So, R, FR, "
+    "HRO, Vitesse) VALUES (1, 'eq', 4300, 4400, 20, 0.05, 4.2, 2.5, 0.45, 0.9, 1e30, 0, 90);"
+    "INSERT INTO ObjectifsRoute (TypeRoute, ClasseDJMA, DJMAMin, DJMAMax, DureeVie, hadmis, PSIi, PSIf, So, R, FR, "
+    "HRO, Vitesse) VALUES (1, 'eq', 4400, 4500, 20, 0.05, 4.2, 2.5, 0.45, 0.9, 0.9, 0, 200);"
+    "INSERT INTO ObjectifsRoute (TypeRoute, ClasseDJMA, DJMAMin, DJMAMax, DureeVie, hadmis, PSIi, PSIf, So, R, FR, "
     "HRO, Vitesse) VALUES (1, 'gt', 5000, NULL, 20, 0.05, 4.2, 2.5, 0.45, 0.9, 0.9, -1, 90)");
 
 class OddClasses : public ObjectivesPanelTest {
@@ -453,13 +461,19 @@ TEST_F(OddClasses, ClassOfRefusedObjectivesIsTakenAsNoClass) {
   Start();
   Choose(panel->cboRoadType, QStringLiteral("Route A"));
   // A row of a kind no key can name is not offered.
-  EXPECT_EQ(panel->cboTraficClass->count(), 5);
+  EXPECT_EQ(panel->cboTraficClass->count(), 9);
   EXPECT_EQ(panel->cboTraficClass->findText(QStringLiteral("entre 4000 et 5000")), -1);
   const Refused cases[] = {
       {"inférieur à 1000", "la fiabilité R"},
       {"entre 1000 et 2000", "PSIi"},
       {"entre 2000 et 3000", "la durée de vie"},
       {"entre 3000 et 4000", "So"},
+      // What the modules take besides: an admissible heave, So, FR and a speed within
+      // their boxes and rules, as the objectives never keep what the modules refuse.
+      {"entre 4100 et 4200", "le soulèvement admissible (0 m)"},
+      {"entre 4200 et 4300", "l'écart type So (1E+30) doit être d'au plus 1"},
+      {"entre 4300 et 4400", "le facteur FR (1E+30) doit être d'au plus 10"},
+      {"entre 4400 et 4500", "la vitesse (200 km/h) doit être de 25 à 100 km/h"},
       {"supérieur à 5000", ""},
   };
   for (const Refused& c : cases) {
@@ -474,7 +488,7 @@ TEST_F(OddClasses, ClassOfRefusedObjectivesIsTakenAsNoClass) {
       EXPECT_FALSE(Record().TraficClass()) << c.item;
       EXPECT_FALSE(Record().R()) << c.item;
       EXPECT_FALSE(Record().LifeSpan()) << c.item;
-      EXPECT_EQ(Record().hadmis(), static_cast<double>(0.04f)) << c.item;
+      EXPECT_EQ(Record().hadmis(), 0.04) << c.item;
       EXPECT_EQ(panel->cboTraficClass->currentIndex(), -1) << c.item;
     } else {
       EXPECT_TRUE(messages.empty()) << c.item;
@@ -706,6 +720,15 @@ TEST_F(ObjectivesPanelTest, FileSelectionValuesAreCheckedAsTheBoxesAndMethodsWou
       {"HRO", nullptr, false, "Objectifs/Selection/HRO"},
       {"DureeVie", "vingt", false, "Objectifs/Selection/DureeVie"},
       {"Vitesse", nullptr, false, "Objectifs/Selection/Vitesse"},
+      // What the modules take is held to what they accept, the file refused naming the
+      // element before any of them computes with it.
+      {"DureeVie", "0", false, "Objectifs/Selection/DureeVie"},
+      {"DureeVie", "101", false, "Objectifs/Selection/DureeVie"},
+      {"hadmis", "0", false, "Objectifs/Selection/hadmis"},
+      {"hadmis", "-0.04", false, "Objectifs/Selection/hadmis"},
+      {"FR", "1e30", false, "Objectifs/Selection/FR"},
+      {"So", "1e30", false, "Objectifs/Selection/So"},
+      {"Vitesse", "200", false, "Objectifs/Selection/Vitesse"},
       // Objectives the design methods would refuse open as no class, with a message.
       {"R", "1.5", true, "la fiabilité R"},
       {"PSIf", "4.5", true, "PSIi"},

@@ -867,6 +867,107 @@ TEST_F(TrafficWindow, FileValueOutsideItsBoxFailsTheReadNamingTheElement) {
   }
 }
 
+// The window always writes its three parts, the design life in the forecast and, with
+// the classification's method, the classification: a file without one would leave the
+// tool's defaults in force and another design traffic than the one saved. It is refused,
+// naming what is missing; an empty design life is a state the window writes and reads.
+TEST_F(TrafficWindow, FileWithoutAPartTheWindowWritesIsRefusedNamingIt) {
+  SetUpNational(20.0, 5000, 2000);
+  EnterDirect(Inputs{});
+  Click(window->cmdTFClassification);
+  Type(Row(QStringLiteral("Camion porteur 2 essieux")).nmbNbTrucks, QStringLiteral("120"));
+  Click(window->cmdBack);
+  const std::optional<QDomDocument> good = window->XMLSave();
+  ASSERT_TRUE(good);
+  struct Missing {
+    const char* path;
+    bool emptied;  // the element kept, its text taken out; else removed
+    const char* named;
+  };
+  const Missing cases[] = {
+      {"OutilECAS/Selection", false, "OutilECAS/Selection"},
+      {"OutilECAS/Selection/Prevision", false, "OutilECAS/Selection/Prevision"},
+      {"OutilECAS/Selection/Agressivite", false, "OutilECAS/Selection/Agressivite"},
+      {"OutilECAS/Selection/Repartition", false, "OutilECAS/Selection/Repartition"},
+      {"OutilECAS/Selection/Prevision/DureeVie", false, "OutilECAS/Selection/Prevision/DureeVie"},
+      {"OutilECAS/Selection/Agressivite/Classification", false, "OutilECAS/Selection/Agressivite/Classification"},
+      {"OutilECAS/Selection/Prevision/DureeVie", true, nullptr},
+  };
+  for (const Missing& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.emptied ? " (vide)" : ""));
+    QDomDocument doc = Reparsed(*good);
+    QDomElement e = XmlSelectSingleNode(doc, c.path).toElement();
+    ASSERT_FALSE(e.isNull());
+    if (c.emptied) {
+      while (e.hasChildNodes()) e.removeChild(e.firstChild());
+    } else {
+      e.parentNode().removeChild(e);
+    }
+    messages.clear();
+    frmECAS reread;
+    EXPECT_EQ(reread.XMLLoad(conn, 4, doc, QStringLiteral("1.0")), c.named == nullptr);
+    if (c.named == nullptr) {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_FALSE(reread.GetLifeSpan());
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("« %1 » manque").arg(QLatin1String(c.named))))
+        << messages[0].text.toStdString();
+  }
+}
+
+// Twenty-two truck types at the largest count the boxes take add up beyond what the tool
+// counts: a file bringing them (its own truck types beside the delivered ones) is refused
+// naming the classification, rather than failing in the calculation without a word of
+// where.
+TEST_F(TrafficWindow, FileClassificationBeyondTheToolsCountIsRefusedNamingIt) {
+  SetUpNational(20.0, 5000, 2000);
+  EnterDirect(Inputs{});
+  Click(window->cmdTFClassification);
+  Type(Row(QStringLiteral("Camion porteur 2 essieux")).nmbNbTrucks, QStringLiteral("120"));
+  Click(window->cmdBack);
+  const std::optional<QDomDocument> saved = window->XMLSave();
+  ASSERT_TRUE(saved);
+  for (const int types : {21, 22}) {
+    SCOPED_TRACE(types);
+    QDomDocument doc = Reparsed(*saved);
+    // The file's truck types: the one counted, and others of the file's own.
+    QDomElement list = XmlSelectSingleNode(doc, "OutilECAS/TypesVLRS").toElement();
+    const QDomElement row = list.elementsByTagName("z:row").at(0).toElement();
+    ASSERT_FALSE(row.isNull());
+    QDomElement classification = XmlSelectSingleNode(doc, "OutilECAS/Selection/Agressivite/Classification").toElement();
+    const QDomElement counted = classification.firstChildElement("VL");
+    ASSERT_FALSE(counted.isNull());
+    for (int i = 2; i <= types; ++i) {
+      const QString key = QStringLiteral("F%1").arg(i);
+      QDomElement other = row.cloneNode(true).toElement();
+      other.setAttribute("TypeVL", key);
+      other.setAttribute("NomTypeVL", QStringLiteral("Type du fichier %1").arg(i));
+      row.parentNode().appendChild(other);
+      list.setAttribute(QStringLiteral("TypeVL%1").arg(i), key);
+      QDomElement vl = counted.cloneNode(true).toElement();
+      vl.setAttribute("TypeVL", key);
+      classification.appendChild(vl);
+    }
+    list.setAttribute("NbTypesVL", types);
+    for (QDomElement vl = classification.firstChildElement(); !vl.isNull(); vl = vl.nextSiblingElement())
+      vl.setAttribute("NbVL", "100000000");
+    messages.clear();
+    frmECAS reread;
+    const bool within = types == 21;
+    EXPECT_EQ(reread.XMLLoad(conn, 4, Reparsed(doc), QStringLiteral("1.0")), within);
+    if (within) {
+      EXPECT_TRUE(messages.empty());
+      EXPECT_EQ(reread.Tool()->NbTruckTypes(), 21);
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("« OutilECAS/Selection/Agressivite/Classification »")))
+        << messages[0].text.toStdString();
+  }
+}
+
 TEST_F(TrafficWindow, FileWithoutChildrenOrOfAnotherVersionIsRefused) {
   QDomDocument empty;
   empty.appendChild(empty.createElement("OutilECAS"));

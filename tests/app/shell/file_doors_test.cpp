@@ -1,0 +1,402 @@
+// The bounded values of a project and the doors they come in by: a project file (the
+// worked project as the program saves it, one value edited), a station file handed to the
+// climate panel, and a box where the same value is typed. At every door a value beyond
+// its bound is refused, once, with its reason naming it, and the project is left as it
+// was; a value within it is taken, and the project then saves a file that opens again,
+// without a word, and saves to the same bytes. Whatever opens computes on the values its
+// window shows: the structure's thicknesses, the climate's indices, the admissible heave.
+
+#include <QApplication>
+#include <QDomDocument>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/panels/frost/ssr_widgets.h"
+#include "base/dates.h"
+#include "clivane/climate_data.h"
+#include "controls/num_box.h"
+#include "controls/reason_balloon.h"
+#include "core/model/objectives.h"
+#include "core/storage/user_messages.h"
+#include "core/storage/xml_helpers.h"
+#include "cryomod/ssr.h"
+#include "cryomod/ssr_data.h"
+#include "panels/climate/ctl_climate.h"
+#include "panels/design/ctl_aashto_ui.h"
+#include "panels/frost/ctl_ssr_ui.h"
+#include "project/ctl_project.h"
+#include "shell/frm_project.h"
+#include "support/case_names.h"
+#include "support/project_widgets.h"
+#include "support/worked_project.h"
+
+namespace {
+
+using test_support::WorkedProject;
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+  return f.readAll();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(bytes);
+}
+
+/// The first line where two files differ, both shown; empty when they are the same.
+std::string FirstDifference(const QByteArray& a, const QByteArray& b) {
+  if (a == b) return {};
+  const QList<QByteArray> la = a.split('\n');
+  const QList<QByteArray> lb = b.split('\n');
+  for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
+    const QByteArray x = i < la.size() ? la[i] : QByteArray("<fin>");
+    const QByteArray y = i < lb.size() ? lb[i] : QByteArray("<fin>");
+    if (x != y) return "line " + std::to_string(i + 1) + ":\n  " + x.left(300).toStdString() + "\n  " + y.left(300).toStdString();
+  }
+  return "same lines, different bytes";
+}
+
+// ---- The doors ---------------------------------------------------------------------------------
+
+/// An edit of the project file: the element at `path` (below Document) gets `value` as
+/// its text, or as its attribute `attribute`; with `remove`, it is taken out.
+struct FileEdit {
+  const char* path = nullptr;
+  const char* attribute = nullptr;
+  const char* value = nullptr;
+  bool remove = false;
+};
+
+void Apply(QDomDocument& doc, const FileEdit& e) {
+  QDomElement element = XmlSelectSingleNode(doc, QStringLiteral("Document/") + QLatin1String(e.path)).toElement();
+  ASSERT_FALSE(element.isNull()) << e.path;
+  if (e.remove) {
+    element.parentNode().removeChild(element);
+  } else if (e.attribute != nullptr) {
+    element.setAttribute(QLatin1String(e.attribute), QString::fromUtf8(e.value));
+  } else {
+    while (element.hasChildNodes()) element.removeChild(element.firstChild());
+    if (*e.value != '\0') element.appendChild(doc.createTextNode(QString::fromUtf8(e.value)));
+  }
+}
+
+enum class Door { ProjectFile, StationFile, Typed };
+
+const char* DoorName(Door d) {
+  switch (d) {
+    case Door::ProjectFile: return "fichier de projet";
+    case Door::StationFile: return "fichier de station";
+    case Door::Typed: return "saisie";
+  }
+  return "";
+}
+
+struct DoorCase {
+  const char* value;  ///< what comes in, for the case's name
+  Door door;
+  /// The project file's edits (the project-file door), or those that make the project
+  /// the other doors work on.
+  std::vector<FileEdit> edits;
+  /// The station file's header (the station-file door), or the text typed.
+  const char* input = nullptr;
+  /// Parts of the one message of a refusal (of the box's reason, for a typed value);
+  /// none: the value is taken.
+  std::vector<const char*> refusal;
+  /// What the window computes on, once the project is opened again.
+  std::function<void(frmProject&)> check = {};
+};
+
+std::ostream& operator<<(std::ostream& os, const DoorCase& c) { return os << DoorName(c.door) << ": " << c.value; }
+
+// ---- What the window shows and what it computes on ---------------------------------------------
+
+ctlSSRui* Frost(const frmProject& w) { return dynamic_cast<ctlSSRui*>(Widgets(w.ctlProject1).ctlSSRui1); }
+ctlAASHTOui* Aashto(const frmProject& w) { return dynamic_cast<ctlAASHTOui*>(Widgets(w.ctlProject1).ctlAASHTOui1); }
+ctlClimate* Climate(const frmProject& w) { return dynamic_cast<ctlClimate*>(Widgets(w.ctlProject1).ctlClimate1); }
+
+/// Every row's thickness as the layer table shows it is the one the AASHTO design and
+/// the frost simulation compute with, and so are the dry density and the water content
+/// the frost panel's row shows; the climate's indices and the admissible heave are those
+/// of their boxes.
+void ExpectComputedAsShown(const frmProject& w) {
+  const ProjectWidgets editor(*w.ctlProject1);
+  ctlSSRui* frost = Frost(w);
+  ctlAASHTOui* aashto = Aashto(w);
+  ctlClimate* climate = Climate(w);
+  ASSERT_TRUE(frost && aashto && climate);
+  const ssrtest::SsrWidgets frostBoxes = ssrtest::Ui(*frost);
+  for (std::int16_t row = 1; row <= ProjectWidgets::kRows; ++row) {
+    const auto r = static_cast<std::size_t>(row);
+    if (!frost->H(row)) continue;
+    SCOPED_TRACE("row " + std::to_string(row));
+    const float shown = editor.udnH[r]->Value().toFloat();
+    EXPECT_EQ(*frost->H(row), shown);
+    EXPECT_EQ(frostBoxes.udnMVsec[r]->Value().toFloat(), frost->MVsec(row));
+    if (aashto->H(row)) {  // a material the AASHTO method takes
+      EXPECT_EQ(*aashto->H(row), shown);
+      EXPECT_EQ(aashto->MVsec(row), frost->MVsec(row));
+    }
+    EXPECT_FLOAT_EQ(frostBoxes.udnFrEau[r]->Value().toFloat(), frost->FrEau(row) * 100.0f);
+  }
+  const Clivane::ClimateData& record = *climate->CLMData();
+  EXPECT_EQ(climate->nmbIGN->Value().toFloat(), record.IGN());
+  if (record.IGsigma() != -99.0f) EXPECT_EQ(climate->nmbIGsigma->Value().toFloat(), record.IGsigma());
+  ASSERT_TRUE(frost->hadmis());
+  EXPECT_EQ(frostBoxes.nmbhadmis->Value().toDouble(), *frost->hadmis());
+  // A frost depth that a soil could have.
+  const double depth = frost->Simulation()->SSRDataObject().FrostPenetration();
+  EXPECT_TRUE(std::isfinite(depth) && depth < 20.0) << depth;
+}
+
+// ---- The suite ---------------------------------------------------------------------------------
+
+class FileDoors : public ::testing::TestWithParam<DoorCase> {
+ public:
+  /// The worked project with every module, its objectives, the traffic tool and Québec,
+  /// saved once for the whole suite.
+  static void SetUpTestSuite() {
+    previousLocale_ = new QLocale();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    worked_ = new WorkedProject(WorkedProject::kEveryModule);
+    worked_->ChooseObjectives();
+    worked_->CountTraffic();
+    worked_->LoadQuebec();
+    EXPECT_TRUE(worked_->Window()->FileSave());
+    saved_ = new QByteArray(Bytes(worked_->Window()->FileName()));
+  }
+  static void TearDownTestSuite() {
+    delete worked_;
+    delete saved_;
+    QLocale::setDefault(*previousLocale_);
+    delete previousLocale_;
+  }
+
+ protected:
+  void SetUp() override {
+    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
+      messages_ << m.text;
+      return MsgResult::Ok;
+    });
+  }
+  void TearDown() override { setMessageHandler(previousHandler_); }
+
+  QString Said() const { return messages_.join(QStringLiteral(" | ")); }
+
+  /// A new project window on `file`; null when it does not open.
+  std::unique_ptr<frmProject> Open(const QString& file) {
+    auto w = std::make_unique<frmProject>();
+    w->setProjectId(++windowNumber_);
+    w->resize(1200, 800);
+    w->show();
+    if (!w->FileLoad(file)) return nullptr;
+    return w;
+  }
+
+  static QString Folder() { return worked_->Folder(); }
+
+  inline static WorkedProject* worked_ = nullptr;
+  inline static QByteArray* saved_ = nullptr;
+  inline static QLocale* previousLocale_ = nullptr;
+  inline static int windowNumber_ = 100;
+  QStringList messages_;
+  MessageHandler previousHandler_;
+};
+
+/// Types `text` into `box` over its content, then Enter, as a user would.
+void Type(NumBox* box, const QString& text) {
+  QLineEdit* t = box->TextBox();
+  t->setFocus();
+  QApplication::processEvents();
+  t->selectAll();
+  QTest::keyClicks(t, text);
+  QTest::keyClick(t, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+TEST_P(FileDoors, ABoundedValueIsRefusedAtItsDoorOrTakenAndSavedTheSameTwice) {
+  const DoorCase& c = GetParam();
+  const bool refused = !c.refusal.empty() && c.door != Door::Typed;
+
+  // The project, through its own file: the worked project as saved, edited.
+  QDomDocument doc;
+  ASSERT_TRUE(XmlParse(*saved_, &doc, nullptr));
+  for (const FileEdit& e : c.edits) Apply(doc, e);
+  const QString file = Folder() + QStringLiteral("/Porte-%1.rou").arg(windowNumber_);
+  Write(file, doc.toByteArray());
+  messages_.clear();
+  std::unique_ptr<frmProject> window = Open(file);
+
+  if (c.door == Door::ProjectFile && refused) {
+    EXPECT_EQ(window, nullptr) << "the file opened";
+    ASSERT_EQ(messages_.size(), 1) << Said().toStdString();
+    for (const char* part : c.refusal) EXPECT_TRUE(Said().contains(QString::fromUtf8(part))) << Said().toStdString();
+    return;
+  }
+  ASSERT_NE(window, nullptr) << "the file did not open: " << Said().toStdString();
+  EXPECT_TRUE(messages_.isEmpty()) << Said().toStdString();
+  messages_.clear();
+
+  if (c.door == Door::StationFile) {
+    ctlClimate* climate = Climate(*window);
+    ASSERT_NE(climate, nullptr);
+    const float ign = climate->CLMData()->IGN();
+    const QString station = Folder() + QStringLiteral("/Station-%1.clm").arg(windowNumber_);
+    Write(station, QByteArray(c.input));
+    climate->setFileAdress(station);
+    if (refused) {
+      ASSERT_EQ(messages_.size(), 1) << Said().toStdString();
+      for (const char* part : c.refusal) EXPECT_TRUE(Said().contains(QString::fromUtf8(part))) << Said().toStdString();
+      EXPECT_EQ(climate->CLMData()->IGN(), ign) << "the project keeps the climate it had";
+      EXPECT_EQ(climate->CLMData()->NomStation(), "Québec");
+      messages_.clear();
+    } else {
+      EXPECT_TRUE(messages_.isEmpty()) << Said().toStdString();
+      EXPECT_EQ(climate->FileAdress(), station);
+    }
+  } else if (c.door == Door::Typed) {
+    ctlSSRui* frost = Frost(*window);
+    ASSERT_NE(frost, nullptr);
+    window->ctlProject1->ModuleFocusGive(kModuleSSR);
+    Type(ssrtest::Ui(*frost).nmbhadmis, QString::fromUtf8(c.input));
+    // A value beyond the box's limits is brought to the limit, the box saying so where the
+    // value was typed; the project goes on with what the box shows.
+    for (const char* part : c.refusal)
+      EXPECT_TRUE(controls::ShownReason().contains(QString::fromUtf8(part))) << controls::ShownReason().toStdString();
+    EXPECT_TRUE(messages_.isEmpty()) << Said().toStdString();
+  }
+
+  // Saved, opened again without a word, saved again: the same bytes.
+  ASSERT_TRUE(window->FileSave());
+  const QByteArray first = Bytes(file);
+  window.reset();
+  std::unique_ptr<frmProject> again = Open(file);
+  ASSERT_NE(again, nullptr) << "the program's own file does not open: " << Said().toStdString();
+  EXPECT_TRUE(messages_.isEmpty()) << Said().toStdString();
+  ExpectComputedAsShown(*again);
+  if (c.check) c.check(*again);
+  ASSERT_TRUE(again->FileSave());
+  EXPECT_EQ(FirstDifference(Bytes(file), first), "") << "one project, two files";
+}
+
+const std::vector<FileEdit> kTypedTraffic = {{"Objectifs/Selection/UtiliserOutilECAS", nullptr, "False"},
+                                             {"Objectifs/OutilECAS", nullptr, nullptr, true}};
+
+std::vector<FileEdit> WithTypedTraffic(const FileEdit& e) {
+  std::vector<FileEdit> edits = kTypedTraffic;
+  edits.push_back(e);
+  return edits;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Doors, FileDoors,
+    ::testing::Values(
+        // The frost simulation's layers: the water content within its box; the thickness
+        // and the dry density the structure's own.
+        DoorCase{"Gel2005 CH3 FrEau 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "FrEau", "1e30"}}, nullptr,
+                 {"FrEau = 1e30", "couche 3 (CH3)", "de 0 à 1"}},
+        DoorCase{"Gel2005 CH3 FrEau -0.5", Door::ProjectFile, {{"Gel2005/Couches/CH3", "FrEau", "-0.5"}}, nullptr,
+                 {"FrEau = -0.5", "couche 3 (CH3)"}},
+        DoorCase{"Gel2005 CH3 FrEau 0.05", Door::ProjectFile, {{"Gel2005/Couches/CH3", "FrEau", "0.05"}}, nullptr, {},
+                 [](frmProject& w) { EXPECT_EQ(Frost(w)->FrEau(3), 0.05f); }},
+        DoorCase{"Gel2005 CH3 H 400", Door::ProjectFile, {{"Gel2005/Couches/CH3", "H", "400"}}, nullptr,
+                 {"« Gel2005 »", "couche 3 (CH3)", "H = 400 mm", "250 mm"}},
+        DoorCase{"Gel2005 CH3 MVsec 3", Door::ProjectFile, {{"Gel2005/Couches/CH3", "MVsec", "3"}}, nullptr,
+                 {"couche 3 (CH3)", "MVsec = 3", "2,25"}},
+        DoorCase{"Gel2005 hadmis 0", Door::ProjectFile, {{"Gel2005/hadmis", nullptr, "0"}}, nullptr,
+                 {"« hadmis » (0 m)", "0,001"}},
+        DoorCase{"Gel2005 hadmis 0.0412345678", Door::ProjectFile, {{"Gel2005/hadmis", nullptr, "0.0412345678"}},
+                 nullptr, {}, [](frmProject& w) { EXPECT_EQ(Frost(w)->hadmis(), 0.041234568); }},
+        // The AASHTO design's layers: the structure's thickness, dry density and water
+        // content; coefficients it can calculate.
+        DoorCase{"AASHTO1993 CH3 H 400", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "H", "400"}}, nullptr,
+                 {"La section AASHTO", "couche 3 (CH3)", "H = 400 mm", "250 mm"}},
+        DoorCase{"AASHTO1993 CH3 FrEau 0.5", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "FrEau", "0.5"}}, nullptr,
+                 {"couche 3 (CH3)", "FrEau = 0.5"}},
+        DoorCase{"AASHTO1993 CH1 K1 1e30", Door::ProjectFile, {{"AASHTO1993/Couches/CH1", "K1", "1e30"}}, nullptr,
+                 {"« K1 »", "couche 1 (CH1)", "1e30"}},
+        DoorCase{"AASHTO1993 CH1 K1 1000 without traffic", Door::ProjectFile,
+                 {{"AASHTO1993/ECAS", nullptr, ""}, {"AASHTO1993/Couches/CH1", "K1", "1000"}}, nullptr,
+                 {"« K1 »", "couche 1 (CH1)", "1000"}},
+        // The climate: the boxes of the normal freezing index and of its deviation.
+        DoorCase{"Climat IGN 1e30", Door::ProjectFile, {{"Climat/IGN", nullptr, "1e30"}}, nullptr, {"IGN = 1e+30", "3500"}},
+        DoorCase{"Climat IGN 3501", Door::ProjectFile, {{"Climat/IGN", nullptr, "3501"}}, nullptr, {"IGN = 3501"}},
+        DoorCase{"Climat IGN 3500", Door::ProjectFile, {{"Climat/IGN", nullptr, "3500"}}, nullptr, {},
+                 [](frmProject& w) { EXPECT_EQ(Climate(w)->CLMData()->IGN(), 3500.0f); }},
+        DoorCase{"Climat IGsigma 501", Door::ProjectFile, {{"Climat/IGsigma", nullptr, "501"}}, nullptr,
+                 {"IGsigma = 501", "500"}},
+        DoorCase{"Climat IGsigma 500", Door::ProjectFile, {{"Climat/IGsigma", nullptr, "500"}}, nullptr, {},
+                 [](frmProject& w) { EXPECT_EQ(Climate(w)->CLMData()->IGsigma(), 500.0f); }},
+        DoorCase{"Climat DateDebutGel with its time", Door::ProjectFile,
+                 {{"Climat/DateDebutGel", nullptr, "2001-11-20T06:30:00"}}, nullptr, {},
+                 [](frmProject& w) {
+                   EXPECT_EQ(Climate(w)->CLMData()->DateDebutGel(),
+                             base::DateSerial(2001, 11, 20) + base::TimeSerial(6, 30, 0));
+                 }},
+        // The station file's header, as the climate panel loads it.
+        DoorCase{"IGn 1e30", Door::StationFile, {}, "[Climat]\nIGn=1e30\n", {"IGN = 1e+30", "3500"}},
+        DoorCase{"IG_sigma 501", Door::StationFile, {}, "[Climat]\nIGn=1153.3\nIG_sigma=501\n", {"IGsigma = 501"}},
+        DoorCase{"IGn 3500", Door::StationFile, {}, "[Climat]\nIGn=3500\nIG_sigma=500\nLatitude=46.8\n", {},
+                 [](frmProject& w) { EXPECT_EQ(Climate(w)->CLMData()->IGN(), 3500.0f); }},
+        // The traffic tool's parts, which the program always writes.
+        DoorCase{"OutilECAS without Repartition", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS/Selection/Repartition", nullptr, nullptr, true}}, nullptr,
+                 {"OutilECAS/Selection/Repartition", "manque"}},
+        DoorCase{"OutilECAS without Prevision", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS/Selection/Prevision", nullptr, nullptr, true}}, nullptr,
+                 {"OutilECAS/Selection/Prevision", "manque"}},
+        DoorCase{"OutilECAS without Agressivite", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS/Selection/Agressivite", nullptr, nullptr, true}}, nullptr,
+                 {"OutilECAS/Selection/Agressivite", "manque"}},
+        DoorCase{"OutilECAS without DureeVie", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS/Selection/Prevision/DureeVie", nullptr, nullptr, true}}, nullptr,
+                 {"OutilECAS/Selection/Prevision/DureeVie", "manque"}},
+        DoorCase{"OutilECAS with an empty DureeVie", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS/Selection/Prevision/DureeVie", nullptr, ""}}, nullptr, {},
+                 [](frmProject& w) { EXPECT_FALSE(Widgets(w.ctlProject1).ctlObjectives1->ObjectivesData()->LifeSpan()); }},
+        // The objectives the modules take.
+        DoorCase{"Objectifs hadmis 0", Door::ProjectFile, {{"Objectifs/Selection/hadmis", nullptr, "0"}}, nullptr,
+                 {"Objectifs/Selection/hadmis", "hors des limites"}},
+        DoorCase{"Objectifs hadmis -0.04", Door::ProjectFile, {{"Objectifs/Selection/hadmis", nullptr, "-0.04"}},
+                 nullptr, {"Objectifs/Selection/hadmis"}},
+        DoorCase{"Objectifs hadmis 0.04", Door::ProjectFile, {{"Objectifs/Selection/hadmis", nullptr, "0.04"}}, nullptr,
+                 {}, [](frmProject& w) { EXPECT_EQ(Widgets(w.ctlProject1).ctlObjectives1->ObjectivesData()->hadmis(), 0.04); }},
+        DoorCase{"Objectifs FR 1e30", Door::ProjectFile, {{"Objectifs/Selection/FR", nullptr, "1e30"}}, nullptr,
+                 {"Objectifs/Selection/FR", "1E+30"}},
+        DoorCase{"Objectifs So 1e30", Door::ProjectFile, {{"Objectifs/Selection/So", nullptr, "1e30"}}, nullptr,
+                 {"Objectifs/Selection/So", "1E+30"}},
+        DoorCase{"Objectifs Vitesse 200", Door::ProjectFile, {{"Objectifs/Selection/Vitesse", nullptr, "200"}}, nullptr,
+                 {"Objectifs/Selection/Vitesse", "200"}},
+        DoorCase{"Objectifs DureeVie 0", Door::ProjectFile, WithTypedTraffic({"Objectifs/Selection/DureeVie", nullptr, "0"}),
+                 nullptr, {"Objectifs/Selection/DureeVie", "hors des limites permises (1 à 100)"}},
+        DoorCase{"Objectifs DureeVie 101", Door::ProjectFile,
+                 WithTypedTraffic({"Objectifs/Selection/DureeVie", nullptr, "101"}), nullptr,
+                 {"Objectifs/Selection/DureeVie"}},
+        DoorCase{"Objectifs DureeVie 100", Door::ProjectFile,
+                 WithTypedTraffic({"Objectifs/Selection/DureeVie", nullptr, "100"}), nullptr, {},
+                 [](frmProject& w) { EXPECT_EQ(Widgets(w.ctlProject1).ctlObjectives1->ObjectivesData()->LifeSpan(), 100.0f); }},
+        // The admissible heave typed in the frost panel's box.
+        DoorCase{"hadmis 0", Door::Typed, {}, "0", {"ramenée au minimum"},
+                 [](frmProject& w) { EXPECT_EQ(Frost(w)->hadmis(), 0.001); }},
+        DoorCase{"hadmis 0,0412345678", Door::Typed, {}, "0,0412345678", {},
+                 [](frmProject& w) { EXPECT_EQ(Frost(w)->hadmis(), 0.041234568); }}),
+    [](const ::testing::TestParamInfo<DoorCase>& info) {
+      return test_support::CaseName(std::string(DoorName(info.param.door)) + " " + info.param.value);
+    });
+// clang-format on
+
+}  // namespace
