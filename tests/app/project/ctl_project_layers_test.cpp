@@ -761,7 +761,9 @@ TEST_F(LayerTable, AMaterialTooDearLeavesTheRowsAsTheyWere) {
       EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(part))) << messages_[0].text.toStdString();
     EXPECT_EQ(NbLayers(), step.layers);
     EXPECT_EQ(OpenRows(), open) << "the rows open are those open before";
-    if (step.row < 8) EXPECT_EQ(HasBlank(step.row - 1), blankAbove) << "the row above can be cleared as before";
+    if (step.row < 8) {
+      EXPECT_EQ(HasBlank(step.row - 1), blankAbove) << "the row above can be cleared as before";
+    }
     EXPECT_TRUE(panels_.log.Only("AASHTO.LayerAdd").empty());
   }
 }

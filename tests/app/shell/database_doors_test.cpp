@@ -62,13 +62,6 @@ QString Ungrouped(QString text) {
   return text;
 }
 
-/// The text of `attribute` of the node `path` selects (the node's text without one).
-QString FileValue(const QByteArray& file, const QString& path, const QString& attribute = QString()) {
-  QDomDocument doc;
-  EXPECT_TRUE(XmlParse(file, &doc, nullptr));
-  return XmlReadValue(doc, path, attribute, QStringLiteral("<absent>"));
-}
-
 /// A French user for the length of a test: numbers typed and shown with a decimal comma.
 class FrenchUser {
  public:

@@ -154,7 +154,9 @@ void ExpectComputedAsShown(const frmProject& w) {
   }
   const Clivane::ClimateData& record = *climate->CLMData();
   EXPECT_EQ(climate->nmbIGN->Value().toFloat(), record.IGN());
-  if (record.IGsigma() != -99.0f) EXPECT_EQ(climate->nmbIGsigma->Value().toFloat(), record.IGsigma());
+  if (record.IGsigma() != -99.0f) {
+    EXPECT_EQ(climate->nmbIGsigma->Value().toFloat(), record.IGsigma());
+  }
   ASSERT_TRUE(frost->hadmis());
   EXPECT_EQ(frostBoxes.nmbhadmis->Value().toDouble(), *frost->hadmis());
   // A frost depth that a soil could have.
