@@ -41,19 +41,17 @@
 #include "project/material_list.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
-#include "support/french_c_locale.h"
+#include "support/file_bytes.h"
+#include "support/french_user.h"
+#include "support/recorded_messages.h"
 #include "support/project_widgets.h"
 #include "support/worked_project.h"
 
 namespace {
 
-using test_support::WorkedProject;
+using test_support::Bytes;
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return f.readAll();
-}
+using test_support::WorkedProject;
 
 /// `text` without the blanks a French number groups its thousands with, so that a reason
 /// is searched for "250000" whichever blank it uses.
@@ -62,35 +60,8 @@ QString Ungrouped(QString text) {
   return text;
 }
 
-/// A French user for the length of a test: numbers typed and shown with a decimal comma.
-class FrenchUser {
- public:
-  FrenchUser() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada)); }
-  ~FrenchUser() { QLocale::setDefault(previous_); }
-
- private:
-  test_support::FrenchCLocale c_;
-  QLocale previous_;
-};
-
-/// Records the messages shown while it lives and answers each with OK.
-class Messages {
- public:
-  Messages()
-      : previous_(setMessageHandler([this](const MessageRequest& m) {
-          texts_ << m.text;
-          return MsgResult::Ok;
-        })) {}
-  ~Messages() { setMessageHandler(previous_); }
-  QString All() const { return texts_.join(QStringLiteral(" | ")); }
-  bool Empty() const { return texts_.isEmpty(); }
-  const QStringList& Texts() const { return texts_; }
-  void Clear() { texts_.clear(); }
-
- private:
-  QStringList texts_;
-  MessageHandler previous_;
-};
+using test_support::FrenchUser;
+using Messages = test_support::RecordedMessages;
 
 // ---- Acting as the user ----------------------------------------------------------------------
 

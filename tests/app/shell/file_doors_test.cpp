@@ -38,37 +38,17 @@
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
+#include "support/file_bytes.h"
 #include "support/project_widgets.h"
 #include "support/worked_project.h"
 
 namespace {
 
+using test_support::Bytes;
+using test_support::FirstDifference;
+using test_support::WriteBytes;
+
 using test_support::WorkedProject;
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return f.readAll();
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
-}
-
-/// The first line where two files differ, both shown; empty when they are the same.
-std::string FirstDifference(const QByteArray& a, const QByteArray& b) {
-  if (a == b) return {};
-  const QList<QByteArray> la = a.split('\n');
-  const QList<QByteArray> lb = b.split('\n');
-  for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
-    const QByteArray x = i < la.size() ? la[i] : QByteArray("<fin>");
-    const QByteArray y = i < lb.size() ? lb[i] : QByteArray("<fin>");
-    if (x != y) return "line " + std::to_string(i + 1) + ":\n  " + x.left(300).toStdString() + "\n  " + y.left(300).toStdString();
-  }
-  return "same lines, different bytes";
-}
 
 // ---- The doors ---------------------------------------------------------------------------------
 
@@ -238,7 +218,7 @@ TEST_P(FileDoors, ABoundedValueIsRefusedAtItsDoorOrTakenAndSavedTheSameTwice) {
   ASSERT_TRUE(XmlParse(*saved_, &doc, nullptr));
   for (const FileEdit& e : c.edits) Apply(doc, e);
   const QString file = Folder() + QStringLiteral("/Porte-%1.rou").arg(windowNumber_);
-  Write(file, doc.toByteArray());
+  WriteBytes(file, doc.toByteArray());
   messages_.clear();
   std::unique_ptr<frmProject> window = Open(file);
 
@@ -257,7 +237,7 @@ TEST_P(FileDoors, ABoundedValueIsRefusedAtItsDoorOrTakenAndSavedTheSameTwice) {
     ASSERT_NE(climate, nullptr);
     const float ign = climate->CLMData()->IGN();
     const QString station = Folder() + QStringLiteral("/Station-%1.clm").arg(windowNumber_);
-    Write(station, QByteArray(c.input));
+    WriteBytes(station, QByteArray(c.input));
     climate->setFileAdress(station);
     if (refused) {
       ASSERT_EQ(messages_.size(), 1) << Said().toStdString();
@@ -291,7 +271,7 @@ TEST_P(FileDoors, ABoundedValueIsRefusedAtItsDoorOrTakenAndSavedTheSameTwice) {
   ExpectComputedAsShown(*again);
   if (c.check) c.check(*again);
   ASSERT_TRUE(again->FileSave());
-  EXPECT_EQ(FirstDifference(Bytes(file), first), "") << "one project, two files";
+  EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";
 }
 
 const std::vector<FileEdit> kTypedTraffic = {{"Objectifs/Selection/UtiliserOutilECAS", nullptr, "False"},

@@ -44,69 +44,22 @@
 #include "report/report_database.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
-#include "support/french_c_locale.h"
+#include "support/file_bytes.h"
+#include "support/french_user.h"
+#include "support/recorded_messages.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
 
 namespace {
 
+using test_support::Bytes;
+using test_support::FirstDifference;
+
 using test_support::WorkedProject;
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return f.readAll();
-}
-
-/// The first line where `a` and `b` differ, both shown; empty when they are the same.
-QString FirstDifference(const QByteArray& a, const QByteArray& b) {
-  if (a == b) return QString();
-  const QList<QByteArray> la = a.split('\n');
-  const QList<QByteArray> lb = b.split('\n');
-  for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
-    const QByteArray x = i < la.size() ? la[i] : QByteArray("<end>");
-    const QByteArray y = i < lb.size() ? lb[i] : QByteArray("<end>");
-    if (x == y) continue;
-    qsizetype at = 0;
-    while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
-    const qsizetype from = std::max<qsizetype>(0, at - 80);
-    return QStringLiteral("line %1:\n  %2\n  %3")
-        .arg(i + 1)
-        .arg(QString::fromUtf8(x.mid(from, 240)), QString::fromUtf8(y.mid(from, 240)));
-  }
-  return QStringLiteral("same lines, different bytes");
-}
-
-/// A French user for the length of a test: numbers typed and shown with a decimal comma,
-/// the C library's too, while the file keeps its points.
-class FrenchUser {
- public:
-  FrenchUser() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada)); }
-  ~FrenchUser() { QLocale::setDefault(previous_); }
-
- private:
-  test_support::FrenchCLocale c_;
-  QLocale previous_;
-};
-
-/// Records the messages shown while it lives and answers each with OK.
-class Messages {
- public:
-  Messages()
-      : previous_(setMessageHandler([this](const MessageRequest& m) {
-          texts_ << m.text;
-          return MsgResult::Ok;
-        })) {}
-  ~Messages() { setMessageHandler(previous_); }
-  const QStringList& Texts() const { return texts_; }
-  void Clear() { texts_.clear(); }
-  void Add(const QString& text) { texts_ << text; }
-
- private:
-  QStringList texts_;
-  MessageHandler previous_;
-};
+using test_support::FrenchUser;
+using Messages = test_support::RecordedMessages;
 
 /// The worked project with every module, its objectives, its traffic count and Québec.
 std::unique_ptr<WorkedProject> FullProject() {

@@ -33,16 +33,13 @@
 #include "editors/materials_grid.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
+#include "support/file_bytes.h"
 #include "support/project_widgets.h"
 #include "support/worked_project.h"
 
 namespace {
 
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return f.readAll();
-}
+using test_support::Bytes;
 
 TEST(WorkedProjectSave, SavedTwiceTheSameBytesWithEverySectionAndItOpensAgain) {
   std::vector<MessageRequest> messages;
