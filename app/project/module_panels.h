@@ -299,10 +299,10 @@ class AASHTOPanel : public ModulePanel {
   /// found by bisection from the layer's thickness H, rounded up to `step` (whole mm
   /// without one) and at most Hmax. When even Hmax does not: Hmax, not met. 0 when the
   /// panel has no verdict (not activated, no layer on the row, a design that cannot be
-  /// calculated), with why as far as the panel knows. By default the panel is judged in place: each trial sets H(row) and
-  /// reads W18Valid(row), Empty being no verdict, and the layer is left at the last
-  /// trial; a panel that has its design at hand judges the trials on it instead and
-  /// leaves its layer as it is.
+  /// calculated), with why as far as the panel knows. By default the panel is judged in
+  /// place: each trial sets H(row) and reads W18Valid(row), Empty being no verdict, and
+  /// the layer is left at the last trial; a panel that has its design at hand judges the
+  /// trials on it instead and leaves its layer as it is.
   virtual SoughtThickness SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
                                              std::optional<float> step);
 };
