@@ -344,6 +344,7 @@ class WorkedProject {
     t->selectAll();
     QTest::keyClicks(t, text);
     QTest::keyClick(t, Qt::Key_Return);
+    QApplication::processEvents();
   }
   /// A click in the middle of a push button, on the indicator of an option or a check box.
   static void Click(QAbstractButton* button) {
@@ -363,6 +364,25 @@ class WorkedProject {
     QTest::keyClick(list, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(combo->currentIndex(), target) << text.toStdString();
+  }
+  /// The name the layer lists show for material `key`.
+  QString MaterialName(const QString& key) const {
+    const core::RowSet m = core::SelectRows(Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), key);
+    EXPECT_EQ(m.RowCount(), 1) << key.toStdString();
+    return m.RowCount() == 1 ? m.Value(0, QStringLiteral("Materiau")).toString() : QString();
+  }
+  /// Picks the material `key` in the list of `row`, as the user picks it. The row may still
+  /// refuse it: the caller checks what the list shows.
+  void ChooseMaterial(int row, const QString& key) const {
+    const QString name = MaterialName(key);
+    QComboBox* list = Widgets(Editor()).cboMaterial[static_cast<std::size_t>(row)];
+    ASSERT_TRUE(list->isVisible()) << "row " << row << " is closed";
+    list->showPopup();
+    const int line = list->findText(name, Qt::MatchExactly);
+    ASSERT_GE(line, 0) << name.toStdString() << " is not offered on row " << row;
+    list->view()->setCurrentIndex(list->model()->index(line, 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QApplication::processEvents();
   }
 
  private:

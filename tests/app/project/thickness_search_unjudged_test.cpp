@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
@@ -130,13 +129,7 @@ class UnjudgedSearch : public ::testing::TestWithParam<UnjudgedCase> {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     ASSERT_EQ(worked_->Editor()->Tab(), tab);
   }
-  void TypeThickness(std::int16_t row, const QString& text) {
-    QLineEdit* t = HBox(row)->TextBox();
-    t->setFocus();
-    t->selectAll();
-    QTest::keyClicks(t, text);
-    QTest::keyClick(t, Qt::Key_Return);
-  }
+  void TypeThickness(std::int16_t row, const QString& text) { WorkedProject::Type(HBox(row), text); }
 
   /// The project window with the reason's balloon, a window of its own, drawn where it
   /// stands over it.

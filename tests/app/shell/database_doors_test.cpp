@@ -13,7 +13,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -70,13 +69,7 @@ using Messages = test_support::RecordedMessages;
 QStringList typedReasons;
 
 void Type(NumBox* box, const QString& text) {
-  QLineEdit* t = box->TextBox();
-  t->setFocus();
-  QApplication::processEvents();
-  t->selectAll();
-  QTest::keyClicks(t, text);
-  QTest::keyClick(t, Qt::Key_Return);
-  QApplication::processEvents();
+  WorkedProject::Type(box, text);
   typedReasons << controls::ShownReason();
 }
 
@@ -94,27 +87,6 @@ void ChooseText(QComboBox* combo, const QString& text) {
   combo->showPopup();
   combo->view()->setCurrentIndex(combo->model()->index(line, combo->modelColumn()));
   QTest::keyClick(combo->view(), Qt::Key_Return);
-  QApplication::processEvents();
-}
-
-/// The name the lists show for material `key`.
-QString MaterialName(const WorkedProject& worked, const QString& key) {
-  const core::RowSet m =
-      core::SelectRows(worked.Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), key);
-  EXPECT_EQ(m.RowCount(), 1) << key.toStdString();
-  return m.RowCount() == 1 ? m.Value(0, QStringLiteral("Materiau")).toString() : QString();
-}
-
-/// Picks the material `key` in the list of `row`, as the user picks it.
-void ChooseMaterial(const WorkedProject& worked, int row, const QString& key) {
-  const QString name = MaterialName(worked, key);
-  QComboBox* list = Widgets(worked.Editor()).cboMaterial[static_cast<std::size_t>(row)];
-  ASSERT_TRUE(list->isVisible()) << "row " << row << " is closed";
-  list->showPopup();
-  const int line = list->findText(name, Qt::MatchExactly);
-  ASSERT_GE(line, 0) << name.toStdString() << " is not offered on row " << row;
-  list->view()->setCurrentIndex(list->model()->index(line, 0));
-  QTest::keyClick(list->view(), Qt::Key_Return);
   QApplication::processEvents();
 }
 
@@ -196,12 +168,12 @@ Door DatabaseCost(const char* name, const char* value, std::vector<const char*> 
             InDatabase(w, QStringLiteral("UPDATE Materiaux SET CoutUnitaire = %1 WHERE Cle = 'MR-5'").arg(value));
             // The project's copy of the materials is made as the project opens.
             w.SaveCloseAndReopen();
-            ChooseMaterial(w, 4, QStringLiteral("MR-5"));
+            w.ChooseMaterial(4, QStringLiteral("MR-5"));
             return QString();
           },
           std::move(reason),
           [](WorkedProject& w) {
-            EXPECT_EQ(Widgets(w.Editor()).cboMaterial[4]->currentText(), MaterialName(w, QStringLiteral("MG-112")));
+            EXPECT_EQ(Widgets(w.Editor()).cboMaterial[4]->currentText(), w.MaterialName(QStringLiteral("MG-112")));
           }};
 }
 
@@ -238,12 +210,12 @@ const Door kDoors[] = {
      [](WorkedProject& w) {
        InDatabase(w, QStringLiteral("UPDATE Materiaux SET K1 = 1000 WHERE Cle = 'SMA-10'"));
        w.SaveCloseAndReopen();
-       ChooseMaterial(w, 1, QStringLiteral("SMA-10"));
+       w.ChooseMaterial(1, QStringLiteral("SMA-10"));
        return QString();
      },
      {"SMA-10", "K1 = 1000", "AASHTO"},
      [](WorkedProject& w) {
-       EXPECT_EQ(Widgets(w.Editor()).cboMaterial[1]->currentText(), MaterialName(w, QStringLiteral("ESG-14")));
+       EXPECT_EQ(Widgets(w.Editor()).cboMaterial[1]->currentText(), w.MaterialName(QStringLiteral("ESG-14")));
      }},
     {"database default truck factor 150",
      [](WorkedProject& w) {

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QFile>
-#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 
@@ -198,17 +197,6 @@ class FileDoors : public ::testing::TestWithParam<DoorCase> {
   MessageHandler previousHandler_;
 };
 
-/// Types `text` into `box` over its content, then Enter, as a user would.
-void Type(NumBox* box, const QString& text) {
-  QLineEdit* t = box->TextBox();
-  t->setFocus();
-  QApplication::processEvents();
-  t->selectAll();
-  QTest::keyClicks(t, text);
-  QTest::keyClick(t, Qt::Key_Return);
-  QApplication::processEvents();
-}
-
 TEST_P(FileDoors, ABoundedValueIsRefusedAtItsDoorOrTakenAndSavedTheSameTwice) {
   const DoorCase& c = GetParam();
   const bool refused = !c.refusal.empty() && c.door != Door::Typed;
@@ -253,7 +241,7 @@ TEST_P(FileDoors, ABoundedValueIsRefusedAtItsDoorOrTakenAndSavedTheSameTwice) {
     ctlSSRui* frost = Frost(*window);
     ASSERT_NE(frost, nullptr);
     window->ctlProject1->ModuleFocusGive(kModuleSSR);
-    Type(ssrtest::Ui(*frost).nmbhadmis, QString::fromUtf8(c.input));
+    WorkedProject::Type(ssrtest::Ui(*frost).nmbhadmis, QString::fromUtf8(c.input));
     // A value beyond the box's limits is brought to the limit, the box saying so where the
     // value was typed; the project goes on with what the box shows.
     for (const char* part : c.refusal)

@@ -190,21 +190,11 @@ ctlAASHTOui* Aashto(WorkedProject& w) { return PanelOf<ctlAASHTOui>(Widgets(w.Ed
 ctlGelVRXui* GelVRX(WorkedProject& w) { return PanelOf<ctlGelVRXui>(Widgets(w.Editor()).ctlGelVRXui1); }
 ctlSSRui* SSR(WorkedProject& w) { return PanelOf<ctlSSRui>(Widgets(w.Editor()).ctlSSRui1); }
 
-/// Picks the material `key` in the list of `row`, as the user picks it.
+/// Picks the material `key` in the list of `row`, as the user picks it, and checks the row took it.
 void ChooseMaterial(WorkedProject& worked, int row, const QString& key) {
-  const core::RowSet m =
-      core::SelectRows(worked.Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), key);
-  ASSERT_EQ(m.RowCount(), 1) << key.toStdString();
-  const QString name = m.Value(0, QStringLiteral("Materiau")).toString();
-  QComboBox* list = Widgets(worked.Editor()).cboMaterial[static_cast<std::size_t>(row)];
-  ASSERT_TRUE(list->isVisible()) << "row " << row << " is closed";
-  list->showPopup();
-  const int line = list->findText(name, Qt::MatchExactly);
-  ASSERT_GE(line, 0) << name.toStdString() << " is not offered on row " << row;
-  list->view()->setCurrentIndex(list->model()->index(line, 0));
-  QTest::keyClick(list->view(), Qt::Key_Return);
-  QApplication::processEvents();
-  ASSERT_EQ(list->currentText(), name);
+  worked.ChooseMaterial(row, key);
+  ASSERT_EQ(Widgets(worked.Editor()).cboMaterial[static_cast<std::size_t>(row)]->currentText(),
+            worked.MaterialName(key));
 }
 
 // ---- The worked project, and structures at the edges ---------------------------------------
