@@ -39,7 +39,7 @@ std::optional<XmlStreamedDocument> ProjectPanel::XMLSaveStreamed() {
 
 SoughtThickness AASHTOPanel::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
                                                 std::optional<float> step) {
-  if (!Activated()) return {0.0f, true, {QStringLiteral("module désactivé")}};
+  if (!Activated()) return SoughtThickness::Unanswered(SoughtThickness::kModuleOff);
   base::ThicknessSearch search;
   search.min = Hmin;
   search.max = Hmax;

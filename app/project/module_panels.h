@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/storage/database.h"
 #include "core/storage/xml_ordered.h"
@@ -191,6 +192,13 @@ struct SoughtThickness {
 
   /// Whether the module judged the layer (H is then above 0).
   bool Answered() const { return H != 0.0f; }
+
+  /// The causes every module may give for not judging a layer.
+  static constexpr const char* kModuleOff = "module désactivé";
+  static constexpr const char* kNoLayerOnRow = "aucune couche sur cette ligne";
+  /// No answer, for the reasons `whyNot`.
+  static SoughtThickness Unanswered(QStringList whyNot) { return {0.0f, true, std::move(whyNot)}; }
+  static SoughtThickness Unanswered(const char* why) { return Unanswered(QStringList{QString::fromUtf8(why)}); }
 
   /// The answer of a search of libs/: the thickness found; the maximum, not met, when
   /// none within the bounds will do; none when a trial could not be judged.

@@ -511,9 +511,9 @@ std::optional<bool> ctlAASHTOui::W18Valid(std::int16_t index) {
 
 SoughtThickness ctlAASHTOui::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
                                                 std::optional<float> step) {
-  if (!aashto_) return {0.0f, true, {Text("module désactivé")}};
+  if (!aashto_) return SoughtThickness::Unanswered(SoughtThickness::kModuleOff);
   const std::optional<std::int16_t> key = rows_.Key(index);
-  if (!key) return {0.0f, true, {Text("aucune couche sur cette ligne")}};
+  if (!key) return SoughtThickness::Unanswered(SoughtThickness::kNoLayerOnRow);
   SoughtThickness answer = SoughtThickness::Of(Flexura::SeekW18Thickness(*aashto_, *key, H, Hmin, Hmax, step));
   if (!answer.Answered()) answer.whyNot = WhyNotCalculable();
   return answer;

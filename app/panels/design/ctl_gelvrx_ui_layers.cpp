@@ -105,10 +105,10 @@ std::optional<float> ctlGelVRXui::H(std::int16_t index) const {
 }
 
 SoughtThickness ctlGelVRXui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
-  if (!object_) return {0.0f, true, {QStringLiteral("module désactivé")}};
-  if (!Calculate()) return {0.0f, true, whyNot_};
+  if (!object_) return SoughtThickness::Unanswered(SoughtThickness::kModuleOff);
+  if (!Calculate()) return SoughtThickness::Unanswered(whyNot_);
   // The row's own layer: rows without a layer above it shift the keys.
   const std::optional<std::int16_t> key = rows_.Key(index);
-  if (!key) return {0.0f, true, {QStringLiteral("aucune couche sur cette ligne")}};
+  if (!key) return SoughtThickness::Unanswered(SoughtThickness::kNoLayerOnRow);
   return SoughtThickness::Of(Frimaz::SeekRequiredThickness(*object_, *key, Hmin, Hmax, H_ar));
 }

@@ -611,8 +611,8 @@ void ctlSSRui::OnGraphFormClose() {
 // ---- Thickness search ----------------------------------------------------------------------------
 
 SoughtThickness ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
-  const auto none = [](const char* why) { return SoughtThickness{0.0f, true, {QString::fromUtf8(why)}}; };
-  if (!ssr_) return none("module désactivé");
+  const auto none = [](const char* why) { return SoughtThickness::Unanswered(why); };
+  if (!ssr_) return none(SoughtThickness::kModuleOff);
   if (!hadmis_) return none("aucun soulèvement admissible");
   if (!(H_ar > 0.0f))
     throw base::Error(base::errInvalidArgument, kSource,
