@@ -8,15 +8,7 @@
 // could judge, or whose AASHTO criterion could not, keeps the layer's thickness, beeps
 // once and names at the thickness box each criterion not calculated and why.
 
-#include <QApplication>
-#include <QLabel>
-#include <QLocale>
-#include <QPainter>
-#include <QPixmap>
-#include <QPushButton>
 #include <QStringList>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,17 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "controls/reason_balloon.h"
-#include "controls/up_down_num_box.h"
-#include "core/storage/user_messages.h"
+#include "app/project/search_by_buttons.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "project/ctl_project.h"
-#include "project/panel_factory.h"
 #include "support/case_names.h"
-#include "support/project_widgets.h"
 #include "support/qt_print.h"
-#include "support/screens.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -88,16 +75,10 @@ QString ExpectedReason(const UnjudgedCase& c, float kept) {
   return lines.join(QLatin1Char('\n'));
 }
 
-class UnjudgedSearch : public ::testing::TestWithParam<UnjudgedCase> {
+class UnjudgedSearch : public test_support::SearchByButtons<UnjudgedCase> {
  protected:
   void SetUp() override {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
-    previousFactory_ = setPanelFactory({});  // the program's own panels
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_.push_back(m.text);
-      return MsgResult::Ok;
-    });
-    previousBeep_ = setBeepHandler([this] { ++beeps_; });
+    SearchByButtons::SetUp();
     const UnjudgedCase& c = GetParam();
     worked_ = std::make_unique<WorkedProject>();
     ASSERT_FALSE(HasFailure());
@@ -110,48 +91,7 @@ class UnjudgedSearch : public ::testing::TestWithParam<UnjudgedCase> {
     ASSERT_FALSE(HasFailure());
   }
 
-  void TearDown() override {
-    controls::HideReason();
-    worked_.reset();
-    setBeepHandler(previousBeep_);
-    setMessageHandler(previousHandler_);
-    setPanelFactory(previousFactory_);
-    QLocale::setDefault(QLocale::c());
-  }
-
-  ProjectWidgets W() const { return Widgets(worked_->Editor()); }
-  UpDownNumBox* HBox(std::int16_t row) const { return W().udnH[static_cast<std::size_t>(row)]; }
-  float H(std::int16_t row) const { return HBox(row)->Value().toFloat(); }
-
-  void ClickTab(std::int16_t tab) {
-    QTabBar* bar = W().stbModules->tabBar();
-    ASSERT_TRUE(bar->isTabVisible(tab)) << "the module of tab " << tab << " is off";
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(worked_->Editor()->Tab(), tab);
-  }
   void TypeThickness(std::int16_t row, const QString& text) { WorkedProject::Type(HBox(row), text); }
-
-  /// The project window with the reason's balloon, a window of its own, drawn where it
-  /// stands over it.
-  void SavePicture(const QString& name) {
-    QWidget* window = worked_->Window();
-    QPixmap picture = window->grab();
-    if (auto* balloon = window->findChild<QLabel*>(QStringLiteral("reasonBalloon")); balloon && balloon->isVisible()) {
-      QPainter painter(&picture);
-      painter.drawPixmap(window->mapFromGlobal(balloon->pos()), balloon->grab());
-    }
-    const QString path = test_support::ScreensFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-  }
-
-  std::unique_ptr<WorkedProject> worked_;
-  QStringList messages_;
-  int beeps_ = 0;
-
- private:
-  PanelFactory previousFactory_;
-  MessageHandler previousHandler_;
-  BeepHandler previousBeep_;
 };
 
 TEST_P(UnjudgedSearch, KeepsTheThicknessBeepsAndSaysWhy) {
@@ -168,14 +108,9 @@ TEST_P(UnjudgedSearch, KeepsTheThicknessBeepsAndSaysWhy) {
   ASSERT_FALSE(HasFailure());
 
   const float H0 = H(c.row);
-  messages_.clear();
-  beeps_ = 0;
-  controls::HideReason();
-  QPushButton* search = W().cmdAdjustThickness[static_cast<std::size_t>(c.row)];
-  ASSERT_TRUE(search->isVisible() && search->isEnabled());
-  QTest::mouseClick(search, Qt::LeftButton);
-  QApplication::processEvents();
-  const QString reason = controls::ReasonWidget() == HBox(c.row) ? controls::ShownReason() : QString();
+  QString reason;
+  ClickSearch(c.row, &reason);
+  ASSERT_FALSE(HasFailure());
   if (std::string(c.project.name) == "Autoroute" && c.tab == kModuleGelVRX && c.row == 5)
     SavePicture(QStringLiteral("recherche-non-calculee"));
 
@@ -188,7 +123,7 @@ TEST_P(UnjudgedSearch, KeepsTheThicknessBeepsAndSaysWhy) {
   }
   EXPECT_EQ(beeps_, 1);
   EXPECT_EQ(reason, ExpectedReason(c, H0));
-  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(" | ").toStdString();
+  EXPECT_TRUE(messages_.empty()) << MessageTexts().toStdString();
 }
 
 std::vector<UnjudgedCase> Cases() {

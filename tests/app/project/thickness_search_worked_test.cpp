@@ -14,17 +14,11 @@
 // The frost simulation of the worked project is cheap (a search takes a few hundredths
 // of a second), so the table runs whole.
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,13 +31,11 @@
 #include <string>
 #include <vector>
 
+#include "app/project/search_by_buttons.h"
 #include "base/rounding.h"
 #include "controls/num_box.h"
-#include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
-#include "controls/up_down_num_box.h"
 #include "core/storage/settings.h"
-#include "core/storage/user_messages.h"
 #include "cryomod/design_rules.h"
 #include "cryomod/ssr.h"
 #include "frimaz/gelvrx.h"
@@ -52,11 +44,8 @@
 #include "panels/objectives/ctl_objectives.h"
 #include "panels/objectives/frm_ecas.h"
 #include "project/ctl_project.h"
-#include "project/panel_factory.h"
 #include "support/case_names.h"
-#include "support/project_widgets.h"
 #include "support/qt_print.h"
-#include "support/screens.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -130,16 +119,10 @@ struct Verdicts {
   double hadmis = 0.0;
 };
 
-class WorkedSearch : public ::testing::TestWithParam<SearchCase> {
+class WorkedSearch : public test_support::SearchByButtons<SearchCase> {
  protected:
   void SetUp() override {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
-    previousFactory_ = setPanelFactory({});  // the program's own panels
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_.push_back(m);
-      return MsgResult::Ok;
-    });
-    previousBeep_ = setBeepHandler([this] { ++beeps_; });
+    SearchByButtons::SetUp();
     worked_ = std::make_unique<WorkedProject>(WorkedProject::kEveryModule);
     ASSERT_FALSE(HasFailure());
     worked_->ChooseObjectives();
@@ -152,27 +135,10 @@ class WorkedSearch : public ::testing::TestWithParam<SearchCase> {
     ASSERT_NE(gelvrx_, nullptr);
   }
 
-  void TearDown() override {
-    controls::HideReason();
-    worked_.reset();
-    setBeepHandler(previousBeep_);
-    setMessageHandler(previousHandler_);
-    setPanelFactory(previousFactory_);
-    QLocale::setDefault(QLocale::c());
-  }
-
-  ProjectWidgets W() const { return Widgets(worked_->Editor()); }
-  UpDownNumBox* HBox(std::int16_t row) const { return W().udnH[static_cast<std::size_t>(row)]; }
-  float H(std::int16_t row) const { return HBox(row)->Value().toFloat(); }
   float Limit(std::int16_t row, bool maximum) const {
     return static_cast<float>(controls::NumberOf(maximum ? HBox(row)->Max() : HBox(row)->Min()).value_or(0.0));
   }
 
-  void ClickTab(std::int16_t tab) {
-    QTabBar* bar = W().stbModules->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(worked_->Editor()->Tab(), tab);
-  }
   static void Type(NumBox* box, const QString& text) {
     QLineEdit* t = box->TextBox();
     t->setFocus();
@@ -235,29 +201,8 @@ class WorkedSearch : public ::testing::TestWithParam<SearchCase> {
     return JudgedNow(row);
   }
 
-  /// The project window with the reason's balloon, a window of its own, drawn where it
-  /// stands over it.
-  void SavePicture(const QString& name) {
-    QWidget* window = worked_->Window();
-    QPixmap picture = window->grab();
-    if (auto* balloon = window->findChild<QLabel*>(QStringLiteral("reasonBalloon")); balloon && balloon->isVisible()) {
-      QPainter painter(&picture);
-      painter.drawPixmap(window->mapFromGlobal(balloon->pos()), balloon->grab());
-    }
-    const QString path = test_support::ScreensFolder() + QLatin1Char('/') + name + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(path, "PNG")) << path.toStdString();
-  }
-
-  std::unique_ptr<WorkedProject> worked_;
   ctlSSRui* ssr_ = nullptr;
   ctlGelVRXui* gelvrx_ = nullptr;
-  std::vector<MessageRequest> messages_;
-  int beeps_ = 0;
-
- private:
-  PanelFactory previousFactory_;
-  MessageHandler previousHandler_;
-  BeepHandler previousBeep_;
 };
 
 /// A thickness as the program writes it in its messages: the digits of the single, with
@@ -326,16 +271,11 @@ TEST_P(WorkedSearch, NeverThinnerForACriterionOutOfReach) {
   const std::optional<float> transition = gelvrx_->Htransition();
   ASSERT_TRUE(transition) << "the frost protection gives its transition depth";
   ClickTab(c.tab);  // reading the depth calculated the protection, not a tab change
-  messages_.clear();
-  beeps_ = 0;
-  controls::HideReason();
 
-  QPushButton* search = W().cmdAdjustThickness[static_cast<std::size_t>(c.row)];
-  ASSERT_TRUE(search->isVisible() && search->isEnabled());
-  QTest::mouseClick(search, Qt::LeftButton);
-  QApplication::processEvents();
+  QString reason;
+  ClickSearch(c.row, &reason);
+  ASSERT_FALSE(HasFailure());
   const float found = H(c.row);
-  const QString reason = controls::ReasonWidget() == HBox(c.row) ? controls::ShownReason() : QString();
   // The subbase out of reach of the heave, as the user sees it: the project window with
   // the reason at the thickness box.
   if (c.tab == kModuleSSR && c.row == 4 && c.out == Short::kHeave && c.rounding) SavePicture("recherche-hors-limites");
