@@ -10,6 +10,7 @@ packages=(
   libfontconfig-dev  # the font configuration read ahead at start-up
   sqlite3 fonts-dejavu-core xvfb xauth locales
   openbox  # the window manager of the tests that run on a desktop (Xvfb)
+  libxcb1-dev  # those tests ask the window manager to close a window
   poppler-utils  # pdftotext, pdfimages, pdfinfo, pdftoppm: the report tests read the PDFs
 )
 if [ "${1:-}" = "fuzz" ]; then

@@ -10,6 +10,7 @@ bool CommitPendingEntries(const QWidget* root) {
   if (!root) return true;
   // A value taken may rebuild widgets (a layer's rows): those that go are skipped.
   QList<QPointer<QWidget>> entries;
+  if (dynamic_cast<const PendingEntry*>(root)) entries.append(const_cast<QWidget*>(root));
   for (QWidget* w : root->findChildren<QWidget*>()) {
     if (dynamic_cast<PendingEntry*>(w)) entries.append(w);
   }

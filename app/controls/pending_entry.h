@@ -26,8 +26,9 @@ class PendingEntry {
   PendingEntry& operator=(const PendingEntry&) = default;
 };
 
-/// Takes the typing of every control of `root` in view that holds some, the windows that
-/// `root` owns included; stops at the first that is refused. True when all were taken.
+/// Takes the typing of every control in view that holds some: `root` itself and every
+/// control below it, the windows that `root` owns included; stops at the first that is
+/// refused. True when all were taken.
 bool CommitPendingEntries(const QWidget* root);
 
 }  // namespace controls

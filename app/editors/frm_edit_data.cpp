@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "controls/keypad_decimal.h"
+#include "controls/pending_entry.h"
 #include "core/storage/settings.h"
 #include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
@@ -52,7 +53,7 @@ frmEditData::frmEditData(QWidget* owner)
   model_->setFormatEditedColumns(true);
   connect(model_, &shell::MaterialsGridModel::cellSaved, this, &frmEditData::OnCellSaved);
 
-  dtgrdMaterials = new QTableView(this);
+  dtgrdMaterials = new shell::MaterialsGridView(this);
   dtgrdMaterials->setObjectName(QStringLiteral("dtgrdMaterials"));
   dtgrdMaterials->setModel(model_);
   delegate_ = new shell::MaterialCellDelegate(dtgrdMaterials);
@@ -75,7 +76,12 @@ frmEditData::frmEditData(QWidget* owner)
 
   cmdClose = new QPushButton(QStringLiteral("Fermer"), this);
   cmdClose->setObjectName(QStringLiteral("Command1"));
-  connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+  // A click leaves the keys in the cell being typed: the button takes the typing itself,
+  // and a value the cell refuses keeps the window open. Tab still reaches it.
+  cmdClose->setFocusPolicy(Qt::TabFocus);
+  connect(cmdClose, &QPushButton::clicked, this, [this] {
+    if (controls::CommitPendingEntries(this)) close();
+  });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -203,7 +209,12 @@ void frmEditData::showEvent(QShowEvent* event) {
 
 void frmEditData::closeEvent(QCloseEvent* event) {
   // The window system's close (title bar, window menu) is the user's; "Fermer" and the
-  // program close the window themselves and tell nobody.
+  // program close the window themselves and tell nobody. The user's close takes the cell
+  // being typed first.
+  if (event->spontaneous() && !unloaded_ && !controls::CommitPendingEntries(this)) {
+    event->ignore();
+    return;
+  }
   if (event->spontaneous() && !formCloseSent_) {
     formCloseSent_ = true;
     Q_EMIT FormClose();

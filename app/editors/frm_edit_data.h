@@ -11,6 +11,8 @@
 // "GRILLE <Titre1>" then. The window deletes itself when closed; hold it in a QPointer.
 // FormClose comes only from the title bar's close box; "Fermer" closes without it. A
 // slot of FormClose may close the window or call deleteLater, but must not delete it.
+// Either close takes the cell being typed first, as leaving the cell would; a value the
+// column's rule refuses keeps the window open, the cell saying why.
 
 #include <QString>
 #include <QWidget>
@@ -27,6 +29,7 @@ class QTableView;
 
 namespace shell {
 class MaterialsGridModel;
+class MaterialsGridView;
 class MaterialCellDelegate;
 }  // namespace shell
 
@@ -63,7 +66,8 @@ class frmEditData : public QWidget {
 
   shell::MaterialsGridModel* Model() const { return model_; }
 
-  QTableView* dtgrdMaterials = nullptr;
+  /// The grid; a cell being typed is the project's typing in progress.
+  shell::MaterialsGridView* dtgrdMaterials = nullptr;
   QPlainTextEdit* txtExplanation = nullptr;
   QPushButton* cmdClose = nullptr;
 

@@ -92,7 +92,7 @@ frmEditDataDB::frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet
   lblGridCaption->setFrameShape(QFrame::StyledPanel);
   lblGridCaption->setToolTip(path_);
 
-  grdMaterialCosts = new QTableView(this);
+  grdMaterialCosts = new shell::MaterialsGridView(this);
   grdMaterialCosts->setObjectName(QStringLiteral("DBGrid1"));
   grdMaterialCosts->setModel(model_);
   grdMaterialCosts->setItemDelegate(new shell::MaterialCellDelegate(grdMaterialCosts));
@@ -105,6 +105,8 @@ frmEditDataDB::frmEditDataDB(QWidget* owner, core::Connection conn, core::RowSet
   cmdClose = new QPushButton(QStringLiteral("Fermer"), this);
   cmdClose->setObjectName(QStringLiteral("cmdClose"));
   cmdClose->setAutoDefault(false);
+  // A click leaves the keys in the cell being typed, for the close to take it.
+  cmdClose->setFocusPolicy(Qt::TabFocus);
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
   auto* layout = new QVBoxLayout(this);
@@ -159,6 +161,12 @@ void frmEditDataDB::SavePlacement() {
 }
 
 void frmEditDataDB::closeEvent(QCloseEvent* event) {
+  // The cost being typed goes into the database as leaving its cell would, whoever closes
+  // the window; one the rule refuses keeps it open, the cell saying why.
+  if (!controls::CommitPendingEntries(this)) {
+    event->ignore();
+    return;
+  }
   SavePlacement();
   event->accept();
 }

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QLocale>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -216,11 +217,15 @@ void MaterialCellDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
 }
 
 void MaterialCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  StoreEditor(editor, model, index);
+}
+
+bool MaterialCellDelegate::StoreEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
   auto* line = qobject_cast<QLineEdit*>(editor);
-  if (line == nullptr) return;
+  if (line == nullptr) return true;
   const QString text = line->text();
   // An editor closed without a change stores nothing and logs nothing.
-  if (text == index.data(Qt::EditRole).toString()) return;
+  if (text == index.data(Qt::EditRole).toString()) return true;
   const QString column = model->headerData(index.column(), Qt::Horizontal, MaterialsGridModel::FieldNameRole).toString();
   const int row = index.row();
   const MaterialRowValue rowValue = [model, row](const QString& name) -> QVariant {
@@ -237,9 +242,38 @@ void MaterialCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     // Said at the cell, which the editor covered.
     controls::ShowReason(editor->parentWidget(), *reason, editor->geometry());
     Q_EMIT refused(index, text);
-    return;
+    return false;
   }
-  model->setData(index, text, Qt::EditRole);
+  return model->setData(index, text, Qt::EditRole);
+}
+
+// ---- Grid ------------------------------------------------------------------------------
+
+QLineEdit* MaterialsGridView::OpenEditor() const {
+  if (state() != QAbstractItemView::EditingState) return nullptr;
+  return qobject_cast<QLineEdit*>(indexWidget(currentIndex()));
+}
+
+bool MaterialsGridView::EntryPending() const {
+  const QLineEdit* editor = OpenEditor();
+  return editor != nullptr && editor->text() != currentIndex().data(Qt::EditRole).toString();
+}
+
+bool MaterialsGridView::CommitEntry() {
+  QPointer<QLineEdit> editor = OpenEditor();
+  if (!editor) return true;
+  const QModelIndex index = currentIndex();
+  const bool typing = editor->hasFocus();
+  // The delegate's own steps, as when the editor loses the focus: the rule, the beep and
+  // the reason at the cell, or the value stored and its change told.
+  const auto* delegate = qobject_cast<const MaterialCellDelegate*>(itemDelegateForIndex(index));
+  bool taken = true;
+  if (delegate != nullptr) taken = delegate->StoreEditor(editor, model(), index);
+  else commitData(editor);
+  // A change told may have given the grid rows of its own, its editors with them.
+  if (editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (typing) setFocus(Qt::OtherFocusReason);
+  return taken;
 }
 
 // ---- Twips and placement ---------------------------------------------------------------

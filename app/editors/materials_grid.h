@@ -7,14 +7,16 @@
 #include <QHash>
 #include <QStringList>
 #include <QStyledItemDelegate>
-
-class QTableView;
+#include <QTableView>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "controls/pending_entry.h"
 #include "core/storage/database.h"
+
+class QLineEdit;
 
 namespace shell {
 
@@ -97,10 +99,31 @@ class MaterialCellDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  /// What setModelData does, saying how it went: true when the editor's text is the
+  /// cell's value now (stored, or unchanged); false when the column's rule refused it
+  /// (after the beep and the reason) or it could not be written.
+  bool StoreEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const;
 
  Q_SIGNALS:
   /// A typed value was refused (after the beep).
   void refused(const QModelIndex& index, const QString& text) const;
+};
+
+/// A materials grid whose open cell is typing in progress (controls::PendingEntry): a
+/// command that saves, prints or closes takes it as leaving the cell would, through the
+/// grid's MaterialCellDelegate, and the cell's editor closes.
+class MaterialsGridView : public QTableView, public controls::PendingEntry {
+  Q_OBJECT
+
+ public:
+  using QTableView::QTableView;
+
+  bool EntryPending() const override;
+  bool CommitEntry() override;
+
+ private:
+  /// The editor open on the current cell, or nullptr.
+  QLineEdit* OpenEditor() const;
 };
 
 /// Pixels of a length in twips (1/1440 inch) on `widget`'s screen, horizontally and

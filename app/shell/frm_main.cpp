@@ -22,6 +22,7 @@
 
 #include "base/error.h"
 #include "controls/form_scroll_area.h"
+#include "controls/pending_entry.h"
 #include "controls/selected_text.h"
 #include "core/model/error_numbers.h"
 #include "core/platform/documents.h"
@@ -859,6 +860,14 @@ void frmMain::closeEvent(QCloseEvent* event) {
   // The preview first, then every window in turn; each project asks about its unsaved
   // changes, and a Cancel keeps it, the windows not asked yet and the frame open.
   if (frmRapport* preview = Preview()) preview->close();
+  // The program's other windows (the unit-cost grids) take their typing before any
+  // project is asked about: a value refused there keeps everything open.
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isWindow() && w->isVisible() && !controls::CommitPendingEntries(w)) {
+      event->ignore();
+      return;
+    }
+  }
   for (QMdiSubWindow* sub : mdiArea_->subWindowList(QMdiArea::CreationOrder)) {
     if (!sub->close()) {
       event->ignore();

@@ -15,16 +15,29 @@
 //
 // AnotherApplication shows a window of another program (a process of its own) and lets
 // the desktop give it the activation, as a click into a PDF viewer does.
+// CloseByWindowManager closes a window as its title bar's close box or Alt+F4 do: the
+// window manager is asked, and it sends the window its close request.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "support/timers.h"
 
@@ -158,5 +171,48 @@ class AnotherApplication {
  private:
   QProcess process_;
 };
+
+/// Asks the desktop's window manager to close `window` (_NET_CLOSE_WINDOW, what a
+/// pager or the title bar's box asks for): the manager sends the window its close request,
+/// which the program sees as the user's close. Returns once the window has had its close
+/// event (it may have refused it); false when it had none.
+inline bool CloseByWindowManager(QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !window || !window->isWindow() || !window->windowHandle()) return false;
+  // Counts the close events the window gets.
+  struct CloseWatch : QObject {
+    int closes = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Close) ++closes;
+      return false;
+    }
+  } watch;
+  QPointer<QWidget> watched = window;
+  window->installEventFilter(&watch);
+
+  xcb_connection_t* c = x11->connection();
+  static constexpr char kName[] = "_NET_CLOSE_WINDOW";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(kName), kName), nullptr);
+  if (!atom) return false;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window->windowHandle()->winId());
+  message.type = atom->atom;
+  message.data.data32[0] = XCB_CURRENT_TIME;
+  message.data.data32[1] = 2;  // asked for by the user
+  std::free(atom);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+
+  const bool closed = QTest::qWaitFor([&] { return !watched || watch.closes > 0; }, kConditionWaitMs);
+  if (watched) watched->removeEventFilter(&watch);
+  // What the close set going (a reason balloon, a window hidden) has happened.
+  QCoreApplication::processEvents();
+  return closed;
+}
 
 }  // namespace test_support

@@ -268,6 +268,12 @@ void frmGraph::Unload() {
 }
 
 void frmGraph::closeEvent(QCloseEvent* event) {
+  // The user's close takes the measurement being typed, as leaving its cell would; one
+  // the cell refuses keeps the window open, the cell saying why.
+  if (!closing_ && event->spontaneous() && !CommitEntry()) {
+    event->ignore();
+    return;
+  }
   event->accept();
   if (closing_) return;
   // Not the owner's Unload: the user closed the window.

@@ -23,6 +23,7 @@
 #include "base/rounding.h"
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
+#include "controls/pending_entry.h"
 #include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
 #include "core/platform/documents.h"
@@ -115,6 +116,9 @@ void frmECAS::BuildForm() {
   cmdHelp->setFixedWidth(cmdHelp->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 16);
   cmdOK = Captioned<QPushButton>(fraECASTool, "cmdOK", traffic::kClose);
   cmdOK->setDefault(true);
+  // A click leaves the keys in the box being typed into: "Fermer" takes the typing itself,
+  // and a number the box refuses keeps the window open. Tab still reaches it.
+  cmdOK->setFocusPolicy(Qt::TabFocus);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdHelp);
   buttons->addStretch(1);
@@ -577,6 +581,13 @@ void frmECAS::parametersSet(std::optional<std::int16_t> vntRoadType, const QStri
 }
 
 void frmECAS::closeEvent(QCloseEvent* event) {
+  // The user's close (the title bar's box, Alt+F4) is "Fermer": the number being typed
+  // is kept like every other value, and one its box refuses keeps the window open, the
+  // box saying why.
+  if (event->spontaneous() && !controls::CommitPendingEntries(this)) {
+    event->ignore();
+    return;
+  }
   // Closing only hides the window (it is not deleted on close): it keeps its values for
   // the project. Accepted, so that closing every window at the end of a session is not
   // held up by it.
@@ -585,6 +596,8 @@ void frmECAS::closeEvent(QCloseEvent* event) {
 }
 
 void frmECAS::OnCloseClick() {
+  // "Fermer" pressed from the keyboard leaves the focus in the box being typed into.
+  if (!controls::CommitPendingEntries(this)) return;
   hide();
   Q_EMIT FormHide();
 }

@@ -135,7 +135,9 @@ TEST_F(UnitCostGrid, ShowsEveryMaterialWithItsCostColumns) {
   EXPECT_FALSE(w->grdMaterialCosts->horizontalScrollBar()->isVisible());
   const QSize room = w->screen()->availableGeometry().size();
   EXPECT_LE(w->height(), room.height());
-  if (w->height() < room.height() - 48) EXPECT_FALSE(w->grdMaterialCosts->verticalScrollBar()->isVisible());
+  if (w->height() < room.height() - 48) {
+    EXPECT_FALSE(w->grdMaterialCosts->verticalScrollBar()->isVisible());
+  }
   EXPECT_GE(w->grdMaterialCosts->width(), w->width() - 8);
   EXPECT_GE(w->grdMaterialCosts->height() + w->lblGridCaption->height() + w->cmdClose->height(), w->height() - 16);
   test_support::SaveScreen(w, "couts-unitaires");
