@@ -1,0 +1,55 @@
+// The rule of a value, as every door of it asks: a number within the bounds, the marker
+// of "not given" where the value has one, no value only where it may be missing.
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/value_rules.h"
+#include "support/french_user.h"
+
+namespace {
+
+constexpr controls::ValueRule kRules[] = {
+    {"IGN", 0.0, 3500.0},
+    {"IGsigma", 0.0, 500.0, true, -99.0},
+    {"Ku", 0.0, 25.0, false, 0.0, true},
+};
+
+TEST(ValueRules, AValueIsTakenWithinItsBoundsOrAsItsMarkerAndRefusedNamingWhereAndWhy) {
+  test_support::FrenchUser french;
+  struct Case {
+    const char* rule;
+    const char* text;
+    const char* refusal;  ///< empty: taken
+  };
+  const Case cases[] = {
+      {"IGN", "1153.3", ""},
+      {"IGN", "3500", ""},
+      {"IGN", "0", ""},
+      {"IGN", "3500.5", "« Climat/IGN » : IGN = « 3500.5 », hors des limites permises (de 0 à 3\u00a0500)."},
+      {"IGN", "-1", "« Climat/IGN » : IGN = « -1 », hors des limites permises (de 0 à 3\u00a0500)."},
+      {"IGN", "1e30", "« Climat/IGN » : IGN = « 1e30 », hors des limites permises (de 0 à 3\u00a0500)."},
+      {"IGN", "NaN", "« Climat/IGN » : IGN = « NaN », hors des limites permises (de 0 à 3\u00a0500)."},
+      {"IGN", "inf", "« Climat/IGN » : IGN = « inf », hors des limites permises (de 0 à 3\u00a0500)."},
+      {"IGN", "1,5", "« Climat/IGN » : IGN = « 1,5 » n'est pas un nombre."},
+      {"IGN", "", "« Climat/IGN » : IGN = «  », une valeur est requise."},
+      {"IGsigma", "-99", ""},
+      {"IGsigma", "-100",
+       "« Climat/IGN » : IGsigma = « -100 », hors des limites permises (de 0 à 500, ou -99 (non donné))."},
+      {"Ku", "", ""},
+      {"Ku", "  ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rule) + " = " + c.text);
+    const controls::ValueRule* rule = controls::FindRule(kRules, QString::fromLatin1(c.rule));
+    ASSERT_NE(rule, nullptr);
+    const std::optional<QString> why = controls::RuleRefusal(*rule, QStringLiteral("Climat/IGN"), QString::fromUtf8(c.text));
+    EXPECT_EQ(why.value_or(QString()).toStdString(), c.refusal);
+  }
+  EXPECT_EQ(controls::FindRule(kRules, u"igsigma"), &kRules[1]);
+  EXPECT_EQ(controls::FindRule(kRules, u"Tma"), nullptr);
+}
+
+}  // namespace
