@@ -198,22 +198,36 @@ std::vector<Place> Places(const QDomDocument& doc, const QString& section) {
   return places;
 }
 
-/// The file with the value at `place` made `variant`.
-QByteArray Edited(const QByteArray& saved, const Place& place, const Variant& variant) {
-  QDomDocument doc;
-  EXPECT_TRUE(XmlParse(saved, &doc, nullptr));
+/// The file `doc` with the value at `place` made `variant`. The edit is undone once the
+/// file is written, so that one document serves every case.
+QByteArray Edited(QDomDocument& doc, const Place& place, const Variant& variant) {
   QDomElement e = ElementAt(doc, place.steps);
   EXPECT_FALSE(e.isNull()) << place.label.toStdString();
+  QByteArray bytes;
   if (!place.attribute.isEmpty()) {
+    const bool had = e.hasAttribute(place.attribute);
+    const QString before = e.attribute(place.attribute);
     if (variant.text == nullptr) e.removeAttribute(place.attribute);
     else e.setAttribute(place.attribute, QString::fromLatin1(variant.text));
+    bytes = doc.toByteArray();
+    if (had) e.setAttribute(place.attribute, before);
+    else e.removeAttribute(place.attribute);
   } else if (variant.text == nullptr) {
-    e.parentNode().removeChild(e);
+    QDomNode parent = e.parentNode();
+    const QDomNode next = e.nextSibling();
+    parent.removeChild(e);
+    bytes = doc.toByteArray();
+    if (next.isNull()) parent.appendChild(e);
+    else parent.insertBefore(e, next);
   } else {
-    while (e.hasChildNodes()) e.removeChild(e.firstChild());
+    QList<QDomNode> before;
+    while (e.hasChildNodes()) before << e.removeChild(e.firstChild());
     if (*variant.text != '\0') e.appendChild(doc.createTextNode(QString::fromLatin1(variant.text)));
+    bytes = doc.toByteArray();
+    while (e.hasChildNodes()) e.removeChild(e.firstChild());
+    for (const QDomNode& n : before) e.appendChild(n);
   }
-  return doc.toByteArray();
+  return bytes;
 }
 
 // ---- What an opened project must show ----------------------------------------------------------
@@ -330,9 +344,9 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
   }
 
   /// The case at `place` as `variant`: refused naming it, or taken and kept.
-  void Sweep(const Place& place, const Variant& variant) {
+  void Sweep(QDomDocument& doc, const Place& place, const Variant& variant) {
     const QString file = worked_->Folder() + QStringLiteral("/Balayage.rou");
-    WriteBytes(file, Edited(*saved_, place, variant));
+    WriteBytes(file, Edited(doc, place, variant));
     messages_.clear();
     std::unique_ptr<frmProject> window = Open(file);
     // A refusal, or a word on opening, names what it is about, and the material of a
@@ -380,7 +394,7 @@ TEST_P(FileSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
   for (std::size_t i = static_cast<std::size_t>(shard.index); i < places.size(); i += static_cast<std::size_t>(shard.count)) {
     for (const Variant& v : VariantsOf(places[i])) {
       SCOPED_TRACE(places[i].label.toStdString() + " " + v.name);
-      Sweep(places[i], v);
+      Sweep(doc, places[i], v);
     }
   }
 }
