@@ -340,6 +340,7 @@ void ctlObjectives::Refresh() {
       } else {
         // A road type that neither the database nor the file offers.
         const QString name = o.RoadTypeName();
+        const std::int16_t missing = *o.RoadType();
         o.setRoadType(QVariant());
         o.setRoadTypeName(QString());
         ClearClass();
@@ -347,7 +348,7 @@ void ctlObjectives::Refresh() {
         cboRoadType->setCurrentIndex(-1);
         cboTraficClass->clear();
         cboTraficClass->setEnabled(false);
-        ShowMessage(objtexts::RoadTypeMissingText(name), MsgButtons::Ok, MsgIcon::Warning);
+        ShowMessage(objtexts::RoadTypeMissingText(name, missing), MsgButtons::Ok, MsgIcon::Warning);
       }
     }
     if (o.TraficClass() && m_SyncTraficClass) {
@@ -357,11 +358,12 @@ void ctlObjectives::Refresh() {
         cboTraficClass->setCurrentIndex(m_TraficClasses.Item(key).ListIndex - 1);
         o.setTraficClassName(cboTraficClass->currentText());
       } else {
+        // The class a file names, which the lists do not hold.
         const QString name = o.TraficClassName();
+        const QString reason = objtexts::ClassKeyMissingReason(key, o.RoadType().has_value());
         ClearClass();
         cboTraficClass->setCurrentIndex(-1);
-        ShowMessage(objtexts::ClassRefusedText(name, o.RoadTypeName(), objtexts::ClassRowMissingReason()),
-                    MsgButtons::Ok, MsgIcon::Warning);
+        ShowMessage(objtexts::ClassRefusedText(name, o.RoadTypeName(), reason), MsgButtons::Ok, MsgIcon::Warning);
       }
     }
   }

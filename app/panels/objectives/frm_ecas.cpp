@@ -647,7 +647,16 @@ void frmECAS::LookupDefaultTF() {
                 MsgButtons::Ok, MsgIcon::Information);
     return;
   }
-  const std::optional<double> tf = objectives::NumberOrEmpty(rows.Value(0, QStringLiteral("TF")));
+  const QVariant value = rows.Value(0, QStringLiteral("TF"));
+  const std::optional<double> tf = objectives::NumberIfAny(value);
+  if (!tf && !objectives::IsEmptyValue(value)) {
+    // A text that is no number: no factor to give, and the user is told which.
+    m_ECASTool->setTF(std::nullopt);
+    ShowMessage(traffic::UnreadableDefaultFactorText(value.toString(),
+                                                     static_cast<double>(m_ECASTool->FractVL()) * 100.0),
+                MsgButtons::Ok, MsgIcon::Information);
+    return;
+  }
   if (tf && !(*tf >= 0.0 && *tf <= objectives::kTruckFactorMax)) {
     // A factor the factor's box and the project file refuse is refused here too: taken,
     // the project would save a factor it cannot open again.
@@ -661,10 +670,15 @@ void frmECAS::LookupDefaultTF() {
 }
 
 double frmECAS::DatabaseTruckFactor(const core::RowSet& rows, int r, QStringList& refused) {
-  const double tf = objectives::NumberOrEmpty(rows.Value(r, QStringLiteral("TF"))).value_or(0.0);
-  if (tf >= 0.0 && tf <= objectives::kTruckFactorMax) return tf;
-  refused << QStringLiteral("« %1 » (%2)")
-                 .arg(rows.Value(r, QStringLiteral("NomTypeVL")).toString(), QLocale().toString(tf, 'g', 15));
+  // A factor missing (Null, or an empty text another program left) or that is no number is
+  // refused as one beyond the limits: the row shows 0 and the user types the factor.
+  const QVariant value = rows.Value(r, QStringLiteral("TF"));
+  const std::optional<double> tf = objectives::NumberIfAny(value);
+  if (tf && *tf >= 0.0 && *tf <= objectives::kTruckFactorMax) return *tf;
+  const QString given = tf ? QLocale().toString(*tf, 'g', 15)
+                           : objectives::IsEmptyValue(value) ? QStringLiteral("vide")
+                                                             : QStringLiteral("« %1 »").arg(value.toString());
+  refused << QStringLiteral("« %1 » (TF %2)").arg(rows.Value(r, QStringLiteral("NomTypeVL")).toString(), given);
   // The project's default is what the window shows: a file saved with the database's factor
   // would not open again.
   core::Execute(m_Conn,

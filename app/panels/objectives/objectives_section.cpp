@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <exception>
 
 #include "base/rounding.h"
@@ -84,12 +85,15 @@ Objectives ReadSelection(const QDomElement& selection, Objectives o) {
   o.setDJMAMin(value("DJMAMin", "LNG"));
   o.sethadmis(within("hadmis", "SNG", Cryomod::kAdmissibleHeaveMin, Cryomod::kAdmissibleHeaveMax));
   o.setHRO(r.Boolean(QStringLiteral("HRO")));
-  o.setPSIf(value("PSIf", "SNG"));
-  o.setPSIi(value("PSIi", "SNG"));
+  o.setPSIf(within("PSIf", "SNG", kServiceabilityMin, kServiceabilityMax));
+  o.setPSIi(within("PSIi", "SNG", kServiceabilityMin, kServiceabilityMax));
   o.setR(value("R", "SNG"));
   o.setRoadTypeName(value("NomTypeRoute", "STR").toString());
   o.setSo(within("So", "SNG", 0, kStandardDeviationMax));
   o.setTraficClassName(value("NomClasseTrafic", "STR").toString());
+  // A speed is a whole number of km/h: the bounds hold for the number the file gives, not
+  // for the one it rounds to.
+  r.Optional(QStringLiteral("Vitesse"), "DBL", kSpeedMin, kSpeedMax, true);
   o.setVitesse(within("Vitesse", "INT", kSpeedMin, kSpeedMax));
   return o;
 }
@@ -114,7 +118,12 @@ void ReadTruckTypes(const QDomElement& section, ToolSection& tool) {
   // what the factor's box takes, or the project would save a factor it cannot read again.
   if (tool.vehicleClasses.FieldExists(QStringLiteral("TF"))) {
     for (int row = 0; row < tool.vehicleClasses.RowCount(); ++row) {
-      const std::optional<double> tf = NumberOrEmpty(tool.vehicleClasses.Value(row, QStringLiteral("TF")));
+      const QVariant value = tool.vehicleClasses.Value(row, QStringLiteral("TF"));
+      const std::optional<double> tf = NumberIfAny(value);
+      if (!tf && !IsEmptyValue(value))
+        throw FileReadError(traffic::UnreadableText(
+            reader.Path() + QStringLiteral("/RS, TF du type %1").arg(tool.vehicleClasses.Value(row, QStringLiteral("TypeVL")).toString()),
+            value.toString()));
       if (tf && !(*tf >= 0.0 && *tf <= kTruckFactorMax))
         throw FileReadError(traffic::OutOfLimitsText(
             reader.Path() + QStringLiteral("/RS, TF du type %1").arg(tool.vehicleClasses.Value(row, QStringLiteral("TypeVL")).toString()),
@@ -174,7 +183,10 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     // With the classification's method the classification is always written: without it,
     // the mean truck factor, and the design traffic, would be empty.
     if (classification.isNull() && f.optTF == 0)
-      throw FileReadError(traffic::MissingElementText(r.Path() + QStringLiteral("/Classification")));
+      throw FileReadError(traffic::MissingElementText(r.Path() + QStringLiteral("/Classification")) +
+                          QStringLiteral(" L'élément « %1/OptTF » (0) demande le facteur par classification des "
+                                         "véhicules lourds.")
+                              .arg(r.Path()));
     double counted = 0.0;
     for (QDomElement vl = classification.firstChildElement(); !vl.isNull(); vl = vl.nextSiblingElement()) {
       const SectionReader v(vl, r.Path() + QStringLiteral("/Classification/") + vl.tagName());
@@ -216,6 +228,15 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
         dir.FS[j - 1] = base::CSng(lr.AttributeNumber(lane, QStringLiteral("FS"), "SNG", 1, j == 1 ? 2 : 9));
       }
     }
+    // The window gives the second direction what the first leaves: shares that do not
+    // make the whole traffic are no distribution it could show.
+    const double total =
+        static_cast<double>(l.directions[0].fraction) + static_cast<double>(l.directions[1].fraction);
+    if (std::fabs(total - 1.0) > 1e-6)
+      throw FileReadError(traffic::DirectionSharesText(r.Path() + QStringLiteral("/Direction1/@FractDirTrafic"),
+                                                       l.directions[0].fraction,
+                                                       r.Path() + QStringLiteral("/Direction2/@FractDirTrafic"),
+                                                       l.directions[1].fraction));
     tool.lanes = l;
   }
   tool.hasSelection = true;
@@ -304,8 +325,14 @@ bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& se
   if (!readable) return false;
 
   const QDomElement tool = root.firstChildElement(QString::fromLatin1(kToolSectionName));
+  const bool toolMode = read.selection ? read.selection->UseECASTool() : current.UseECASTool();
+  // The tool's section holds the design traffic and life span the project uses: without
+  // it they would be empty, which the project never saved.
+  if (tool.isNull() && read.selection && toolMode) {
+    if (failure) *failure = objtexts::ToolSectionMissingText();
+    return false;
+  }
   if (!tool.isNull()) {
-    const bool toolMode = read.selection ? read.selection->UseECASTool() : current.UseECASTool();
     if (!toolMode) {
       if (failure) *failure = objtexts::ToolSectionOutsideToolText();
       return false;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 #include "core/model/objectives.h"
 #include "core/widgets/strings.h"
@@ -54,6 +55,13 @@ QString RefusedObjectivesReason(const Objectives& o) {
   QStringList reasons;
   if (R && !(*R >= 0.5f && *R < 1.0f))
     reasons << QStringLiteral("la fiabilité R (%1) doit être d'au moins 0,5 et inférieure à 1").arg(Number(*R));
+  for (const auto& [name, value] : {std::pair{"PSIi", PSIi}, std::pair{"PSIf", PSIf}}) {
+    if (value && !within(*value, objectives::kServiceabilityMin, objectives::kServiceabilityMax))
+      reasons << QStringLiteral("l'indice de viabilité %1 (%2) doit être de %3 à %4")
+                     .arg(QLatin1String(name), Number(*value))
+                     .arg(objectives::kServiceabilityMin)
+                     .arg(objectives::kServiceabilityMax);
+  }
   if (PSIi && PSIf && !(*PSIi > *PSIf))
     reasons << QStringLiteral("l'indice de viabilité initial PSIi (%1) doit dépasser l'indice final PSIf (%2)")
                    .arg(Number(*PSIi), Number(*PSIf));
@@ -99,11 +107,23 @@ QString ClassRefusedText(const QString& className, const QString& roadTypeName, 
       .arg(className, roadTypeName, reason);
 }
 
-QString RoadTypeMissingText(const QString& roadTypeName) {
+QString RoadTypeMissingText(const QString& roadTypeName, std::int16_t key) {
   return QStringLiteral(
-             "Le type de route « %1 » n'existe pas dans la base de données.\n\n"
+             "Le type de route « %1 » (clé %2 de l'élément « Objectifs/Selection/TypeRoute ») n'existe pas dans la "
+             "base de données.\n\n"
              "Le projet n'a plus de type de route : choisissez-en un autre.")
-      .arg(roadTypeName);
+      .arg(roadTypeName)
+      .arg(key);
+}
+
+QString ClassKeyMissingReason(const QString& key, bool roadType) {
+  if (!roadType)
+    return QStringLiteral("l'élément « Objectifs/Selection/TypeRoute » ne donne aucun type de route pour la classe « %1 » "
+                          "de l'élément « Objectifs/Selection/ClasseTrafic »")
+        .arg(key);
+  return QStringLiteral("la clé « %1 » de l'élément « Objectifs/Selection/ClasseTrafic » ne désigne aucune classe de ce "
+                        "type de route dans la table des objectifs")
+      .arg(key);
 }
 
 QString ChoiceFailedText() { return QStringLiteral("Le choix n'a pu être appliqué aux objectifs du projet."); }
@@ -112,7 +132,15 @@ QString ToolFailedText() { return QStringLiteral("L'outil de calcul des ÉCAS n'
 
 QString ToolSectionOutsideToolText() {
   return QStringLiteral(
-      "L'élément « Objectifs/OutilECAS » ne peut être lu : le fichier n'utilise pas l'outil de calcul des ÉCAS.");
+      "L'élément « Objectifs/OutilECAS » ne peut être lu : l'élément « Objectifs/Selection/UtiliserOutilECAS » dit "
+      "que le projet n'utilise pas l'outil de calcul des ÉCAS.");
+}
+
+QString ToolSectionMissingText() {
+  return QStringLiteral(
+      "L'élément « Objectifs/OutilECAS » manque au fichier, alors que l'élément « Objectifs/Selection/UtiliserOutilECAS » "
+      "dit que le projet utilise l'outil de calcul des ÉCAS : les ÉCAS de conception et la durée de vie du projet "
+      "sont les siens.");
 }
 
 }  // namespace objtexts

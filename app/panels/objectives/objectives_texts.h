@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <optional>
 
 class Objectives;
@@ -43,16 +44,20 @@ struct ClassItem {
 std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& djmaMin, const QVariant& djmaMax);
 
 /// Why the modules would refuse the objectives of `o` (reliability from 0.5 to below 1,
-/// PSIi above PSIf, So from 0 to 1, FR from 0 to 10, a speed of 25 to 100 km/h, an
-/// admissible heave of 0.001 to 1000 m), or the life-span box would (a design life of 1 to
-/// 100 years); empty when they would take them. Empty values are not checked.
+/// PSIi and PSIf from 0 to 5 with PSIi above PSIf, So from 0 to 1, FR from 0 to 10, a
+/// speed of 25 to 100 km/h, an admissible heave of 0.001 to 1000 m), or the life-span box
+/// would (a design life of 1 to 100 years); empty when they would take them. Empty values
+/// are not checked.
 QString RefusedObjectivesReason(const Objectives& o);
 /// The reason of a class whose row is no longer in the objectives table.
 QString ClassRowMissingReason();
 /// The message of a class taken as no class.
 QString ClassRefusedText(const QString& className, const QString& roadTypeName, const QString& reason);
 /// The message of a road type that neither the database nor the file offers.
-QString RoadTypeMissingText(const QString& roadTypeName);
+QString RoadTypeMissingText(const QString& roadTypeName, std::int16_t key);
+/// Why the class a file names is not the project's: its key names no class of the road
+/// type, or the file gives no road type (`roadType` false).
+QString ClassKeyMissingReason(const QString& key, bool roadType);
 
 /// What could not be done, for the messages of the handlers.
 QString ChoiceFailedText();
@@ -60,5 +65,7 @@ QString EntryFailedText();
 QString ToolFailedText();
 /// The message of a file whose traffic section lies outside tool mode.
 QString ToolSectionOutsideToolText();
+/// The tool's section missing from a file that uses the tool.
+QString ToolSectionMissingText();
 
 }  // namespace objtexts
