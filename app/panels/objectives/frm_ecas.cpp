@@ -643,7 +643,7 @@ void frmECAS::LookupDefaultTF() {
   if (rows.IsEmpty()) {
     // No bracket of the table holds this share: there is no default factor to give.
     m_ECASTool->setTF(std::nullopt);
-    ShowMessage(traffic::NoDefaultFactorText(static_cast<double>(m_ECASTool->FractVL()) * 100.0),
+    ShowMessage(traffic::NoDefaultFactorText(static_cast<double>(m_ECASTool->FractVL()) * 100.0) + FileElements(),
                 MsgButtons::Ok, MsgIcon::Information);
     return;
   }
@@ -653,7 +653,8 @@ void frmECAS::LookupDefaultTF() {
     // A text that is no number: no factor to give, and the user is told which.
     m_ECASTool->setTF(std::nullopt);
     ShowMessage(traffic::UnreadableDefaultFactorText(value.toString(),
-                                                     static_cast<double>(m_ECASTool->FractVL()) * 100.0),
+                                                     static_cast<double>(m_ECASTool->FractVL()) * 100.0) +
+                    FileElements(),
                 MsgButtons::Ok, MsgIcon::Information);
     return;
   }
@@ -662,11 +663,18 @@ void frmECAS::LookupDefaultTF() {
     // the project would save a factor it cannot open again.
     m_ECASTool->setTF(std::nullopt);
     ShowMessage(traffic::RefusedDefaultFactorText(*tf, static_cast<double>(m_ECASTool->FractVL()) * 100.0, 0.0,
-                                                  objectives::kTruckFactorMax),
+                                                  objectives::kTruckFactorMax) +
+                    FileElements(),
                 MsgButtons::Ok, MsgIcon::Information);
     return;
   }
   m_ECASTool->setTF(tf);
+}
+
+QString frmECAS::FileElements() const {
+  if (!m_ReadingFile) return QString();
+  return QStringLiteral("\n\n(Éléments « OutilECAS/Selection/Agressivite/TypeTrafic » et « FractVL » du fichier "
+                        "de projet.)");
 }
 
 double frmECAS::DatabaseTruckFactor(const core::RowSet& rows, int r, QStringList& refused) {

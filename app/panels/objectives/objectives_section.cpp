@@ -318,6 +318,20 @@ bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& se
           if (rs.isNull())
             throw FileReadError(traffic::MissingElementText(QStringLiteral("Objectifs/ObjectifsRouteRS/RS")));
           read.roadObjectives = project::XmlReadRowset(rs, RoadObjectivesColumns());
+          // The rows join the project's by their bounds, and a class is found again by
+          // them: bounds that no class can have are refused here, named.
+          const core::RowSet& rowset = *read.roadObjectives;
+          for (int row = 0; row < rowset.RowCount(); ++row) {
+            for (const char* column : {"DJMAMin", "DJMAMax"}) {
+              if (!rowset.FieldExists(QLatin1String(column))) continue;
+              if (const auto problem = objtexts::ClassBoundProblem(column, rowset.Value(row, QLatin1String(column))))
+                throw FileReadError(QStringLiteral("La ligne %1 de l'élément « Objectifs/ObjectifsRouteRS/RS » "
+                                                   "(classe « %2 ») ne peut être lue : %3.")
+                                        .arg(row + 1)
+                                        .arg(rowset.Value(row, QStringLiteral("ClasseDJMA")).toString().trimmed(),
+                                             *problem));
+            }
+          }
         }
         return true;
       },

@@ -46,6 +46,27 @@ std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& dj
   return std::nullopt;
 }
 
+std::optional<QString> ClassBoundProblem(const char* column, const QVariant& value) {
+  if (objectives::IsEmptyValue(value)) return std::nullopt;
+  const std::optional<double> n = objectives::NumberIfAny(value);
+  if (n && *n >= 0.0 && *n <= 2147483647.0 && *n == std::floor(*n)) return std::nullopt;
+  return QStringLiteral("%1 « %2 » n'est pas un nombre entier de véhicules par jour (de 0 à 2147483647)")
+      .arg(QLatin1String(column), n ? QLocale().toString(*n, 'g', 15) : value.toString());
+}
+
+std::optional<QString> ClassColumnProblem(const char* column, const QVariant& value) {
+  if (objectives::IsEmptyValue(value) || objectives::NumberIfAny(value)) return std::nullopt;
+  return QStringLiteral("%1 « %2 » n'est pas un nombre").arg(QLatin1String(column), value.toString());
+}
+
+QString ClassesNotOfferedText(const QString& roadTypeName, const QStringList& problems) {
+  return QStringLiteral(
+             "La table des objectifs de la base de données donne à des classes de trafic du type de route « %1 » des "
+             "bornes qu'aucune classe ne peut avoir :\n\n%2\n\nCes classes ne sont pas offertes : corrigez la base "
+             "de données.")
+      .arg(roadTypeName, problems.join(QLatin1Char('\n')));
+}
+
 QString RefusedObjectivesReason(const Objectives& o) {
   const std::optional<float> R = o.R(), PSIi = o.PSIi(), PSIf = o.PSIf(), lifeSpan = o.LifeSpan(), So = o.So(),
                              FR = o.FR();

@@ -3,6 +3,7 @@
 // and the messages the panel composes itself.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -42,6 +43,18 @@ struct ClassItem {
 /// code trimmed and compared without case, the bounds in plain digits. Nothing for
 /// another code or a bound that the code needs and the row lacks.
 std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& djmaMin, const QVariant& djmaMax);
+
+/// What is wrong with the bound `column` (DJMAMin, DJMAMax) of a class row, `value`, in
+/// French and naming it: nothing when it is empty or a whole number of vehicles per day
+/// (0 to 2 147 483 647), which a class's key can name and its row be found again by.
+std::optional<QString> ClassBoundProblem(const char* column, const QVariant& value);
+
+/// Why a class row's value `column` that the objectives take is no number (a text another
+/// program left in the database), or nothing.
+std::optional<QString> ClassColumnProblem(const char* column, const QVariant& value);
+
+/// The message of classes of a road type not offered, their bounds being no class bounds.
+QString ClassesNotOfferedText(const QString& roadTypeName, const QStringList& problems);
 
 /// Why the modules would refuse the objectives of `o` (reliability from 0.5 to below 1,
 /// PSIi and PSIf from 0 to 5 with PSIi above PSIf, So from 0 to 1, FR from 0 to 10, a

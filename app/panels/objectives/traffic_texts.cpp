@@ -110,6 +110,16 @@ QString DirectionSharesText(const QString& first, float firstShare, const QStrin
       .arg(first, percent(firstShare), second, percent(secondShare));
 }
 
+QString TraficTypeMissingText(std::int16_t type, const QString& roadTypeName) {
+  return QStringLiteral(
+             "Le type de trafic lourd %1 de l'élément « OutilECAS/Selection/Agressivite/TypeTrafic » n'a pas de "
+             "coefficient d'agressivité par défaut pour le type de route « %2 » dans la base de données.\n\nLe "
+             "coefficient par défaut est celui d'aucun type de trafic lourd : choisissez-en un dans l'outil de calcul "
+             "des ÉCAS.")
+      .arg(type)
+      .arg(roadTypeName);
+}
+
 QString MissingElementText(const QString& element) {
   return QStringLiteral("L'élément « %1 » manque au fichier.").arg(element);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <exception>
 
 namespace traffic {
@@ -135,6 +136,8 @@ QString UnreadableText(const QString& element, const QString& text);
 /// The message of a required element missing from the project file.
 /// The two directions' shares of a file, which do not make the whole traffic.
 QString DirectionSharesText(const QString& first, float firstShare, const QString& second, float secondShare);
+/// A file's heavy-traffic type that has no default factor in the database any more.
+QString TraficTypeMissingText(std::int16_t type, const QString& roadTypeName);
 QString MissingElementText(const QString& element);
 /// The message of a truck type of the file's classification that the file does not list.
 QString UnknownTruckTypeText(const QString& key, const QString& element);
