@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 
+#include "base/error.h"
 #include "base/rounding.h"
 #include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
@@ -317,7 +318,12 @@ bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& se
           const QDomElement rs = rows.firstChildElement(QStringLiteral("RS"));
           if (rs.isNull())
             throw FileReadError(traffic::MissingElementText(QStringLiteral("Objectifs/ObjectifsRouteRS/RS")));
-          read.roadObjectives = project::XmlReadRowset(rs, RoadObjectivesColumns());
+          try {
+            read.roadObjectives = project::XmlReadRowset(rs, RoadObjectivesColumns());
+          } catch (const base::Error& e) {
+            throw FileReadError(QStringLiteral("L'élément « Objectifs/ObjectifsRouteRS/RS » ne peut être lu : %1")
+                                    .arg(ErrorDescriptionText(e)));
+          }
           // The rows join the project's by their bounds, and a class is found again by
           // them: bounds that no class can have are refused here, named.
           const core::RowSet& rowset = *read.roadObjectives;

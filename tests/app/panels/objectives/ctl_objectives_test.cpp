@@ -696,6 +696,29 @@ TEST_F(ObjectivesPanelTest, ASelectionThatCannotBeReadLeavesTheProjectsRowsAsThe
   EXPECT_FALSE(reopened->ObjectivesData()->LifeSpan());
 }
 
+// The rows of a file join the project's by their bounds, and a class is found again by
+// them: a row whose bound no class can have refuses the file, naming the row and the bound,
+// rather than offering a class that reads "entre -9223372036854775808 et 5000".
+TEST_F(ObjectivesPanelTest, ClassRowsOfAFileWithBoundsNoClassCanHaveAreRefusedNamingThem) {
+  Start();
+  ChooseNational();
+  const std::optional<QDomDocument> doc = panel->XMLSave();
+  ASSERT_TRUE(doc);
+  for (const char* bound : {"-1e30", "-1", "2000.5", "deux mille"}) {
+    QDomDocument damaged = Reparsed(*doc);
+    const QDomElement recordset = XmlSelectSingleNode(damaged, "Objectifs/ObjectifsRouteRS/RS/*").toElement();
+    const QDomElement data = recordset.firstChildElement().nextSiblingElement();  // after the schema
+    for (QDomElement row = data.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+      if (row.attribute("DJMAMin") == "5000") row.setAttribute("DJMAMin", bound);
+    messages.clear();
+    ctlObjectives* reopened = Make();
+    EXPECT_FALSE(reopened->XMLLoad(conn, kWindow + 1, damaged, QStringLiteral("1.0"))) << bound;
+    ASSERT_EQ(messages.size(), 1u) << bound;
+    EXPECT_TRUE(messages[0].text.contains("Objectifs/ObjectifsRouteRS")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("DJMAMin")) << messages[0].text.toStdString();
+  }
+}
+
 struct BadSelection {
   const char* element;
   const char* value;  // nullptr: the element is removed
