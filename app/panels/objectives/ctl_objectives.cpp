@@ -128,7 +128,9 @@ void ctlObjectives::BuildForm() {
   linObjectives->setFrameShadow(QFrame::Sunken);
 
   lblBB_Differed = controls::MakeLabel(fraObjectives, "lblBB_Differed", objtexts::kDeferred, objtexts::kDeferredTip);
-  nmbBB_differed = MakeNumBox(fraObjectives, "nmbBB_differed", {controls::ntInteger, "0", 0.0, 100.0});
+  nmbBB_differed = MakeNumBox(fraObjectives, "nmbBB_differed",
+                              {controls::ntInteger, "0", objectives::ObjectivesRule("BB_Differed").min,
+                               objectives::ObjectivesRule("BB_Differed").max});
   SetBoxWidth(nmbBB_differed, 615, QStringLiteral("000"));
   nmbBB_differed->setUnit(QStringLiteral("mm"));  // named by the reason of a refused value
   lblBB_Differed->setBuddy(nmbBB_differed);

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 #include <exception>
 #include <utility>
 
@@ -41,8 +43,10 @@ using objectives::ShowNumber;
 
 namespace {
 
-constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2100;
+constexpr double kFirstYear = objectives::ObjectivesRule("AnneeComptage").min;
+constexpr double kLastYear = objectives::ObjectivesRule("AnneeComptage").max;
+/// The limits of a box in per cent of a value kept as a fraction.
+constexpr double PercentMax(std::string_view rule) { return objectives::ObjectivesRule(rule).max * 100.0; }
 
 // A label of two lines of the string table.
 QLabel* TwoLineLabel(QWidget* parent, const char* name, int line1, int line2, int tooltip = 0) {
@@ -146,8 +150,9 @@ QWidget* frmECAS::BuildForecastFrame() {
   nmbLifeSpan = MakeNumBox(fraTrafic, "nmbLifeSpan",
                            {controls::ntSingle, "0", objectives::kLifeSpanMin, objectives::kLifeSpanMax});
   nmbLifeSpan->setToolTip(QString::number(traffic::kLifeSpanTip));
-  nmbNjrs = MakeNumBox(fraTrafic, "nmbNjrs", {controls::ntSingle, "0", 0.0, 365.0});
-  nmbg = MakeNumBox(fraTrafic, "nmbg", {controls::ntSingle, "0.0", 0.0, 100.0});
+  nmbNjrs = MakeNumBox(fraTrafic, "nmbNjrs", {controls::ntSingle, "0", objectives::ObjectivesRule("Njrs").min,
+                                                           objectives::ObjectivesRule("Njrs").max});
+  nmbg = MakeNumBox(fraTrafic, "nmbg", {controls::ntSingle, "0.0", 0.0, PercentMax("g")});
   nmbfa = MakeNumBox(fraTrafic, "nmbfa", {controls::ntSingle, "0.0#", {}, {}, true});
   // Named by the reason a box gives when it brings a typed value to a limit.
   nmbLifeSpan->setUnit(QStringLiteral("ans"), QStringLiteral("an"));
@@ -191,7 +196,7 @@ QWidget* frmECAS::BuildTruckFactorFrame() {
   txtRoadType->setReadOnly(true);
   cboTraficType = new QComboBox(fraTF);
   cboTraficType->setObjectName(QStringLiteral("cboTraficType"));
-  nmbFractVL = MakeNumBox(fraTF, "nmbFractVL", {controls::ntSingle, "0.0", 0.0, 100.0});
+  nmbFractVL = MakeNumBox(fraTF, "nmbFractVL", {controls::ntSingle, "0.0", 0.0, PercentMax("FractVL")});
   nmbTF = MakeNumBox(fraTF, "nmbTF", {controls::ntSingle, "0.00", 0.0, objectives::kTruckFactorMax});
   nmbTF->setRefusesBeyondLimits(true);
   nmbFractVL->setUnit(QStringLiteral("%"));
@@ -262,7 +267,7 @@ QWidget* frmECAS::BuildLanesFrame() {
     grid->addWidget(direction, row, 0);
     NumBox*& share = d == 1 ? nmbFractTraficPerDir1 : nmbFractTraficPerDir2;
     NumBox*& traffic = d == 1 ? nmbTraficPerDir1 : nmbTraficPerDir2;
-    share = d == 1 ? MakeNumBox(fraLanes, "nmbFractTraficPerDir1", {controls::ntSingle, "0.0", 0.0, 100.0})
+    share = d == 1 ? MakeNumBox(fraLanes, "nmbFractTraficPerDir1", {controls::ntSingle, "0.0", 0.0, PercentMax("FractDirTrafic")})
                    : MakeNumBox(fraLanes, "nmbFractTraficPerDir2", {controls::ntSingle, "0.0", {}, {}, true});
     // The direction's traffic is the library's double, as the lanes' and the projected
     // traffic: held in a single, a large one would show other digits than the same
@@ -295,9 +300,10 @@ QWidget* frmECAS::BuildLanesFrame() {
       nmbTraficPerLane[di][li] =
           MakeNumBox(fraLanes, qPrintable(Name("nmbTraficPerLane", d, i)), {controls::ntDouble, "#,0", {}, {}, true});
       nmbFS[di][li] = i == 1 ? MakeNumBox(fraLanes, qPrintable(Name("nmbFS", d, i)),
-                                          {controls::ntSingle, "0.0#", 1.0, 2.0, true})
+                                          {controls::ntSingle, "0.0#", 1.0, objectives::kFirstLaneFactorMax, true})
                              : MakeNumBox(fraLanes, qPrintable(Name("nmbFS", d, i)),
-                                          {controls::ntSingle, "0.0#", 1.0, 9.0});
+                                          {controls::ntSingle, "0.0#", objectives::ObjectivesRule("FS").min,
+                                           objectives::ObjectivesRule("FS").max});
       ShowNumber(nmbFS[di][li], 1.0);
       nmbLaneECAS[di][li] =
           MakeNumBox(fraLanes, qPrintable(Name("nmbLaneECAS", d, i)), {controls::ntDouble, "0.0##", {}, {}, true});

@@ -48,6 +48,9 @@ inline constexpr controls::ValueRule kObjectivesRules[] = {
     {"g", 0.0, 1.0},
     {"FractVL", 0.0, 1.0},
     {"FractDirTrafic", 0.0, 1.0},
+    // A lane's safety factor: lanes 2 and 3 take 1 to 9; lane 1 carries the traffic it is
+    // given (its box, locked, shows 1; a file may give it up to 2).
+    {"FS", 1.0, 9.0},
     // A truck factor, mean or of a truck type, in ÉCAS per heavy vehicle: real ones lie
     // between 0.1 and a few units.
     {"TF", 0.0, 100.0},
@@ -56,6 +59,9 @@ inline constexpr controls::ValueRule kObjectivesRules[] = {
     // 32-bit total.
     {"NbVL", 0.0, 100000000.0},
 };
+
+/// The most a lane 1's safety factor may be.
+inline constexpr double kFirstLaneFactorMax = 2.0;
 
 /// The rule of `name`, as the project file spells it; a name the table does not hold does
 /// not compile where the rule is a constant.

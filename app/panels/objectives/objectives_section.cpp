@@ -75,22 +75,24 @@ Objectives ReadSelection(const QDomElement& selection, Objectives o) {
   o.setLifeSpan(within("DureeVie", "SNG", kLifeSpanMin, kLifeSpanMax));
   // A design traffic is a count of axle loads: never below 0, as the traffic tool and the
   // design methods take it.
-  const std::optional<double> ecas = r.Optional(QStringLiteral("ECAS"), "DBL", 0, DBL_MAX, true);
+  const std::optional<double> ecas =
+      r.Optional(QStringLiteral("ECAS"), "DBL", ObjectivesRule("ECAS").min, ObjectivesRule("ECAS").max, true);
   o.setECAS(ecas ? QVariant(*ecas) : QVariant());
   o.setUseECASTool(r.Boolean(QStringLiteral("UtiliserOutilECAS")));
   // Files of earlier versions have no deferred asphalt: none.
-  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", 0, 100)
+  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", ObjectivesRule("BB_Differed").min,
+                                                                      ObjectivesRule("BB_Differed").max)
                                                              : 0.0);
-  o.setFR(within("FR", "SNG", 0, kRoadFactorMax));
+  o.setFR(within("FR", "SNG", ObjectivesRule("FR").min, kRoadFactorMax));
   o.setDJMAMax(value("DJMAMax", "LNG"));
   o.setDJMAMin(value("DJMAMin", "LNG"));
-  o.sethadmis(within("hadmis", "SNG", Cryomod::kAdmissibleHeaveMin, Cryomod::kAdmissibleHeaveMax));
+  o.sethadmis(within("hadmis", "SNG", ObjectivesRule("hadmis").min, ObjectivesRule("hadmis").max));
   o.setHRO(r.Boolean(QStringLiteral("HRO")));
   o.setPSIf(within("PSIf", "SNG", kServiceabilityMin, kServiceabilityMax));
   o.setPSIi(within("PSIi", "SNG", kServiceabilityMin, kServiceabilityMax));
   o.setR(value("R", "SNG"));
   o.setRoadTypeName(value("NomTypeRoute", "STR").toString());
-  o.setSo(within("So", "SNG", 0, kStandardDeviationMax));
+  o.setSo(within("So", "SNG", ObjectivesRule("So").min, kStandardDeviationMax));
   o.setTraficClassName(value("NomClasseTrafic", "STR").toString());
   // A speed is a whole number of km/h: the bounds hold for the number the file gives, not
   // for the one it rounds to.
@@ -158,13 +160,16 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     const QDomElement forecast = ToolPart(selection, QStringLiteral("Prevision"));
     const SectionReader r(forecast, base + QStringLiteral("Prevision"));
     ToolSection::Forecast f;
-    f.countingYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", 1900, 2100));
+    const controls::ValueRule& years = ObjectivesRule("AnneeComptage");
+    f.countingYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", years.min, years.max));
     f.countingTrafic = r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, kCountingTraficMax);
-    f.projectYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, 2100));
+    // The project's year is never before the count's, as its spinner holds it.
+    f.projectYear =
+        static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, years.max));
     // Always written, empty while the tool has no design life.
     f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", kLifeSpanMin, kLifeSpanMax, true);
-    f.Njrs = base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", 0, 365));
-    f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", 0, 1));
+    f.Njrs = base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", ObjectivesRule("Njrs").min, ObjectivesRule("Njrs").max));
+    f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", ObjectivesRule("g").min, ObjectivesRule("g").max));
     f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
     f.DJMAMin = Whole32(r.Optional(QStringLiteral("DJMAMin"), "LNG", INT32_MIN, INT32_MAX));
     tool.forecast = f;
@@ -175,7 +180,8 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     const SectionReader r(factor, base + QStringLiteral("Agressivite"));
     ToolSection::Factor f;
     f.TF = r.Optional(QStringLiteral("TF"), "SNG", 0, kTruckFactorMax);
-    f.fractVL = base::CSng(r.Number(QStringLiteral("FractVL"), "SNG", 0, 1));
+    f.fractVL = base::CSng(
+        r.Number(QStringLiteral("FractVL"), "SNG", ObjectivesRule("FractVL").min, ObjectivesRule("FractVL").max));
     f.optTF = static_cast<std::int16_t>(r.Number(QStringLiteral("OptTF"), "INT", INT16_MIN, INT16_MAX));
     f.roadType = Whole16(r.Optional(QStringLiteral("TypeRoute"), "INT", INT16_MIN, INT16_MAX));
     f.roadTypeName = r.Text(QStringLiteral("NomTypeRoute"));
@@ -220,13 +226,16 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
       const SectionReader dr(direction, r.Path() + QLatin1Char('/') + name);
       ToolSection::Direction& dir = l.directions[d - 1];
       dir.lanes = static_cast<std::int16_t>(dr.AttributeNumber(direction, QStringLiteral("NbVoies"), "INT", 1, 3));
-      dir.fraction = base::CSng(dr.AttributeNumber(direction, QStringLiteral("FractDirTrafic"), "SNG", 0, 1));
+      dir.fraction = base::CSng(dr.AttributeNumber(direction, QStringLiteral("FractDirTrafic"), "SNG",
+                                                   ObjectivesRule("FractDirTrafic").min,
+                                                   ObjectivesRule("FractDirTrafic").max));
       for (std::int16_t j = 1; j <= dir.lanes; ++j) {
         const QString laneName = QStringLiteral("Voie%1").arg(j);
         const QDomElement lane = direction.firstChildElement(laneName);
         const SectionReader lr(lane, dr.Path() + QLatin1Char('/') + laneName);
         // Lane 1 carries the traffic it is given; only the other lanes take a larger factor.
-        dir.FS[j - 1] = base::CSng(lr.AttributeNumber(lane, QStringLiteral("FS"), "SNG", 1, j == 1 ? 2 : 9));
+        dir.FS[j - 1] = base::CSng(lr.AttributeNumber(lane, QStringLiteral("FS"), "SNG", ObjectivesRule("FS").min,
+                                                      j == 1 ? kFirstLaneFactorMax : ObjectivesRule("FS").max));
       }
     }
     // The window gives the second direction what the first leaves: shares that do not
