@@ -6,8 +6,6 @@
 #include <QRegularExpression>
 #include <QTime>
 
-#include <limits>
-
 #include "base/dates.h"
 #include "core/model/typed_values.h"
 #include "core/storage/xml_helpers.h"
@@ -17,8 +15,6 @@
 namespace climate {
 
 namespace {
-
-constexpr float kUnknown = -99.0f;
 
 QDate DateOf(double serial) {
   const base::DateParts p = base::SplitDate(serial);
@@ -152,9 +148,8 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
       return s.ToSingle(value, attributeName);
     };
     QString dtText;
-    QString taText;
     const float dt = attribute(dtName, &dtText);
-    const float ta = attribute(taName, &taText);
+    const float ta = attribute(taName);
     const float tp = attribute(tpName);
     if (!(dt > 0.0f))
       XmlSectionFail(QStringLiteral("l'intervalle %1 de la série (« Donnee ») dure dt = %2 h : une durée doit être "

@@ -194,9 +194,9 @@ void ctlClimate::BuildForm() {
   lblIGrecurence = Label(QStringLiteral("PR"), 5011, 5036, "Label5", fraClimate);
   // Whole years and whole hours: the record keeps 16-bit integers.
   nmbIGrecurence = SpinBox("nmbIGrecurence",
-                           {{"NumericDataType", 1}, {"Min", Min("Period")}, {"Max", Max("Period")}, {"UseMinMaxProperties", true},
-                            {"LowIncrement", 1}, {"MediumIncrement", 1}, {"HighIncrement", 5},
-                            {"HideContentWhenDisabled", true}},
+                           {{"NumericDataType", 1}, {"Min", Min("Period")}, {"Max", Max("Period")},
+                            {"UseMinMaxProperties", true}, {"LowIncrement", 1}, {"MediumIncrement", 1},
+                            {"HighIncrement", 5}, {"HideContentWhenDisabled", true}},
                            fraClimate);
   SetValueTip(nmbIGrecurence, QStringLiteral("PR"), Text(5036));
   lblTma = Label(QStringLiteral("Tma"), 5013, 5014, "lblTma", fraClimate);
@@ -321,11 +321,13 @@ void ctlClimate::BuildSurfacePane() {
     optIGSGroup->addButton(option, i);
   }
   nmbLatitude = Box("nmbLatitude",
-                    {{"Min", Min("Latitude")}, {"Max", Max("Latitude")}, {"UseMinMaxProperties", true}, {"HideContentWhenDisabled", true}},
+                    {{"Min", Min("Latitude")}, {"Max", Max("Latitude")}, {"UseMinMaxProperties", true},
+                     {"HideContentWhenDisabled", true}},
                     fraSurface);
   lblLatitudeEnd = Label(QStringLiteral("° )"), 5027, 0, "lblLatitudeEnd", fraSurface);
   nmbDeltaIG = Box("nmbDeltaIG",
-                   {{"Min", Min("DeltaIG")}, {"Max", Max("DeltaIG")}, {"UseMinMaxProperties", true}, {"ValueFormat", "0"},
+                   {{"Min", Min("DeltaIG")}, {"Max", Max("DeltaIG")}, {"UseMinMaxProperties", true},
+                    {"ValueFormat", "0"},
                     {"HideContentWhenDisabled", true}},
                    fraSurface);
   nmbDeltaT = Box("nmbDeltaT",

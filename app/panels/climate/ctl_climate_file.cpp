@@ -54,8 +54,8 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
   HoldMessages(*read.record, held);
   QString failure;
   if (!climate::LoadSection(Doc, read, &failure)) {
-    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + HeldText(held) + failure +
-                    QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
+    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + HeldText(held) +
+                    failure + QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Lecture du projet"));
     return false;
   }

@@ -267,7 +267,8 @@ QWidget* frmECAS::BuildLanesFrame() {
     grid->addWidget(direction, row, 0);
     NumBox*& share = d == 1 ? nmbFractTraficPerDir1 : nmbFractTraficPerDir2;
     NumBox*& traffic = d == 1 ? nmbTraficPerDir1 : nmbTraficPerDir2;
-    share = d == 1 ? MakeNumBox(fraLanes, "nmbFractTraficPerDir1", {controls::ntSingle, "0.0", 0.0, PercentMax("FractDirTrafic")})
+    share = d == 1 ? MakeNumBox(fraLanes, "nmbFractTraficPerDir1",
+                                {controls::ntSingle, "0.0", 0.0, PercentMax("FractDirTrafic")})
                    : MakeNumBox(fraLanes, "nmbFractTraficPerDir2", {controls::ntSingle, "0.0", {}, {}, true});
     // The direction's traffic is the library's double, as the lanes' and the projected
     // traffic: held in a single, a large one would show other digits than the same

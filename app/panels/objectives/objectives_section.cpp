@@ -80,9 +80,10 @@ Objectives ReadSelection(const QDomElement& selection, Objectives o) {
   o.setECAS(ecas ? QVariant(*ecas) : QVariant());
   o.setUseECASTool(r.Boolean(QStringLiteral("UtiliserOutilECAS")));
   // Files of earlier versions have no deferred asphalt: none.
-  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", ObjectivesRule("BB_Differed").min,
-                                                                      ObjectivesRule("BB_Differed").max)
-                                                             : 0.0);
+  const controls::ValueRule& deferred = ObjectivesRule("BB_Differed");
+  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed"))
+                            ? r.Number(QStringLiteral("BB_Differed"), "SNG", deferred.min, deferred.max)
+                            : 0.0);
   o.setFR(within("FR", "SNG", ObjectivesRule("FR").min, kRoadFactorMax));
   o.setDJMAMax(value("DJMAMax", "LNG"));
   o.setDJMAMin(value("DJMAMin", "LNG"));
@@ -125,7 +126,8 @@ void ReadTruckTypes(const QDomElement& section, ToolSection& tool) {
       const std::optional<double> tf = NumberIfAny(value);
       if (!tf && !IsEmptyValue(value))
         throw FileReadError(traffic::UnreadableText(
-            reader.Path() + QStringLiteral("/RS, TF du type %1").arg(tool.vehicleClasses.Value(row, QStringLiteral("TypeVL")).toString()),
+            reader.Path() + QStringLiteral("/RS, TF du type %1")
+                                .arg(tool.vehicleClasses.Value(row, QStringLiteral("TypeVL")).toString()),
             value.toString()));
       if (tf && !(*tf >= 0.0 && *tf <= kTruckFactorMax))
         throw FileReadError(traffic::OutOfLimitsText(
@@ -168,7 +170,8 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
         static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, years.max));
     // Always written, empty while the tool has no design life.
     f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", kLifeSpanMin, kLifeSpanMax, true);
-    f.Njrs = base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", ObjectivesRule("Njrs").min, ObjectivesRule("Njrs").max));
+    f.Njrs =
+        base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", ObjectivesRule("Njrs").min, ObjectivesRule("Njrs").max));
     f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", ObjectivesRule("g").min, ObjectivesRule("g").max));
     f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
     f.DJMAMin = Whole32(r.Optional(QStringLiteral("DJMAMin"), "LNG", INT32_MIN, INT32_MAX));

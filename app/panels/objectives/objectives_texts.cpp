@@ -139,11 +139,11 @@ QString RoadTypeMissingText(const QString& roadTypeName, std::int16_t key) {
 
 QString ClassKeyMissingReason(const QString& key, bool roadType) {
   if (!roadType)
-    return QStringLiteral("l'élément « Objectifs/Selection/TypeRoute » ne donne aucun type de route pour la classe « %1 » "
-                          "de l'élément « Objectifs/Selection/ClasseTrafic »")
+    return QStringLiteral("l'élément « Objectifs/Selection/TypeRoute » ne donne aucun type de route pour la classe "
+                          "« %1 » de l'élément « Objectifs/Selection/ClasseTrafic »")
         .arg(key);
-  return QStringLiteral("la clé « %1 » de l'élément « Objectifs/Selection/ClasseTrafic » ne désigne aucune classe de ce "
-                        "type de route dans la table des objectifs")
+  return QStringLiteral("la clé « %1 » de l'élément « Objectifs/Selection/ClasseTrafic » ne désigne aucune classe de "
+                        "ce type de route dans la table des objectifs")
       .arg(key);
 }
 
@@ -159,9 +159,9 @@ QString ToolSectionOutsideToolText() {
 
 QString ToolSectionMissingText() {
   return QStringLiteral(
-      "L'élément « Objectifs/OutilECAS » manque au fichier, alors que l'élément « Objectifs/Selection/UtiliserOutilECAS » "
-      "dit que le projet utilise l'outil de calcul des ÉCAS : les ÉCAS de conception et la durée de vie du projet "
-      "sont les siens.");
+      "L'élément « Objectifs/OutilECAS » manque au fichier, alors que l'élément "
+      "« Objectifs/Selection/UtiliserOutilECAS » dit que le projet utilise l'outil de calcul des ÉCAS : les ÉCAS de "
+      "conception et la durée de vie du projet sont les siens.");
 }
 
 }  // namespace objtexts

@@ -281,7 +281,8 @@ const Door kDoors[] = {
     // offered, and the user is told which.
     {"database class bound not a number",
      [](WorkedProject& w) {
-       InDatabase(w, QStringLiteral("UPDATE ObjectifsRoute SET DJMAMin = 'abc' WHERE TypeRoute = 1 AND ClasseDJMA = 'lt'"));
+       InDatabase(w,
+                  QStringLiteral("UPDATE ObjectifsRoute SET DJMAMin = 'abc' WHERE TypeRoute = 1 AND ClasseDJMA = 'lt'"));
        w.SaveCloseAndReopen();
        ChooseText(w.ObjectivesCtl()->cboRoadType, QStringLiteral("Autoroute"));
        return QString();
@@ -335,7 +336,8 @@ const Door kDoors[] = {
     // No default factor for the share of heavy vehicles of the file: said, naming it.
     {"database default factor missing for the share",
      [](WorkedProject& w) {
-       InDatabase(w, QStringLiteral("DELETE FROM ObjectifsTrafic WHERE TypeRoute = 2 AND TypeTrafic = 2 AND FractVLMax > 10"));
+       InDatabase(w, QStringLiteral(
+                         "DELETE FROM ObjectifsTrafic WHERE TypeRoute = 2 AND TypeTrafic = 2 AND FractVLMax > 10"));
        frmECAS* traffic = StartTraffic(w);
        Type(traffic->nmbFractVL, QStringLiteral("12"));
        ChooseText(traffic->cboTraficType, QStringLiteral("Rural"));

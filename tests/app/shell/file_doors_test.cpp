@@ -65,8 +65,9 @@ struct FileEdit {
 
 void Apply(QDomDocument& doc, const FileEdit& e) {
   // An empty path: the root's own attributes.
-  QDomElement element = *e.path == '\0' ? doc.documentElement()
-                                         : XmlSelectSingleNode(doc, QStringLiteral("Document/") + QLatin1String(e.path)).toElement();
+  QDomElement element =
+      *e.path == '\0' ? doc.documentElement()
+                      : XmlSelectSingleNode(doc, QStringLiteral("Document/") + QLatin1String(e.path)).toElement();
   ASSERT_FALSE(element.isNull()) << e.path;
   if (e.remove) {
     element.parentNode().removeChild(element);
@@ -111,7 +112,9 @@ std::ostream& operator<<(std::ostream& os, const DoorCase& c) { return os << Doo
 ctlSSRui* Frost(const frmProject& w) { return dynamic_cast<ctlSSRui*>(Widgets(w.ctlProject1).ctlSSRui1); }
 ctlAASHTOui* Aashto(const frmProject& w) { return dynamic_cast<ctlAASHTOui*>(Widgets(w.ctlProject1).ctlAASHTOui1); }
 ctlClimate* Climate(const frmProject& w) { return dynamic_cast<ctlClimate*>(Widgets(w.ctlProject1).ctlClimate1); }
-ctlObjectives* Goals(const frmProject& w) { return dynamic_cast<ctlObjectives*>(Widgets(w.ctlProject1).ctlObjectives1); }
+ctlObjectives* Goals(const frmProject& w) {
+  return dynamic_cast<ctlObjectives*>(Widgets(w.ctlProject1).ctlObjectives1);
+}
 
 /// Every row's thickness as the layer table shows it is the one the AASHTO design and
 /// the frost simulation compute with, and so are the dry density and the water content

@@ -247,7 +247,8 @@ TEST_P(StationSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
   const Shard& shard = GetParam();
   const std::vector<Case> cases = Cases();
   ASSERT_GT(cases.size(), 50u) << "the station's keys and rows were not found";
-  for (std::size_t i = static_cast<std::size_t>(shard.index); i < cases.size(); i += static_cast<std::size_t>(shard.count)) {
+  const auto step = static_cast<std::size_t>(shard.count);
+  for (std::size_t i = static_cast<std::size_t>(shard.index); i < cases.size(); i += step) {
     SCOPED_TRACE(cases[i].label);
     Sweep(cases[i]);
   }
