@@ -603,9 +603,13 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
     if (!Module(m.module)->XMLLoad(element, Version))
       ProjectSections::Fail(QStringLiteral("La section %1 n'a pu être lue.").arg(QLatin1String(m.name)));
   }
-  // The AASHTO section keeps the design traffic of its last save; the project's is the
-  // objectives' own, which the traffic tool has just calculated again from its inputs.
-  if (GetModuleActivation(kModuleAASHTO)) relays_->PassTrafficOn();
+  // The AASHTO section keeps the design traffic and the asphalt temperature of its last
+  // save; the project's are the objectives' own, which the traffic tool has just
+  // calculated again from its inputs, and the climate's.
+  if (GetModuleActivation(kModuleAASHTO)) {
+    relays_->PassTrafficOn();
+    relays_->PassTemperatureOn();
+  }
 
   // The tab shown when the file was saved; one that does not exist (whatever its text)
   // or whose module is switched off gives way to the first module switched on.

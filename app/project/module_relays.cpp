@@ -124,8 +124,10 @@ void ModuleRelays::OnCLMDataLoad() {
   });
 }
 
+void ModuleRelays::PassTemperatureOn() { ctlAASHTOui1->setTBB(ctlClimate1->TBB()); }
+
 void ModuleRelays::OnTBBChange() {
-  ReportErrors(RelayFailed(), [this] { ctlAASHTOui1->setTBB(ctlClimate1->TBB()); });
+  ReportErrors(RelayFailed(), [this] { PassTemperatureOn(); });
 }
 
 void ModuleRelays::PassTrafficOn() {

@@ -35,6 +35,9 @@ class ModuleRelays : public QObject {
   void SynchroniseModule(std::int16_t index);
   /// The objectives' design traffic into the AASHTO design, which takes no other.
   void PassTrafficOn();
+  /// The climate's asphalt temperature into the AASHTO module, which has no box of its own
+  /// for it: the module's copy is the climate's.
+  void PassTemperatureOn();
 
  private:
   /// Half the life span, truncated toward zero, becomes the climate's design period.

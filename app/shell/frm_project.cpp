@@ -246,15 +246,30 @@ QString frmProject::ReadProjectDocument(const QString& path, XmlSections& sectio
     if (!root.hasAttribute(QLatin1String(name)))
       Raise(kErrBadFile, QStringLiteral("L'attribut %1 de l'élément Document est absent.").arg(QLatin1String(name)));
   }
+  // The file's format comes first: a version this program does not read is not read any
+  // further.
+  const QString version = root.attribute(QStringLiteral("FichierVersion"));
+  if (version != QLatin1String(kProjectFileVersion))
+    Raise(kErrBadFile, QStringLiteral("L'attribut FichierVersion de l'élément Document vaut « %1 » ; ce programme ne "
+                                      "lit que la version %2 des fichiers de projet.")
+                           .arg(version, QLatin1String(kProjectFileVersion)));
   const QString dateText = root.attribute(QStringLiteral("DateCreation"));
   const std::optional<double> created = ParseFileDate(dateText);
   if (!created)
     Raise(base::errTypeMismatch,
-          QStringLiteral("La date de création « %1 » n'est pas une date (aaaa-mm-jj).").arg(dateText));
+          QStringLiteral("L'attribut DateCreation de l'élément Document, « %1 », n'est pas une date (aaaa-mm-jj).")
+              .arg(dateText));
+  // The date is written back at every save: one the file cannot hold would make every
+  // save fail.
+  if (!base::IsCalendarDate(*created))
+    Raise(base::errInvalidArgument,
+          QStringLiteral("L'attribut DateCreation de l'élément Document, « %1 », n'est pas une date de l'an 100 à "
+                         "l'an 9999.")
+              .arg(dateText));
 
   dbPath_ = LocalFilePath(root.attribute(QStringLiteral("AccesBD")));
   creationDate_ = *created;
-  return root.attribute(QStringLiteral("FichierVersion"));
+  return version;
 }
 
 void frmProject::ShowReadError(const std::optional<base::Error>& error, const std::vector<MessageRequest>& said) {

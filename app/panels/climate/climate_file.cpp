@@ -23,6 +23,7 @@
 #include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
+#include "panels/climate/climate_rules.h"
 
 namespace climate_file {
 namespace {
@@ -148,6 +149,12 @@ Clivane::ClimateData& LoadClimat(const QString& path, Clivane::ClimateData& reco
     return ToSingle(KeyText(path, s, key, defaultText), path, s, KeyLine(lines, s, key),
                     QStringLiteral("la valeur de ") + key);
   };
+  // A value held to the rule of the box that shows it, named as the file spells it.
+  auto ruled = [&](const char* rule, const QString& key, float value, int line) {
+    if (const auto why = climate::ClimateRefusal(rule, static_cast<double>(value), key))
+      Raise(base::errInvalidArgument, path, s, line, *why);
+    return value;
+  };
   const float ign = single(QStringLiteral("IGn"), QStringLiteral("0"));
   if (!(ign > 0.0f)) {
     const int line = KeyLine(lines, s, QStringLiteral("IGn"));
@@ -155,19 +162,24 @@ Clivane::ClimateData& LoadClimat(const QString& path, Clivane::ClimateData& reco
           line > 0 ? QStringLiteral("l'indice de gel normal IGn doit être supérieur à 0.")
                    : QStringLiteral("la clé IGn (indice de gel normal, supérieur à 0) manque."));
   }
-  filled.setIGN(ign);
+  filled.setIGN(ruled("IGN", QStringLiteral("IGn"), ign, KeyLine(lines, s, QStringLiteral("IGn"))));
   const QString sigmaDefault = KeyText(path, s, QStringLiteral("IG_sigma_par_defaut"), QStringLiteral("-99"));
-  const int sigmaLine = KeyText(path, s, QStringLiteral("IG_sigma"), QString()).isEmpty()
-                            ? KeyLine(lines, s, QStringLiteral("IG_sigma_par_defaut"))
-                            : KeyLine(lines, s, QStringLiteral("IG_sigma"));
-  filled.setIGsigma(ToSingle(KeyText(path, s, QStringLiteral("IG_sigma"), sigmaDefault), path, s, sigmaLine,
-                             QStringLiteral("la valeur de IG_sigma")));
-  filled.setTma(single(QStringLiteral("Tma"), QStringLiteral("-99")));
-  filled.setLatitude(single(QStringLiteral("Latitude"), QStringLiteral("-99")));
+  const bool sigmaGiven = !KeyText(path, s, QStringLiteral("IG_sigma"), QString()).isEmpty();
+  const QString sigmaKey = sigmaGiven ? QStringLiteral("IG_sigma") : QStringLiteral("IG_sigma_par_defaut");
+  const int sigmaLine = KeyLine(lines, s, sigmaKey);
+  filled.setIGsigma(ruled("IGsigma", sigmaKey,
+                          ToSingle(KeyText(path, s, QStringLiteral("IG_sigma"), sigmaDefault), path, s, sigmaLine,
+                                   QStringLiteral("la valeur de ") + sigmaKey),
+                          sigmaLine));
+  const auto ruledKey = [&](const char* rule, const QString& key, const QString& defaultText) {
+    return ruled(rule, key, single(key, defaultText), KeyLine(lines, s, key));
+  };
+  filled.setTma(ruledKey("Tma", QStringLiteral("Tma"), QStringLiteral("-99")));
+  filled.setLatitude(ruledKey("Latitude", QStringLiteral("Latitude"), QStringLiteral("-99")));
   filled.setLongitude(single(QStringLiteral("Longitude"), QStringLiteral("72")));
   filled.setElevation(single(QStringLiteral("Elevation"), QStringLiteral("0")));
   filled.setZoneID(KeyText(path, s, QStringLiteral("ZoneBB"), QStringLiteral("n.d.")).toStdString());
-  filled.setTBB(single(QStringLiteral("TBB"), QStringLiteral("20.5")));
+  filled.setTBB(ruledKey("TBB", QStringLiteral("TBB"), QStringLiteral("20.5")));
   record = filled;
   return record;
 }
@@ -294,6 +306,11 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
   const int m = std::max(maxHoursSteps, 1);
   std::vector<Interval> series;
   double total = 0.0;
+  double hoursInAll = 0.0;
+  // The winter's freezing index as the rows come: the largest fall of the cumulated
+  // degree-hours from a high point, as the record computes it.
+  double cumulated = 0.0;
+  double highest = 0.0;
   for (int row = 1; row < table.RowCount(); ++row) {
     const int line = lineOf(row);
     const float first = ToSingle(table.Cell(0, row), path, section, line,
@@ -318,12 +335,24 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
               QStringLiteral("la température moyenne de la période dépasse les limites d'un nombre."));
       temperature = base::CSng(mean);
     }
+    const QString what = kind == WinterKind::DegreeDays
+                             ? QStringLiteral("la température moyenne de la période (- champ 2 / champ 1), Ta")
+                             : QStringLiteral("le champ 2 de la table ") + Quoted(tableName) + QStringLiteral(", Ta");
+    if (const auto why = climate::ClimateRefusal("Ta", static_cast<double>(temperature), what))
+      Raise(base::errInvalidArgument, path, section, line, *why);
+    hoursInAll += hours;
     total += CountSplitIntervals(hours, m);
     if (total > Clivane::ClimateData::kMaxIntervals)
       Raise(base::errOverflow, path, section, line,
             QStringLiteral("la table donne plus de ") + QString::number(Clivane::ClimateData::kMaxIntervals) +
                 QStringLiteral(" intervalles de ") + QString::number(m) +
                 QStringLiteral(" h, le plus qu'une série puisse contenir."));
+    cumulated += hours * static_cast<double>(temperature);
+    highest = std::max(highest, cumulated);
+    const double index = (highest - cumulated) / 24.0;
+    if (const auto why =
+            climate::ClimateRefusal("IG", index, QStringLiteral("l'indice de gel de l'hiver à cette ligne, IG")))
+      Raise(base::errInvalidArgument, path, section, line, *why);
     const auto pieces = SplitRow(hours, temperature, m);
     series.insert(series.end(), pieces.begin(), pieces.end());
   }
@@ -336,10 +365,17 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
   const QString dateText = KeyText(path, section, QStringLiteral("DateDebut"), QString());
   if (!dateText.isEmpty()) {
     const auto date = ParseDate(dateText);
+    const int line = KeyLine(lines, section, QStringLiteral("DateDebut"));
     if (!date)
-      Raise(base::errTypeMismatch, path, section, KeyLine(lines, section, QStringLiteral("DateDebut")),
+      Raise(base::errTypeMismatch, path, section, line,
             QStringLiteral("DateDebut ") + Quoted(dateText) +
                 QStringLiteral(" n'est pas une date (écrivez-la année-mois-jour, par exemple 1999-11-01)."));
+    // The project file keeps the date of every interval: the winter must lie within the
+    // calendar its dates can be written in.
+    if (!base::IsCalendarDate(*date) || !base::IsCalendarDate(*date + hoursInAll / 24.0))
+      Raise(base::errInvalidArgument, path, section, line,
+            QStringLiteral("DateDebut ") + Quoted(dateText) +
+                QStringLiteral(" : l'hiver doit commencer et finir entre l'an 100 et l'an 9999."));
     start = *date;
   }
 

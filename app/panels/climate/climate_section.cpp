@@ -6,18 +6,15 @@
 #include <QRegularExpression>
 #include <QTime>
 
-#include <limits>
-
 #include "base/dates.h"
 #include "core/model/typed_values.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
+#include "panels/climate/climate_rules.h"
 
 namespace climate {
 
 namespace {
-
-constexpr float kUnknown = -99.0f;
 
 QDate DateOf(double serial) {
   const base::DateParts p = base::SplitDate(serial);
@@ -60,12 +57,22 @@ QString Wording(const XmlValueProblem& p) {
                  p.overflow ? QStringLiteral("dépasse les limites du nombre attendu") : QStringLiteral("n'est pas un nombre"));
 }
 
-/// A date of the section.
+/// A date of the section: one the file can hold again, from the year 100 to 9999.
 double Date(const XmlSectionReader& s, const QString& name) {
   const QString text = s.Text(name);
   const auto date = ParseDate(text);
   if (!date) XmlSectionFail(Refusal(name, text, QStringLiteral("n'est pas une date (année-mois-jour)")));
+  if (!base::IsCalendarDate(*date))
+    XmlSectionFail(Refusal(name, text, QStringLiteral("n'est pas une date de l'an 100 à l'an 9999")));
   return *date;
+}
+
+/// A number of the section held to its rule.
+float Ruled(const XmlSectionReader& s, const char* name) {
+  const QString element = QString::fromLatin1(name);
+  const float value = s.Single(element);
+  if (const auto why = ClimateRefusal(name, static_cast<double>(value), element)) XmlSectionFail(*why);
+  return value;
 }
 
 /// The whole section into `r` and the returned fields (whose record is `r`'s owner).
@@ -86,17 +93,17 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
   const float ign = single("IGN");
   if (!(ign > 0.0f))
     XmlSectionFail(QStringLiteral("l'indice de gel normal IGN (%1) doit être supérieur à 0.").arg(text("IGN")));
-  r.setIGN(ign);
-  r.setTma(single("Tma"));
+  r.setIGN(Ruled(s, "IGN"));
+  r.setTma(Ruled(s, "Tma"));
   r.setDateDebutTa(date("DateDebutTa"));
   r.setDateDebutGel(date("DateDebutGel"));
   r.setZoneID(text("ZoneID").toStdString());
-  r.setTBB(single("TBB"));
-  r.setDeltaIG(single("DeltaIG"));
-  r.setDeltaT(single("DeltaT"));
+  r.setTBB(Ruled(s, "TBB"));
+  r.setDeltaIG(Ruled(s, "DeltaIG"));
+  r.setDeltaT(Ruled(s, "DeltaT"));
   r.setElevation(single("Elevation"));
-  r.setIGsigma(single("IGsigma"));
-  r.setLatitude(single("Latitude"));
+  r.setIGsigma(Ruled(s, "IGsigma"));
+  r.setLatitude(Ruled(s, "Latitude"));
   r.setLongitude(single("Longitude"));
   r.setMaxHoursInterval(whole("MaxHoursInterval"));
   r.setnd(single("nd"));
@@ -109,7 +116,9 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
   if (source != Clivane::Sinus && source != Clivane::Table)
     XmlSectionFail(Refusal(name("OptTa"), text("OptTa"), QStringLiteral("n'est pas une source (1 ou 2)")));
   r.setOptTa(static_cast<Clivane::AirTemperatureMethod>(source));
-  r.setPeriod(whole("Period"));
+  const std::int16_t period = whole("Period");
+  if (const auto why = ClimateRefusal("Period", period, name("Period"))) XmlSectionFail(*why);
+  r.setPeriod(period);
   read.defaultPeriod = whole("DefaultPeriod");
   r.setNomHiver(text("NomHiver").toStdString());
 
@@ -143,8 +152,15 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
     const float ta = attribute(taName);
     const float tp = attribute(tpName);
     if (!(dt > 0.0f))
-      XmlSectionFail(
-          QStringLiteral("l'intervalle %1 de la série dure %2 h : une durée doit être positive.").arg(index).arg(dtText));
+      XmlSectionFail(QStringLiteral("l'intervalle %1 de la série (« Donnee ») dure dt = %2 h : une durée doit être "
+                                    "positive.")
+                         .arg(index)
+                         .arg(dtText));
+    // A measured winter is the series itself; the sine model's is made again below.
+    if (r.OptTa() == Clivane::Table) {
+      if (const auto why = ClimateRefusal("Ta", static_cast<double>(ta), taName))
+        XmlSectionFail(QStringLiteral("l'intervalle %1 de la série (« Donnee ») : %2").arg(index).arg(*why));
+    }
     if (r.NbIntervals() >= Clivane::ClimateData::kMaxIntervals)
       XmlSectionFail(QStringLiteral("la série compte plus de %1 intervalles.").arg(Clivane::ClimateData::kMaxIntervals));
     r.AddNewTemperature(dt, ta, tp);
@@ -156,6 +172,16 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
   read.hours = saved >= 1 && saved <= 750 ? saved : 24;
   r.Default().setPeriod(read.defaultPeriod);
   r.Calculate(read.hours);
+  // The file holds every interval's date: the series must end within the calendar.
+  if (!base::IsCalendarDate(r.DateFinTa()))
+    XmlSectionFail(QStringLiteral("la série, qui commence le %1 (« DateDebutTa ») et dont les intervalles durent "
+                                  "ensemble %2 h (attributs « dt »), finit au-delà de l'an 9999.")
+                       .arg(text("DateDebutTa"))
+                       .arg(QLocale::c().toString((r.DateFinTa() - r.DateDebutTa()) * 24.0, 'g', 7)));
+  if (r.OptTa() == Clivane::Table) {
+    if (const auto why = ClimateRefusal("IG", static_cast<double>(r.IG()), QStringLiteral("IG")))
+      XmlSectionFail(QStringLiteral("l'indice de gel de la série mesurée (« CLM ») : %1").arg(*why));
+  }
   return read;
 }
 
@@ -236,41 +262,6 @@ bool LoadSection(const QDomDocument& doc, Section& section, QString* failure) {
         return true;
       },
       failure);
-}
-
-std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record) {
-  struct Limit {
-    const char* name;
-    float value;
-    float low, high;
-    bool unknownAllowed;
-  };
-  // The normal freezing index and its deviation are the climate file's, in boxes that take
-  // up to 3500 and 500 °C·days (the coldest delivered station has about 3100): beyond
-  // them, the index of a design winter and the frost depth would be computed on a value
-  // the panel cannot show.
-  constexpr float kLowest = -std::numeric_limits<float>::max();
-  const Limit limits[] = {
-      {"IGN", record.IGN(), 0.0f, 3500.0f, false},
-      {"IGsigma", record.IGsigma(), kLowest, 500.0f, true},
-      {"TBB", record.TBB(), 0.0f, 40.0f, false},
-      {"Latitude", record.Latitude(), -90.0f, 90.0f, true},
-      {"DeltaIG", record.DeltaIG(), -500.0f, 500.0f, false},
-      {"DeltaT", record.DeltaT(), -15.0f, 15.0f, false},
-  };
-  const QLocale c = QLocale::c();
-  for (const Limit& l : limits) {
-    if (l.unknownAllowed && l.value == kUnknown) continue;
-    if (l.value >= l.low && l.value <= l.high) continue;
-    const QString given = QLatin1String(l.name) + QStringLiteral(" = ") + c.toString(static_cast<double>(l.value), 'g', 7);
-    if (l.low == kLowest)
-      return given + QStringLiteral(", au-delà de ") + c.toString(static_cast<double>(l.high)) +
-             QStringLiteral(", le maximum que le panneau du climat accepte.");
-    return given + QStringLiteral(", hors des limites de ") + c.toString(static_cast<double>(l.low)) +
-           QStringLiteral(" à ") + c.toString(static_cast<double>(l.high)) +
-           QStringLiteral(" que le panneau du climat accepte.");
-  }
-  return std::nullopt;
 }
 
 }  // namespace climate

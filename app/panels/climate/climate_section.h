@@ -53,7 +53,4 @@ XmlStreamedDocument SaveSection(std::shared_ptr<const Clivane::ClimateData> reco
 /// and the caller drops it.
 bool LoadSection(const QDomDocument& doc, Section& section, QString* failure);
 
-/// Why the panel's boxes cannot hold a value of `record` (French), or nothing.
-std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record);
-
 }  // namespace climate

@@ -37,6 +37,7 @@
 #include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
 #include "panels/climate/climate_file.h"
+#include "panels/climate/climate_rules.h"
 #include "panels/climate/climate_section.h"
 
 namespace {
@@ -96,6 +97,10 @@ UpDownNumBox* SpinBox(const char* name, const QVariantMap& settings, QWidget* pa
 /// 0,9 and not as the 0.899999976... that widening gives.
 double Widened(float value) { return base::ShortestDouble(value); }
 
+/// The limits of a box, from the rule of the value it shows.
+double Min(const char* rule) { return climate::ClimateRule(rule).min; }
+double Max(const char* rule) { return climate::ClimateRule(rule).max; }
+
 double NumberIn(const NumBox* box) { return controls::NumberOf(box->Value()).value_or(0.0); }
 
 /// The text the user sees for a date and time of the record.
@@ -108,15 +113,16 @@ QString DateTimeText(double serial) {
 bool IsClimat(const QString& text) { return text.trimmed().toUpper() == QLatin1String("CLIMAT"); }
 
 /// The message of a climate file the panel could not load: the reader names the file and
-/// the place already; any other failure (the calculation) gets the file's name first.
-void ReportLoadError(const QString& path, const std::exception& error) {
+/// the place already; any other failure (the calculation) gets the file's name first, and
+/// what the climate library said on the way (`said`).
+void ReportLoadError(const QString& path, const std::exception& error, const QString& said) {
   const auto* e = dynamic_cast<const base::Error*>(&error);
-  if (e != nullptr && e->Source() == climate_file::kErrorSource) {
+  if (e != nullptr && e->Source() == climate_file::kErrorSource && said.isEmpty()) {
     climate_file::ShowClimateFileError(error);
     return;
   }
   ShowMessage(QStringLiteral("Le fichier de données climatiques « ") + path +
-                  QStringLiteral(" » n'a pu être chargé : ") + ErrorDescriptionText(error) +
+                  QStringLiteral(" » n'a pu être chargé : ") + said + ErrorDescriptionText(error) +
                   QStringLiteral("\r\n\r\nLe climat du projet reste celui d'avant."),
               MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Fichier de données climatiques"));
 }
@@ -172,25 +178,25 @@ void ctlClimate::BuildForm() {
   // maxima are kept as settings without being enforced, so that a design winter colder
   // than the usual range still shows its own values.
   lblIGN = Label(QStringLiteral("IGn"), 5004, 5005, "lblIGN", fraClimate);
-  nmbIGN = Box("nmbIGN", with(locked, {{"NumericDataType", 3}, {"Max", 3500}}), fraClimate);
+  nmbIGN = Box("nmbIGN", with(locked, {{"NumericDataType", 3}, {"Max", Max("IGN")}}), fraClimate);
   SetValueTip(nmbIGN, QStringLiteral("IGn"), Text(5005));
   lblIGsigma = Label(QStringLiteral("σ"), 5006, 5007, "Label1", fraClimate);
   // The indices are the record's singles: held as singles, they show the 7 significant
   // digits a single holds (1153,3 and not the 1153,2999 of a sum of degree-days).
-  nmbIGsigma = Box("nmbIGsigma", with(locked, {{"NumericDataType", 3}, {"Max", 500}}), fraClimate);
+  nmbIGsigma = Box("nmbIGsigma", with(locked, {{"NumericDataType", 3}, {"Max", Max("IGsigma")}}), fraClimate);
   SetValueTip(nmbIGsigma, QStringLiteral("σ"), Text(5007));
   lblIGR = Label(QStringLiteral("IGr"), 5008, 5009, "lblIGR", fraClimate);
   nmbIGR = Box("nmbIGR", with(locked, {{"NumericDataType", 3}}), fraClimate);
   SetValueTip(nmbIGR, QStringLiteral("IGr"), Text(5009));
   lblIG = Label(QStringLiteral("IG"), 5010, 0, "Label3", fraClimate);
-  nmbIG = Box("nmbIG", with(locked, {{"NumericDataType", 3}, {"Max", 5000}}), fraClimate);
+  nmbIG = Box("nmbIG", with(locked, {{"NumericDataType", 3}, {"Max", Max("IG")}}), fraClimate);
   SetValueTip(nmbIG, QStringLiteral("IG"), DesignIndexName());
   lblIGrecurence = Label(QStringLiteral("PR"), 5011, 5036, "Label5", fraClimate);
   // Whole years and whole hours: the record keeps 16-bit integers.
   nmbIGrecurence = SpinBox("nmbIGrecurence",
-                           {{"NumericDataType", 1}, {"Min", 2}, {"Max", 1000}, {"UseMinMaxProperties", true},
-                            {"LowIncrement", 1}, {"MediumIncrement", 1}, {"HighIncrement", 5},
-                            {"HideContentWhenDisabled", true}},
+                           {{"NumericDataType", 1}, {"Min", Min("Period")}, {"Max", Max("Period")},
+                            {"UseMinMaxProperties", true}, {"LowIncrement", 1}, {"MediumIncrement", 1},
+                            {"HighIncrement", 5}, {"HideContentWhenDisabled", true}},
                            fraClimate);
   SetValueTip(nmbIGrecurence, QStringLiteral("PR"), Text(5036));
   lblTma = Label(QStringLiteral("Tma"), 5013, 5014, "lblTma", fraClimate);
@@ -207,7 +213,7 @@ void ctlClimate::BuildForm() {
   lblTBB[1]->setFont(subscript);
   lblTBB[1]->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   nmbTBB = Box("nmbTBB",
-               {{"NumericDataType", 3}, {"Min", 0}, {"Max", 40}, {"UseMinMaxProperties", true},
+               {{"NumericDataType", 3}, {"Min", Min("TBB")}, {"Max", Max("TBB")}, {"UseMinMaxProperties", true},
                 {"HideContentWhenDisabled", true}},
                fraClimate);
   SetValueTip(nmbTBB, QStringLiteral("TBB"), Text(5019));
@@ -315,15 +321,17 @@ void ctlClimate::BuildSurfacePane() {
     optIGSGroup->addButton(option, i);
   }
   nmbLatitude = Box("nmbLatitude",
-                    {{"Min", -90}, {"Max", 90}, {"UseMinMaxProperties", true}, {"HideContentWhenDisabled", true}},
+                    {{"Min", Min("Latitude")}, {"Max", Max("Latitude")}, {"UseMinMaxProperties", true},
+                     {"HideContentWhenDisabled", true}},
                     fraSurface);
   lblLatitudeEnd = Label(QStringLiteral("° )"), 5027, 0, "lblLatitudeEnd", fraSurface);
   nmbDeltaIG = Box("nmbDeltaIG",
-                   {{"Min", -500}, {"Max", 500}, {"UseMinMaxProperties", true}, {"ValueFormat", "0"},
+                   {{"Min", Min("DeltaIG")}, {"Max", Max("DeltaIG")}, {"UseMinMaxProperties", true},
+                    {"ValueFormat", "0"},
                     {"HideContentWhenDisabled", true}},
                    fraSurface);
   nmbDeltaT = Box("nmbDeltaT",
-                  {{"Min", -15}, {"Max", 15}, {"UseMinMaxProperties", true}, {"ValueFormat", "0"},
+                  {{"Min", Min("DeltaT")}, {"Max", Max("DeltaT")}, {"UseMinMaxProperties", true}, {"ValueFormat", "0"},
                    {"HideContentWhenDisabled", true}},
                   fraSurface);
 
@@ -688,12 +696,13 @@ void ctlClimate::BrowseClimateFile() {
 
 void ctlClimate::setFileAdress(const QString& path) {
   const QString previous = fileAdress_;
+  HeldMessages held;
   try {
     if (path.isEmpty() || !FileExists(path)) return;
     // The new record is read, checked and calculated before anything of the panel
     // changes: a file that cannot be used leaves the previous climate in place.
     auto record = std::make_shared<Clivane::ClimateData>();
-    RouteMessages(*record);
+    HoldMessages(*record, held);
     climate_file::LoadClimat(path, *record);
     if (const auto outside = climate::OutsideShownLimits(*record))
       throw base::Error(base::errInvalidArgument, climate_file::kErrorSource,
@@ -705,6 +714,7 @@ void ctlClimate::setFileAdress(const QString& path) {
     record->Default().setPeriod(defaultPeriod_);
     record->setMaxHoursInterval(maxHoursSteps_);
     record->Calculate(maxHoursSteps_);
+    RouteMessages(*record);
 
     FillWinterList(winters);
     Clear();
@@ -714,14 +724,37 @@ void ctlClimate::setFileAdress(const QString& path) {
     dirty_ = true;
   } catch (const std::exception& e) {
     fileAdress_ = previous;
-    ReportLoadError(path, e);
+    ReportLoadError(path, e, HeldText(held));
     return;
   } catch (...) {
     fileAdress_ = previous;
     return;
   }
+  ShowHeld(held);
   Q_EMIT TBBChange();
   Q_EMIT CLMDataLoad();
+}
+
+void ctlClimate::HoldMessages(Clivane::ClimateData& record, HeldMessages& held) {
+  record.setNotifier([&held](const std::string& text, const std::string& title, int buttons) {
+    held.push_back({QString::fromStdString(text), QString::fromStdString(title), buttons});
+    return Clivane::kMsgAnswerOk;
+  });
+}
+
+void ctlClimate::ShowHeld(const HeldMessages& held) {
+  for (const HeldMessage& m : held) {
+    MsgIcon icon = MsgIcon::Information;
+    if ((m.buttons & Clivane::kMsgExclamation) == Clivane::kMsgExclamation) icon = MsgIcon::Warning;
+    else if ((m.buttons & Clivane::kMsgCritical) == Clivane::kMsgCritical) icon = MsgIcon::Critical;
+    ShowMessage(m.text, MsgButtons::Ok, icon, m.title);
+  }
+}
+
+QString ctlClimate::HeldText(const HeldMessages& held) {
+  QString text;
+  for (const HeldMessage& m : held) text += m.text + QStringLiteral(".\r\n\r\n");
+  return text;
 }
 
 void ctlClimate::RouteMessages(Clivane::ClimateData& record) {
@@ -846,9 +879,29 @@ bool ctlClimate::ImportChosenWinter(const QString& name) {
                       QStringLiteral(" » n'est pas un hiver : seules les sections HIVER ou WINTER (températures) et "
                                      "DJG ou FDD (degrés-jours de gel) donnent une série de températures."),
                   MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Fichier de données climatiques"));
-    } else if (climate_file::ImportWinter(*record_, name, maxHoursSteps_) == climate_file::ImportResult::Imported) {
-      return true;
     } else {
+      // The winter is imported and calculated on a copy: a winter the record cannot be
+      // calculated with leaves the project's climate as it was, and says why once.
+      Clivane::ClimateData trial = *record_;
+      HeldMessages held;
+      HoldMessages(trial, held);
+      if (climate_file::ImportWinter(trial, name, maxHoursSteps_) == climate_file::ImportResult::Imported) {
+        try {
+          trial.Calculate(maxHoursSteps_);
+        } catch (const std::exception& e) {
+          ShowMessage(QStringLiteral("La section [") + name + QStringLiteral("] du fichier de données climatiques « ") +
+                          path + QStringLiteral(" » ne peut servir au calcul du climat : ") + HeldText(held) +
+                          ErrorDescriptionText(e),
+                      MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Fichier de données climatiques"));
+          SelectWinter(QString::fromStdString(record_->NomHiver()));
+          EnablePeriod();
+          return false;
+        }
+        *record_ = trial;
+        RouteMessages(*record_);
+        ShowHeld(held);
+        return true;
+      }
       const QString table = climate_file::TableNameOf(climate_file::WinterKindOf(name));
       ShowMessage(QStringLiteral("La section [") + name + QStringLiteral("] du fichier de données climatiques « ") + path +
                       QStringLiteral(" » n'a pas de table « ") + table +

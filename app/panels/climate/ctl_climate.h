@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "panels/climate/frm_map.h"
 #include "project/module_panels.h"
@@ -177,6 +178,25 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   bool RelinkClimateFile(bool deliveredServes);
   /// Sets the record's notifier: the library's messages reach the user.
   static void RouteMessages(Clivane::ClimateData& record);
+
+ public:
+  /// A message of the climate library held back while a record is read: a reading that
+  /// fails says everything in its one message, a reading that succeeds shows them after.
+  struct HeldMessage {
+    QString text;
+    QString title;
+    int buttons = 0;
+  };
+  using HeldMessages = std::vector<HeldMessage>;
+
+ private:
+  /// Sets the record's notifier to keep the library's messages in `held` (which must
+  /// outlive the notifier's use).
+  static void HoldMessages(Clivane::ClimateData& record, HeldMessages& held);
+  /// Shows the messages held, as RouteMessages would have.
+  static void ShowHeld(const HeldMessages& held);
+  /// The texts held, each followed by an empty line, to come before a failure's reason.
+  static QString HeldText(const HeldMessages& held);
 
   std::shared_ptr<Clivane::ClimateData> record_;
   QString fileAdress_;

@@ -50,14 +50,17 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
   // section was read and calculated.
   climate::Section read;
   read.record = std::make_shared<Clivane::ClimateData>();
-  RouteMessages(*read.record);
+  HeldMessages held;
+  HoldMessages(*read.record, held);
   QString failure;
   if (!climate::LoadSection(Doc, read, &failure)) {
-    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + failure +
-                    QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
+    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + HeldText(held) +
+                    failure + QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Lecture du projet"));
     return false;
   }
+  RouteMessages(*read.record);
+  ShowHeld(held);
 
   // The project editor answers the signals by handing back the return period of the
   // objectives: part of the reading, not an edit.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 #include "base/error.h"
 #include "controls/keypad_decimal.h"
@@ -127,7 +128,9 @@ void ctlObjectives::BuildForm() {
   linObjectives->setFrameShadow(QFrame::Sunken);
 
   lblBB_Differed = controls::MakeLabel(fraObjectives, "lblBB_Differed", objtexts::kDeferred, objtexts::kDeferredTip);
-  nmbBB_differed = MakeNumBox(fraObjectives, "nmbBB_differed", {controls::ntInteger, "0", 0.0, 100.0});
+  nmbBB_differed = MakeNumBox(fraObjectives, "nmbBB_differed",
+                              {controls::ntInteger, "0", objectives::ObjectivesRule("BB_Differed").min,
+                               objectives::ObjectivesRule("BB_Differed").max});
   SetBoxWidth(nmbBB_differed, 615, QStringLiteral("000"));
   nmbBB_differed->setUnit(QStringLiteral("mm"));  // named by the reason of a refused value
   lblBB_Differed->setBuddy(nmbBB_differed);
@@ -248,16 +251,30 @@ void ctlObjectives::BuildTraficClassList() {
   m_TraficClasses.Clear();
   const core::RowSet rows =
       core::SelectTrafficClassesOfRoadType(m_Conn, m_ProjectId, m_Objectives->RoadType().value_or(0));
+  QStringList refused;
   for (int r = 0; r < rows.RowCount(); ++r) {
-    const std::optional<objtexts::ClassItem> item =
-        objtexts::TraficClassItem(rows.Value(r, QStringLiteral("ClasseDJMA")).toString(),
-                                  rows.Value(r, QStringLiteral("DJMAMin")), rows.Value(r, QStringLiteral("DJMAMax")));
+    const QString code = rows.Value(r, QStringLiteral("ClasseDJMA")).toString();
+    const QVariant low = rows.Value(r, QStringLiteral("DJMAMin"));
+    const QVariant high = rows.Value(r, QStringLiteral("DJMAMax"));
+    // A row whose bounds are no class bounds could never be found again by its key: it is
+    // not offered, and the user is told which.
+    QStringList problems;
+    for (const auto& [column, value] : {std::pair{"DJMAMin", low}, std::pair{"DJMAMax", high}})
+      if (const auto problem = objtexts::ClassBoundProblem(column, value)) problems << *problem;
+    if (!problems.isEmpty()) {
+      refused << QStringLiteral("« %1 » : %2").arg(code.trimmed(), problems.join(QStringLiteral(" ; ")));
+      continue;
+    }
+    const std::optional<objtexts::ClassItem> item = objtexts::TraficClassItem(code, low, high);
     // A row of a kind the keys cannot name could never be found again: it is not offered.
     if (!item || m_TraficClasses.Exists(item->key)) continue;
     cboTraficClass->addItem(item->text);
     m_TraficClasses.Add(clsTraficClassCboRef{item->key, static_cast<std::int16_t>(cboTraficClass->count())});
   }
   cboTraficClass->setCurrentIndex(-1);
+  if (!refused.isEmpty())
+    ShowMessage(objtexts::ClassesNotOfferedText(m_Objectives->RoadTypeName(), refused), MsgButtons::Ok,
+                MsgIcon::Warning);
 }
 
 // ---- Objectives of the class ----------------------------------------------------------------
@@ -289,8 +306,17 @@ void ctlObjectives::CopyObjectives() {
   QString reason;
   try {
     const core::RowSet row = core::SelectRoadObjective(m_Conn, m_ProjectId, o);
+    QStringList problems;
+    if (!row.IsEmpty()) {
+      for (const char* column :
+           {"DJMAMax", "DJMAMin", "hadmis", "DureeVie", "PSIi", "PSIf", "So", "R", "FR", "Vitesse"})
+        if (const auto problem = objtexts::ClassColumnProblem(column, Column(row, column))) problems << *problem;
+    }
     if (row.IsEmpty()) {
       reason = objtexts::ClassRowMissingReason();
+    } else if (!problems.isEmpty()) {
+      // A text where a number belongs: named, rather than the conversion's own words.
+      reason = problems.join(QStringLiteral(" ; "));
     } else {
       o.setDJMAMax(Column(row, "DJMAMax"));
       o.setDJMAMin(Column(row, "DJMAMin"));
@@ -340,6 +366,7 @@ void ctlObjectives::Refresh() {
       } else {
         // A road type that neither the database nor the file offers.
         const QString name = o.RoadTypeName();
+        const std::int16_t missing = *o.RoadType();
         o.setRoadType(QVariant());
         o.setRoadTypeName(QString());
         ClearClass();
@@ -347,7 +374,7 @@ void ctlObjectives::Refresh() {
         cboRoadType->setCurrentIndex(-1);
         cboTraficClass->clear();
         cboTraficClass->setEnabled(false);
-        ShowMessage(objtexts::RoadTypeMissingText(name), MsgButtons::Ok, MsgIcon::Warning);
+        ShowMessage(objtexts::RoadTypeMissingText(name, missing), MsgButtons::Ok, MsgIcon::Warning);
       }
     }
     if (o.TraficClass() && m_SyncTraficClass) {
@@ -357,11 +384,12 @@ void ctlObjectives::Refresh() {
         cboTraficClass->setCurrentIndex(m_TraficClasses.Item(key).ListIndex - 1);
         o.setTraficClassName(cboTraficClass->currentText());
       } else {
+        // The class a file names, which the lists do not hold.
         const QString name = o.TraficClassName();
+        const QString reason = objtexts::ClassKeyMissingReason(key, o.RoadType().has_value());
         ClearClass();
         cboTraficClass->setCurrentIndex(-1);
-        ShowMessage(objtexts::ClassRefusedText(name, o.RoadTypeName(), objtexts::ClassRowMissingReason()),
-                    MsgButtons::Ok, MsgIcon::Warning);
+        ShowMessage(objtexts::ClassRefusedText(name, o.RoadTypeName(), reason), MsgButtons::Ok, MsgIcon::Warning);
       }
     }
   }

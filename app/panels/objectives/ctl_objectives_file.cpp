@@ -24,6 +24,22 @@ constexpr double kMillion = 1000000.0;
 
 QVariant YesNo(bool value) { return QVariant(value ? -1 : 0); }
 
+/// The class rows of `rows` that a class can be: a row whose bounds no class can have,
+/// which the user's database may hold, is never offered, and a file that carried it would
+/// be refused.
+core::RowSet UsableClassRows(const core::RowSet& rows) {
+  core::RowSet usable(rows.Columns());
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    if (objtexts::ClassBoundProblem("DJMAMin", rows.Value(r, QStringLiteral("DJMAMin"))) ||
+        objtexts::ClassBoundProblem("DJMAMax", rows.Value(r, QStringLiteral("DJMAMax"))))
+      continue;
+    QVariantList values;
+    for (int c = 0; c < rows.Columns().size(); ++c) values << rows.Value(r, c);
+    usable.AppendRow(values);
+  }
+  return usable;
+}
+
 }  // namespace
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -33,7 +49,7 @@ std::optional<QDomDocument> ctlObjectives::XMLSave() {
   Refresh();
   const Objectives& o = *m_Objectives;
   std::optional<core::RowSet> rows;
-  if (o.RoadType()) rows = core::SelectRoadObjectivesOfType(m_Conn, m_ProjectId, *o.RoadType());
+  if (o.RoadType()) rows = UsableClassRows(core::SelectRoadObjectivesOfType(m_Conn, m_ProjectId, *o.RoadType()));
   std::optional<QDomDocument> tool;
   if (o.UseECASTool() && m_frmECAS) tool = m_frmECAS->XMLSave();
   QDomDocument doc = objectives::SaveSection(o, rows ? &*rows : nullptr, tool);

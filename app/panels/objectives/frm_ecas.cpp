@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 #include <exception>
 #include <utility>
 
@@ -41,8 +43,10 @@ using objectives::ShowNumber;
 
 namespace {
 
-constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2100;
+constexpr double kFirstYear = objectives::ObjectivesRule("AnneeComptage").min;
+constexpr double kLastYear = objectives::ObjectivesRule("AnneeComptage").max;
+/// The limits of a box in per cent of a value kept as a fraction.
+constexpr double PercentMax(std::string_view rule) { return objectives::ObjectivesRule(rule).max * 100.0; }
 
 // A label of two lines of the string table.
 QLabel* TwoLineLabel(QWidget* parent, const char* name, int line1, int line2, int tooltip = 0) {
@@ -146,8 +150,9 @@ QWidget* frmECAS::BuildForecastFrame() {
   nmbLifeSpan = MakeNumBox(fraTrafic, "nmbLifeSpan",
                            {controls::ntSingle, "0", objectives::kLifeSpanMin, objectives::kLifeSpanMax});
   nmbLifeSpan->setToolTip(QString::number(traffic::kLifeSpanTip));
-  nmbNjrs = MakeNumBox(fraTrafic, "nmbNjrs", {controls::ntSingle, "0", 0.0, 365.0});
-  nmbg = MakeNumBox(fraTrafic, "nmbg", {controls::ntSingle, "0.0", 0.0, 100.0});
+  nmbNjrs = MakeNumBox(fraTrafic, "nmbNjrs", {controls::ntSingle, "0", objectives::ObjectivesRule("Njrs").min,
+                                                           objectives::ObjectivesRule("Njrs").max});
+  nmbg = MakeNumBox(fraTrafic, "nmbg", {controls::ntSingle, "0.0", 0.0, PercentMax("g")});
   nmbfa = MakeNumBox(fraTrafic, "nmbfa", {controls::ntSingle, "0.0#", {}, {}, true});
   // Named by the reason a box gives when it brings a typed value to a limit.
   nmbLifeSpan->setUnit(QStringLiteral("ans"), QStringLiteral("an"));
@@ -191,7 +196,7 @@ QWidget* frmECAS::BuildTruckFactorFrame() {
   txtRoadType->setReadOnly(true);
   cboTraficType = new QComboBox(fraTF);
   cboTraficType->setObjectName(QStringLiteral("cboTraficType"));
-  nmbFractVL = MakeNumBox(fraTF, "nmbFractVL", {controls::ntSingle, "0.0", 0.0, 100.0});
+  nmbFractVL = MakeNumBox(fraTF, "nmbFractVL", {controls::ntSingle, "0.0", 0.0, PercentMax("FractVL")});
   nmbTF = MakeNumBox(fraTF, "nmbTF", {controls::ntSingle, "0.00", 0.0, objectives::kTruckFactorMax});
   nmbTF->setRefusesBeyondLimits(true);
   nmbFractVL->setUnit(QStringLiteral("%"));
@@ -262,7 +267,8 @@ QWidget* frmECAS::BuildLanesFrame() {
     grid->addWidget(direction, row, 0);
     NumBox*& share = d == 1 ? nmbFractTraficPerDir1 : nmbFractTraficPerDir2;
     NumBox*& traffic = d == 1 ? nmbTraficPerDir1 : nmbTraficPerDir2;
-    share = d == 1 ? MakeNumBox(fraLanes, "nmbFractTraficPerDir1", {controls::ntSingle, "0.0", 0.0, 100.0})
+    share = d == 1 ? MakeNumBox(fraLanes, "nmbFractTraficPerDir1",
+                                {controls::ntSingle, "0.0", 0.0, PercentMax("FractDirTrafic")})
                    : MakeNumBox(fraLanes, "nmbFractTraficPerDir2", {controls::ntSingle, "0.0", {}, {}, true});
     // The direction's traffic is the library's double, as the lanes' and the projected
     // traffic: held in a single, a large one would show other digits than the same
@@ -295,9 +301,10 @@ QWidget* frmECAS::BuildLanesFrame() {
       nmbTraficPerLane[di][li] =
           MakeNumBox(fraLanes, qPrintable(Name("nmbTraficPerLane", d, i)), {controls::ntDouble, "#,0", {}, {}, true});
       nmbFS[di][li] = i == 1 ? MakeNumBox(fraLanes, qPrintable(Name("nmbFS", d, i)),
-                                          {controls::ntSingle, "0.0#", 1.0, 2.0, true})
+                                          {controls::ntSingle, "0.0#", 1.0, objectives::kFirstLaneFactorMax, true})
                              : MakeNumBox(fraLanes, qPrintable(Name("nmbFS", d, i)),
-                                          {controls::ntSingle, "0.0#", 1.0, 9.0});
+                                          {controls::ntSingle, "0.0#", objectives::ObjectivesRule("FS").min,
+                                           objectives::ObjectivesRule("FS").max});
       ShowNumber(nmbFS[di][li], 1.0);
       nmbLaneECAS[di][li] =
           MakeNumBox(fraLanes, qPrintable(Name("nmbLaneECAS", d, i)), {controls::ntDouble, "0.0##", {}, {}, true});
@@ -643,28 +650,50 @@ void frmECAS::LookupDefaultTF() {
   if (rows.IsEmpty()) {
     // No bracket of the table holds this share: there is no default factor to give.
     m_ECASTool->setTF(std::nullopt);
-    ShowMessage(traffic::NoDefaultFactorText(static_cast<double>(m_ECASTool->FractVL()) * 100.0),
+    ShowMessage(traffic::NoDefaultFactorText(static_cast<double>(m_ECASTool->FractVL()) * 100.0) + FileElements(),
                 MsgButtons::Ok, MsgIcon::Information);
     return;
   }
-  const std::optional<double> tf = objectives::NumberOrEmpty(rows.Value(0, QStringLiteral("TF")));
+  const QVariant value = rows.Value(0, QStringLiteral("TF"));
+  const std::optional<double> tf = objectives::NumberIfAny(value);
+  if (!tf && !objectives::IsEmptyValue(value)) {
+    // A text that is no number: no factor to give, and the user is told which.
+    m_ECASTool->setTF(std::nullopt);
+    ShowMessage(traffic::UnreadableDefaultFactorText(value.toString(),
+                                                     static_cast<double>(m_ECASTool->FractVL()) * 100.0) +
+                    FileElements(),
+                MsgButtons::Ok, MsgIcon::Information);
+    return;
+  }
   if (tf && !(*tf >= 0.0 && *tf <= objectives::kTruckFactorMax)) {
     // A factor the factor's box and the project file refuse is refused here too: taken,
     // the project would save a factor it cannot open again.
     m_ECASTool->setTF(std::nullopt);
     ShowMessage(traffic::RefusedDefaultFactorText(*tf, static_cast<double>(m_ECASTool->FractVL()) * 100.0, 0.0,
-                                                  objectives::kTruckFactorMax),
+                                                  objectives::kTruckFactorMax) +
+                    FileElements(),
                 MsgButtons::Ok, MsgIcon::Information);
     return;
   }
   m_ECASTool->setTF(tf);
 }
 
+QString frmECAS::FileElements() const {
+  if (!m_ReadingFile) return QString();
+  return QStringLiteral("\n\n(Éléments « OutilECAS/Selection/Agressivite/TypeTrafic » et « FractVL » du fichier "
+                        "de projet.)");
+}
+
 double frmECAS::DatabaseTruckFactor(const core::RowSet& rows, int r, QStringList& refused) {
-  const double tf = objectives::NumberOrEmpty(rows.Value(r, QStringLiteral("TF"))).value_or(0.0);
-  if (tf >= 0.0 && tf <= objectives::kTruckFactorMax) return tf;
-  refused << QStringLiteral("« %1 » (%2)")
-                 .arg(rows.Value(r, QStringLiteral("NomTypeVL")).toString(), QLocale().toString(tf, 'g', 15));
+  // A factor missing (Null, or an empty text another program left) or that is no number is
+  // refused as one beyond the limits: the row shows 0 and the user types the factor.
+  const QVariant value = rows.Value(r, QStringLiteral("TF"));
+  const std::optional<double> tf = objectives::NumberIfAny(value);
+  if (tf && *tf >= 0.0 && *tf <= objectives::kTruckFactorMax) return *tf;
+  const QString given = tf ? QLocale().toString(*tf, 'g', 15)
+                           : objectives::IsEmptyValue(value) ? QStringLiteral("vide")
+                                                             : QStringLiteral("« %1 »").arg(value.toString());
+  refused << QStringLiteral("« %1 » (TF %2)").arg(rows.Value(r, QStringLiteral("NomTypeVL")).toString(), given);
   // The project's default is what the window shows: a file saved with the database's factor
   // would not open again.
   core::Execute(m_Conn,

@@ -227,6 +227,8 @@ class frmECAS : public QWidget {
   /// 0 for one beyond what the factor's box and the project file take; the project's copy
   /// ClassesVL<n>, which the file carries, then holds 0 too, and the type's name and factor
   /// go to `refused`.
+  /// The file's elements a message about the default factor is about, while a file is read.
+  QString FileElements() const;
   double DatabaseTruckFactor(const core::RowSet& rows, int r, QStringList& refused);
 
   // The recalculation cycle of the input handlers: nothing while updating; otherwise
@@ -305,6 +307,9 @@ class frmECAS : public QWidget {
   std::optional<std::int32_t> m_DJMAMax;
   std::optional<std::int32_t> m_DJMAMin;
   bool m_HasTraficTypes = true;
+  /// Set while the window reads a project file: what it says of the default factor names
+  /// the file's elements it comes from.
+  bool m_ReadingFile = false;
   RefCollection<clsTraficTypeCboRef> m_TraficTypes;
   RefCollection<clsTruckTypeRef> m_TruckTypes;
   bool m_LowTraficNorm = false;

@@ -20,6 +20,7 @@
 #include "project/rowset_xml.h"
 
 using objectives::FileReadError;
+using objectives::FlagScope;
 using objectives::ToolSection;
 using objectives::VehicleClassColumns;
 
@@ -160,6 +161,7 @@ bool frmECAS::ApplySection(const ToolSection& section) {
 
     // An empty road type is no road type, not road type 0 without heavy-traffic types:
     // the file's method stands.
+    FlagScope reading(m_ReadingFile);
     bool hasObjectives = false;
     if (!m_RoadType) {
       m_HasTraficTypes = true;
@@ -170,6 +172,16 @@ bool frmECAS::ApplySection(const ToolSection& section) {
         if (hasObjectives) {
           SelectDefaultTraficType();
           LookupDefaultTF();
+        } else if (m_TraficType && m_ECASTool->OptTF() == 1) {
+          // The file's heavy-traffic type, whose default factor the project uses, has none
+          // in this database: the window takes the factor as it would with no type chosen,
+          // and says so rather than keep the file's factor under no type.
+          const std::int16_t missing = *m_TraficType;
+          m_TraficType.reset();
+          SelectDefaultTraficType();
+          LookupDefaultTF();
+          hasObjectives = m_TraficType.has_value();
+          ShowMessage(traffic::TraficTypeMissingText(missing, m_RoadTypeName), MsgButtons::Ok, MsgIcon::Information);
         }
       } else {
         m_ECASTool->setOptTF(2);

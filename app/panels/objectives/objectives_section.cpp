@@ -4,8 +4,10 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <exception>
 
+#include "base/error.h"
 #include "base/rounding.h"
 #include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
@@ -73,23 +75,29 @@ Objectives ReadSelection(const QDomElement& selection, Objectives o) {
   o.setLifeSpan(within("DureeVie", "SNG", kLifeSpanMin, kLifeSpanMax));
   // A design traffic is a count of axle loads: never below 0, as the traffic tool and the
   // design methods take it.
-  const std::optional<double> ecas = r.Optional(QStringLiteral("ECAS"), "DBL", 0, DBL_MAX, true);
+  const std::optional<double> ecas =
+      r.Optional(QStringLiteral("ECAS"), "DBL", ObjectivesRule("ECAS").min, ObjectivesRule("ECAS").max, true);
   o.setECAS(ecas ? QVariant(*ecas) : QVariant());
   o.setUseECASTool(r.Boolean(QStringLiteral("UtiliserOutilECAS")));
   // Files of earlier versions have no deferred asphalt: none.
-  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed")) ? r.Number(QStringLiteral("BB_Differed"), "SNG", 0, 100)
-                                                             : 0.0);
-  o.setFR(within("FR", "SNG", 0, kRoadFactorMax));
+  const controls::ValueRule& deferred = ObjectivesRule("BB_Differed");
+  o.setParachevementHBB(r.Has(QStringLiteral("BB_Differed"))
+                            ? r.Number(QStringLiteral("BB_Differed"), "SNG", deferred.min, deferred.max)
+                            : 0.0);
+  o.setFR(within("FR", "SNG", ObjectivesRule("FR").min, kRoadFactorMax));
   o.setDJMAMax(value("DJMAMax", "LNG"));
   o.setDJMAMin(value("DJMAMin", "LNG"));
-  o.sethadmis(within("hadmis", "SNG", Cryomod::kAdmissibleHeaveMin, Cryomod::kAdmissibleHeaveMax));
+  o.sethadmis(within("hadmis", "SNG", ObjectivesRule("hadmis").min, ObjectivesRule("hadmis").max));
   o.setHRO(r.Boolean(QStringLiteral("HRO")));
-  o.setPSIf(value("PSIf", "SNG"));
-  o.setPSIi(value("PSIi", "SNG"));
+  o.setPSIf(within("PSIf", "SNG", kServiceabilityMin, kServiceabilityMax));
+  o.setPSIi(within("PSIi", "SNG", kServiceabilityMin, kServiceabilityMax));
   o.setR(value("R", "SNG"));
   o.setRoadTypeName(value("NomTypeRoute", "STR").toString());
-  o.setSo(within("So", "SNG", 0, kStandardDeviationMax));
+  o.setSo(within("So", "SNG", ObjectivesRule("So").min, kStandardDeviationMax));
   o.setTraficClassName(value("NomClasseTrafic", "STR").toString());
+  // A speed is a whole number of km/h: the bounds hold for the number the file gives, not
+  // for the one it rounds to.
+  r.Optional(QStringLiteral("Vitesse"), "DBL", kSpeedMin, kSpeedMax, true);
   o.setVitesse(within("Vitesse", "INT", kSpeedMin, kSpeedMax));
   return o;
 }
@@ -114,7 +122,13 @@ void ReadTruckTypes(const QDomElement& section, ToolSection& tool) {
   // what the factor's box takes, or the project would save a factor it cannot read again.
   if (tool.vehicleClasses.FieldExists(QStringLiteral("TF"))) {
     for (int row = 0; row < tool.vehicleClasses.RowCount(); ++row) {
-      const std::optional<double> tf = NumberOrEmpty(tool.vehicleClasses.Value(row, QStringLiteral("TF")));
+      const QVariant value = tool.vehicleClasses.Value(row, QStringLiteral("TF"));
+      const std::optional<double> tf = NumberIfAny(value);
+      if (!tf && !IsEmptyValue(value))
+        throw FileReadError(traffic::UnreadableText(
+            reader.Path() + QStringLiteral("/RS, TF du type %1")
+                                .arg(tool.vehicleClasses.Value(row, QStringLiteral("TypeVL")).toString()),
+            value.toString()));
       if (tf && !(*tf >= 0.0 && *tf <= kTruckFactorMax))
         throw FileReadError(traffic::OutOfLimitsText(
             reader.Path() + QStringLiteral("/RS, TF du type %1").arg(tool.vehicleClasses.Value(row, QStringLiteral("TypeVL")).toString()),
@@ -148,13 +162,17 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     const QDomElement forecast = ToolPart(selection, QStringLiteral("Prevision"));
     const SectionReader r(forecast, base + QStringLiteral("Prevision"));
     ToolSection::Forecast f;
-    f.countingYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", 1900, 2100));
+    const controls::ValueRule& years = ObjectivesRule("AnneeComptage");
+    f.countingYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", years.min, years.max));
     f.countingTrafic = r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, kCountingTraficMax);
-    f.projectYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, 2100));
+    // The project's year is never before the count's, as its spinner holds it.
+    f.projectYear =
+        static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, years.max));
     // Always written, empty while the tool has no design life.
     f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", kLifeSpanMin, kLifeSpanMax, true);
-    f.Njrs = base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", 0, 365));
-    f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", 0, 1));
+    f.Njrs =
+        base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", ObjectivesRule("Njrs").min, ObjectivesRule("Njrs").max));
+    f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", ObjectivesRule("g").min, ObjectivesRule("g").max));
     f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
     f.DJMAMin = Whole32(r.Optional(QStringLiteral("DJMAMin"), "LNG", INT32_MIN, INT32_MAX));
     tool.forecast = f;
@@ -165,7 +183,8 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     const SectionReader r(factor, base + QStringLiteral("Agressivite"));
     ToolSection::Factor f;
     f.TF = r.Optional(QStringLiteral("TF"), "SNG", 0, kTruckFactorMax);
-    f.fractVL = base::CSng(r.Number(QStringLiteral("FractVL"), "SNG", 0, 1));
+    f.fractVL = base::CSng(
+        r.Number(QStringLiteral("FractVL"), "SNG", ObjectivesRule("FractVL").min, ObjectivesRule("FractVL").max));
     f.optTF = static_cast<std::int16_t>(r.Number(QStringLiteral("OptTF"), "INT", INT16_MIN, INT16_MAX));
     f.roadType = Whole16(r.Optional(QStringLiteral("TypeRoute"), "INT", INT16_MIN, INT16_MAX));
     f.roadTypeName = r.Text(QStringLiteral("NomTypeRoute"));
@@ -174,7 +193,10 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     // With the classification's method the classification is always written: without it,
     // the mean truck factor, and the design traffic, would be empty.
     if (classification.isNull() && f.optTF == 0)
-      throw FileReadError(traffic::MissingElementText(r.Path() + QStringLiteral("/Classification")));
+      throw FileReadError(traffic::MissingElementText(r.Path() + QStringLiteral("/Classification")) +
+                          QStringLiteral(" L'élément « %1/OptTF » (0) demande le facteur par classification des "
+                                         "véhicules lourds.")
+                              .arg(r.Path()));
     double counted = 0.0;
     for (QDomElement vl = classification.firstChildElement(); !vl.isNull(); vl = vl.nextSiblingElement()) {
       const SectionReader v(vl, r.Path() + QStringLiteral("/Classification/") + vl.tagName());
@@ -207,15 +229,27 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
       const SectionReader dr(direction, r.Path() + QLatin1Char('/') + name);
       ToolSection::Direction& dir = l.directions[d - 1];
       dir.lanes = static_cast<std::int16_t>(dr.AttributeNumber(direction, QStringLiteral("NbVoies"), "INT", 1, 3));
-      dir.fraction = base::CSng(dr.AttributeNumber(direction, QStringLiteral("FractDirTrafic"), "SNG", 0, 1));
+      dir.fraction = base::CSng(dr.AttributeNumber(direction, QStringLiteral("FractDirTrafic"), "SNG",
+                                                   ObjectivesRule("FractDirTrafic").min,
+                                                   ObjectivesRule("FractDirTrafic").max));
       for (std::int16_t j = 1; j <= dir.lanes; ++j) {
         const QString laneName = QStringLiteral("Voie%1").arg(j);
         const QDomElement lane = direction.firstChildElement(laneName);
         const SectionReader lr(lane, dr.Path() + QLatin1Char('/') + laneName);
         // Lane 1 carries the traffic it is given; only the other lanes take a larger factor.
-        dir.FS[j - 1] = base::CSng(lr.AttributeNumber(lane, QStringLiteral("FS"), "SNG", 1, j == 1 ? 2 : 9));
+        dir.FS[j - 1] = base::CSng(lr.AttributeNumber(lane, QStringLiteral("FS"), "SNG", ObjectivesRule("FS").min,
+                                                      j == 1 ? kFirstLaneFactorMax : ObjectivesRule("FS").max));
       }
     }
+    // The window gives the second direction what the first leaves: shares that do not
+    // make the whole traffic are no distribution it could show.
+    const double total =
+        static_cast<double>(l.directions[0].fraction) + static_cast<double>(l.directions[1].fraction);
+    if (std::fabs(total - 1.0) > 1e-6)
+      throw FileReadError(traffic::DirectionSharesText(r.Path() + QStringLiteral("/Direction1/@FractDirTrafic"),
+                                                       l.directions[0].fraction,
+                                                       r.Path() + QStringLiteral("/Direction2/@FractDirTrafic"),
+                                                       l.directions[1].fraction));
     tool.lanes = l;
   }
   tool.hasSelection = true;
@@ -296,7 +330,26 @@ bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& se
           const QDomElement rs = rows.firstChildElement(QStringLiteral("RS"));
           if (rs.isNull())
             throw FileReadError(traffic::MissingElementText(QStringLiteral("Objectifs/ObjectifsRouteRS/RS")));
-          read.roadObjectives = project::XmlReadRowset(rs, RoadObjectivesColumns());
+          try {
+            read.roadObjectives = project::XmlReadRowset(rs, RoadObjectivesColumns());
+          } catch (const base::Error& e) {
+            throw FileReadError(QStringLiteral("L'élément « Objectifs/ObjectifsRouteRS/RS » ne peut être lu : %1")
+                                    .arg(ErrorDescriptionText(e)));
+          }
+          // The rows join the project's by their bounds, and a class is found again by
+          // them: bounds that no class can have are refused here, named.
+          const core::RowSet& rowset = *read.roadObjectives;
+          for (int row = 0; row < rowset.RowCount(); ++row) {
+            for (const char* column : {"DJMAMin", "DJMAMax"}) {
+              if (!rowset.FieldExists(QLatin1String(column))) continue;
+              if (const auto problem = objtexts::ClassBoundProblem(column, rowset.Value(row, QLatin1String(column))))
+                throw FileReadError(QStringLiteral("La ligne %1 de l'élément « Objectifs/ObjectifsRouteRS/RS » "
+                                                   "(classe « %2 ») ne peut être lue : %3.")
+                                        .arg(row + 1)
+                                        .arg(rowset.Value(row, QStringLiteral("ClasseDJMA")).toString().trimmed(),
+                                             *problem));
+            }
+          }
         }
         return true;
       },
@@ -304,8 +357,14 @@ bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& se
   if (!readable) return false;
 
   const QDomElement tool = root.firstChildElement(QString::fromLatin1(kToolSectionName));
+  const bool toolMode = read.selection ? read.selection->UseECASTool() : current.UseECASTool();
+  // The tool's section holds the design traffic and life span the project uses: without
+  // it they would be empty, which the project never saved.
+  if (tool.isNull() && read.selection && toolMode) {
+    if (failure) *failure = objtexts::ToolSectionMissingText();
+    return false;
+  }
   if (!tool.isNull()) {
-    const bool toolMode = read.selection ? read.selection->UseECASTool() : current.UseECASTool();
     if (!toolMode) {
       if (failure) *failure = objtexts::ToolSectionOutsideToolText();
       return false;

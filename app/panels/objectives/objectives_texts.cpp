@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 #include "core/model/objectives.h"
 #include "core/widgets/strings.h"
@@ -45,6 +46,27 @@ std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& dj
   return std::nullopt;
 }
 
+std::optional<QString> ClassBoundProblem(const char* column, const QVariant& value) {
+  if (objectives::IsEmptyValue(value)) return std::nullopt;
+  const std::optional<double> n = objectives::NumberIfAny(value);
+  if (n && *n >= 0.0 && *n <= 2147483647.0 && *n == std::floor(*n)) return std::nullopt;
+  return QStringLiteral("%1 « %2 » n'est pas un nombre entier de véhicules par jour (de 0 à 2147483647)")
+      .arg(QLatin1String(column), n ? QLocale().toString(*n, 'g', 15) : value.toString());
+}
+
+std::optional<QString> ClassColumnProblem(const char* column, const QVariant& value) {
+  if (objectives::IsEmptyValue(value) || objectives::NumberIfAny(value)) return std::nullopt;
+  return QStringLiteral("%1 « %2 » n'est pas un nombre").arg(QLatin1String(column), value.toString());
+}
+
+QString ClassesNotOfferedText(const QString& roadTypeName, const QStringList& problems) {
+  return QStringLiteral(
+             "La table des objectifs de la base de données donne à des classes de trafic du type de route « %1 » des "
+             "bornes qu'aucune classe ne peut avoir :\n\n%2\n\nCes classes ne sont pas offertes : corrigez la base "
+             "de données.")
+      .arg(roadTypeName, problems.join(QLatin1Char('\n')));
+}
+
 QString RefusedObjectivesReason(const Objectives& o) {
   const std::optional<float> R = o.R(), PSIi = o.PSIi(), PSIf = o.PSIf(), lifeSpan = o.LifeSpan(), So = o.So(),
                              FR = o.FR();
@@ -54,6 +76,13 @@ QString RefusedObjectivesReason(const Objectives& o) {
   QStringList reasons;
   if (R && !(*R >= 0.5f && *R < 1.0f))
     reasons << QStringLiteral("la fiabilité R (%1) doit être d'au moins 0,5 et inférieure à 1").arg(Number(*R));
+  for (const auto& [name, value] : {std::pair{"PSIi", PSIi}, std::pair{"PSIf", PSIf}}) {
+    if (value && !within(*value, objectives::kServiceabilityMin, objectives::kServiceabilityMax))
+      reasons << QStringLiteral("l'indice de viabilité %1 (%2) doit être de %3 à %4")
+                     .arg(QLatin1String(name), Number(*value))
+                     .arg(objectives::kServiceabilityMin)
+                     .arg(objectives::kServiceabilityMax);
+  }
   if (PSIi && PSIf && !(*PSIi > *PSIf))
     reasons << QStringLiteral("l'indice de viabilité initial PSIi (%1) doit dépasser l'indice final PSIf (%2)")
                    .arg(Number(*PSIi), Number(*PSIf));
@@ -99,11 +128,23 @@ QString ClassRefusedText(const QString& className, const QString& roadTypeName, 
       .arg(className, roadTypeName, reason);
 }
 
-QString RoadTypeMissingText(const QString& roadTypeName) {
+QString RoadTypeMissingText(const QString& roadTypeName, std::int16_t key) {
   return QStringLiteral(
-             "Le type de route « %1 » n'existe pas dans la base de données.\n\n"
+             "Le type de route « %1 » (clé %2 de l'élément « Objectifs/Selection/TypeRoute ») n'existe pas dans la "
+             "base de données.\n\n"
              "Le projet n'a plus de type de route : choisissez-en un autre.")
-      .arg(roadTypeName);
+      .arg(roadTypeName)
+      .arg(key);
+}
+
+QString ClassKeyMissingReason(const QString& key, bool roadType) {
+  if (!roadType)
+    return QStringLiteral("l'élément « Objectifs/Selection/TypeRoute » ne donne aucun type de route pour la classe "
+                          "« %1 » de l'élément « Objectifs/Selection/ClasseTrafic »")
+        .arg(key);
+  return QStringLiteral("la clé « %1 » de l'élément « Objectifs/Selection/ClasseTrafic » ne désigne aucune classe de "
+                        "ce type de route dans la table des objectifs")
+      .arg(key);
 }
 
 QString ChoiceFailedText() { return QStringLiteral("Le choix n'a pu être appliqué aux objectifs du projet."); }
@@ -112,7 +153,15 @@ QString ToolFailedText() { return QStringLiteral("L'outil de calcul des ÉCAS n'
 
 QString ToolSectionOutsideToolText() {
   return QStringLiteral(
-      "L'élément « Objectifs/OutilECAS » ne peut être lu : le fichier n'utilise pas l'outil de calcul des ÉCAS.");
+      "L'élément « Objectifs/OutilECAS » ne peut être lu : l'élément « Objectifs/Selection/UtiliserOutilECAS » dit "
+      "que le projet n'utilise pas l'outil de calcul des ÉCAS.");
+}
+
+QString ToolSectionMissingText() {
+  return QStringLiteral(
+      "L'élément « Objectifs/OutilECAS » manque au fichier, alors que l'élément "
+      "« Objectifs/Selection/UtiliserOutilECAS » dit que le projet utilise l'outil de calcul des ÉCAS : les ÉCAS de "
+      "conception et la durée de vie du projet sont les siens.");
 }
 
 }  // namespace objtexts

@@ -3,8 +3,10 @@
 // and the messages the panel composes itself.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <optional>
 
 class Objectives;
@@ -42,17 +44,33 @@ struct ClassItem {
 /// another code or a bound that the code needs and the row lacks.
 std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& djmaMin, const QVariant& djmaMax);
 
+/// What is wrong with the bound `column` (DJMAMin, DJMAMax) of a class row, `value`, in
+/// French and naming it: nothing when it is empty or a whole number of vehicles per day
+/// (0 to 2 147 483 647), which a class's key can name and its row be found again by.
+std::optional<QString> ClassBoundProblem(const char* column, const QVariant& value);
+
+/// Why a class row's value `column` that the objectives take is no number (a text another
+/// program left in the database), or nothing.
+std::optional<QString> ClassColumnProblem(const char* column, const QVariant& value);
+
+/// The message of classes of a road type not offered, their bounds being no class bounds.
+QString ClassesNotOfferedText(const QString& roadTypeName, const QStringList& problems);
+
 /// Why the modules would refuse the objectives of `o` (reliability from 0.5 to below 1,
-/// PSIi above PSIf, So from 0 to 1, FR from 0 to 10, a speed of 25 to 100 km/h, an
-/// admissible heave of 0.001 to 1000 m), or the life-span box would (a design life of 1 to
-/// 100 years); empty when they would take them. Empty values are not checked.
+/// PSIi and PSIf from 0 to 5 with PSIi above PSIf, So from 0 to 1, FR from 0 to 10, a
+/// speed of 25 to 100 km/h, an admissible heave of 0.001 to 1000 m), or the life-span box
+/// would (a design life of 1 to 100 years); empty when they would take them. Empty values
+/// are not checked.
 QString RefusedObjectivesReason(const Objectives& o);
 /// The reason of a class whose row is no longer in the objectives table.
 QString ClassRowMissingReason();
 /// The message of a class taken as no class.
 QString ClassRefusedText(const QString& className, const QString& roadTypeName, const QString& reason);
 /// The message of a road type that neither the database nor the file offers.
-QString RoadTypeMissingText(const QString& roadTypeName);
+QString RoadTypeMissingText(const QString& roadTypeName, std::int16_t key);
+/// Why the class a file names is not the project's: its key names no class of the road
+/// type, or the file gives no road type (`roadType` false).
+QString ClassKeyMissingReason(const QString& key, bool roadType);
 
 /// What could not be done, for the messages of the handlers.
 QString ChoiceFailedText();
@@ -60,5 +78,7 @@ QString EntryFailedText();
 QString ToolFailedText();
 /// The message of a file whose traffic section lies outside tool mode.
 QString ToolSectionOutsideToolText();
+/// The tool's section missing from a file that uses the tool.
+QString ToolSectionMissingText();
 
 }  // namespace objtexts

@@ -1,7 +1,10 @@
 #include "panels/objectives/panel_support.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QVariantMap>
+
+#include <cmath>
 
 #include "base/error.h"
 #include "controls/control_support.h"
@@ -60,6 +63,20 @@ std::optional<double> NumberOrEmpty(const QVariant& value) {
   bool ok = false;
   const double x = value.toDouble(&ok);
   if (!ok) base::RaisePlatform(base::errTypeMismatch);
+  return x;
+}
+
+bool IsEmptyValue(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) return true;
+  return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
+}
+
+std::optional<double> NumberIfAny(const QVariant& value) {
+  if (IsEmptyValue(value)) return std::nullopt;
+  bool ok = false;
+  const double x = value.typeId() == QMetaType::QString ? QLocale::c().toDouble(value.toString().trimmed(), &ok)
+                                                        : value.toDouble(&ok);
+  if (!ok || !std::isfinite(x)) return std::nullopt;
   return x;
 }
 

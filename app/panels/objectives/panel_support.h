@@ -12,40 +12,26 @@
 #include "controls/panel_kit.h"
 #include "core/widgets/handler_tools.h"
 #include "panels/objectives/file_reading.h"
+#include "panels/objectives/objectives_rules.h"
 
 class NumBox;
 class QWidget;
 
 namespace objectives {
 
-// The limits of the traffic values, the same whether typed in a box or read from a project
-// file: generous for any real road, and such that whatever is taken can be computed, saved
-// and opened again.
-/// A design life, in years.
-inline constexpr double kLifeSpanMin = 1.0;
-inline constexpr double kLifeSpanMax = 100.0;
-/// A counted AADT, in vehicles per day: the busiest highways carry about half of it.
-inline constexpr double kCountingTraficMax = 1000000.0;
-/// A truck factor, mean or of a truck type, in ÉCAS per heavy vehicle: real ones lie
-/// between 0.1 and a few units.
-inline constexpr double kTruckFactorMax = 100.0;
-/// The vehicles of one type in a classification count: a year of the busiest truck
-/// route, several times over; the counts of the delivered types still add up within a
-/// 32-bit total.
-inline constexpr double kTruckCountMax = 100000000.0;
-
-// The design objectives of a road class, the same whether they come from the objectives
-// table or from a project file: within what the modules that take them accept and show,
-// so that the objectives never hold a value the modules refuse.
-/// A standard deviation So: the AASHTO panel's box takes 0 to 1 (real ones lie near 0.45).
-inline constexpr double kStandardDeviationMax = 1.0;
-/// A road-type factor FR of the frost protection: the delivered table gives 0.75 to 1; ten
-/// times the protection a road needs is far beyond any road, and its thicknesses can still
-/// be computed and shown.
-inline constexpr double kRoadFactorMax = 10.0;
-/// A design speed, km/h, as the AASHTO design takes it.
-inline constexpr double kSpeedMin = 25.0;
-inline constexpr double kSpeedMax = 100.0;
+// The limits of the values, by the names the code has long used; each is its rule in the
+// table of objectives_rules.h.
+inline constexpr double kLifeSpanMin = ObjectivesRule("DureeVie").min;
+inline constexpr double kLifeSpanMax = ObjectivesRule("DureeVie").max;
+inline constexpr double kCountingTraficMax = ObjectivesRule("DJMAComptage").max;
+inline constexpr double kTruckFactorMax = ObjectivesRule("TF").max;
+inline constexpr double kTruckCountMax = ObjectivesRule("NbVL").max;
+inline constexpr double kStandardDeviationMax = ObjectivesRule("So").max;
+inline constexpr double kRoadFactorMax = ObjectivesRule("FR").max;
+inline constexpr double kSpeedMin = ObjectivesRule("Vitesse").min;
+inline constexpr double kSpeedMax = ObjectivesRule("Vitesse").max;
+inline constexpr double kServiceabilityMin = ObjectivesRule("PSIi").min;
+inline constexpr double kServiceabilityMax = ObjectivesRule("PSIi").max;
 
 /// The updating guard of both windows.
 using ::FlagScope;
@@ -66,5 +52,11 @@ void ShowNumber(NumBox* box, double value);
 
 /// The number a QVariant holds, nothing when it is empty or null.
 std::optional<double> NumberOrEmpty(const QVariant& value);
+
+/// Whether a value of a table holds nothing: no value, Null, or a text of blanks.
+bool IsEmptyValue(const QVariant& value);
+/// The number a value of a table holds; nothing when it holds none or something that is
+/// no number (a text a database of another program left there). Never raises.
+std::optional<double> NumberIfAny(const QVariant& value);
 
 }  // namespace objectives

@@ -60,10 +60,19 @@ QString RefusedDefaultFactorText(double factor, double percent, double low, doub
       .arg(QLocale().toString(percent, 'f', 1), Number(factor), Number(low), Number(high));
 }
 
+QString UnreadableDefaultFactorText(const QString& text, double percent) {
+  return QStringLiteral(
+             "La base de données donne à ce type de trafic lourd, pour %1 % de véhicules lourds, le coefficient "
+             "d'agressivité par défaut (TF) « %2 », qui n'est pas un nombre.\n\nLe coefficient reste vide : "
+             "choisissez une autre méthode ou corrigez la base de données.")
+      .arg(QLocale().toString(percent, 'f', 1), text);
+}
+
 QString RefusedTruckFactorsText(const QStringList& types, double low, double high) {
   return QStringLiteral(
-             "La base de données donne à ces types de véhicules lourds un coefficient d'agressivité hors des limites "
-             "permises (%1 à %2) :\n\n%3\n\nLeur coefficient est remplacé par 0 : saisissez-le dans la "
+             "La base de données donne à ces types de véhicules lourds un coefficient d'agressivité (TF) vide, qui "
+             "n'est pas un nombre ou hors des limites permises (%1 à %2) :\n\n%3\n\nLeur coefficient est remplacé "
+             "par 0 : saisissez-le dans la "
              "classification des véhicules lourds.")
       .arg(Number(low), Number(high), types.join(QLatin1Char('\n')));
 }
@@ -91,6 +100,24 @@ QString OutOfLimitsText(const QString& element, double value, double low, double
 
 QString UnreadableText(const QString& element, const QString& text) {
   return QStringLiteral("La valeur « %1 » de l'élément « %2 » du fichier ne peut être lue.").arg(text, element);
+}
+
+QString DirectionSharesText(const QString& first, float firstShare, const QString& second, float secondShare) {
+  // A single's share, told as the box shows it rather than as the double it widens to.
+  const auto percent = [](float share) { return QLocale().toString(static_cast<double>(share) * 100.0, 'g', 6); };
+  return QStringLiteral("Le fichier donne à l'élément « %1 » la part %2 % et à l'élément « %3 » la part %4 % : "
+                        "les deux directions doivent se partager tout le trafic (100 %).")
+      .arg(first, percent(firstShare), second, percent(secondShare));
+}
+
+QString TraficTypeMissingText(std::int16_t type, const QString& roadTypeName) {
+  return QStringLiteral(
+             "Le type de trafic lourd %1 de l'élément « OutilECAS/Selection/Agressivite/TypeTrafic » n'a pas de "
+             "coefficient d'agressivité par défaut pour le type de route « %2 » dans la base de données.\n\nLe "
+             "coefficient par défaut est celui d'aucun type de trafic lourd : choisissez-en un dans l'outil de calcul "
+             "des ÉCAS.")
+      .arg(type)
+      .arg(roadTypeName);
 }
 
 QString MissingElementText(const QString& element) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <exception>
 
 namespace traffic {
@@ -119,6 +120,8 @@ QString RefusedDefaultFactorText(double factor, double percent, double low, doub
 
 /// The notice of truck types whose factor in the database lies beyond `low` to `high`:
 /// each an entry "« name » (factor)"; each type takes 0 instead.
+/// A default truck factor of the database that is no number.
+QString UnreadableDefaultFactorText(const QString& text, double percent);
 QString RefusedTruckFactorsText(const QStringList& types, double low, double high);
 
 /// The message of an input `what` that the traffic object or its calculation refused.
@@ -131,6 +134,10 @@ QString OutOfLimitsText(const QString& element, double value, double low, double
 /// The message of a value of the project file that cannot be read.
 QString UnreadableText(const QString& element, const QString& text);
 /// The message of a required element missing from the project file.
+/// The two directions' shares of a file, which do not make the whole traffic.
+QString DirectionSharesText(const QString& first, float firstShare, const QString& second, float secondShare);
+/// A file's heavy-traffic type that has no default factor in the database any more.
+QString TraficTypeMissingText(std::int16_t type, const QString& roadTypeName);
 QString MissingElementText(const QString& element);
 /// The message of a truck type of the file's classification that the file does not list.
 QString UnknownTruckTypeText(const QString& key, const QString& element);

@@ -254,6 +254,103 @@ const Door kDoors[] = {
          EXPECT_EQ(row.nmbTFTruck->Value().toDouble(), 0.0);
        }
      }},
+    // The objectives of a class row are held to what the modules take, with the class's
+    // other checks: chosen, the class is refused naming the value, and the project has no
+    // class.
+    {"database class PSIi 6",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ObjectifsRoute SET PSIi = 6 WHERE TypeRoute = 1"));
+       w.SaveCloseAndReopen();
+       ChooseText(w.ObjectivesCtl()->cboRoadType, QStringLiteral("Autoroute"));
+       ChooseText(w.ObjectivesCtl()->cboTraficClass, QStringLiteral("entre 20000 et 50000"));
+       return QString();
+     },
+     {"PSIi (6)", "de 0 à 5"},
+     [](WorkedProject& w) { EXPECT_FALSE(w.ObjectivesCtl()->ObjectivesData()->TraficClass()); }},
+    {"database class PSIf not a number",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ObjectifsRoute SET PSIf = 'x' WHERE TypeRoute = 1"));
+       w.SaveCloseAndReopen();
+       ChooseText(w.ObjectivesCtl()->cboRoadType, QStringLiteral("Autoroute"));
+       ChooseText(w.ObjectivesCtl()->cboTraficClass, QStringLiteral("entre 20000 et 50000"));
+       return QString();
+     },
+     {"PSIf « x »"},
+     [](WorkedProject& w) { EXPECT_FALSE(w.ObjectivesCtl()->ObjectivesData()->TraficClass()); }},
+    // A class whose bound is no number could not be found again by its key: it is not
+    // offered, and the user is told which.
+    {"database class bound not a number",
+     [](WorkedProject& w) {
+       InDatabase(w,
+                  QStringLiteral("UPDATE ObjectifsRoute SET DJMAMin = 'abc' WHERE TypeRoute = 1 AND ClasseDJMA = 'lt'"));
+       w.SaveCloseAndReopen();
+       ChooseText(w.ObjectivesCtl()->cboRoadType, QStringLiteral("Autoroute"));
+       return QString();
+     },
+     {"Autoroute", "DJMAMin « abc »"},
+     [](WorkedProject& w) {
+       EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("inférieur à 20000")), -1);
+       EXPECT_GE(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("entre 20000 et 50000")), 0);
+     }},
+    // A truck factor missing from the user's database, as one beyond its bounds: named,
+    // and the type computes on the 0 its row shows.
+    {"database truck type factor empty",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ClassesVL SET TF = '' WHERE TypeVL = 'AUT'"));
+       frmECAS* traffic = StartTraffic(w);
+       Click(traffic->cmdTFClassification);
+       for (const frmECAS::TruckRow& row : traffic->TruckRows())
+         if (row.lblTruckTypeName->text() == QStringLiteral("Autobus")) Type(row.nmbNbTrucks, QStringLiteral("10"));
+       Click(traffic->cmdOK);
+       return QString();
+     },
+     {"Autobus", "TF vide"},
+     [](WorkedProject& w) {
+       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
+       for (const frmECAS::TruckRow& row : traffic->TruckRows()) {
+         if (row.lblTruckTypeName->text() != QStringLiteral("Autobus")) continue;
+         ASSERT_TRUE(traffic->Tool()->TruckTypeExists("AUT"));
+         EXPECT_EQ(traffic->Tool()->TruckType("AUT").TF(), 0.0f);
+         EXPECT_EQ(row.nmbTFTruck->Value().toDouble(), 0.0);
+       }
+     }},
+    // The heavy-traffic type of a project whose default factors the database no longer
+    // has: the project opens saying so, with no type and no factor, as the window would
+    // give them.
+    {"database heavy-traffic type without factors",
+     [](WorkedProject& w) {
+       frmECAS* traffic = StartTraffic(w);
+       Type(traffic->nmbFractVL, QStringLiteral("12"));
+       ChooseText(traffic->cboTraficType, QStringLiteral("Rural"));
+       Click(traffic->cmdOK);
+       InDatabase(w, QStringLiteral("DELETE FROM ObjectifsTrafic WHERE TypeRoute = 2 AND TypeTrafic = 2"));
+       w.SaveCloseAndReopen();
+       return QString();
+     },
+     {"OutilECAS/Selection/Agressivite/TypeTrafic", "Route nationale"},
+     [](WorkedProject& w) {
+       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
+       EXPECT_FALSE(traffic->Tool()->TF());
+       EXPECT_EQ(traffic->cboTraficType->currentIndex(), -1);
+     }},
+    // No default factor for the share of heavy vehicles of the file: said, naming it.
+    {"database default factor missing for the share",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral(
+                         "DELETE FROM ObjectifsTrafic WHERE TypeRoute = 2 AND TypeTrafic = 2 AND FractVLMax > 10"));
+       frmECAS* traffic = StartTraffic(w);
+       Type(traffic->nmbFractVL, QStringLiteral("12"));
+       ChooseText(traffic->cboTraficType, QStringLiteral("Rural"));
+       Click(traffic->cmdOK);
+       w.SaveCloseAndReopen();
+       return QString();
+     },
+     {"12,0 %", "TypeTrafic", "FractVL"},
+     [](WorkedProject& w) {
+       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
+       EXPECT_FALSE(traffic->Tool()->TF());
+       EXPECT_EQ(traffic->cboTraficType->currentText(), QStringLiteral("Rural"));
+     }},
     FileRow("material rows unit cost 1e30", "GB-20", "CoutUnitaire", "1e30", {"GB-20", "CoutUnitaire", "1E+30"}),
     FileRow("material rows unit cost -5", "GB-20", "CoutUnitaire", "-5", {"GB-20", "CoutUnitaire", "-5"}),
     FileRow("material rows K1 of an asphalt", "ESG-14", "K1", "1000", {"ESG-14", "K1 = 1000", "AASHTO"}),

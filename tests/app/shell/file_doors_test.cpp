@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/panels/frost/ssr_widgets.h"
+#include "axlon/ecas_tool.h"
 #include "base/dates.h"
 #include "clivane/climate_data.h"
 #include "controls/num_box.h"
@@ -34,6 +35,8 @@
 #include "panels/climate/ctl_climate.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/frost/ctl_ssr_ui.h"
+#include "panels/objectives/ctl_objectives.h"
+#include "panels/objectives/frm_ecas.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
@@ -61,7 +64,10 @@ struct FileEdit {
 };
 
 void Apply(QDomDocument& doc, const FileEdit& e) {
-  QDomElement element = XmlSelectSingleNode(doc, QStringLiteral("Document/") + QLatin1String(e.path)).toElement();
+  // An empty path: the root's own attributes.
+  QDomElement element =
+      *e.path == '\0' ? doc.documentElement()
+                      : XmlSelectSingleNode(doc, QStringLiteral("Document/") + QLatin1String(e.path)).toElement();
   ASSERT_FALSE(element.isNull()) << e.path;
   if (e.remove) {
     element.parentNode().removeChild(element);
@@ -106,6 +112,9 @@ std::ostream& operator<<(std::ostream& os, const DoorCase& c) { return os << Doo
 ctlSSRui* Frost(const frmProject& w) { return dynamic_cast<ctlSSRui*>(Widgets(w.ctlProject1).ctlSSRui1); }
 ctlAASHTOui* Aashto(const frmProject& w) { return dynamic_cast<ctlAASHTOui*>(Widgets(w.ctlProject1).ctlAASHTOui1); }
 ctlClimate* Climate(const frmProject& w) { return dynamic_cast<ctlClimate*>(Widgets(w.ctlProject1).ctlClimate1); }
+ctlObjectives* Goals(const frmProject& w) {
+  return dynamic_cast<ctlObjectives*>(Widgets(w.ctlProject1).ctlObjectives1);
+}
 
 /// Every row's thickness as the layer table shows it is the one the AASHTO design and
 /// the frost simulation compute with, and so are the dry density and the water content
@@ -317,9 +326,37 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(Climate(w)->CLMData()->DateDebutGel(),
                              base::DateSerial(2001, 11, 20) + base::TimeSerial(6, 30, 0));
                  }},
+        DoorCase{"Climat IGsigma -100", Door::ProjectFile, {{"Climat/IGsigma", nullptr, "-100"}}, nullptr,
+                 {"IGsigma = -100", "-99"}},
+        // -99 is the deviation not given: the record's default takes its place.
+        DoorCase{"Climat IGsigma -99", Door::ProjectFile, {{"Climat/IGsigma", nullptr, "-99"}}, nullptr, {},
+                 [](frmProject& w) {
+                   const Clivane::ClimateData& r = *Climate(w)->CLMData();
+                   EXPECT_EQ(r.IGsigma(), -99.0f);
+                   EXPECT_GT(r.IG(), r.IGN()) << "a design winter colder than the normal one";
+                 }},
+        DoorCase{"Climat Tma 1e30", Door::ProjectFile, {{"Climat/Tma", nullptr, "1e30"}}, nullptr, {"Tma = 1e+30"}},
+        DoorCase{"Climat DateDebutGel year 1", Door::ProjectFile, {{"Climat/DateDebutGel", nullptr, "0001-01-01"}},
+                 nullptr, {"« DateDebutGel »", "0001-01-01"}},
+        DoorCase{"Climat Donnee dt -1", Door::ProjectFile, {{"Climat/CLM/Donnee", "dt", "-1"}}, nullptr,
+                 {"dt = -1"}},
+        // The asphalt's temperature of the climate is the one the AASHTO design takes.
+        DoorCase{"Climat TBB 0", Door::ProjectFile, {{"Climat/TBB", nullptr, "0"}}, nullptr, {},
+                 [](frmProject& w) {
+                   EXPECT_EQ(Climate(w)->CLMData()->TBB(), 0.0f);
+                   EXPECT_EQ(Aashto(w)->TBB(), 0.0);
+                 }},
+        // The document's own attributes: a date the file cannot hold again, a version
+        // this program does not read.
+        DoorCase{"Document DateCreation year 1", Door::ProjectFile, {{"", "DateCreation", "0001-01-01"}}, nullptr,
+                 {"DateCreation", "« 0001-01-01 »"}},
+        DoorCase{"Document FichierVersion 0", Door::ProjectFile, {{"", "FichierVersion", "0"}}, nullptr,
+                 {"FichierVersion", "« 0 »"}},
         // The station file's header, as the climate panel loads it.
-        DoorCase{"IGn 1e30", Door::StationFile, {}, "[Climat]\nIGn=1e30\n", {"IGN = 1e+30", "3500"}},
-        DoorCase{"IG_sigma 501", Door::StationFile, {}, "[Climat]\nIGn=1153.3\nIG_sigma=501\n", {"IGsigma = 501"}},
+        DoorCase{"IGn 1e30", Door::StationFile, {}, "[Climat]\nIGn=1e30\n", {"IGn = 1e+30", "3500"}},
+        DoorCase{"IG_sigma 501", Door::StationFile, {}, "[Climat]\nIGn=1153.3\nIG_sigma=501\n", {"IG_sigma = 501"}},
+        DoorCase{"IG_sigma -100", Door::StationFile, {}, "[Climat]\nIGn=1153.3\nIG_sigma=-100\n",
+                 {"IG_sigma = -100", "ligne 3"}},
         DoorCase{"IGn 3500", Door::StationFile, {}, "[Climat]\nIGn=3500\nIG_sigma=500\nLatitude=46.8\n", {},
                  [](frmProject& w) { EXPECT_EQ(Climate(w)->CLMData()->IGN(), 3500.0f); }},
         // The traffic tool's parts, which the program always writes.
@@ -338,7 +375,32 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"OutilECAS with an empty DureeVie", Door::ProjectFile,
                  {{"Objectifs/OutilECAS/Selection/Prevision/DureeVie", nullptr, ""}}, nullptr, {},
                  [](frmProject& w) { EXPECT_FALSE(Widgets(w.ctlProject1).ctlObjectives1->ObjectivesData()->LifeSpan()); }},
+        // The tool's section holds the project's design traffic and life span.
+        DoorCase{"OutilECAS missing while the tool is on", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS", nullptr, nullptr, true}}, nullptr,
+                 {"« Objectifs/OutilECAS » manque", "UtiliserOutilECAS"}},
+        // The two directions share the whole traffic, as the window gives them.
+        DoorCase{"OutilECAS directions 60 and 50", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS/Selection/Repartition/Direction1", "FractDirTrafic", "0.6"}}, nullptr,
+                 {"Direction1/@FractDirTrafic", "Direction2/@FractDirTrafic", "100 %"}},
+        DoorCase{"OutilECAS directions 60 and 40", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS/Selection/Repartition/Direction1", "FractDirTrafic", "0.6"},
+                  {"Objectifs/OutilECAS/Selection/Repartition/Direction2", "FractDirTrafic", "0.4"}},
+                 nullptr, {},
+                 [](frmProject& w) {
+                   const Axlon::ECASTool& tool = *Goals(w)->TrafficWindow()->Tool();
+                   EXPECT_EQ(tool.Direction(1).FractDirTrafic(), 0.6f);
+                   EXPECT_EQ(tool.Direction(2).FractDirTrafic(), 0.4f);
+                 }},
         // The objectives the modules take.
+        DoorCase{"Objectifs PSIi 5.5", Door::ProjectFile, {{"Objectifs/Selection/PSIi", nullptr, "5.5"}}, nullptr,
+                 {"Objectifs/Selection/PSIi", "hors des limites"}},
+        DoorCase{"Objectifs PSIf -1", Door::ProjectFile, {{"Objectifs/Selection/PSIf", nullptr, "-1"}}, nullptr,
+                 {"Objectifs/Selection/PSIf"}},
+        DoorCase{"Objectifs Vitesse 24.9", Door::ProjectFile, {{"Objectifs/Selection/Vitesse", nullptr, "24.9"}},
+                 nullptr, {"Objectifs/Selection/Vitesse", "24,9"}},
+        DoorCase{"Objectifs Vitesse 100.1", Door::ProjectFile, {{"Objectifs/Selection/Vitesse", nullptr, "100.1"}},
+                 nullptr, {"Objectifs/Selection/Vitesse", "100,1"}},
         DoorCase{"Objectifs hadmis 0", Door::ProjectFile, {{"Objectifs/Selection/hadmis", nullptr, "0"}}, nullptr,
                  {"Objectifs/Selection/hadmis", "hors des limites"}},
         DoorCase{"Objectifs hadmis -0.04", Door::ProjectFile, {{"Objectifs/Selection/hadmis", nullptr, "-0.04"}},

@@ -293,6 +293,20 @@ TEST_F(ClimateFileTest, MalformedWintersNameTheLineAndKeepTheRecord) {
       {"huge row", "[HIVER X]\n>Table: Températures\n>H\tT\n1e30\t-1\n", base::errOverflow, "ligne 7"},
       {"degree-days beyond a single", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n1e-30\t1e30\n", base::errOverflow,
        "ligne 7"},
+      // An air temperature no winter has, or a winter colder than the index's box shows:
+      // the row that makes it is named.
+      {"degree-day row of 1e30", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n31\t300\n30\t1e30\n",
+       base::errInvalidArgument, "ligne 8 : la température moyenne de la période"},
+      {"temperature of -1e30", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t-5\n24\t-1e30\n",
+       base::errInvalidArgument, "ligne 8 : le champ 2 de la table « Températures », Ta = -1e+30"},
+      {"temperature below absolute zero", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t-274\n",
+       base::errInvalidArgument, "ligne 7 : le champ 2 de la table « Températures », Ta = -274"},
+      {"temperature of 1e30", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t1e30\n24\t-5\n",
+       base::errInvalidArgument, "ligne 7"},
+      {"index beyond its box", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n90\t3000\n60\t2500\n",
+       base::errInvalidArgument, "ligne 8 : l'indice de gel de l'hiver à cette ligne, IG = 5500"},
+      {"start in year 1", "[HIVER X]\nDateDebut=0001-01-01\n>Table: Températures\n>H\tT\n24\t-1\n",
+       base::errInvalidArgument, "ligne 5 : DateDebut « 0001-01-01 »"},
       // A row of no length adds no interval: never dropped without a word.
       {"only row of negative hours", "[HIVER X]\n>Table: Températures\n>H\tT\n-3\t7\n", base::errInvalidArgument,
        "ligne 7 : le champ 1 de la table « Températures » (durée en heures) vaut « -3 »"},

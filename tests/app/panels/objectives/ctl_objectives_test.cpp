@@ -696,6 +696,29 @@ TEST_F(ObjectivesPanelTest, ASelectionThatCannotBeReadLeavesTheProjectsRowsAsThe
   EXPECT_FALSE(reopened->ObjectivesData()->LifeSpan());
 }
 
+// The rows of a file join the project's by their bounds, and a class is found again by
+// them: a row whose bound no class can have refuses the file, naming the row and the bound,
+// rather than offering a class that reads "entre -9223372036854775808 et 5000".
+TEST_F(ObjectivesPanelTest, ClassRowsOfAFileWithBoundsNoClassCanHaveAreRefusedNamingThem) {
+  Start();
+  ChooseNational();
+  const std::optional<QDomDocument> doc = panel->XMLSave();
+  ASSERT_TRUE(doc);
+  for (const char* bound : {"-1e30", "-1", "2000.5", "deux mille"}) {
+    QDomDocument damaged = Reparsed(*doc);
+    const QDomElement recordset = XmlSelectSingleNode(damaged, "Objectifs/ObjectifsRouteRS/RS/*").toElement();
+    const QDomElement data = recordset.firstChildElement().nextSiblingElement();  // after the schema
+    for (QDomElement row = data.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+      if (row.attribute("DJMAMin") == "5000") row.setAttribute("DJMAMin", bound);
+    messages.clear();
+    ctlObjectives* reopened = Make();
+    EXPECT_FALSE(reopened->XMLLoad(conn, kWindow + 1, damaged, QStringLiteral("1.0"))) << bound;
+    ASSERT_EQ(messages.size(), 1u) << bound;
+    EXPECT_TRUE(messages[0].text.contains("Objectifs/ObjectifsRouteRS")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains("DJMAMin")) << messages[0].text.toStdString();
+  }
+}
+
 struct BadSelection {
   const char* element;
   const char* value;  // nullptr: the element is removed
@@ -729,11 +752,20 @@ TEST_F(ObjectivesPanelTest, FileSelectionValuesAreCheckedAsTheBoxesAndMethodsWou
       {"FR", "1e30", false, "Objectifs/Selection/FR"},
       {"So", "1e30", false, "Objectifs/Selection/So"},
       {"Vitesse", "200", false, "Objectifs/Selection/Vitesse"},
+      // A speed is held to its bounds before it is rounded to whole km/h.
+      {"Vitesse", "24.9", false, "Objectifs/Selection/Vitesse"},
+      {"Vitesse", "100.1", false, "Objectifs/Selection/Vitesse"},
+      // The serviceability indices lie on their scale of 0 to 5, as the AASHTO boxes take
+      // them.
+      {"PSIi", "5.5", false, "Objectifs/Selection/PSIi"},
+      {"PSIf", "-1", false, "Objectifs/Selection/PSIf"},
       // Objectives the design methods would refuse open as no class, with a message.
       {"R", "1.5", true, "la fiabilité R"},
       {"PSIf", "4.5", true, "PSIi"},
       // A class whose row neither the database nor the file holds.
-      {"ClasseTrafic", "eq2000to4000", true, "cette classe n'est plus"},
+      {"ClasseTrafic", "eq2000to4000", true, "« eq2000to4000 » de l'élément « Objectifs/Selection/ClasseTrafic »"},
+      // A road type the database does not offer.
+      {"TypeRoute", "9", true, "clé 9 de l'élément « Objectifs/Selection/TypeRoute »"},
   };
   for (const BadSelection& c : cases) {
     QDomDocument d = Reparsed(*doc);
@@ -902,7 +934,10 @@ TEST_F(ObjectivesPanelTest, SectionsThatCannotBeReadAreRefused) {
   EXPECT_TRUE(messages[0].text.contains("Objectifs/OutilECAS"));
 }
 
-TEST_F(ObjectivesPanelTest, ToolFileWithoutTrafficSectionSetsTheWindowUpOnFirstUse) {
+// The traffic tool's section holds the design traffic and life span of a project that
+// uses the tool: a file without it is refused, naming it, rather than opened with them
+// emptied.
+TEST_F(ObjectivesPanelTest, ToolFileWithoutTrafficSectionIsRefusedNamingIt) {
   Start();
   ChooseNational();
   Click(panel->chkECAS);
@@ -910,25 +945,12 @@ TEST_F(ObjectivesPanelTest, ToolFileWithoutTrafficSectionSetsTheWindowUpOnFirstU
   ASSERT_TRUE(doc);
   QDomNode tool = XmlSelectSingleNode(*doc, "Objectifs/OutilECAS");
   tool.parentNode().removeChild(tool);
+  messages.clear();
   ctlObjectives* reopened = Make();
-  ASSERT_TRUE(reopened->XMLLoad(conn, kWindow + 1, *doc, QStringLiteral("1.0")));
-  ASSERT_NE(reopened->TrafficWindow(), nullptr);
-  EXPECT_FALSE(reopened->TrafficWindow()->IsSetUp());
-  EXPECT_FALSE(reopened->ECAS());
-  EXPECT_FALSE(reopened->ObjectivesData()->LifeSpan());
-  // Saved as it is, the file stays as it was: tool mode without a traffic section.
-  const std::optional<QDomDocument> again = reopened->XMLSave();
-  ASSERT_TRUE(again);
-  EXPECT_TRUE(XmlSelectSingleNode(*again, "Objectifs/OutilECAS").isNull());
-  // The button sets the window up with the objectives as they stand; the class then
-  // hands it its life again.
-  reopened->show();
-  Click(reopened->cmdECAS);
-  EXPECT_TRUE(reopened->TrafficWindow()->IsSetUp());
-  EXPECT_TRUE(reopened->TrafficWindow()->isVisible());
-  Choose(reopened->cboTraficClass, kClass2000);
-  EXPECT_EQ(reopened->TrafficWindow()->GetLifeSpan(), 25.0);
-  EXPECT_EQ(reopened->ObjectivesData()->LifeSpan(), 25.0f);
+  EXPECT_FALSE(reopened->XMLLoad(conn, kWindow + 1, *doc, QStringLiteral("1.0")));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains("« Objectifs/OutilECAS » manque")) << messages[0].text.toStdString();
+  EXPECT_TRUE(messages[0].text.contains("UtiliserOutilECAS")) << messages[0].text.toStdString();
 }
 
 // ---- Report -------------------------------------------------------------------------------

@@ -1,0 +1,47 @@
+#include "panels/climate/climate_rules.h"
+
+#include <QLocale>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "clivane/climate_data.h"
+
+namespace climate {
+
+const controls::ValueRule& ClimateRule(const char* name) {
+  for (const controls::ValueRule& rule : kClimateRules)
+    if (std::string_view(rule.name) == name) return rule;
+  std::abort();  // a name the table does not hold is a slip of the program's own
+}
+
+namespace {
+
+QString Number(double value) { return QLocale::c().toString(value, 'g', 7); }
+
+}  // namespace
+
+std::optional<QString> ClimateRefusal(const char* name, double value, const QString& spelled) {
+  const controls::ValueRule& rule = ClimateRule(name);
+  if (rule.Keeps(value)) return std::nullopt;
+  QString range = QStringLiteral("de ") + Number(rule.min) + QStringLiteral(" à ") + Number(rule.max);
+  if (rule.hasMarker) range += QStringLiteral(", ou %1 : non donné").arg(Number(rule.marker));
+  return spelled + QStringLiteral(" = ") + Number(value) + QStringLiteral(", hors des limites permises (") + range +
+         QStringLiteral(").");
+}
+
+std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record) {
+  const struct {
+    const char* name;
+    float value;
+  } values[] = {
+      {"IGN", record.IGN()},           {"IGsigma", record.IGsigma()}, {"Tma", record.Tma()},
+      {"TBB", record.TBB()},           {"Latitude", record.Latitude()}, {"DeltaIG", record.DeltaIG()},
+      {"DeltaT", record.DeltaT()},     {"Period", static_cast<float>(record.Period())},
+  };
+  for (const auto& v : values)
+    if (auto why = ClimateRefusal(v.name, static_cast<double>(v.value), QLatin1String(v.name))) return why;
+  return std::nullopt;
+}
+
+}  // namespace climate
