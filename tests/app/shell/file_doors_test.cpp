@@ -302,10 +302,19 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"AASHTO1993 CH1 K1 1000 without traffic", Door::ProjectFile,
                  {{"AASHTO1993/ECAS", nullptr, ""}, {"AASHTO1993/Couches/CH1", "K1", "1000"}}, nullptr,
                  {"« K1 »", "couche 1 (CH1)", "1000"}},
+        // The frost protection's factors and index are the objectives', the soil's and the
+        // climate's.
+        DoorCase{"Gel1994 IGN 2000", Door::ProjectFile, {{"Gel1994/IGN", nullptr, "2000"}}, nullptr,
+                 {"IGN = « 2000 »", "le climat du projet", "153,3"}},
+        DoorCase{"Gel1994 FR 0.8", Door::ProjectFile, {{"Gel1994/FR", nullptr, "0.8"}}, nullptr,
+                 {"FR = « 0.8 »", "les objectifs du projet", "0,95"}},
+        DoorCase{"Gel1994 FS 1", Door::ProjectFile, {{"Gel1994/FS", nullptr, "1"}}, nullptr,
+                 {"FS = « 1 »", "« SOL-SM »", "0,7"}},
         // The climate: the boxes of the normal freezing index and of its deviation.
         DoorCase{"Climat IGN 1e30", Door::ProjectFile, {{"Climat/IGN", nullptr, "1e30"}}, nullptr, {"IGN = 1e+30", "3500"}},
         DoorCase{"Climat IGN 3501", Door::ProjectFile, {{"Climat/IGN", nullptr, "3501"}}, nullptr, {"IGN = 3501"}},
-        DoorCase{"Climat IGN 3500", Door::ProjectFile, {{"Climat/IGN", nullptr, "3500"}}, nullptr, {},
+        DoorCase{"Climat IGN 3500", Door::ProjectFile,
+                 {{"Climat/IGN", nullptr, "3500"}, {"Gel1994/IGN", nullptr, "3500"}}, nullptr, {},
                  [](frmProject& w) { EXPECT_EQ(Climate(w)->CLMData()->IGN(), 3500.0f); }},
         DoorCase{"Climat IGsigma 501", Door::ProjectFile, {{"Climat/IGsigma", nullptr, "501"}}, nullptr,
                  {"IGsigma = 501", "500"}},
