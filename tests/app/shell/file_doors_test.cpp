@@ -302,6 +302,33 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"AASHTO1993 CH1 K1 1000 without traffic", Door::ProjectFile,
                  {{"AASHTO1993/ECAS", nullptr, ""}, {"AASHTO1993/Couches/CH1", "K1", "1000"}}, nullptr,
                  {"« K1 »", "couche 1 (CH1)", "1000"}},
+        // The AASHTO design's layers: every value but the modulus factor is the structure's
+        // or its material's; the factor keeps its box's limits (its material's FMRMin and
+        // FMRMax). The section's own values keep their boxes' rules, and the asphalt
+        // temperature is the climate's.
+        DoorCase{"AASHTO1993 CH3 FMR 1e30", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "FMR", "1e30"}}, nullptr,
+                 {"couche 3 (CH3)", "« FMR » = 1e30", "(FMRMin)", "(FMRMax)"}},
+        DoorCase{"AASHTO1993 CH3 MrMin 1e30", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "MrMin", "1e30"}},
+                 nullptr, {"couche 3 (CH3)", "« MrMin » = 1e30", "matériau « MG-20 » lui donne 100"}},
+        DoorCase{"AASHTO1993 CH3 Ka -1", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "Ka", "-1"}}, nullptr,
+                 {"« Ka » = -1", "lui donne 0,249"}},
+        DoorCase{"AASHTO1993 CH3 Modele -1", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "Modele", "-1"}}, nullptr,
+                 {"« Modele » = -1", "lui donne 30"}},
+        DoorCase{"AASHTO1993 CH3 PrEffect 0.7", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "PrEffect", "0.7"}},
+                 nullptr, {"« PrEffect » = 0.7", "(colonne « PrEffective »)"}},
+        DoorCase{"AASHTO1993 CH3 of another material", Door::ProjectFile,
+                 {{"AASHTO1993/Couches/CH3", "MateriauNom", "SABLE-SF"}}, nullptr,
+                 {"couche 3 (CH3)", "« SABLE-SF » (attribut « MateriauNom »"}},
+        DoorCase{"AASHTO1993 without CH3", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", nullptr, nullptr, true}},
+                 nullptr, {"couche 3 (CH3)", "(attribut « MateriauNom » de l'élément CH4)"}},
+        DoorCase{"AASHTO1993 So 1.001", Door::ProjectFile, {{"AASHTO1993/So", nullptr, "1.001"}}, nullptr,
+                 {"So = « 1.001 »", "de 0 à 1"}},
+        DoorCase{"AASHTO1993 So 0.3", Door::ProjectFile, {{"AASHTO1993/So", nullptr, "0.3"}}, nullptr, {},
+                 [](frmProject& w) { EXPECT_EQ(Aashto(w)->Design()->So(), static_cast<double>(0.3f)); }},
+        DoorCase{"AASHTO1993 TBB 0", Door::ProjectFile, {{"AASHTO1993/TBB", nullptr, "0"}}, nullptr,
+                 {"TBB = « 0 »", "le climat du projet", "20,5"}},
+        DoorCase{"AASHTO1993 TBB 41", Door::ProjectFile, {{"AASHTO1993/TBB", nullptr, "41"}}, nullptr,
+                 {"TBB = « 41 »", "20,5"}},
         // The frost protection's factors and index are the objectives', the soil's and the
         // climate's.
         DoorCase{"Gel1994 IGN 2000", Door::ProjectFile, {{"Gel1994/IGN", nullptr, "2000"}}, nullptr,
