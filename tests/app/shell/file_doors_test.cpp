@@ -302,6 +302,33 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"AASHTO1993 CH1 K1 1000 without traffic", Door::ProjectFile,
                  {{"AASHTO1993/ECAS", nullptr, ""}, {"AASHTO1993/Couches/CH1", "K1", "1000"}}, nullptr,
                  {"« K1 »", "couche 1 (CH1)", "1000"}},
+        // The frost simulation's layers: their material parameters are their materials'
+        // (GB-20 on row 2, MG-20 on row 3 …), the values of their boxes within the limits
+        // their materials give, the frozen soil's temperature the simulation's option; a
+        // layer of another material than the structure's, or one left out, is refused.
+        DoorCase{"Gel2005 CH2 SPo 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH2", "SPo", "1e30"}}, nullptr,
+                 {"couche 2 (CH2)", "« SPo » = 1e30", "« GB-20 »", "(SPoMin)", "(SPoMax)"}},
+        DoorCase{"Gel2005 CH3 SPo 2", Door::ProjectFile, {{"Gel2005/Couches/CH3", "SPo", "2"}}, nullptr, {},
+                 [](frmProject& w) { EXPECT_EQ(Frost(w)->Simulation()->Layer(3).SPo(), 2.0f); }},
+        DoorCase{"Gel2005 CH3 Chi 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "Chi", "1e30"}}, nullptr,
+                 {"couche 3 (CH3)", "« Chi » = 1e30", "matériau « MG-20 » lui donne 1,7"}},
+        DoorCase{"Gel2005 CH6 Tf 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH6", "Tf", "1e30"}}, nullptr,
+                 {"couche 6 (CH6)", "« Tf » = 1e30", "« SOL-SM »"}},
+        DoorCase{"Gel2005 CH1 SrCritical -1", Door::ProjectFile, {{"Gel2005/Couches/CH1", "SrCritical", "-1"}},
+                 nullptr, {"couche 1 (CH1)", "« SrCritical » = -1", "(colonne « SrCritique »)"}},
+        DoorCase{"Gel2005 CH4 Temperature 0", Door::ProjectFile, {{"Gel2005/Couches/CH4", "Temperature", "0"}},
+                 nullptr, {"couche 4 (CH4)", "« Temperature » = 0", "« DefaultFrozenSoilsTemp » = -3"}},
+        DoorCase{"Gel2005 CH3 Lfmin 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "Lfmin", "1e30"}}, nullptr,
+                 {"Gel2005/Couches/CH3 (couche 3)", "Lfmin = « 1e30 »", "92"}},
+        DoorCase{"Gel2005 CH4 MVsolides 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH4", "MVsolides", "1e30"}},
+                 nullptr, {"couche 4 (CH4)", "« MVsolides » = 1e30", "(MVsolidesMax)"}},
+        DoorCase{"Gel2005 CH3 of another material", Door::ProjectFile,
+                 {{"Gel2005/Couches/CH3", "Material", "SABLE-SF"}}, nullptr,
+                 {"couche 3 (CH3)", "« SABLE-SF » (attribut « Material »", "« MG-20 »"}},
+        DoorCase{"Gel2005 without CH3", Door::ProjectFile, {{"Gel2005/Couches/CH3", nullptr, nullptr, true}}, nullptr,
+                 {"couche 3 (CH3)", "« MG-112 » (attribut « Material » de l'élément CH4)", "« MG-20 »"}},
+        DoorCase{"Gel2005 without CH6", Door::ProjectFile, {{"Gel2005/Couches/CH6", nullptr, nullptr, true}}, nullptr,
+                 {}},
         // The AASHTO design's layers: every value but the modulus factor is the structure's
         // or its material's; the factor keeps its box's limits (its material's FMRMin and
         // FMRMax). The section's own values keep their boxes' rules, and the asphalt
