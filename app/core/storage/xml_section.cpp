@@ -21,6 +21,41 @@ void XmlRefuseStructureCopy(int position, const QDomElement& layer, const QStrin
                           QLocale().toString(own, 'g', 7)));
 }
 
+namespace {
+
+QString Shown(double value) { return QLocale().toString(value, 'g', 7); }
+
+}  // namespace
+
+void XmlRefuseMaterialCopy(int position, const QDomElement& layer, const QString& attribute, const QString& material,
+                           const QString& column, double own) {
+  const QString where = column.isEmpty() || column.compare(attribute, Qt::CaseInsensitive) == 0
+                            ? QString()
+                            : QStringLiteral(" (colonne « %1 »)").arg(column);
+  XmlSectionFail(QStringLiteral("La couche %1 (%2) donne « %3 » = %4, alors que son matériau « %5 » lui donne %6%7.")
+                     .arg(position)
+                     .arg(layer.tagName(), attribute, layer.attribute(attribute).trimmed(), material, Shown(own),
+                          where));
+}
+
+void XmlRefuseOutsideMaterialRange(int position, const QDomElement& layer, const QString& attribute,
+                                   const QString& material, double min, const QString& minName, double max,
+                                   const QString& maxName) {
+  XmlSectionFail(
+      QStringLiteral("La couche %1 (%2) donne « %3 » = %4, hors des limites de son matériau « %5 » : de %6 (%7) à %8 (%9).")
+          .arg(position)
+          .arg(layer.tagName(), attribute, layer.attribute(attribute).trimmed(), material, Shown(min), minName,
+               Shown(max), maxName));
+}
+
+void XmlRefuseCopy(const QString& section, const QString& name, const QString& text, const QString& source,
+                   std::optional<double> own) {
+  const QString given = text.trimmed().isEmpty() ? QStringLiteral("ne donne aucune valeur pour %1").arg(name)
+                                                 : QStringLiteral("donne %1 = « %2 »").arg(name, text.trimmed());
+  const QString theirs = own ? QStringLiteral("lui donne %1").arg(Shown(*own)) : QStringLiteral("ne lui en donne aucune");
+  XmlSectionFail(QStringLiteral("La section %1 %2, alors que %3 %4.").arg(section, given, source, theirs));
+}
+
 bool XmlSectionLoad(const std::function<bool()>& load, QString* failure, const QString& prefix) {
   try {
     return load();

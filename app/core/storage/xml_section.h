@@ -71,6 +71,28 @@ QString XmlCommonWording(const XmlValueProblem& problem);
 [[noreturn]] void XmlRefuseStructureCopy(int position, const QDomElement& layer, const QString& what,
                                          const QString& attribute, const QString& unit, double own);
 
+/// Refuses a layer element whose copy of a value of its material (a column of the
+/// material's row, which the module took when the layer was made) is not the material's
+/// `own`: « La couche 3 (CH3) donne « Chi » = 1e30, alors que son matériau « MG-20 » lui
+/// donne 1,7. » `column` names the material's column when the file names it otherwise
+/// (other than by case); empty, the value is one the module gives every layer.
+[[noreturn]] void XmlRefuseMaterialCopy(int position, const QDomElement& layer, const QString& attribute,
+                                        const QString& material, const QString& column, double own);
+
+/// Refuses a layer element whose value lies outside the range its material gives it (the
+/// limits of its box): « La couche 3 (CH3) donne « SPo » = 1e30, hors des limites de son
+/// matériau « MG-20 » : de 0,3 (SPoMin) à 2 (SPoMax). »
+[[noreturn]] void XmlRefuseOutsideMaterialRange(int position, const QDomElement& layer, const QString& attribute,
+                                                const QString& material, double min, const QString& minName,
+                                                double max, const QString& maxName);
+
+/// Refuses the value `name` of the section `section` (its text `text`), a copy of a value
+/// another part of the project holds (`source`, "le climat du projet"), which gives `own`
+/// (none: it gives no value): « La section Gel1994 donne IGN = « 2000 », alors que le
+/// climat du projet lui donne 1 153,3. »
+[[noreturn]] void XmlRefuseCopy(const QString& section, const QString& name, const QString& text,
+                                const QString& source, std::optional<double> own);
+
 /// The values of one element of a section: its child elements' texts and, through
 /// Attributes(), the attributes of an element below it. Every read either returns the
 /// value or raises XmlSectionError.

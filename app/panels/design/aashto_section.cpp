@@ -15,6 +15,7 @@
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
+#include "panels/design/aashto_rules.h"
 
 namespace aashto {
 
@@ -147,8 +148,17 @@ std::optional<double> Widened(std::optional<float> v) {
   return static_cast<double>(*v);
 }
 
+// The FAS of the layer at `position`. FAS came later than the other attributes, and is
+// looked up by the element's name, as written: a layer without it keeps the factor its
+// material gave it.
+std::optional<double> ReadFAS(const XmlSectionReader& section, const QDomElement& couches, int position) {
+  const QDomElement named = couches.firstChildElement(QStringLiteral("CH%1").arg(position));
+  if (named.isNull() || !named.hasAttribute(QStringLiteral("FAS"))) return std::nullopt;
+  return static_cast<double>(section.Attributes(named, LayerName(position)).Single(QStringLiteral("FAS")));
+}
+
 std::vector<double> ReadLayer(const XmlSectionReader& section, const QDomElement& couches, const QDomElement& ch,
-                              int position) {
+                              int position, const AASHTOLayer& given) {
   const XmlSectionReader layer = section.Attributes(ch, LayerName(position));
   std::vector<double> values;
   for (const LayerField& f : LayerFields()) {
@@ -167,17 +177,13 @@ std::vector<double> ReadLayer(const XmlSectionReader& section, const QDomElement
         break;
     }
   }
-  // FAS came later than the other attributes: a layer without it has none (1). It is
-  // looked up by the element's name, as written.
-  const QDomElement named = couches.firstChildElement(QStringLiteral("CH%1").arg(position));
-  values.push_back(named.isNull() ? 1.0
-                                  : static_cast<double>(section.Attributes(named, LayerName(position))
-                                                            .SingleOr(QStringLiteral("FAS"), 1.0f)));
+  values.push_back(ReadFAS(section, couches, position).value_or(static_cast<double>(given.FAS())));
   return values;
 }
 
-// The value of `attribute` among a layer's values as read (in the table's order).
+// The value of `attribute` among a layer's values as read (in the table's order, FAS last).
 double ValueOf(const std::vector<double>& values, const char* attribute) {
+  if (qstrcmp(attribute, "FAS") == 0) return values.back();
   std::size_t v = 0;
   for (const LayerField& f : LayerFields()) {
     if (f.read == ReadAs::None) continue;
@@ -187,28 +193,109 @@ double ValueOf(const std::vector<double>& values, const char* attribute) {
   return 0.0;
 }
 
-// A layer's thickness, dry density and water content are the structure's, which the
-// design holds as the section is read (the project's layers were just handed to it): a
-// file that gives others would have the design compute another structure than the one
-// the window shows, so it is refused, naming the layer. The program always writes the
-// structure's own values.
-void RequireStructure(const std::vector<double>& values, const QDomElement& ch, const AASHTOLayer& structure,
-                      int position) {
+// Where a layer's value comes from, every one but its modulus factor FMR (the user's, in
+// its box): the structure's layer, which names it in French, or its material (the column
+// of the material's row; none for Rcp, which the method sets to 0 for every layer).
+struct Source {
+  const char* attribute;
+  const char* structure = nullptr;
+  const char* column = nullptr;
+  const char* unit = "";
+};
+const Source kSources[] = {
+    {.attribute = "amax", .column = "aMax"},
+    {.attribute = "amin", .column = "aMin"},
+    {.attribute = "Cvalue", .column = "Cvalue"},
+    {.attribute = "FAS", .column = "FAS"},
+    {.attribute = "FrEau", .structure = "la teneur en eau"},
+    {.attribute = "H", .structure = "l'épaisseur", .unit = " mm"},
+    {.attribute = "K0", .column = "K0"},
+    {.attribute = "K1", .column = "K1"},
+    {.attribute = "K2", .column = "K2"},
+    {.attribute = "K3", .column = "K3"},
+    {.attribute = "K4", .column = "K4"},
+    {.attribute = "Ka", .column = "Ka"},
+    {.attribute = "Kb", .column = "Kb"},
+    {.attribute = "m", .column = "m"},
+    {.attribute = "Modele", .column = "Modele"},
+    {.attribute = "MrMax", .column = "MRMax"},
+    {.attribute = "MrMin", .column = "MRMin"},
+    {.attribute = "MVsec", .structure = "la masse volumique sèche"},
+    {.attribute = "Poisson", .structure = "le coefficient de Poisson"},
+    {.attribute = "PrEffect", .column = "PrEffective"},
+    {.attribute = "Rcp", .column = ""},
+};
+
+// What the design was given for `attribute` of `layer`, as the file writes it.
+double GivenValue(const AASHTOLayer& layer, const char* attribute) {
+  if (qstrcmp(attribute, "FAS") == 0) return static_cast<double>(layer.FAS());
+  for (const LayerField& f : LayerFields())
+    if (f.read != ReadAs::None && qstrcmp(f.attribute, attribute) == 0) return f.get(layer);
+  return 0.0;
+}
+
+// A layer's values are the structure's and its material's, which the design holds as the
+// section is read (the project's layers were just handed to it from the structure and
+// the materials' rows): a file that gives others would have the design compute another
+// structure than the one the window and the materials' table show, so it is refused,
+// naming the layer and the value. The program always writes the values it was given.
+// The modulus factor is the user's: it keeps the limits of its box, or is the factor the
+// material gave.
+void RequireGiven(const std::vector<double>& values, const QDomElement& ch, const AASHTOLayer& given, int position,
+                  const FactorLimits& fmr) {
+  const QString material = QString::fromStdString(given.Material());
+  for (const Source& s : kSources) {
+    const double own = GivenValue(given, s.attribute);
+    if (ValueOf(values, s.attribute) == own) continue;
+    if (s.structure)
+      XmlRefuseStructureCopy(position, ch, QString::fromUtf8(s.structure), QLatin1String(s.attribute),
+                             QLatin1String(s.unit), own);
+    XmlRefuseMaterialCopy(position, ch, QLatin1String(s.attribute), material, QLatin1String(s.column), own);
+  }
+  const double factor = ValueOf(values, "FMR");
+  const float low = static_cast<float>(fmr.min), high = static_cast<float>(fmr.max);
+  const float read = static_cast<float>(factor);
+  if (!(read >= low && read <= high) && factor != static_cast<double>(given.FMR()))
+    XmlRefuseOutsideMaterialRange(position, ch, QStringLiteral("FMR"), material, fmr.min, QStringLiteral("FMRMin"),
+                                  fmr.max, QStringLiteral("FMRMax"));
+}
+
+// The section's values that a box of the panel shows keep its rule, or are the value the
+// design was given (the objectives', which a box may show beyond its own limits).
+void RequireBoxRules(const XmlSectionReader& section, const Record& r, const AASHTO& given,
+                     std::optional<float> givenPSIi, std::optional<float> givenPSIf) {
+  const auto same = [](std::optional<double> a, std::optional<double> b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return static_cast<float>(*a) == static_cast<float>(*b);
+  };
   const struct {
-    const char* attribute;
-    QString what;
-    QString unit;
-    float own;
-  } copies[] = {{"H", QStringLiteral("l'épaisseur"), QStringLiteral(" mm"), structure.H()},
-                {"MVsec", QStringLiteral("la masse volumique sèche"), QString(), structure.MVsec()},
-                {"FrEau", QStringLiteral("la teneur en eau"), QString(), structure.FrEau()}};
-  for (const auto& c : copies) {
-    if (ValueOf(values, c.attribute) != static_cast<double>(c.own))
-      XmlRefuseStructureCopy(position, ch, c.what, QLatin1String(c.attribute), c.unit, static_cast<double>(c.own));
+    const char* name;
+    std::optional<double> read, own;
+  } values[] = {{"PSIi", Widened(r.PSIi), Widened(givenPSIi)},
+                {"PSIf", Widened(r.PSIf), Widened(givenPSIf)},
+                {"So", r.So, given.So()},
+                {"R", r.R, given.R()},
+                {"Vitesse", r.Vitesse, given.Vitesse()}};
+  for (const auto& v : values) {
+    if (same(v.read, v.own)) continue;
+    const controls::ValueRule& rule = Rule(v.name);
+    if (const std::optional<QString> why = controls::RuleRefusal(rule, SectionName(), section.Text(QLatin1String(v.name))))
+      XmlSectionFail(*why);
   }
 }
 
-Record Read(const QDomDocument& doc, const AASHTO& design) {
+// The section's copy of the asphalt temperature is the climate's, which the design was
+// given as the project was opened.
+void RequireTemperature(const XmlSectionReader& section, const Record& r, const AASHTO& given) {
+  const std::optional<double> own = given.TBB();
+  const bool same = r.TBB && own ? static_cast<float>(*r.TBB) == static_cast<float>(*own) : r.TBB.has_value() == own.has_value();
+  if (!same)
+    XmlRefuseCopy(SectionName(), QStringLiteral("TBB"), section.Text(QStringLiteral("TBB")),
+                  QStringLiteral("le climat du projet (température de référence du béton bitumineux)"), own);
+}
+
+Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> givenPSIi,
+            std::optional<float> givenPSIf, const std::vector<FactorLimits>& fmr) {
   const QDomElement root = doc.firstChildElement(SectionName());
   if (root.isNull()) XmlSectionFail(QStringLiteral("La section %1 est absente.").arg(SectionName()));
   const XmlSectionReader section(root, SectionName(), Wording);
@@ -225,10 +312,10 @@ Record Read(const QDomDocument& doc, const AASHTO& design) {
     const QString expected = QString::fromStdString(design.Layer(static_cast<std::int16_t>(i)).Material());
     const QString saved = section.Attributes(ch, LayerName(i)).Text(QStringLiteral("MateriauNom"));
     if (saved.compare(expected, Qt::CaseInsensitive) != 0)
-      XmlSectionFail(
-          QStringLiteral("La couche %1 du fichier est du matériau « %2 », celle de la structure du matériau « %3 ».")
-              .arg(i)
-              .arg(saved, expected));
+      XmlSectionFail(QStringLiteral("La couche %1 (CH%1) du fichier est du matériau « %2 » (attribut « MateriauNom » "
+                                    "de l'élément %3), celle de la structure du matériau « %4 ».")
+                         .arg(i)
+                         .arg(saved, ch.tagName(), expected));
   }
   if (static_cast<int>(layers.size()) > n)
     XmlSectionFail(QStringLiteral("La couche %1 du fichier (%2) n'existe pas dans la structure, qui compte %3 couche(s).")
@@ -236,7 +323,8 @@ Record Read(const QDomDocument& doc, const AASHTO& design) {
                        .arg(layers[static_cast<std::size_t>(n)].tagName())
                        .arg(n));
   if (static_cast<int>(layers.size()) < n)
-    XmlSectionFail(QStringLiteral("La couche %1 de la structure (matériau « %2 ») n'est pas décrite dans le fichier.")
+    XmlSectionFail(QStringLiteral("La couche %1 (CH%1) de la structure (matériau « %2 ») n'est pas décrite dans le "
+                                  "fichier.")
                        .arg(layers.size() + 1)
                        .arg(QString::fromStdString(design.Layer(static_cast<std::int16_t>(layers.size() + 1)).Material())));
 
@@ -253,10 +341,16 @@ Record Read(const QDomDocument& doc, const AASHTO& design) {
   if (vitesse) r.Vitesse = static_cast<double>(*vitesse);
   r.MEE = section.Boolean(QStringLiteral("MEE"));
   r.FW18 = section.SingleOr(QStringLiteral("FW18"), 1.0f);
+  RequireBoxRules(section, r, design, givenPSIi, givenPSIf);
+  RequireTemperature(section, r, design);
   for (int i = 1; i <= n; ++i) {
     const QDomElement& ch = layers[static_cast<std::size_t>(i - 1)];
-    r.layers.push_back(ReadLayer(section, couches, ch, i));
-    RequireStructure(r.layers.back(), ch, design.Layer(static_cast<std::int16_t>(i)), i);
+    const AASHTOLayer& given = design.Layer(static_cast<std::int16_t>(i));
+    r.layers.push_back(ReadLayer(section, couches, ch, i, given));
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    const FactorLimits limits =
+        k < fmr.size() ? fmr[k] : FactorLimits{Rule("FMR").min, Rule("FMR").max};
+    RequireGiven(r.layers.back(), ch, given, i, limits);
   }
   return r;
 }
@@ -410,10 +504,10 @@ QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::o
 }
 
 bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& PSIi, std::optional<float>& PSIf,
-                 QString* failure) {
+                 QString* failure, const std::vector<FactorLimits>& fmr) {
   return XmlSectionLoad(
       [&] {
-        const Record read = Read(doc, design);
+        const Record read = Read(doc, design, PSIi, PSIf, fmr);
         const Record before = Take(design);
         try {
           Apply(read, design);

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "flexura/aashto.h"
 
@@ -39,16 +40,29 @@ inline constexpr const char* kSectionName = "AASHTO1993";
 QDomDocument SaveSection(const Flexura::AASHTO& design, std::optional<float> PSIi, std::optional<float> PSIf,
                          bool calculated);
 
+/// The limits of a layer's modulus factor FMR, as its box takes them: its material's
+/// FMRMin and FMRMax, or the box's own (aashto_rules.h) when the material gives none.
+struct FactorLimits {
+  double min = 0.0;
+  double max = 0.0;
+};
+
 /// Reads the section of `doc` (whose root element is the section) into `design` and the
-/// two accepted indices. False on the first failure, with a French `*failure` naming the
-/// element, the attribute or the layer; then the design and the indices are as they
-/// were. A section whose layers do not match the design's (another count, another
-/// material at a position, a thickness, dry density or water content other than the
-/// structure's the design holds) is refused, and so is one whose values the design
-/// cannot calculate (a modulus beyond any number), naming the first layer and attribute
-/// at fault. The whole section is read before the design takes any of it; a value the
-/// design refuses puts back what it had. `failure` may be null.
+/// two accepted indices. `design` and the indices hold what the project gives them as the
+/// section is read: the structure's layers made from their materials, the objectives, the
+/// climate's asphalt temperature. False on the first failure, with a French `*failure`
+/// naming the element, the attribute or the layer; then the design and the indices are
+/// as they were. Refused: a section whose layers do not match the design's (another
+/// count, another material at a position); a copy of a value of the project that gives
+/// another (a layer's thickness, dry density, water content, Poisson's ratio, a column of
+/// its material, the asphalt temperature); a value of a box beyond its rule
+/// (aashto_rules.h) that is not the one the design was given; a modulus factor beyond
+/// its box's limits `fmr` (one per layer key, from 1; the box's own without) that is not
+/// the layer's; and values the design cannot calculate (a modulus beyond any number),
+/// naming the first layer and attribute at fault. The whole section is read before the
+/// design takes any of it; a value the design refuses puts back what it had. `failure`
+/// may be null.
 bool LoadSection(const QDomDocument& doc, Flexura::AASHTO& design, std::optional<float>& PSIi,
-                 std::optional<float>& PSIf, QString* failure);
+                 std::optional<float>& PSIf, QString* failure, const std::vector<FactorLimits>& fmr = {});
 
 }  // namespace aashto

@@ -22,6 +22,7 @@
 #include "core/widgets/strings.h"
 #include "flexura/w18_search.h"
 #include "panels/design/aashto_report.h"
+#include "panels/design/aashto_rules.h"
 #include "panels/design/aashto_section.h"
 #include "panels/design/aashto_texts.h"
 
@@ -55,11 +56,12 @@ controls::BoxDesign FormBox(int type, const char* format, bool readOnly) {
   return design;
 }
 
-void Limit(NumBox* box, double low, double high) {
+// The box's limits: its value's rule, shown `factor` times the value.
+void Limit(NumBox* box, const controls::ValueRule& rule, double factor = 1.0) {
   const int type = box->NumericDataType();
   box->setProperty("UseMinMaxProperties", true);
-  box->setProperty("Min", controls::ToNumericType(low, type));
-  box->setProperty("Max", controls::ToNumericType(high, type));
+  box->setProperty("Min", controls::ToNumericType(rule.min * factor, type));
+  box->setProperty("Max", controls::ToNumericType(rule.max * factor, type));
 }
 
 }  // namespace
@@ -169,8 +171,8 @@ QFrame* ctlAASHTOui::BuildLayerFrame() {
                        {QStringLiteral("MediumIncrement"), QVariant::fromValue<float>(0.05f)},
                        {QStringLiteral("HighIncrement"), QVariant::fromValue<float>(0.25f)},
                        {QStringLiteral("UseMinMaxProperties"), true},
-                       {QStringLiteral("Min"), QVariant::fromValue<float>(static_cast<float>(kFMRDesignMin))},
-                       {QStringLiteral("Max"), QVariant::fromValue<float>(static_cast<float>(kFMRDesignMax))},
+                       {QStringLiteral("Min"), QVariant::fromValue<float>(static_cast<float>(aashto::Rule("FMR").min))},
+                       {QStringLiteral("Max"), QVariant::fromValue<float>(static_cast<float>(aashto::Rule("FMR").max))},
                        {QStringLiteral("HideContentWhenDisabled"), true},
                        {QStringLiteral("Enabled"), false},
                        {QStringLiteral("SpinnerVisible"), false}});
@@ -207,18 +209,19 @@ QFrame* ctlAASHTOui::BuildParameterFrame() {
   grid->setHorizontalSpacing(6);
 
   nmbPSIi = controls::MakeBox(frame, QStringLiteral("nmbPSIi"), FormBox(controls::ntSingle, "0.0##", false));
-  Limit(nmbPSIi, 0, 5);
+  Limit(nmbPSIi, aashto::Rule("PSIi"));
   nmbPSIf = controls::MakeBox(frame, QStringLiteral("nmbPSIf"), FormBox(controls::ntSingle, "0.0##", false));
-  Limit(nmbPSIf, 0, 5);
+  Limit(nmbPSIf, aashto::Rule("PSIf"));
   nmbDPSI = controls::MakeBox(frame, QStringLiteral("nmbDPSI"), FormBox(controls::ntSingle, "0.0##", true));
   nmbR = controls::MakeBox(frame, QStringLiteral("nmbR"), FormBox(controls::ntSingle, "0.0", false));
-  Limit(nmbR, 50, 99.9);
+  // The box shows the reliability in percent.
+  Limit(nmbR, aashto::Rule("R"), 100.0);
   nmbR->setProperty("Value", QVariant::fromValue<float>(50.0f));
   nmbZr = controls::MakeBox(frame, QStringLiteral("nmbZr"), FormBox(controls::ntDouble, "0.0##", true));
   nmbSo = controls::MakeBox(frame, QStringLiteral("nmbSo"), FormBox(controls::ntSingle, "0.00", false));
-  Limit(nmbSo, 0, 1);
+  Limit(nmbSo, aashto::Rule("So"));
   nmbVitesse = controls::MakeBox(frame, QStringLiteral("nmbVitesse"), FormBox(controls::ntInteger, "0", false));
-  Limit(nmbVitesse, 25, 100);
+  Limit(nmbVitesse, aashto::Rule("Vitesse"));
   nmbVitesse->setProperty("Value", QVariant::fromValue<short>(70));
 
   lblPrmAASHTO[0] = controls::MakeLabel(frame, QStringLiteral("lblPrmAASHTO0"), "8700");
@@ -352,8 +355,19 @@ std::optional<QDomDocument> ctlAASHTOui::XMLSave() {
 bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
   if (Version.compare(QString::fromLatin1(kProjectFileVersion), Qt::CaseInsensitive) != 0) return false;
   if (!aashto_) return false;
+  // Each layer's modulus factor keeps the limits its box took from the material.
+  std::vector<aashto::FactorLimits> factors;
+  for (std::int16_t k = 1; k <= aashto_->NbLayers(); ++k) {
+    const std::optional<int> row = rows_.Row(k);
+    aashto::FactorLimits limits{aashto::Rule("FMR").min, aashto::Rule("FMR").max};
+    if (row) {
+      limits.min = controls::NumberOf(udnFMR[*row]->Min()).value_or(limits.min);
+      limits.max = controls::NumberOf(udnFMR[*row]->Max()).value_or(limits.max);
+    }
+    factors.push_back(limits);
+  }
   QString failure;
-  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure)) {
+  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure, factors)) {
     ShowMessage(Text("La section AASHTO du projet n'a pu être lue.\n\n") + failure, MsgButtons::Ok, MsgIcon::Warning,
                 kTitle);
     return false;

@@ -201,9 +201,6 @@ class ctlAASHTOui : public AASHTOPanel {
   void CalculateWhenFocused();
 
   // Layer rows.
-  /// The limits of an FMR spinner whose material gives none.
-  static constexpr double kFMRDesignMin = 0.0;
-  static constexpr double kFMRDesignMax = 10.0;
   void EmptyRow(int row);
   void SetFMRRange(int row, const QVariant& low, const QVariant& high);
   Flexura::AASHTOLayer* LayerOfRow(std::int16_t index) const;

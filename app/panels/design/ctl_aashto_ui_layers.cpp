@@ -15,6 +15,7 @@
 #include "core/storage/user_messages.h"
 #include "core/widgets/handler_tools.h"
 #include "flexura/mod_mee.h"
+#include "panels/design/aashto_rules.h"
 #include "panels/design/ctl_aashto_ui.h"
 
 namespace {
@@ -65,8 +66,8 @@ class MaterialRecord {
 
 void ctlAASHTOui::SetFMRRange(int row, const QVariant& low, const QVariant& high) {
   UpDownNumBox* box = udnFMR[row];
-  const double lo = controls::NumberOf(low).value_or(kFMRDesignMin);
-  const double hi = controls::NumberOf(high).value_or(kFMRDesignMax);
+  const double lo = controls::NumberOf(low).value_or(aashto::Rule("FMR").min);
+  const double hi = controls::NumberOf(high).value_or(aashto::Rule("FMR").max);
   // A lower limit above the box's upper one would swap the box's limits: a range that
   // moves up takes its upper limit first.
   if (lo > controls::NumberOf(box->Max()).value_or(0.0)) {
@@ -133,8 +134,8 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
                           (QStringLiteral("Le matériau « %1 » est refusé : ").arg(material) + *why + QLatin1Char('.'))
                               .toStdString());
       const float fmrInitial = rec.Single("FMRInitial");
-      const double fmrMin = rec.Limit("FMRMin", kFMRDesignMin);
-      const double fmrMax = rec.Limit("FMRMax", kFMRDesignMax);
+      const double fmrMin = rec.Limit("FMRMin", aashto::Rule("FMR").min);
+      const double fmrMax = rec.Limit("FMRMax", aashto::Rule("FMR").max);
       // Limits the spinner cannot hold refuse the material before the object takes it.
       controls::ToNumericType(fmrMin, udnFMR[index]->NumericDataType());
       controls::ToNumericType(fmrMax, udnFMR[index]->NumericDataType());
@@ -198,11 +199,20 @@ void ctlAASHTOui::UpdateLayersFromDB(const QString& strMaterial, const QString& 
         l.setMRMax(rec.Number(strFieldName, kNoModulusLimit));
       } else if (is("FAS")) {
         l.setFAS(rec.Single("FAS", 1));
-      } else if (is("FMRMin")) {
-        // The spinner's limits only: the layer keeps the factor the user chose.
-        if (row) udnFMR[row]->setMin(rec.Limit("FMRMin", kFMRDesignMin));
-      } else if (is("FMRMax")) {
-        if (row) udnFMR[row]->setMax(rec.Limit("FMRMax", kFMRDesignMax));
+      } else if (is("FMRMin") || is("FMRMax")) {
+        // The spinner's limits: the layer keeps the factor the user chose, unless the new
+        // limits leave it out, when the box brings it to the limit. The design computes
+        // with the factor the box shows (and the project file holds it within them).
+        if (row) {
+          UpDownNumBox* box = udnFMR[row];
+          if (is("FMRMin")) box->setMin(rec.Limit("FMRMin", aashto::Rule("FMR").min));
+          else box->setMax(rec.Limit("FMRMax", aashto::Rule("FMR").max));
+          const float low = base::CSng(controls::NumberOf(box->Min()).value_or(0.0));
+          const float high = base::CSng(controls::NumberOf(box->Max()).value_or(0.0));
+          const float factor = l.FMR();
+          const float kept = factor < low ? low : factor > high ? high : factor;
+          if (kept != factor && kept > 0.0f) l.setFMR(kept);
+        }
       } else if (is("K0")) {
         l.setK0(rec.Single("K0"));
       } else if (is("K1")) {

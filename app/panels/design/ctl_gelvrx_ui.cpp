@@ -26,6 +26,7 @@
 #include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
 #include "frimaz/gelvrx.h"
+#include "panels/design/gelvrx_rules.h"
 #include "panels/design/mod_gelvrx.h"
 
 namespace {
@@ -209,8 +210,8 @@ void ctlGelVRXui::BuildForm() {
   nmbFP->setObjectName(QStringLiteral("nmbFP"));
   nmbFP->LoadSettings({{QStringLiteral("NumericDataType"), 3},
                        {QStringLiteral("Value"), QVariant(0.85f)},
-                       {QStringLiteral("Min"), QVariant(0.0f)},
-                       {QStringLiteral("Max"), QVariant(1.0f)},
+                       {QStringLiteral("Min"), QVariant(static_cast<float>(gelvrx::Rule("FP").min))},
+                       {QStringLiteral("Max"), QVariant(static_cast<float>(gelvrx::Rule("FP").max))},
                        {QStringLiteral("UseMinMaxProperties"), true},
                        {QStringLiteral("ValueFormat"), QStringLiteral("0.00")},
                        {QStringLiteral("Enabled"), false},
@@ -350,6 +351,7 @@ void ctlGelVRXui::ApplyActivation() {
     object_->setFP(0.85);
     object_->setchkFP(false);
     rows_.Clear();
+    leftOut_ = {};
     {
       FlagScope updating(updating_);
       optIG[object_->OptIG() != 0 ? 1 : 0]->setChecked(true);

@@ -119,8 +119,10 @@ class ctlGelVRXui final : public GelVRXPanel {
   bool Calculate();
   /// Reads the eight values of the section into `objGelVRX`: true when every value was
   /// read and accepted; a missing element, a text that is no value or a value the object
-  /// refuses gives false, and `objGelVRX` is as it was.
-  static bool XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& objGelVRX);
+  /// refuses gives false, and `objGelVRX` is as it was. `soilLeftOut`: the material of the
+  /// structure's soil when the method leaves it out, which a refused soil factor names.
+  static bool XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& objGelVRX,
+                                const QString& soilLeftOut = {});
   /// The explanatory text of the report: the message shown, or the equation of the
   /// required thickness, the transition depth and the verdict.
   QString RapportMSG() const;
@@ -208,7 +210,13 @@ class ctlGelVRXui final : public GelVRXPanel {
   /// runs without failing.
   bool errorReported_ = false;
   double minHeight_ = 4035;
+  /// The material of the structure's soil when the method leaves it out, else empty.
+  QString SoilLeftOut() const;
+
   RowKeyMap rows_;
+  /// The material of each row the method leaves out (index 1 to 8), for what the panel
+  /// says of the structure's soil.
+  std::array<QString, RowKeyMap::kRows + 1> leftOut_{};
   controls::GraphTable chartData_;
   QString message_;
   /// Why the last calculation gave no results, in a few words each.

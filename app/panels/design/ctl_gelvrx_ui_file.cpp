@@ -65,14 +65,15 @@ std::optional<QDomDocument> ctlGelVRXui::XMLSave() {
 bool ctlGelVRXui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
   if (Version.compare(QString::fromLatin1(kProjectFileVersion), Qt::CaseInsensitive) != 0) return false;
   if (!object_) return false;
-  if (!XMLLoadGelVRXData(Doc, *object_)) return false;
+  // Without its soil, the method takes its soil factor from the last layer it takes.
+  if (!XMLLoadGelVRXData(Doc, *object_, SoilLeftOut())) return false;
   Calculate();
   return true;
 }
 
-bool ctlGelVRXui::XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& objGelVRX) {
+bool ctlGelVRXui::XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& objGelVRX, const QString& soilLeftOut) {
   QString failure;
-  if (gelvrx::LoadSection(Doc, objGelVRX, &failure)) return true;
+  if (gelvrx::LoadSection(Doc, objGelVRX, &failure, soilLeftOut)) return true;
   // The user reads why first; the project window then says that the reading failed.
   ShowMessage(QStringLiteral("La section « Gel1994 » du projet n'a pu être lue.\n\n") + failure, MsgButtons::Ok,
               MsgIcon::Critical);

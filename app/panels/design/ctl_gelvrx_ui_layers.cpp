@@ -46,6 +46,7 @@ void ctlGelVRXui::InsertLayerFromMaterial(std::int16_t row, const core::RowSet& 
 
   if (code == kExcluded) {
     rows_.SetNull(row);
+    leftOut_[static_cast<std::size_t>(row)] = material;
     return;
   }
   const std::int16_t key = rows_.KeyFor(row);
@@ -55,6 +56,7 @@ void ctlGelVRXui::InsertLayerFromMaterial(std::int16_t row, const core::RowSet& 
     // A layer the method cannot take (no thickness, a negative soil factor) leaves the
     // row out of the method, which the message then says; the other rows keep their keys.
     rows_.SetNull(row);
+    leftOut_[static_cast<std::size_t>(row)] = material;
     return;
   }
   rows_.Assign(row);
@@ -64,6 +66,16 @@ void ctlGelVRXui::RemoveLayerAtRow(std::int16_t row) {
   if (!object_) return;
   if (const std::optional<std::int16_t> key = rows_.Key(row)) object_->LayerDelete(*key);
   rows_.Remove(row);
+  if (row >= 1 && row <= RowKeyMap::kRows) leftOut_[static_cast<std::size_t>(row)].clear();
+}
+
+QString ctlGelVRXui::SoilLeftOut() const {
+  // The soil is the lowest row that holds a layer.
+  for (int row = RowKeyMap::kRows; row >= 1; --row) {
+    if (rows_.IsEmpty(row)) continue;
+    return rows_.IsNull(row) ? leftOut_[static_cast<std::size_t>(row)] : QString();
+  }
+  return {};
 }
 
 bool ctlGelVRXui::HasExcludedLayer() const {

@@ -10,6 +10,7 @@
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
+#include "panels/design/gelvrx_rules.h"
 
 namespace gelvrx {
 
@@ -33,7 +34,36 @@ struct Record {
   std::optional<double> IGN;
 };
 
-Record Read(const QDomDocument& doc) {
+// The copies the section holds of values other parts of the project give the method (the
+// objectives' road factor, the soil's factor, the climate's index): the method was given
+// them as the project was opened, and a file giving others would compute another project
+// than the one the windows show. The program always writes them as it was given them.
+void RequireCopies(const XmlSectionReader& section, const Record& read, const Frimaz::GelVRX& given,
+                   const QString& soilLeftOut) {
+  const QString name = QString::fromLatin1(kSectionName);
+  const auto same = [](const std::optional<double>& a, const std::optional<double>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return static_cast<float>(*a) == static_cast<float>(*b);
+  };
+  const auto require = [&](const char* value, const std::optional<double>& file, const std::optional<double>& own,
+                           const QString& source) {
+    if (!same(file, own))
+      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own);
+  };
+  require("FR", read.FR, given.FR(), QStringLiteral("les objectifs du projet (type de route et classe de trafic)"));
+  const QString last =
+      given.NbLayers() > 0 ? QString::fromStdString(given.Layer(given.NbLayers()).Material()) : QString();
+  QString soil = last.isEmpty() ? QStringLiteral("la structure, sans sol,")
+                                : QStringLiteral("le sol de la structure (matériau « %1 », colonne FS)").arg(last);
+  if (!soilLeftOut.isEmpty())
+    soil = QStringLiteral("la dernière couche que la méthode prend (matériau « %1 »), le sol de la structure (matériau "
+                          "« %2 ») étant laissé hors de la méthode par les colonnes Gel1994 et FS de son matériau,")
+               .arg(last, soilLeftOut);
+  require("FS", read.FS, given.FS(), soil);
+  require("IGN", read.IGN, given.IGN(), QStringLiteral("le climat du projet"));
+}
+
+Record Read(const QDomDocument& doc, const Frimaz::GelVRX& given, const QString& soilLeftOut) {
   const QString name = QString::fromLatin1(kSectionName);
   const QDomElement root = doc.firstChildElement(name);
   if (root.isNull()) XmlSectionFail(QStringLiteral("La section « %1 » est absente.").arg(name));
@@ -49,6 +79,12 @@ Record Read(const QDomDocument& doc) {
   // The index as it was written, decimals included, so that a reopened project shows the
   // thicknesses it had when saved; an index written whole reads the same either way.
   r.IGN = Widened(section.OptionalSingle(QStringLiteral("IGN")));
+  // The values a box of the panel shows keep its rule, judged on their text as written (a
+  // single widens beyond a bound it was typed at).
+  for (const controls::ValueRule& rule : kRules)
+    if (const std::optional<QString> why = controls::RuleRefusal(rule, name, section.Text(QLatin1String(rule.name))))
+      XmlSectionFail(*why);
+  RequireCopies(section, r, given, soilLeftOut);
   return r;
 }
 
@@ -107,10 +143,10 @@ QDomDocument SaveSection(const Frimaz::GelVRX& g, bool calculated) {
   return doc;
 }
 
-bool LoadSection(const QDomDocument& doc, Frimaz::GelVRX& method, QString* failure) {
+bool LoadSection(const QDomDocument& doc, Frimaz::GelVRX& method, QString* failure, const QString& soilLeftOut) {
   return XmlSectionLoad(
       [&] {
-        const Record read = Read(doc);
+        const Record read = Read(doc, method, soilLeftOut);
         const Record before = Take(method);
         try {
           Apply(read, method);

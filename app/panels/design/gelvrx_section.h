@@ -29,9 +29,13 @@ inline constexpr const char* kSectionName = "Gel1994";
 QDomDocument SaveSection(const Frimaz::GelVRX& method, bool calculated);
 
 /// Reads the eight inputs of the section of `doc` (whose root element is the section)
-/// into `method`. False with a French `*failure` naming the element when one is
-/// missing, is no value of its type or is refused by the method; then `method` is as it
-/// was. `failure` may be null.
-bool LoadSection(const QDomDocument& doc, Frimaz::GelVRX& method, QString* failure);
+/// into `method`, which holds what the project gives it (the objectives' FR, the soil's
+/// FS, the climate's IGN). False with a French `*failure` naming the element when one is
+/// missing, is no value of its type, breaks the rule of its box (gelvrx_rules.h), copies
+/// a value of the project that gives another (FR, FS, IGN) or is refused by the method;
+/// then `method` is as it was. `failure` may be null. `soilLeftOut` is the material of
+/// the structure's soil when the method leaves it out, which a refused FS names.
+bool LoadSection(const QDomDocument& doc, Frimaz::GelVRX& method, QString* failure,
+                 const QString& soilLeftOut = {});
 
 }  // namespace gelvrx

@@ -264,6 +264,7 @@ void ctlSSRui::ApplyActivation(bool on) {
   results_.Reset(false);
   dirty_ = false;
   resultsValid_ = false;
+  ranOnInputs_ = false;
   // Nothing is left to show: the result window goes with the module.
   if (m_frmGraphForm) chkShowGraph->setChecked(false);
 }
@@ -397,6 +398,8 @@ void ctlSSRui::Recalculate(Origin origin) {
   resultsValid_ = false;
   lblError->hide();
   const Cryomod::SSRCalcResults r = engine_->Calculate(*ssr_);
+  // Missing data, or layers it cannot simulate, leave the outputs of an earlier run.
+  ranOnInputs_ = r == Cryomod::scrSuccess || r == Cryomod::scrNothing || r == Cryomod::scrError;
   switch (r) {
     case Cryomod::scrSuccess:
       EnableLayerRows(true);

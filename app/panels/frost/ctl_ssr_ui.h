@@ -230,6 +230,9 @@ class ctlSSRui : public SSRPanel {
   bool updating_ = false;
   RowKeyMap keys_;
   bool resultsValid_ = false;
+  /// The simulation's outputs are those of a run on its current inputs, complete or stopped
+  /// by an error (the run the project opened again makes): the project file takes them.
+  bool ranOnInputs_ = false;
   /// The user was told that the climate handed over is too long for the simulation: the
   /// error label says it again from then on, until another climate comes.
   bool tooManyStepsTold_ = false;

@@ -134,6 +134,15 @@ void ctlSSRui::UpdateLayersFromDB(const QString& strMaterial, const QString& str
         FlagScope scope(updating_);
         layers_->SetLimit(field->limit, row, static_cast<double>(value), field->upper);
       }
+      // A limit that leaves the layer's value out brings it to the limit, as its box does:
+      // the simulation computes with what the box shows, and the project file holds the
+      // value within its material's limits.
+      if (const gel2005::LayerField* shown = gel2005::ShownField(field->limit)) {
+        const auto [low, high] = gel2005::ShownLimits(layer, field->limit);
+        const float held = shown->get(layer);
+        const float kept = held < low ? low : held > high ? high : held;
+        if (low <= high && kept != held) shown->set(layer, kept);
+      }
     }
   }
   if (focused_) Recalculate(Origin::User);

@@ -31,7 +31,10 @@ std::optional<XmlStreamedDocument> ctlSSRui::XMLSaveStreamed() {
   return section;
 }
 
-XmlStreamedDocument ctlSSRui::BuildSSRXml() { return gel2005::SaveSection(*ssr_, hadmis_, results_.Measures()); }
+XmlStreamedDocument ctlSSRui::BuildSSRXml() {
+  // The results of the last run are written only when it ran on the inputs in force.
+  return gel2005::SaveSection(*ssr_, hadmis_, results_.Measures(), ranOnInputs_);
+}
 
 // ---- Loading -------------------------------------------------------------------------------------
 
@@ -60,6 +63,5 @@ bool ctlSSRui::XMLLoadSSRData(const QDomDocument& Doc) {
   }
   hadmis_ = loaded.hadmis;
   if (loaded.measures) results_.setMeasures(std::move(*loaded.measures));
-  if (!loaded.warnings.isEmpty()) ShowMessage(loaded.warnings.join(u'\n'), MsgButtons::Ok, MsgIcon::Warning);
   return true;
 }

@@ -3,9 +3,13 @@
 #include <QDomElement>
 #include <QLocale>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
+#include "base/error.h"
 #include "base/text.h"
+#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 #include "cryomod/design_rules.h"
@@ -50,7 +54,7 @@ constexpr float kOne = 1.0f, kChi = 1.7f, kEta = 1.8f;
 const std::vector<LayerField>& LayerFields() {
   using L = LayerLimit;
   static const std::vector<LayerField> fields = {
-      GEL_SINGLE("aSP", aSP),
+      GEL_SINGLE("aSP", aSP, .shown = L::ASP),
       GEL_SINGLE("aSPMin", ASPMin, .column = "aSPmin", .limit = L::ASP),
       GEL_SINGLE("aSPMax", ASPMax, .column = "aSPmax", .limit = L::ASP, .upper = true),
       GEL_SINGLE("Chi", Chi, .column = "Chi", .materialDefault = &kChi),
@@ -66,7 +70,7 @@ const std::vector<LayerField>& LayerFields() {
       GEL_SINGLE("KappaKu", KappaKu, .column = "KappaKu", .materialDefault = &kOne),
       GEL_SINGLE("kf", Kf, .column = "Kf", .method = [](const SSRLayer& l) { return l.OptKf(); }),
       GEL_OUTPUT("kfValid", l.KfValid()),
-      GEL_SINGLE("ks", ks),
+      GEL_SINGLE("ks", ks, .shown = L::Ks),
       GEL_SINGLE("ksMax", ksMax, .column = "ksMax", .limit = L::Ks, .upper = true),
       GEL_SINGLE("ksMin", ksMin, .column = "ksMin", .limit = L::Ks),
       GEL_SINGLE("ku", Ku, .column = "Ku", .method = [](const SSRLayer& l) { return l.OptKu(); }),
@@ -82,7 +86,7 @@ const std::vector<LayerField>& LayerFields() {
                            float v) { l.setMaterialCode(static_cast<Cryomod::SSRMaterialCodeEnum>(v)); },
                  .column = "Gel2005"},
       GEL_SINGLE("MVsec", MVsec),
-      GEL_SINGLE("MVsolides", MVsolides),
+      GEL_SINGLE("MVsolides", MVsolides, .shown = L::MVsolides),
       GEL_SINGLE("MVsolidesMax", MVsolidesMax, .column = "MVsolidesMax", .limit = L::MVsolides, .upper = true),
       GEL_SINGLE("MVsolidesMin", MVsolidesMin, .column = "MVsolidesMin", .limit = L::MVsolides),
       GEL_SINGLE("n", n),
@@ -91,18 +95,18 @@ const std::vector<LayerField>& LayerFields() {
       GEL_METHOD("OptKf", OptKf, "Kf"),
       GEL_METHOD("OptKu", OptKu, "Ku"),
       GEL_SINGLE("Qu", Qu),
-      GEL_SINGLE("SPo", SPo),
+      GEL_SINGLE("SPo", SPo, .shown = L::SPo),
       GEL_SINGLE("SPoMax", SPoMax, .column = "SPomax", .limit = L::SPo, .upper = true),
       GEL_SINGLE("SPoMin", SPoMin, .column = "SPomin", .limit = L::SPo),
       GEL_OUTPUT("Sr", Sng(l.Sr())),
       GEL_SINGLE("SrCritical", SrCritical, .column = "SrCritique"),
       GEL_OUTPUT("SrValid", l.SrValid()),
-      GEL_SINGLE("Ss", Ss),
+      GEL_SINGLE("Ss", Ss, .shown = L::Ss),
       GEL_SINGLE("SsMax", SsMax, .column = "SsMax", .limit = L::Ss, .upper = true),
       GEL_SINGLE("SsMin", SsMin, .column = "SsMin", .limit = L::Ss),
       GEL_SINGLE("Temperature", Temperature),
       GEL_SINGLE("Tf", Tf, .column = "Tf"),
-      GEL_SINGLE("Vbe", Vbe),
+      GEL_SINGLE("Vbe", Vbe, .shown = L::Vbe),
       GEL_SINGLE("VbeMax", VbeMax, .column = "VbeMax", .limit = L::Vbe, .upper = true),
       GEL_SINGLE("VbeMin", VbeMin, .column = "VbeMin", .limit = L::Vbe),
       GEL_SINGLE("Wu", Wu),
@@ -118,6 +122,26 @@ const LayerField* FieldOfColumn(const QString& column) {
   for (const LayerField& f : LayerFields())
     if (f.column && column.compare(QLatin1String(f.column), Qt::CaseInsensitive) == 0) return &f;
   return nullptr;
+}
+
+const LayerField* ShownField(LayerLimit kind) {
+  if (kind == LayerLimit::None) return nullptr;
+  for (const LayerField& f : LayerFields())
+    if (f.shown == kind) return &f;
+  return nullptr;
+}
+
+std::pair<float, float> ShownLimits(const Cryomod::SSRLayer& layer, LayerLimit kind) {
+  float min = 0.0f, max = 0.0f;
+  for (const LayerField& f : LayerFields()) {
+    if (f.limit != kind) continue;
+    (f.upper ? max : min) = f.get(layer);
+  }
+  if (kind == LayerLimit::Ks) {
+    const bool solids = layer.OptKu() > 2 || layer.OptKf() > 2;
+    min = std::min(min, solids ? 1.0f : 0.01f);
+  }
+  return {min, max};
 }
 
 namespace {
@@ -235,12 +259,65 @@ void RequireStructure(const LayerValues& layer, const QDomElement& ch, const Cry
   if (ValueOf(layer, "MVsec") != structure.MVsec())
     XmlRefuseStructureCopy(layer.position, ch, QStringLiteral("la masse volumique sèche"), QStringLiteral("MVsec"),
                            QString(), static_cast<double>(structure.MVsec()));
-  const float water = ValueOf(layer, "FrEau");
-  if (!(water >= 0.0f && water <= 1.0f))
-    XmlSectionFail(QStringLiteral("La teneur en eau FrEau = %1 de la couche %2 (%3) doit être de 0 à 1 (de 0 à 100 %).")
+  const controls::ValueRule& water = ssr::Rule("FrEau");
+  if (!water.Keeps(static_cast<double>(ValueOf(layer, "FrEau"))))
+    XmlSectionFail(QStringLiteral("La teneur en eau FrEau = %1 de la couche %2 (%3) doit être de %4 à %5 (de %6 à %7 %).")
                        .arg(ch.attribute(QStringLiteral("FrEau")).trimmed())
                        .arg(layer.position)
-                       .arg(ch.tagName()));
+                       .arg(ch.tagName())
+                       .arg(water.min)
+                       .arg(water.max)
+                       .arg(water.min * 100.0)
+                       .arg(water.max * 100.0));
+}
+
+// A layer's material parameters are its material's, which the simulation took from the
+// material's row as the layer was made and takes again at each change of that row (a
+// conductivity only while its method is "constant": the others are computed). A file
+// that gives others would have the simulation compute another material than the
+// materials' table shows: it is refused, naming the layer and the attribute. The
+// frozen-soil temperature is the simulation's option, which the section gives first.
+// The program always writes the values it was given.
+void RequireGiven(const LayerValues& layer, const QDomElement& ch, const Cryomod::SSRLayer& given, float frozenTemp) {
+  const QString material = QString::fromStdString(given.Material());
+  const float temperature = ValueOf(layer, "Temperature");
+  if (temperature != frozenTemp)
+    XmlSectionFail(QStringLiteral("La couche %1 (%2) donne « Temperature » = %3, alors que la section lui donne la "
+                                  "température du sol gelé « DefaultFrozenSoilsTemp » = %4.")
+                       .arg(layer.position)
+                       .arg(ch.tagName(), ch.attribute(QStringLiteral("Temperature")).trimmed(),
+                            QLocale().toString(static_cast<double>(frozenTemp), 'g', 7)));
+  for (const LayerField& f : LayerFields()) {
+    if (!f.read || !f.column) continue;
+    if (f.method && f.method(given) != Cryomod::oknConstante) continue;
+    const float own = f.get(given);
+    if (ValueOf(layer, f.attribute) == own) continue;
+    XmlRefuseMaterialCopy(layer.position, ch, QLatin1String(f.attribute), material, QLatin1String(f.column),
+                          static_cast<double>(own));
+  }
+}
+
+// The values the layer's boxes show keep the limits its material gives them (the limits
+// of those boxes, which the layer holds as the file gives them); the floor of its latent
+// heat keeps its rule.
+void RequireRanges(const LayerValues& layer, const QDomElement& ch, const Cryomod::SSRLayer& given) {
+  const QString material = QString::fromStdString(given.Material());
+  for (const LayerField& f : LayerFields()) {
+    if (f.shown == LayerLimit::None) continue;
+    const auto [min, max] = ShownLimits(given, f.shown);
+    const float value = ValueOf(layer, f.attribute);
+    if (value >= min && value <= max) continue;
+    QString low, high;
+    for (const LayerField& limit : LayerFields())
+      if (limit.limit == f.shown) (limit.upper ? high : low) = QLatin1String(limit.attribute);
+    XmlRefuseOutsideMaterialRange(layer.position, ch, QLatin1String(f.attribute), material, static_cast<double>(min),
+                                  low, static_cast<double>(max), high);
+  }
+  const QString where =
+      QStringLiteral("%1/Couches/%2 (couche %3)").arg(QLatin1String(kSectionName), ch.tagName()).arg(layer.position);
+  if (const std::optional<QString> why =
+          controls::RuleRefusal(ssr::Rule("Lfmin"), where, ch.attribute(QStringLiteral("Lfmin"))))
+    XmlSectionFail(*why);
 }
 
 // What the section holds, read whole before anything is applied.
@@ -250,25 +327,51 @@ struct Record {
   Loaded loaded;
 };
 
+// Runs a write into the simulation; its refusal fails the load naming the value.
+void Accepted(const QString& what, const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const base::Error& e) {
+    XmlSectionFail(QStringLiteral("%1 n'est pas acceptée par la simulation du gel : %2").arg(what, ErrorDescriptionText(e)));
+  }
+}
+
 // Gives the simulation the options, then the parameters of the layers: what a load
 // applies, and what puts back the simulation that a refused load found.
 void Apply(Cryomod::SSR& s, const Options& o, const std::vector<LayerValues>& layers) {
-  s.setDefaultFrozenSoilsTemp(o.frozenTemp);
-  s.setFilterTp(o.filterTp);
+  const auto option = [](const char* name) {
+    return QStringLiteral("La valeur de l'élément « %1 »").arg(QLatin1String(name));
+  };
+  Accepted(option("DefaultFrozenSoilsTemp"), [&] { s.setDefaultFrozenSoilsTemp(o.frozenTemp); });
+  Accepted(option("FilterTp"), [&] { s.setFilterTp(o.filterTp); });
   s.setUseIteration(o.iteration);
   s.setUseHeatCapacity(o.heatCapacity);
   s.setUseHeaveInZeff(o.heaveInZeff);
   s.setUseDifusivity(o.difusivity);
   s.setoptGradTplus(o.optGrad);
   s.setAutoGradTplusInitial(o.autoGrad);
-  s.setGradTplusInitial(o.gradInitial);
-  s.setGradTplusFlowConst(o.flowConst);
+  Accepted(option("GradTplusInitial"), [&] { s.setGradTplusInitial(o.gradInitial); });
+  Accepted(option("GradTplusOptFlowConst"), [&] { s.setGradTplusFlowConst(o.flowConst); });
   for (const LayerValues& layer : layers) {
     Cryomod::SSRLayer& l = s.Layer(static_cast<std::int16_t>(layer.position));
     std::size_t v = 0;
-    for (const LayerField& f : LayerFields())
-      if (f.read) f.set(l, layer.values[v++]);
+    for (const LayerField& f : LayerFields()) {
+      if (!f.read) continue;
+      const float value = layer.values[v++];
+      Accepted(QStringLiteral("La valeur %1 de l'attribut « %2 » de la couche %3 (CH%3)")
+                   .arg(QLocale().toString(static_cast<double>(value), 'g', 7), QLatin1String(f.attribute))
+                   .arg(layer.position),
+               [&] { f.set(l, value); });
+    }
   }
+}
+
+// The option `name`, read, keeps its box's rule. The text is judged as written: a single
+// at a bound (-0.2) widens beyond it.
+void RequireOptionRule(const XmlSectionReader& section, const char* name) {
+  if (const std::optional<QString> why =
+          controls::RuleRefusal(ssr::Rule(name), QLatin1String(kSectionName), section.Text(QString::fromLatin1(name))))
+    XmlSectionFail(*why);
 }
 
 Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
@@ -293,29 +396,42 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
   const QString older = section.TextOr(name("GradTplusOptConst"), QStringLiteral("3.1522"));
   o.gradInitial = section.ToSingle(section.TextOr(name("GradTplusInitial"), older), name("GradTplusInitial"));
   o.flowConst = section.SingleOr(name("GradTplusOptFlowConst"), 3.0f);
+  for (const char* option : {"DefaultFrozenSoilsTemp", "FilterTp", "optGradTplus"}) RequireOptionRule(section, option);
   if (const std::optional<float> hadmis = section.OptionalSingle(name("hadmis"))) {
     const double heave = ssr::AdmissibleHeaveFromSingle(*hadmis);
     // The box of the admissible heave takes no other: the panel would compute with a
     // value it does not show.
-    if (!(heave >= Cryomod::kAdmissibleHeaveMin && heave <= Cryomod::kAdmissibleHeaveMax))
+    const controls::ValueRule& rule = ssr::Rule("hadmis");
+    if (!rule.Keeps(heave))
       XmlSectionFail(QStringLiteral("Le soulèvement admissible « hadmis » (%1 m) doit être de %2 à %3 m.")
-                         .arg(section.Text(name("hadmis")).trimmed(), Shown(Cryomod::kAdmissibleHeaveMin),
-                              Shown(Cryomod::kAdmissibleHeaveMax)));
+                         .arg(section.Text(name("hadmis")).trimmed(), Shown(rule.min), Shown(rule.max)));
     p.loaded.hadmis = heave;
   }
 
   // Layers, by position.
   const QDomElement couches = section.Child(name("Couches"));
   int position = 0;
-  int extra = 0;
   for (QDomNode n = couches.firstChild(); !n.isNull(); n = n.nextSibling()) {
     if (!n.isElement()) XmlSectionFail(QStringLiteral("L'élément « Couches » contient autre chose que des couches."));
     ++position;
-    if (position > ssr.NbLayers()) {
-      ++extra;
-      continue;
-    }
     const QDomElement ch = n.toElement();
+    // A layer the structure does not have: its parameters would land on no layer.
+    if (position > ssr.NbLayers())
+      XmlSectionFail(QStringLiteral("La couche %1 du fichier (%2) n'existe pas dans la structure, qui compte %3 "
+                                    "couche(s).")
+                         .arg(position)
+                         .arg(ch.tagName())
+                         .arg(ssr.NbLayers()));
+    // A layer of another material than the project's: its parameters would be wrong for
+    // the layer they would land on (an element left out moves the next ones up).
+    const Cryomod::SSRLayer& given = ssr.Layer(static_cast<std::int16_t>(position));
+    const QString own = QString::fromStdString(given.Material());
+    if (ch.hasAttribute(QStringLiteral("Material")) &&
+        !base::EqualsNoCase(ch.attribute(QStringLiteral("Material")).toStdString(), given.Material()))
+      XmlSectionFail(QStringLiteral("La couche %1 (CH%1) du fichier est du matériau « %2 » (attribut « Material » de "
+                                    "l'élément %3), celle de la structure du matériau « %4 ».")
+                         .arg(position)
+                         .arg(ch.attribute(QStringLiteral("Material")), ch.tagName(), own));
     const XmlSectionReader attributes = section.Attributes(ch, QStringLiteral("la couche %1").arg(position));
     LayerValues layer;
     layer.position = position;
@@ -324,25 +440,10 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
       layer.values.push_back(f.whole ? static_cast<float>(attributes.Whole(name(f.attribute)))
                                      : attributes.Single(name(f.attribute)));
     }
-    // A layer of another material than the project's: its parameters would be wrong
-    // for the layer they would land on.
-    const Cryomod::SSRLayer& structure = ssr.Layer(static_cast<std::int16_t>(position));
-    const QString material = ch.attribute(QStringLiteral("Material"));
-    const std::string own = structure.Material();
-    if (ch.hasAttribute(QStringLiteral("Material")) && !base::EqualsNoCase(material.toStdString(), own)) {
-      p.loaded.warnings << QStringLiteral(
-                               "La couche %1 du fichier est du matériau « %2 » et non « %3 » : ses paramètres "
-                               "de gel ne sont pas repris, ceux du matériau sont gardés.")
-                               .arg(position)
-                               .arg(material, QString::fromStdString(own));
-      continue;
-    }
-    RequireStructure(layer, ch, structure);
+    RequireStructure(layer, ch, given);
+    RequireGiven(layer, ch, given, o.frozenTemp);
+    RequireRanges(layer, ch, given);
     p.layers.push_back(std::move(layer));
-  }
-  if (extra > 0) {
-    p.loaded.warnings << QStringLiteral("Le fichier décrit %1 couche(s) de plus que la structure : elles sont ignorées.")
-                             .arg(extra);
   }
 
   // Measurements.
@@ -390,7 +491,7 @@ Record Take(const Cryomod::SSR& s) {
 }  // namespace
 
 XmlStreamedDocument SaveSection(Cryomod::SSR& s, const std::optional<double>& hadmis,
-                                const std::vector<MeasureRow>& measures) {
+                                const std::vector<MeasureRow>& measures, bool calculated) {
   Cryomod::SSRData& data = s.SSRDataObject();
   QDomDocument doc;
   QDomElement root = doc.createElement(QLatin1String(kSectionName));
@@ -427,15 +528,19 @@ XmlStreamedDocument SaveSection(Cryomod::SSR& s, const std::optional<double>& ha
   const std::optional<float> igs = data.IGs();
   add("Tma", tma ? Sng(*tma) : QVariant());
   add("IGS", igs ? Sng(*igs) : QVariant());
-  add("FrostPenetration", data.FrostPenetration());
-  add("FrostHeave", data.FrostHeave());
-  add("ThawSettlement", data.ThawSettlement());
+  // Without a run on the current inputs, the results are still those of an earlier one
+  // (of a former material, a former climate): none is written.
+  add("FrostPenetration", calculated ? data.FrostPenetration() : 0.0);
+  add("FrostHeave", calculated ? data.FrostHeave() : 0.0);
+  add("ThawSettlement", calculated ? data.ThawSettlement() : 0.0);
 
   // The results of the run, which no reader of the file reads back: some fifty numbers
   // for each output, tens of thousands of outputs for a long hourly series. They are
   // written as the file is, never built in the document.
   QDomElement simulation = add("Simulation", QVariant());
-  XmlStreamedElement results{simulation, [&data](XmlChildWriter& w) { WriteResults(data, w); }};
+  XmlStreamedElement results{simulation, [&data, calculated](XmlChildWriter& w) {
+                               if (calculated) WriteResults(data, w);
+                             }};
   QDomElement mesures = add("Mesures", QVariant());
   for (const MeasureRow& m : measures) {
     // A row the user left blank carries no measurement.

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/storage/xml_ordered.h"
@@ -60,6 +61,8 @@ struct LayerField {
   /// The boxes whose lower (or, with `upper`, upper) limit the column sets.
   LayerLimit limit = LayerLimit::None;
   bool upper = false;
+  /// The value the boxes of that kind show, which keeps their limits.
+  LayerLimit shown = LayerLimit::None;
   /// A conductivity: its method; the database gives the value only while the method is
   /// "constant".
   Cryomod::OptThermalKEnum (*method)(const Cryomod::SSRLayer&) = nullptr;
@@ -75,29 +78,43 @@ const std::vector<LayerField>& LayerFields();
 /// null.
 const LayerField* FieldOfColumn(const QString& column);
 
-/// The section of `simulation` (run: its results are written as they stand), with the
-/// admissible heave and the measurements; rows left blank are not written. The run's
-/// results are written as the file is (XmlWrite), never built in the document.
+/// The value the boxes of `kind` show (SPo for LayerLimit::SPo …), or null for None.
+const LayerField* ShownField(LayerLimit kind);
+
+/// The limits the value shown by the boxes of `kind` keeps in `layer`: its material's, as
+/// the layer holds them; the solids' conductivity's lower one is brought down to that of
+/// its box (1 W/(m·K) while a method uses it, 0.01 otherwise) when the box's is lower.
+std::pair<float, float> ShownLimits(const Cryomod::SSRLayer& layer, LayerLimit kind);
+
+/// The section of `simulation`, with the admissible heave and the measurements; rows left
+/// blank are not written. `calculated` tells that the simulation's last run was made on
+/// its current inputs (whether it went to its end or stopped): its results are written as
+/// they stand; otherwise as a simulation that never ran holds them (no output, a frost
+/// depth and a heave of 0), whatever an earlier run left, as the project opened again
+/// would. The run's results are written as
+/// the file is (XmlWrite), never built in the document.
 XmlStreamedDocument SaveSection(Cryomod::SSR& simulation, const std::optional<double>& hadmis,
-                                const std::vector<MeasureRow>& measures);
+                                const std::vector<MeasureRow>& measures, bool calculated = true);
 
 /// What a load gives the panel besides the simulation's own values.
 struct Loaded {
   std::optional<double> hadmis;
   /// The file's measurements; none when the file holds no row (the panel keeps its own).
   std::optional<std::vector<MeasureRow>> measures;
-  /// What the reader left aside (layers of another material, layers the structure lacks).
-  QStringList warnings;
 };
 
 /// Reads the section of `doc` (its root element, or a child of it) into `simulation` and
-/// `*loaded`. Layers are matched by position; a layer of another material than the
-/// simulation's is left as it is, with a warning. The simulation's layers are the
-/// structure's as the section is read: a layer whose thickness or dry density is not
-/// theirs, or whose water content lies outside 0 to 1, is refused, and so is an admissible
-/// heave outside what its box takes. False with a French `*failure` naming the element,
-/// the attribute or the layer when a value is missing, is no value of its type, is
-/// refused so or by the simulation: then `simulation` is as it was. `failure` may be null.
+/// `*loaded`. The simulation's layers are the structure's as the section is read (the
+/// project's layers were just handed to it, made from their materials' rows), and the
+/// section's layers are matched to them by position: a layer of another material, or
+/// more layers than the structure has, are refused; fewer leave the others as their
+/// materials made them. Refused too, naming the element, the attribute and the layer: a
+/// value that is missing or no value of its type; a value of a box beyond its rule
+/// (ssr_rules.h); a copy of a value of the project that gives another (a layer's
+/// thickness, dry density, frozen-soil temperature, a column of its material); a value a
+/// layer's box shows beyond the limits its material gives (SPo, aSP, Vbe, MVsolides, Ss,
+/// ks); a value the simulation refuses. False with the French `*failure`: then
+/// `simulation` is as it was. `failure` may be null.
 bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure);
 
 }  // namespace gel2005

@@ -12,6 +12,7 @@
 #include "controls/ole_color.h"
 #include "controls/panel_kit.h"
 #include "controls/up_down_num_box.h"
+#include "panels/frost/ssr_rules.h"
 
 namespace ssr::panel {
 
@@ -50,13 +51,18 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
 }
 
 QVariantMap MVsecSettings() {
-  return RowSpinner({{"UseMinMaxProperties", true}, {"Min", 0.001f}, {"Max", 10.0f}, {"LowIncrement", 0.001f},
+  const controls::ValueRule& rule = ssr::Rule("MVsec");
+  return RowSpinner({{"UseMinMaxProperties", true}, {"Min", static_cast<float>(rule.min)},
+                     {"Max", static_cast<float>(rule.max)}, {"LowIncrement", 0.001f},
                      {"MediumIncrement", 0.01f}, {"HighIncrement", 0.1f}, {"ValueFormat", QStringLiteral("0.0##")}});
 }
 
 QVariantMap FrEauSettings(int row) {
   const bool last = row == 8;
-  return RowSpinner({{"UseMinMaxProperties", true}, {"Min", 0.0f}, {"Max", 100.0f},
+  // The box shows the water content in %.
+  const controls::ValueRule& rule = ssr::Rule("FrEau");
+  return RowSpinner({{"UseMinMaxProperties", true}, {"Min", static_cast<float>(rule.min * 100.0)},
+                     {"Max", static_cast<float>(rule.max * 100.0)},
                      {"LowIncrement", last ? 1.0f : 0.1f}, {"MediumIncrement", 1.0f},
                      {"HighIncrement", last ? 5.0f : 1.0f}, {"ValueFormat", QStringLiteral("0.0")}});
 }

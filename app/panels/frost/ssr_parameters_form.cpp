@@ -47,8 +47,8 @@ SSRParametersForm::SSRParametersForm(QWidget* parent) : QFrame(parent) {
   nmbhadmis = controls::MakeBox(
       heave, QStringLiteral("nmbhadmis"),
       ToMap({{"NumericDataType", 0}, {"ValueFormat", QStringLiteral("0.000")},
-             {"UseMinMaxProperties", true}, {"Min", Cryomod::kAdmissibleHeaveMin},
-             {"Max", Cryomod::kAdmissibleHeaveMax},
+             {"UseMinMaxProperties", true}, {"Min", ssr::Rule("hadmis").min},
+             {"Max", ssr::Rule("hadmis").max},
              {"HideContentWhenDisabled", true}}));
   nmbhadmis->setToolTip(QStringLiteral("Soulèvement maximal acceptable en m"));
   nmbhadmis->setFixedWidth(nmbhadmis->fontMetrics().horizontalAdvance(QStringLiteral("00.0000")) + 10);
@@ -65,13 +65,15 @@ SSRParametersForm::SSRParametersForm(QWidget* parent) : QFrame(parent) {
   udnFrozenTemp = controls::MakeSpinner(
       fraCLtop, QStringLiteral("udnFrozenTemp"),
       ToMap({{"NumericDataType", 3}, {"Value", -3.0f}, {"UseMinMaxProperties", true},
-             {"Min", -20.0f}, {"Max", -0.2f}, {"LowIncrement", 0.1f}, {"MediumIncrement", 0.5f},
+             {"Min", static_cast<float>(ssr::Rule("DefaultFrozenSoilsTemp").min)},
+             {"Max", static_cast<float>(ssr::Rule("DefaultFrozenSoilsTemp").max)}, {"LowIncrement", 0.1f}, {"MediumIncrement", 0.5f},
              {"HighIncrement", 0.5f}, {"ValueFormat", QStringLiteral("0.0")},
              {"HideContentWhenDisabled", true}}));
   nmbFilterTp = controls::MakeSpinner(
       fraCLtop, QStringLiteral("nmbFilterTp"),
-      ToMap({{"NumericDataType", 3}, {"Value", 0.0f}, {"UseMinMaxProperties", true}, {"Min", 0.0f},
-             {"Max", 1.0f}, {"LowIncrement", 0.05f}, {"MediumIncrement", 0.1f},
+      ToMap({{"NumericDataType", 3}, {"Value", 0.0f}, {"UseMinMaxProperties", true},
+             {"Min", static_cast<float>(ssr::Rule("FilterTp").min)},
+             {"Max", static_cast<float>(ssr::Rule("FilterTp").max)}, {"LowIncrement", 0.05f}, {"MediumIncrement", 0.1f},
              {"HighIncrement", 0.1f}, {"ValueFormat", QStringLiteral("0.0#")},
              {"HideContentWhenDisabled", true}}));
   for (UpDownNumBox* b : {udnFrozenTemp, nmbFilterTp}) FitOptionSpinner(b);

@@ -276,6 +276,10 @@ void ExpectComputedAsShown(const frmProject& w) {
     EXPECT_EQ(static_cast<float>(*aashto->TBB()), record.TBB());
   }
   const Objectives& objectives = *goals->ObjectivesData();
+  if (protection->Activated()) {
+    const std::optional<double> fr = protection->FR();
+    EXPECT_EQ(fr ? std::optional<float>(static_cast<float>(*fr)) : std::nullopt, objectives.FR());
+  }
   if (const Flexura::AASHTO* design = aashto->Design()) {
     EXPECT_EQ(design->ECAS(), objectives.ECAS());
     if (design->So() && objectives.So()) {
@@ -290,6 +294,9 @@ void ExpectComputedAsShown(const frmProject& w) {
   EXPECT_EQ(frostBoxes.nmbhadmis->Value().toDouble(), *frost->hadmis());
   // A frost depth and a heave that a soil could have.
   w.ctlProject1->ModuleFocusGive(kModuleSSR);
+  const Cryomod::SSR& simulation = *frost->Simulation();
+  for (std::int16_t k = 1; k <= simulation.NbLayers(); ++k)
+    EXPECT_EQ(simulation.Layer(k).Temperature(), simulation.DefaultFrozenSoilsTemp()) << "frost layer " << k;
   const Cryomod::SSRData& data = frost->Simulation()->SSRDataObject();
   EXPECT_TRUE(Finite(data.FrostPenetration()) && data.FrostPenetration() < 20.0) << data.FrostPenetration();
   EXPECT_TRUE(Finite(data.FrostHeave()) && std::fabs(data.FrostHeave()) < 20.0) << data.FrostHeave();

@@ -20,6 +20,11 @@ double AdmissibleHeaveFromSingle(double value);
 inline constexpr double kAdmissibleHeaveMin = 0.001;
 inline constexpr double kAdmissibleHeaveMax = 1000.0;
 
+/// The latent heat of a cubic metre of water, Wh/m3. No soil's exceeds it (a cubic metre
+/// of soil holds less than a cubic metre of water): the floor a layer puts under its
+/// latent heat (Lfmin) stays within it.
+inline constexpr double kLatentHeatOfWater = 92778.0;
+
 /// Whether a heave (m) is within the admissible heave (m): both rounded to 3 decimals,
 /// halves to even, then compared. A heave of 0.0404 is within 0.04; 0.0406 is not.
 bool HeaveWithinAdmissible(double heave, double hadmis);

@@ -135,6 +135,10 @@ struct ReadCase {
   std::function<void(QDomElement& root)> change;
   const char* failure;  // a part of the message; none when the read succeeds
   std::function<void(const Flexura::AASHTO&)> check;
+  /// What the project gives the design besides the fixture structure, before the read.
+  std::function<void(Flexura::AASHTO&)> given = {};
+  /// The limits of the layers' modulus factors, as the fixture's materials give them.
+  std::vector<aashto::FactorLimits> fmr = {{0.5, 1.5}, {0.5, 1.5}};
 };
 
 QDomElement Layer(QDomElement& root, int i) {
@@ -149,24 +153,22 @@ TEST_P(SectionRead, Case) {
   PushFixtureStructure(*panel_);
   QDomDocument doc = *panel_->XMLSave();
   QDomElement root = doc.documentElement();
-  // A layer with values of its own, to see what is read back.
-  Layer(root, 1).setAttribute("FAS", "2");
+  // A value the design computes again, to see what is read back.
   root.firstChildElement("FW18").firstChild().setNodeValue("0.5");
   GetParam().change(root);
 
-  // The layers as the structure hands them over: the section's own thickness, dry density
-  // and water content, every other value the design's own.
+  // The layers as the structure hands them over, made from the fixture's materials (the
+  // surfacing and the clay), without objectives or traffic yet.
   Flexura::AASHTO design;
-  const auto insert = [&design](std::int16_t key, const char* material, float H) {
-    design.LayerInsert(key, material, 1, 0, 1, 1, H, 1, 0.5f, 300, 0, 0, 0, 0.4f, 1.8f, 1, Flexura::mrmElastique,
-                       1000, 1, 0.35f, 2.2f, 0.05f, 0.5f, 0, Flexura::amcNormal);
-  };
-  insert(1, "ENROBE", 190.5f);
-  insert(2, "ARGILE", 1000.0f);
+  design.LayerInsert(1, "ENROBE", 0.4f, 0.4f, 1, 1, 190.5f, 1, 0.5f, 3000, 0, 0, 0, 0.4f, 1.8f, 1,
+                     Flexura::mrmElastique, 100000, 1, 0.35f, 2.2f, 0.05f, 0.5f, 0, Flexura::amcRevetementSouple);
+  design.LayerInsert(2, "ARGILE", 0, 0, 1, 1, 1000.0f, 1, 0.5f, 30, 0, 0, 0, 0, 0, 1, Flexura::mrmElastique, 100000,
+                     1, 0.35f, 2.2f, 0.05f, 0.5f, 0, Flexura::amcNormal);
+  if (GetParam().given) GetParam().given(design);
   std::optional<float> psii;
   std::optional<float> psif = 1.0f;
   QString failure;
-  const bool read = aashto::LoadSection(doc, design, psii, psif, &failure);
+  const bool read = aashto::LoadSection(doc, design, psii, psif, &failure, GetParam().fmr);
   if (GetParam().failure) {
     EXPECT_FALSE(read);
     EXPECT_TRUE(failure.contains(QString::fromUtf8(GetParam().failure))) << failure.toStdString();
@@ -182,23 +184,70 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"AsSaved", [](QDomElement&) {}, nullptr,
                  [](const Flexura::AASHTO& d) {
                    EXPECT_EQ(d.FW18(), 0.5f);
-                   EXPECT_EQ(d.Layer(1).FAS(), 2.0f);
-                   EXPECT_EQ(d.Layer(2).FAS(), 1.0f);
                    EXPECT_EQ(d.Layer(1).K1(), 3000.0f);
                    EXPECT_EQ(d.Layer(1).H(), 190.5f);
                    EXPECT_EQ(*d.Vitesse(), 70.0);
+                   EXPECT_EQ(*d.So(), static_cast<double>(0.45f));
                    EXPECT_EQ(*d.ECAS(), 100000.0);
                  }},
+        // The values of the boxes are the user's, within their boxes.
+        ReadCase{"ValuesOfTheBoxes",
+                 [](QDomElement& r) {
+                   r.firstChildElement("So").firstChild().setNodeValue("1");
+                   r.firstChildElement("R").firstChild().setNodeValue("0.999");
+                   r.firstChildElement("Vitesse").firstChild().setNodeValue("25");
+                   Layer(r, 1).setAttribute("FMR", "1.5");
+                 },
+                 nullptr,
+                 [](const Flexura::AASHTO& d) {
+                   EXPECT_EQ(*d.So(), 1.0);
+                   EXPECT_EQ(*d.R(), static_cast<double>(0.999f));
+                   EXPECT_EQ(*d.Vitesse(), 25.0);
+                   EXPECT_EQ(d.Layer(1).FMR(), 1.5f);
+                 }},
+        // Beyond its box, the value the objectives gave the design (a box shows it as it is).
+        ReadCase{"ReliabilityOfTheObjectives",
+                 [](QDomElement& r) { r.firstChildElement("R").firstChild().setNodeValue("0.9995"); }, nullptr,
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(*d.R(), static_cast<double>(0.9995f)); },
+                 [](Flexura::AASHTO& d) { d.setR(0.9995f); }},
+        ReadCase{"DeviationBeyondItsBox",
+                 [](QDomElement& r) { r.firstChildElement("So").firstChild().setNodeValue("1.001"); },
+                 "« AASHTO1993 » : So = « 1.001 », hors des limites permises (de 0 à 1).",
+                 [](const Flexura::AASHTO& d) { EXPECT_FALSE(d.So()); }},
+        ReadCase{"SpeedBeyondItsBox",
+                 [](QDomElement& r) { r.firstChildElement("Vitesse").firstChild().setNodeValue("101"); },
+                 "Vitesse = « 101 », hors des limites permises", [](const Flexura::AASHTO&) {}},
+        ReadCase{"ServiceabilityBeyondItsBox",
+                 [](QDomElement& r) { r.firstChildElement("PSIi").firstChild().setNodeValue("1e30"); },
+                 "PSIi = « 1e30 », hors des limites permises", [](const Flexura::AASHTO&) {}},
+        ReadCase{"FactorBeyondItsBox", [](QDomElement& r) { Layer(r, 1).setAttribute("FMR", "1e30"); },
+                 "La couche 1 (CH1) donne « FMR » = 1e30, hors des limites de son matériau « ENROBE » : de 0,5 "
+                 "(FMRMin) à 1,5 (FMRMax).",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 1.0f); }},
+        // The asphalt temperature is the climate's.
+        ReadCase{"TemperatureOfAnotherClimate",
+                 [](QDomElement& r) { r.firstChildElement("TBB").firstChild().setNodeValue("0"); },
+                 "La section AASHTO1993 donne TBB = « 0 », alors que le climat du projet (température de référence "
+                 "du béton bitumineux) lui donne 20,5.",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.TBB(), 20.5); }},
         ReadCase{"WithoutFW18", [](QDomElement& r) { r.removeChild(r.firstChildElement("FW18")); }, nullptr,
                  [](const Flexura::AASHTO& d) { EXPECT_EQ(d.FW18(), 1.0f); }},
+        // A layer without FAS (an older file) keeps its material's.
         ReadCase{"LayerWithoutFAS", [](QDomElement& r) { Layer(r, 1).removeAttribute("FAS"); }, nullptr,
-                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FAS(), 1.0f); }},
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FAS(), 1.5f); },
+                 [](Flexura::AASHTO& d) { d.Layer(1).setFAS(1.5f); }},
         // FAS is looked up by the element's name, the other values by position.
-        ReadCase{"RenamedLayer", [](QDomElement& r) { Layer(r, 1).setTagName("CHX"); }, nullptr,
+        ReadCase{"RenamedLayer",
+                 [](QDomElement& r) {
+                   Layer(r, 1).setAttribute("FAS", "2");
+                   Layer(r, 1).setTagName("CHX");
+                 },
+                 nullptr,
                  [](const Flexura::AASHTO& d) {
                    EXPECT_EQ(d.Layer(1).FAS(), 1.0f);
                    EXPECT_EQ(d.Layer(1).K1(), 3000.0f);
                  }},
+        // The modulus limits are compared as the doubles the material gives.
         ReadCase{"ModulusLimits",
                  [](QDomElement& r) {
                    Layer(r, 2).setAttribute("MrMin", "12.3");
@@ -208,55 +257,64 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Flexura::AASHTO& d) {
                    EXPECT_EQ(d.Layer(2).MRMin(), 12.3);
                    EXPECT_EQ(d.Layer(2).MRMax(), 12345.678901234);
+                 },
+                 [](Flexura::AASHTO& d) {
+                   d.Layer(2).setMRMin(12.3);
+                   d.Layer(2).setMRMax(12345.678901234);
                  }},
+        ReadCase{"ModulusLimitOfAnotherMaterial", [](QDomElement& r) { Layer(r, 2).setAttribute("MrMin", "12.3"); },
+                 "La couche 2 (CH2) donne « MrMin » = 12.3, alors que son matériau « ARGILE » lui donne 1.",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(2).MRMin(), 1.0); }},
         ReadCase{"EmptyTraffic", [](QDomElement& r) { r.firstChildElement("ECAS").removeChild(r.firstChildElement("ECAS").firstChild()); },
                  nullptr, [](const Flexura::AASHTO& d) { EXPECT_FALSE(d.ECAS()); }},
         ReadCase{"LayerWithoutAmax", [](QDomElement& r) { Layer(r, 2).removeAttribute("amax"); },
                  "L'attribut « amax » de la couche 2 (CH2) est absent.",
                  [](const Flexura::AASHTO& d) {
-                   // A refused section changes nothing, not even the layer read before.
-                   EXPECT_EQ(d.Layer(1).K1(), 300.0f);
+                   // A refused section changes nothing, not even what was read before.
+                   EXPECT_EQ(d.FW18(), 1.0f);
                    EXPECT_FALSE(d.So());
                  }},
         ReadCase{"NotANumber", [](QDomElement& r) { r.firstChildElement("So").firstChild().setNodeValue("abc"); },
                  "La valeur « abc » de l'élément « So » n'est pas un nombre valide.",
                  [](const Flexura::AASHTO& d) { EXPECT_FALSE(d.So()); }},
-        ReadCase{"RefusedValue", [](QDomElement& r) { Layer(r, 1).setAttribute("Cvalue", "0"); },
-                 "La valeur de l'attribut « Cvalue » de la couche 1 (CH1) n'est pas acceptée",
-                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).Cvalue(), 1.0f); }},
+        // A factor within its box's limits (its material gives none) that the design refuses.
+        ReadCase{"RefusedValue", [](QDomElement& r) { Layer(r, 1).setAttribute("FMR", "0"); },
+                 "La valeur de l'attribut « FMR » de la couche 1 (CH1) n'est pas acceptée",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 1.0f); }, {}, {{0, 10}, {0, 10}}},
         // A value the design refuses in the last layer puts back all it took before.
-        ReadCase{"RefusedValueInTheLastLayer", [](QDomElement& r) { Layer(r, 2).setAttribute("Cvalue", "0"); },
-                 "La valeur de l'attribut « Cvalue » de la couche 2 (CH2) n'est pas acceptée",
+        ReadCase{"RefusedValueInTheLastLayer", [](QDomElement& r) { Layer(r, 2).setAttribute("FMR", "0"); },
+                 "La valeur de l'attribut « FMR » de la couche 2 (CH2) n'est pas acceptée",
                  [](const Flexura::AASHTO& d) {
                    EXPECT_FALSE(d.So());
                    EXPECT_FALSE(d.ECAS());
-                   EXPECT_EQ(d.Layer(1).K1(), 300.0f);
-                   EXPECT_EQ(d.Layer(1).FAS(), 1.0f);
+                   EXPECT_EQ(d.Layer(1).FMR(), 1.0f);
                    EXPECT_EQ(d.FW18(), 1.0f);
-                 }},
+                 },
+                 {}, {{0, 10}, {0, 10}}},
         // A yes/no is never written empty: an empty one is no value, refused.
         ReadCase{"EmptyMEE",
                  [](QDomElement& r) { r.firstChildElement("MEE").removeChild(r.firstChildElement("MEE").firstChild()); },
                  "La valeur de l'élément « MEE » est vide.", [](const Flexura::AASHTO& d) { EXPECT_FALSE(d.So()); }},
         ReadCase{"EmptyLayerValue", [](QDomElement& r) { Layer(r, 2).setAttribute("K1", ""); },
                  "La valeur de l'attribut « K1 » de la couche 2 (CH2) est vide.",
-                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(2).K1(), 300.0f); }},
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.FW18(), 1.0f); }},
         // Layers that are not the structure's are refused before anything is read.
         ReadCase{"ExtraLayer",
                  [](QDomElement& r) { r.firstChildElement("Couches").appendChild(Layer(r, 2).cloneNode()); },
                  "La couche 3 du fichier (CH2) n'existe pas dans la structure",
                  [](const Flexura::AASHTO& d) {
                    EXPECT_FALSE(d.So());
-                   EXPECT_EQ(d.Layer(1).K1(), 300.0f);
+                   EXPECT_EQ(d.FW18(), 1.0f);
                  }},
         ReadCase{"MissingLayer", [](QDomElement& r) { r.firstChildElement("Couches").removeChild(Layer(r, 2)); },
-                 "La couche 2 de la structure (matériau « ARGILE ») n'est pas décrite dans le fichier.",
+                 "La couche 2 (CH2) de la structure (matériau « ARGILE ») n'est pas décrite dans le fichier.",
                  [](const Flexura::AASHTO& d) { EXPECT_FALSE(d.So()); }},
         ReadCase{"OtherMaterial", [](QDomElement& r) { Layer(r, 2).setAttribute("MateriauNom", "SOL-CL"); },
-                 "La couche 2 du fichier est du matériau « SOL-CL », celle de la structure du matériau « ARGILE ».",
+                 "La couche 2 (CH2) du fichier est du matériau « SOL-CL » (attribut « MateriauNom » de l'élément CH2), "
+                 "celle de la structure du matériau « ARGILE ».",
                  [](const Flexura::AASHTO& d) {
                    EXPECT_FALSE(d.So());
-                   EXPECT_EQ(d.Layer(2).K1(), 300.0f);
+                   EXPECT_EQ(d.FW18(), 1.0f);
                  }},
         // The thickness, dry density and water content are the structure's: a file giving
         // others would compute another structure than the one shown.
@@ -289,10 +347,58 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, [](const Flexura::AASHTO& d) { EXPECT_EQ(d.ECAS(), 3693741.279208877); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every value of a layer but its modulus factor is the structure's or its material's, as
+// the design was given them: one the file gives otherwise is refused, naming the layer,
+// the attribute and where the value comes from (the material's column when the file
+// names it otherwise).
+TEST_F(AASHTOSection, ALayersValueIsTheStructuresOrItsMaterials) {
+  PushFixtureStructure(*panel_);
+  const QDomDocument saved = *panel_->XMLSave();
+  struct Case {
+    const char* attribute;
+    const char* value;
+    const char* source;
+  };
+  const Case cases[] = {
+      {"amax", "1e30", "« amax » = 1e30, alors que son matériau « ENROBE » lui donne 0,4."},
+      {"amin", "-1", "« amin » = -1"},
+      {"Cvalue", "1e30", "« Cvalue » = 1e30, alors que son matériau « ENROBE » lui donne 1."},
+      {"FAS", "2", "« FAS » = 2, alors que son matériau"},
+      {"K0", "-1", "« K0 » = -1"},
+      {"K1", "1e30", "« K1 » = 1e30, alors que son matériau « ENROBE » lui donne 3"},
+      {"K2", "-1e30", "« K2 » = -1e30"},
+      {"K3", "0.5", "« K3 » = 0.5"},
+      {"K4", "1", "« K4 » = 1"},
+      {"Ka", "-1", "« Ka » = -1, alors que son matériau « ENROBE » lui donne 0,4."},
+      {"Kb", "1e30", "« Kb » = 1e30"},
+      {"m", "0.5", "« m » = 0.5"},
+      {"Modele", "-1", "« Modele » = -1, alors que son matériau « ENROBE » lui donne 20."},
+      {"MrMax", "1e30", "« MrMax » = 1e30"},
+      {"MrMin", "1e30", "« MrMin » = 1e30"},
+      {"PrEffect", "1e30", "(colonne « PrEffective »)"},
+      {"Rcp", "1e30", "« Rcp » = 1e30, alors que son matériau « ENROBE » lui donne 0."},
+      {"Poisson", "0.5", "donne le coefficient de Poisson Poisson = 0.5, alors que la structure du projet lui donne 0,35."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + " = " + c.value);
+    QDomDocument doc = saved.cloneNode().toDocument();
+    QDomElement root = doc.documentElement();
+    Layer(root, 1).setAttribute(c.attribute, c.value);
+    std::unique_ptr<ctlAASHTOui> other = Reopened();
+    messages_.clear();
+    EXPECT_FALSE(other->XMLLoad(doc, "1.0"));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("La couche 1 (CH1) donne "))) << messages_[0].text.toStdString();
+    EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(c.source))) << messages_[0].text.toStdString();
+    EXPECT_EQ(other->Design()->Layer(1).K1(), 3000.0f) << "a refused section changes nothing";
+  }
+}
+
 // A coefficient the calculation cannot carry (an asphalt's modulus 10^(K1 − K2·T^K3)
 // beyond any number) is refused as the section is read, naming the attribute and the
 // layer, whether or not the project has a traffic yet: it would otherwise open and fail
-// at the first calculation, naming nothing.
+// at the first calculation, naming nothing. It is not its material's, and neither is one
+// the calculation carries.
 TEST_F(AASHTOSection, ACoefficientTheCalculationCannotCarryIsRefusedNamingIt) {
   const core::RowSet asphalt =
       Record({{"Cle", "ENROBE"}, {"AASHTO1993", 2}, {"Modele", 10}, {"K1", 3.5}, {"K2", 0.02}, {"K3", 1.0}});
@@ -321,15 +427,11 @@ TEST_F(AASHTOSection, ACoefficientTheCalculationCannotCarryIsRefusedNamingIt) {
     other->setActivated(true);
     push(*other, ecas);
     messages_.clear();
-    const bool refused = std::string(c.value) != "4";
-    EXPECT_EQ(other->XMLLoad(doc, "1.0"), !refused);
-    if (!refused) {
-      EXPECT_TRUE(messages_.empty());
-      continue;
-    }
+    EXPECT_FALSE(other->XMLLoad(doc, "1.0"));
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("La valeur « %1 » de l'attribut « %2 » de la couche 1 (CH1)")
-                                               .arg(QLatin1String(c.value), QLatin1String(c.attribute))))
+    EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("La couche 1 (CH1) donne « %1 » = %2, alors que son matériau "
+                                                          "« ENROBE » lui donne")
+                                               .arg(QLatin1String(c.attribute), QLatin1String(c.value))))
         << messages_[0].text.toStdString();
     EXPECT_EQ(other->Design()->Layer(1).K1(), 3.5f) << "a refused section changes nothing";
   }
@@ -353,7 +455,7 @@ TEST_F(AASHTOSection, PanelReportsAFailedReadAndRefusesOtherVersions) {
   root.firstChildElement("Couches").removeChild(Layer(root, 2));
   EXPECT_FALSE(other->XMLLoad(doc, "1.0"));
   ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_TRUE(messages_[1].text.contains(QString::fromUtf8("La couche 2 de la structure (matériau « ARGILE »)")));
+  EXPECT_TRUE(messages_[1].text.contains(QString::fromUtf8("La couche 2 (CH2) de la structure (matériau « ARGILE »)")));
   EXPECT_EQ(messages_[1].title, "AASHTO");
 
   // Not activated: nothing to save.

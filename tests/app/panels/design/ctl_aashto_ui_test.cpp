@@ -488,13 +488,20 @@ TEST_F(AASHTOPanel, MaterialEditorChangesReachEveryLayerOfTheMaterial) {
   panel_->UpdateLayersFromDB("MG-20", "Modele", Record({{"Modele", 30}}));
   EXPECT_EQ(Design().Layer(3).Modele(), Flexura::mrmKTheta);
 
-  // The factor's limits change the spinners, not the layers' factors.
+  // The factor's limits change the spinners; the layers keep their factors, unless the
+  // new limits leave them out, when the factor is brought to the limit as its box shows.
+  panel_->UpdateLayersFromDB("MG-20", "FMRMin", Record({{"FMRMin", 0.8}}));
+  EXPECT_EQ(panel_->udnFMR[2]->Min().toDouble(), static_cast<double>(0.8f));
+  EXPECT_EQ(Design().Layer(2).FMR(), fmr);
   panel_->UpdateLayersFromDB("MG-20", "FMRMin", Record({{"FMRMin", 1.1}}));
   EXPECT_EQ(panel_->udnFMR[2]->Min().toDouble(), static_cast<double>(1.1f));
   EXPECT_EQ(panel_->udnFMR[3]->Min().toDouble(), static_cast<double>(1.1f));
-  EXPECT_EQ(Design().Layer(2).FMR(), fmr);
+  EXPECT_EQ(Design().Layer(2).FMR(), 1.1f);
+  EXPECT_EQ(Design().Layer(3).FMR(), 1.1f);
+  EXPECT_EQ(Design().Layer(4).FMR(), fmr);
   panel_->UpdateLayersFromDB("MG-20", "FMRMax", Record({{"FMRMax", 2.0}}));
   EXPECT_EQ(panel_->udnFMR[2]->Max().toDouble(), 2.0);
+  EXPECT_EQ(Design().Layer(2).FMR(), 1.1f);
   EXPECT_FALSE(panel_->IsDirty());
 
   // A column without a default cannot be emptied: the layer keeps its value.

@@ -139,10 +139,9 @@ TEST_F(GelSection, EmptyValuesAreEmptyElementsAndReadBackEmpty) {
   EXPECT_TRUE(bytes.contains("<FR/>")) << bytes.toStdString();
   EXPECT_TRUE(bytes.contains("<IGN/>")) << bytes.toStdString();
 
+  // Opened again, the project still has neither.
   ctlGelVRXui reader;
   reader.setActivated(true);
-  reader.setFR(1.0f);
-  reader.setIGN(1000.0f);
   reader.LayerAdd(1, Material("ESG-14"), LayerValues{50});
   reader.LayerAdd(2, Material("SOL-ML"), LayerValues{1000});
   ASSERT_TRUE(reader.XMLLoad(ThroughFile(*doc), "1.0"));
@@ -165,12 +164,12 @@ TEST_F(GelSection, RoundTripRestoresTheChoicesAndTheResults) {
   EXPECT_FALSE(panel_->IsDirty());
   const Frimaz::GelVRX& saved = *panel_->GelVRXObject();
 
-  // The editor activates the module, pushes its own FR, IGN and layers, then reads the
-  // section, whose values win; not in view, the panel still calculates.
+  // The editor activates the module, pushes the project's FR, IGN and layers, then reads
+  // the section; not in view, the panel still calculates.
   ctlGelVRXui reader;
   reader.setActivated(true);
-  reader.setFR(0.5f);
-  reader.setIGN(1500.0f);
+  reader.setFR(1.0f);
+  reader.setIGN(1000.0f);
   reader.LayerAdd(1, Material("ESG-14"), LayerValues{50});
   reader.LayerAdd(2, Material("MG-112"), LayerValues{850});
   reader.LayerAdd(3, Material("SOL-ML"), LayerValues{1000});
@@ -195,31 +194,39 @@ TEST_F(GelSection, RoundTripRestoresTheChoicesAndTheResults) {
 }
 
 struct IndexCase {
-  const char* text;
-  std::optional<double> ign;
+  float climate;      ///< the climate's index, which the editor pushes
+  const char* text;   ///< the file's copy of it
+  bool read;
 };
 
 class FreezingIndexRead : public GelSection, public ::testing::WithParamInterface<IndexCase> {};
 
-// The index is read with the decimals the file holds (a reopened project calculates with
-// the index it was saved with); a whole index reads as it always did.
-TEST_P(FreezingIndexRead, TheFilesDecimalsAreKept) {
-  Standard();
+// The index is the climate's: the file's copy is read with the decimals it holds (a
+// reopened project calculates with the index it was saved with), and one that is not the
+// climate's is refused, naming it: the chart would give the thicknesses of another
+// climate than the one the project shows.
+TEST_P(FreezingIndexRead, IsTheClimatesToItsDecimals) {
+  Standard(1.0f, GetParam().climate);
   QDomDocument doc = *panel_->XMLSave();
   SetText(doc, "IGN", QString::fromLatin1(GetParam().text));
-  ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
-  EXPECT_EQ(panel_->IGN(), GetParam().ign);
+  messages_.clear();
+  EXPECT_EQ(panel_->XMLLoad(doc, "1.0"), GetParam().read);
+  EXPECT_EQ(panel_->IGN(), static_cast<double>(GetParam().climate));
+  if (GetParam().read) return;
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("IGN = « %1 »").arg(QLatin1String(GetParam().text))))
+      << messages_[0].text.toStdString();
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("le climat du projet"))) << messages_[0].text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FreezingIndexRead,
-                         ::testing::Values(IndexCase{"12.5", 12.5}, IndexCase{"13.5", 13.5},
-                                           IndexCase{"1000.4", static_cast<double>(1000.4f)},
-                                           IndexCase{"1153.3", static_cast<double>(1153.3f)},
-                                           IndexCase{"1153", 1153.0}, IndexCase{"40000", 40000.0},
-                                           IndexCase{"", std::nullopt}),
+                         ::testing::Values(IndexCase{12.5f, "12.5", true}, IndexCase{1000.4f, "1000.4", true},
+                                           IndexCase{1153.3f, "1153.3", true}, IndexCase{1153.0f, "1153", true},
+                                           IndexCase{1153.3f, "1153", false}, IndexCase{1153.3f, "2000", false},
+                                           IndexCase{1153.3f, "1e30", false}),
     [](const ::testing::TestParamInfo<IndexCase>& info) {
-      const std::string text = info.param.text;
-      return text.empty() ? std::string("EmptyText") : test_support::CaseName("Text_" + text);
+      return test_support::CaseName("Climate_" + std::to_string(static_cast<int>(info.param.climate * 10)) + "_Text_" +
+                                    info.param.text);
     });
 
 struct RefusedCase {
@@ -233,9 +240,9 @@ class RefusedSection : public GelSection, public ::testing::WithParamInterface<R
 TEST_P(RefusedSection, ReadFails) {
   Standard();
   QDomDocument doc = *panel_->XMLSave();
-  // The file's FR is read first: a later refusal puts it back too.
-  const bool onFactor = std::string(GetParam().element) == "FR";
-  if (!onFactor) SetText(doc, "FR", "0.8");
+  // The file's FP is read before the others: a later refusal leaves it out too.
+  const bool onFactor = std::string(GetParam().element) == "FP";
+  if (!onFactor) SetText(doc, "FP", "0.5");
   if (GetParam().text) {
     SetText(doc, GetParam().element, QString::fromUtf8(GetParam().text));
   } else {
@@ -244,9 +251,8 @@ TEST_P(RefusedSection, ReadFails) {
   }
   messages_.clear();
   EXPECT_FALSE(panel_->XMLLoad(doc, "1.0"));
-  if (!onFactor) {
-    EXPECT_EQ(panel_->FR(), 1.0);
-  }
+  EXPECT_EQ(panel_->GelVRXObject()->FP(), static_cast<double>(0.85f));
+  EXPECT_EQ(panel_->FR(), 1.0);
   EXPECT_EQ(panel_->IGN(), 1000.0);
   // One box: the section first, then its own reason, which names the value refused.
   ASSERT_EQ(messages_.size(), 1u);
@@ -267,17 +273,41 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"MissingSelector", "OptIG", nullptr},
                       // A yes/no is never written empty.
                       RefusedCase{"EmptyBoolean", "ConfirmFP", ""}, RefusedCase{"EmptySelector", "OptIG", ""},
-                      RefusedCase{"MissingFactor", "FR", nullptr}),
+                      RefusedCase{"MissingFactor", "FR", nullptr},
+                      // FR, FS and IGN copy the objectives', the soil's and the climate's.
+                      RefusedCase{"FactorOfOtherObjectives", "FR", "0.8"}, RefusedCase{"EmptyFactor", "FR", ""},
+                      RefusedCase{"FactorOfAnotherSoil", "FS", "2"}, RefusedCase{"FreezingOfAnotherClimate", "IGN", "2000"},
+                      RefusedCase{"ProtectionBelowZero", "FP", "-0.01"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A soil the method leaves out: the soil factor is the last layer's the method takes, and
+// a file giving the soil's own is refused, naming the soil left out.
+TEST_F(GelSection, ASoilLeftOutIsNamedWhenTheFileGivesItsFactor) {
+  Standard();
+  const QDomDocument doc = *panel_->XMLSave();
+  ctlGelVRXui reader;
+  reader.setActivated(true);
+  reader.setFR(1.0f);
+  reader.setIGN(1000.0f);
+  reader.LayerAdd(1, Material("ESG-14"), LayerValues{50});
+  reader.LayerAdd(2, Material("MG-112"), LayerValues{850});
+  reader.LayerAdd(3, gelvrx_test::Record("SOL-ML", -1, 1.0, 0.5), LayerValues{1000});
+  messages_.clear();
+  EXPECT_FALSE(reader.XMLLoad(doc, "1.0"));
+  ASSERT_EQ(messages_.size(), 1u);
+  for (const char* part : {"FS = « 1 »", "(matériau « MG-112 »)", "le sol de la structure (matériau « SOL-ML ») étant "
+                                                                   "laissé hors de la méthode"})
+    EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(part))) << messages_[0].text.toStdString();
+}
 
 TEST_F(GelSection, OtherVersionsAndSectionsAreNotRead) {
   Standard();
   QDomDocument doc = *panel_->XMLSave();
-  SetText(doc, "FR", "0.6");
+  SetText(doc, "FP", "0.6");
   EXPECT_FALSE(panel_->XMLLoad(doc, "1.1"));
-  EXPECT_EQ(panel_->FR(), 1.0) << "nothing read";
+  EXPECT_EQ(panel_->GelVRXObject()->FP(), static_cast<double>(0.85f)) << "nothing read";
   EXPECT_TRUE(panel_->XMLLoad(doc, "1.0"));
-  EXPECT_EQ(panel_->FR(), static_cast<double>(0.6f));
+  EXPECT_EQ(panel_->GelVRXObject()->FP(), static_cast<double>(0.6f));
 
   QDomDocument other;
   other.appendChild(other.createElement("Gel2005"));

@@ -56,6 +56,8 @@ QString LayerLine(std::int16_t k, const Cryomod::SSRLayer& l) {
   return line + QStringLiteral("/>\n");
 }
 
+QDomElement FirstLayer(QDomElement& root) { return root.firstChildElement("Couches").firstChildElement(); }
+
 class SectionTest : public PanelFixture {
  protected:
   QString Saved() {
@@ -173,6 +175,24 @@ TEST_F(SectionTest, EveryOutputOfTheRunIsARecordOfTheFile) {
   EXPECT_EQ(doc.documentElement().firstChildElement("IGS").text(), ValueToText(QVariant(*data.IGs())));
 }
 
+// A material change after which the simulation cannot run: the file takes none of the
+// results the former material gave, as the project opened again would have none.
+TEST_F(SectionTest, ResultsOfAFormerMaterialAreNotSaved) {
+  MakePanel();
+  WorkedProject();
+  panel_->setFocused(true);
+  ASSERT_GT(panel_->Simulation()->SSRDataObject().FrostPenetration(), 0.0);
+  core::Execute(conn_, QStringLiteral("UPDATE Materiaux%1 SET OptKf = 0, Kf = 0 WHERE Cle = 'SABLE-SF'").arg(kWindow));
+  panel_->UpdateLayersFromDB("SABLE-SF", "OptKf", Material("SABLE-SF"));
+  QDomDocument doc;
+  ASSERT_TRUE(XmlParse(Saved().toUtf8(), &doc, nullptr));
+  const QDomElement root = doc.documentElement();
+  for (const char* result : {"FrostPenetration", "FrostHeave", "ThawSettlement"})
+    EXPECT_EQ(root.firstChildElement(result).text(), "0") << result;
+  EXPECT_TRUE(root.firstChildElement("Simulation").firstChildElement("Resultat").isNull());
+  EXPECT_EQ(root.firstChildElement("Couches").firstChildElement("CH5").attribute("kf"), "0");
+}
+
 TEST_F(SectionTest, SavedThenReadIntoAFreshPanelGivesTheSameProject) {
   MakePanel();
   WorkedProject();
@@ -287,7 +307,7 @@ TEST_P(DamagedSectionTest, IsRefusedWithAMessageAndChangesNothing) {
     // Values that would change the project if any of the section were taken.
     root.firstChildElement("FilterTp").firstChild().setNodeValue("0.5");
     root.firstChildElement("hadmis").firstChild().setNodeValue("0.02");
-    root.firstChildElement("Couches").firstChildElement().setAttribute("SPo", "3");
+    root.firstChildElement("Couches").firstChildElement().setAttribute("SPo", "1.5");
     root.firstChildElement("Mesures").appendChild(root.ownerDocument().createElement("Donnee"));
     GetParam().edit(root);
   });
@@ -301,7 +321,6 @@ TEST_P(DamagedSectionTest, IsRefusedWithAMessageAndChangesNothing) {
   EXPECT_EQ(*panel_->hadmis(), 0.04);
 }
 
-QDomElement FirstLayer(QDomElement& root) { return root.firstChildElement("Couches").firstChildElement(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedSectionTest,
@@ -332,8 +351,10 @@ INSTANTIATE_TEST_SUITE_P(
                "« Cms » de la couche 1 est vide"},
         Damage{"layer attribute no number", [](QDomElement& r) { FirstLayer(r).setAttribute("ks", "x"); },
                "« ks » de la couche 1"},
-        Damage{"layer value the simulation refuses", [](QDomElement& r) { FirstLayer(r).setAttribute("Cms", "0"); },
-               "Paramètre matériau invalide"},
+        // A value the layer computes again, which the simulation refuses all the same.
+        Damage{"layer value the simulation refuses", [](QDomElement& r) { FirstLayer(r).setAttribute("n", "-1e30"); },
+               "l'attribut « n » de la couche 1 (CH1) n'est pas acceptée par la simulation du gel : Paramètre "
+               "matériau invalide"},
         // The thickness and the dry density are the structure's, the water content one
         // that the layer's box shows (0 to 100 %): the simulation would compute another
         // structure than the one the window shows.
@@ -353,8 +374,68 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"admissible heave beyond its box",
                [](QDomElement& r) { r.firstChildElement("hadmis").firstChild().setNodeValue("1e30"); },
                "Le soulèvement admissible « hadmis » (1e30 m)"},
+        // The layer's material parameters are its material's (MG-20 here), as the
+        // materials' table shows them: a file giving others is refused, naming them.
         Damage{"method out of range", [](QDomElement& r) { FirstLayer(r).setAttribute("OptKf", "9"); },
-               "Paramètre matériau invalide"},
+               "La couche 1 (CH1) donne « OptKf » = 9, alors que son matériau « MG-20 » lui donne 4."},
+        Damage{"Chi beyond any", [](QDomElement& r) { FirstLayer(r).setAttribute("Chi", "1e30"); },
+               "La couche 1 (CH1) donne « Chi » = 1e30, alors que son matériau « MG-20 » lui donne 1"},
+        Damage{"Cms of 0", [](QDomElement& r) { FirstLayer(r).setAttribute("Cms", "0"); },
+               "« Cms » = 0, alors que son matériau « MG-20 »"},
+        Damage{"Eta of another material", [](QDomElement& r) { FirstLayer(r).setAttribute("Eta", "1.2"); },
+               "« Eta » = 1.2, alors que son matériau « MG-20 »"},
+        Damage{"KappaKf beyond any", [](QDomElement& r) { FirstLayer(r).setAttribute("KappaKf", "1e30"); },
+               "« KappaKf » = 1e30"},
+        Damage{"KappaKu below 0", [](QDomElement& r) { FirstLayer(r).setAttribute("KappaKu", "-1"); },
+               "« KappaKu » = -1"},
+        Damage{"FS of another material", [](QDomElement& r) { FirstLayer(r).setAttribute("FS", "0.7"); },
+               "« FS » = 0.7, alors que son matériau « MG-20 » lui donne 0."},
+        Damage{"Tf beyond any", [](QDomElement& r) { FirstLayer(r).setAttribute("Tf", "1e30"); }, "« Tf » = 1e30"},
+        Damage{"SrCritical below 0", [](QDomElement& r) { FirstLayer(r).setAttribute("SrCritical", "-1"); },
+               "« SrCritical » = -1, alors que son matériau « MG-20 » lui donne 0"},
+        Damage{"SrCritical names its column", [](QDomElement& r) { FirstLayer(r).setAttribute("SrCritical", "1"); },
+               "(colonne « SrCritique »)"},
+        Damage{"limit of another material", [](QDomElement& r) { FirstLayer(r).setAttribute("SPoMax", "25"); },
+               "« SPoMax » = 25, alors que son matériau « MG-20 » lui donne 2"},
+        // The values the layer's boxes show keep the limits its material gives them.
+        Damage{"SPo beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("SPo", "1e30"); },
+               "La couche 1 (CH1) donne « SPo » = 1e30, hors des limites de son matériau « MG-20 » : de 0"},
+        Damage{"aSP below its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("aSP", "4"); },
+               "« aSP » = 4, hors des limites de son matériau « MG-20 »"},
+        Damage{"ks beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("ks", "4.5"); },
+               "« ks » = 4.5, hors des limites"},
+        Damage{"Ss beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("Ss", "1e30"); },
+               "« Ss » = 1e30, hors des limites"},
+        Damage{"Vbe beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("Vbe", "1e30"); },
+               "« Vbe » = 1e30, hors des limites de son matériau « MG-20 » : de 0 (VbeMin) à 0 (VbeMax)."},
+        Damage{"MVsolides beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("MVsolides", "1e30"); },
+               "« MVsolides » = 1e30, hors des limites"},
+        // The frozen-soil temperature of a layer is the simulation's option.
+        Damage{"temperature other than the option's", [](QDomElement& r) { FirstLayer(r).setAttribute("Temperature", "0"); },
+               "La couche 1 (CH1) donne « Temperature » = 0, alors que la section lui donne la température du sol "
+               "gelé « DefaultFrozenSoilsTemp » = -3."},
+        // The floor of the latent heat stays below that of water.
+        Damage{"latent heat floor beyond water's", [](QDomElement& r) { FirstLayer(r).setAttribute("Lfmin", "1e30"); },
+               "« Gel2005/Couches/CH1 (couche 1) » : Lfmin = « 1e30 », hors des limites permises"},
+        // The options keep the rules of their boxes.
+        Damage{"frozen soil above 0",
+               [](QDomElement& r) { r.firstChildElement("DefaultFrozenSoilsTemp").firstChild().setNodeValue("0"); },
+               "« Gel2005 » : DefaultFrozenSoilsTemp = « 0 », hors des limites permises"},
+        Damage{"filter beyond 1", [](QDomElement& r) { r.firstChildElement("FilterTp").firstChild().setNodeValue("2"); },
+               "FilterTp = « 2 »"},
+        Damage{"gradient option beyond the buttons",
+               [](QDomElement& r) { r.firstChildElement("optGradTplus").firstChild().setNodeValue("0"); },
+               "optGradTplus = « 0 »"},
+        // The layers are the structure's, matched by position.
+        Damage{"layer of another material", [](QDomElement& r) { FirstLayer(r).setAttribute("Material", "SABLE-SF"); },
+               "La couche 1 (CH1) du fichier est du matériau « SABLE-SF » (attribut « Material » de l'élément CH1), "
+               "celle de la structure du matériau « MG-20 »."},
+        Damage{"first layer left out",
+               [](QDomElement& r) { r.firstChildElement("Couches").removeChild(FirstLayer(r)); },
+               "La couche 1 (CH1) du fichier est du matériau « SOL-SM »"},
+        Damage{"more layers than the structure",
+               [](QDomElement& r) { r.firstChildElement("Couches").appendChild(FirstLayer(r).cloneNode()); },
+               "La couche 3 du fichier (CH1) n'existe pas dans la structure, qui compte 2 couche(s)."},
         Damage{"measurement date",
                [](QDomElement& r) {
                  QDomElement d = r.ownerDocument().createElement("Donnee");
@@ -376,7 +457,9 @@ TEST_F(SectionTest, AnotherVersionIsNotRead) {
   EXPECT_TRUE(panel_->XMLLoad(doc, "1.0"));
 }
 
-TEST_F(SectionTest, LayersAreTakenByPositionAndOnlyOntoTheirOwnMaterial) {
+// Layers are matched by position, whatever their elements' names; fewer than the
+// structure's leave the others as their materials made them.
+TEST_F(SectionTest, LayersAreTakenByPositionAndTheOthersKeepTheirMaterials) {
   MakePanel();
   panel_->sethadmis(0.04);
   AddLayer(1, "MG-20", 250);
@@ -386,24 +469,39 @@ TEST_F(SectionTest, LayersAreTakenByPositionAndOnlyOntoTheirOwnMaterial) {
     QDomElement couches = root.firstChildElement("Couches");
     QDomElement ch1 = couches.firstChildElement("CH1");
     QDomElement ch2 = couches.firstChildElement("CH2");
-    QDomElement ch3 = couches.firstChildElement("CH3");
-    ch1.setAttribute("SPo", "2.5");
-    ch2.setAttribute("SPo", "4.5");
-    ch3.setAttribute("SPo", "3.5");
-    ch3.setAttribute("Material", "SABLE-SF");  // not the project's bottom layer
-    couches.insertBefore(ch2, ch1);             // CH2 first goes to the top layer
-    couches.appendChild(ch1.cloneNode(true));   // one more than the structure has
+    ch1.setAttribute("SPo", "1.5");
+    ch2.setAttribute("SPo", "1.8");
+    couches.insertBefore(ch2, ch1);  // CH2 first goes to the top layer
+    couches.removeChild(couches.firstChildElement("CH3"));
   });
   Cryomod::SSR& s = *panel_->Simulation();
-  const float bottomBefore = s.Layer(3).SPo();
+  s.Layer(3).setSPo(3.0f);  // not the material's: the file leaves it
   ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
-  EXPECT_FLOAT_EQ(s.Layer(1).SPo(), 4.5f);
-  EXPECT_FLOAT_EQ(s.Layer(2).SPo(), 2.5f);
-  EXPECT_FLOAT_EQ(s.Layer(3).SPo(), bottomBefore);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].icon, MsgIcon::Warning);
-  EXPECT_TRUE(messages_[0].text.contains("« SABLE-SF » et non « SOL-SM »")) << messages_[0].text.toStdString();
-  EXPECT_TRUE(messages_[0].text.contains("1 couche(s) de plus"));
+  EXPECT_FLOAT_EQ(s.Layer(1).SPo(), 1.8f);
+  EXPECT_FLOAT_EQ(s.Layer(2).SPo(), 1.5f);
+  EXPECT_FLOAT_EQ(s.Layer(3).SPo(), 3.0f);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// A material's parameters as the file holds them, and the values of the layer's boxes at
+// their material's limits, are read back.
+TEST_F(SectionTest, ValuesAtTheirMaterialsLimitsAreTaken) {
+  TwoLayers();
+  const QDomDocument doc = Edited([](QDomElement& root) {
+    QDomElement ch1 = FirstLayer(root);
+    for (const auto& [attribute, value] : {std::pair{"SPo", "2"}, {"aSP", "5"}, {"ks", "4"}, {"Ss", "0.25"},
+                                           {"MVsolides", "2.8"}, {"Lfmin", "92778"}})
+      ch1.setAttribute(attribute, value);
+  });
+  ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
+  const Cryomod::SSRLayer& l = panel_->Simulation()->Layer(1);
+  EXPECT_EQ(l.SPo(), 2.0f);
+  EXPECT_EQ(l.aSP(), 5.0f);
+  EXPECT_EQ(l.ks(), 4.0f);
+  EXPECT_EQ(l.Ss(), 0.25f);
+  EXPECT_EQ(l.MVsolides(), 2.8f);
+  EXPECT_EQ(l.Lfmin(), 92778.0f);
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(SectionTest, AnEmptyMeasurementListKeepsTheTable) {
