@@ -776,7 +776,9 @@ TEST_F(ThicknessSearch, TheEstimateRoundedDownThenRaisedByTheStep) {
     EXPECT_GE(a.thickness, first) << step;
     EXPECT_LT(a.thickness, estimate + step) << "the estimate is within the admissible heave";
     EXPECT_EQ(within(a.thickness), base::Verdict::Sufficient) << step;
-    if (a.thickness > first) EXPECT_EQ(within(a.thickness - step), base::Verdict::Insufficient) << step;
+    if (a.thickness > first) {
+      EXPECT_EQ(within(a.thickness - step), base::Verdict::Insufficient) << step;
+    }
   }
 }
 

@@ -444,6 +444,8 @@ void ctlSSRui::Recalculate(Origin origin) {
       break;
   }
   if (!hadmis_) {
+    // No admissible heave: its box says so rather than keep the one shown before.
+    parameters_->ShowHadmis(hadmis_);
     EnableHeaveInputs(false);
   } else {
     parameters_->ShowHadmis(hadmis_);
