@@ -157,23 +157,38 @@ struct Edit {
   }
 };
 
-// An asphalt's modulus, 10^(K1 − K2·T^K3), must be one the design can compute at every
-// reference temperature: the coefficients of a row of model 10, with the typed value in
-// place of the column `typed` ("K1", "K2", "K3"; none for a typed model).
-bool AsphaltModulusComputable(const Edit& e, const char* typed) {
-  const bool asphalt = typed == nullptr ? e.number == 10.0 : e.CellIs("Modele", 10);
-  if (!asphalt) return true;
+// A coefficient as the design takes it, a single (beyond one, an infinite single).
+float AsSingle(double x) {
+  if (std::fabs(x) > kSingleNoLimit) return std::copysign(std::numeric_limits<float>::infinity(), x);
+  return static_cast<float>(x);
+}
+
+// A modulus the design computes from the coefficients of the row, with the typed value in
+// place of the column `typed` ("K1", "K2", "K3"; none for a typed model), must be one it
+// can compute: an asphalt's (model 10), 10^(K1 − K2·T^K3), at every reference
+// temperature; a K-theta material's (model 30), K1·θ^K2, at every bulk stress the design
+// starts a layer from.
+bool ModulusComputable(const Edit& e, const char* typed) {
+  const std::optional<double> model = typed == nullptr ? e.number : CellNumber(*e.row, "Modele");
   const auto coefficient = [&](const char* column) {
-    if (typed != nullptr && std::strcmp(column, typed) == 0) return e.number.value_or(0.0);
-    return CellNumber(*e.row, column).value_or(0.0);  // an empty coefficient is 0 to the design
+    if (typed != nullptr && std::strcmp(column, typed) == 0) return AsSingle(e.number.value_or(0.0));
+    return AsSingle(CellNumber(*e.row, column).value_or(0.0));  // an empty coefficient is 0 to the design
   };
-  if (Flexura::AsphaltModulusWithinRange(static_cast<float>(coefficient("K1")), static_cast<float>(coefficient("K2")),
-                                         static_cast<float>(coefficient("K3"))))
-    return true;
-  e.Refuse(QStringLiteral("Valeur refusée : le module 10^(K1-K2·T^K3) du béton bitumineux ne pourrait être calculé "
-                          "de %1 à %2 °C")
-               .arg(ReasonNumber(Flexura::kAsphaltTemperatureMin), ReasonNumber(Flexura::kAsphaltTemperatureMax)));
-  return false;
+  if (model == 10.0) {
+    if (Flexura::AsphaltModulusWithinRange(coefficient("K1"), coefficient("K2"), coefficient("K3"))) return true;
+    e.Refuse(QStringLiteral("Valeur refusée : le module 10^(K1-K2·T^K3) du béton bitumineux ne pourrait être calculé "
+                            "de %1 à %2 °C")
+                 .arg(ReasonNumber(Flexura::kAsphaltTemperatureMin), ReasonNumber(Flexura::kAsphaltTemperatureMax)));
+    return false;
+  }
+  if (model == 30.0) {
+    if (Flexura::KThetaModulusWithinRange(coefficient("K1"), coefficient("K2"))) return true;
+    e.Refuse(QStringLiteral("Valeur refusée : le module K1·theta^K2 ne pourrait être calculé pour les contraintes "
+                            "du calcul (il doit rester un nombre d'au plus 10^%1 MPa)")
+                 .arg(ReasonNumber(Flexura::kAsphaltModulusExponentMax)));
+    return false;
+  }
+  return true;
 }
 
 using Rule = bool (*)(const Edit&);
@@ -204,7 +219,7 @@ const QHash<QString, RuleEntry>& Rules() {
     };
     const QString* f4 = &kFourDecimals;
 
-    add("Modele", [](const Edit& e) { return e.EqualsOneOf({10, 20, 30, 40}) && AsphaltModulusComputable(e, nullptr); },
+    add("Modele", [](const Edit& e) { return e.EqualsOneOf({10, 20, 30, 40}) && ModulusComputable(e, nullptr); },
         nullptr);
     // The modulus bounds compare with the partner cell's text, so an empty text counts as
     // an empty partner.
@@ -220,16 +235,16 @@ const QHash<QString, RuleEntry>& Rules() {
     add("FMRInitial", [](const Edit& e) { return e.In(Cell("FMRMin"), Cell("FMRMax")) && e.Above(0); }, f4);
     add("FMRMax", [](const Edit& e) { return e.In(Fixed(1), Fixed(kSingleNoLimit)); }, f4);
     add("K0", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)); }, f4);
-    add("K1", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kSingleNoLimit)) && AsphaltModulusComputable(e, "K1"); },
+    add("K1", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kSingleNoLimit)) && ModulusComputable(e, "K1"); },
         f4);
     add("K2",
         [](const Edit& e) {
-          return (e.AnyNumber() && AsphaltModulusComputable(e, "K2")) || (e.empty && e.CellIs("Modele", 20));
+          return (e.AnyNumber() && ModulusComputable(e, "K2")) || (e.empty && e.CellIs("Modele", 20));
         },
         f4);
     add("K3",
         [](const Edit& e) {
-          return (e.AnyNumber() && AsphaltModulusComputable(e, "K3")) || (e.empty && !e.CellIs("Modele", 10));
+          return (e.AnyNumber() && ModulusComputable(e, "K3")) || (e.empty && !e.CellIs("Modele", 10));
         },
         f4);
     add("K4", [](const Edit& e) { return e.AnyNumber() || e.empty; }, f4);

@@ -289,9 +289,9 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     const std::optional<float> hmin = Limit(row, "HMin");
     const std::optional<float> hmax = Limit(row, "HMax");
     if ((hmin && layer.H() < *hmin) || (hmax && layer.H() > *hmax))
-      Fail(QStringLiteral("L'épaisseur H %1 (%2 mm) est hors des limites HMin et HMax de son matériau « %3 » "
-                          "(%4 à %5 mm).")
-               .arg(ofLayerName, SingleText(layer.H()), layer.Material(), hmin ? SingleText(*hmin) : QStringLiteral("–"),
-                    hmax ? SingleText(*hmax) : QStringLiteral("–")));
+      Fail(QStringLiteral("L'épaisseur H %1 vaut %2 mm, hors des limites de son matériau (%3 à %4 mm), HMin et "
+                          "HMax de « %5 ».")
+               .arg(ofLayerName, SingleText(layer.H()), hmin ? SingleText(*hmin) : QStringLiteral("–"),
+                    hmax ? SingleText(*hmax) : QStringLiteral("–"), layer.Material()));
   }
 }
