@@ -720,6 +720,9 @@ TEST_F(LayerTable, ARefusedMaterialLeavesTheTableWorking) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(c.message))) << messages_[0].text.toStdString();
+    // The material as the list shows it, never a layer key of a trial structure.
+    EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(c.name))) << messages_[0].text.toStdString();
+    EXPECT_FALSE(messages_[0].text.contains(QStringLiteral("(1) ="))) << messages_[0].text.toStdString();
     EXPECT_FALSE(Access::Guard(*editor_));
     EXPECT_EQ(Layer(2).Material(), QStringLiteral("BASE")) << "the row keeps its layer";
     EXPECT_EQ(List(2)->currentText(), QStringLiteral("Fondation")) << "and shows it";
