@@ -30,6 +30,7 @@
 #include "controls/num_box.h"
 #include "controls/reason_balloon.h"
 #include "core/storage/database.h"
+#include "core/storage/settings.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "editors/frm_edit_data.h"
@@ -412,6 +413,39 @@ TEST_P(DatabaseDoors, ABoundedValueIsRefusedAtItsDoorOrSavesAndOpensTheSame) {
     ASSERT_TRUE(reopened.FileSave());
     EXPECT_EQ(Bytes(window.FileName()), saved) << "the project opened again is not the one saved";
   }
+}
+
+// The doors' rules are those the delivered database keeps: every one of its materials goes
+// on a layer, the thickness brought within its limits at most.
+TEST(DeliveredDatabase, EveryMaterialGoesOnALayer) {
+  FrenchUser french;
+  std::vector<MessageRequest> said;
+  const MessageHandler previous = setMessageHandler([&said](const MessageRequest& m) {
+    said.push_back(m);
+    return MsgResult::Ok;
+  });
+  {
+    WorkedProject worked(WorkedProject::kEveryModule);
+    worked.ChooseObjectives();
+    worked.LoadQuebec();
+    // Every material offered on every row, and no notice due (a notice is a window of its own).
+    ASSERT_TRUE(WriteSetting(QStringLiteral("OPTIONS"), QStringLiteral("LibererCouches"), QStringLiteral("OUI")));
+    InDatabase(worked, QStringLiteral("UPDATE Materiaux SET AvertirApres = 100000"));
+    worked.SaveCloseAndReopen();
+    const core::RowSet all = core::SelectRows(worked.Connection(), QStringLiteral("Materiaux"));
+    ASSERT_GE(all.RowCount(), 28);
+    for (int r = 0; r < all.RowCount(); ++r) {
+      const QString key = all.Value(r, QStringLiteral("Cle")).toString();
+      SCOPED_TRACE(key.toStdString());
+      said.clear();
+      worked.ChooseMaterial(3, key);
+      EXPECT_EQ(Widgets(worked.Editor()).cboMaterial[3]->currentText().toStdString(),
+                worked.MaterialName(key).toStdString());
+      for (const MessageRequest& m : said)
+        EXPECT_EQ(m.icon, MsgIcon::Information) << m.text.toStdString();
+    }
+  }
+  setMessageHandler(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, DatabaseDoors, ::testing::ValuesIn(kDoors),
