@@ -94,7 +94,7 @@ class DatabaseSweep : public ::testing::TestWithParam<WorkedProject::Layer> {
  protected:
   /// What the project holds that the door could change: its working copy of the materials,
   /// the material and thickness of each row, and (`modified`) whether it is modified.
-  QString State(bool modified = true) const {
+  std::string State(bool modified = true) const {
     QStringList state;
     const core::RowSet rows = core::OpenReadOnly(
         worked_->Connection(),
@@ -105,7 +105,7 @@ class DatabaseSweep : public ::testing::TestWithParam<WorkedProject::Layer> {
     for (std::size_t row = 1; row <= ProjectWidgets::kRows; ++row)
       state << editor.cboMaterial[row]->currentText() << editor.udnH[row]->Value().toString();
     if (modified) state << (worked_->Editor()->IsDirty() ? QStringLiteral("modifié") : QStringLiteral("enregistré"));
-    return state.join(QLatin1Char('|'));
+    return state.join(QLatin1Char('|')).toStdString();
   }
 
   void SetCell(const QString& column, const QVariant& value) const {
@@ -120,7 +120,7 @@ class DatabaseSweep : public ::testing::TestWithParam<WorkedProject::Layer> {
   }
 
   /// The column made `variant`, through the database's door. True when it was taken.
-  bool Sweep(const QString& column, const Variant& variant, const QString& before) {
+  bool Sweep(const QString& column, const Variant& variant, const std::string& before) {
     SetCell(column, variant.value ? QVariant(*variant.value) : QVariant());
     messages_.Clear();
     Restore();
@@ -162,7 +162,7 @@ TEST_P(DatabaseSweep, EveryNumberIsRefusedNamingItOrTakenAndKept) {
   worked_->ChooseObjectives();
   worked_->LoadQuebec();
   ASSERT_TRUE(worked_->Window()->FileSave());
-  const QString base = State(false);
+  const std::string base = State(false);
   const core::RowSet row =
       core::SelectRows(worked_->Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), material_);
   ASSERT_EQ(row.RowCount(), 1);
