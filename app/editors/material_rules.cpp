@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -174,18 +175,27 @@ bool ModulusComputable(const Edit& e, const char* typed) {
     if (typed != nullptr && std::strcmp(column, typed) == 0) return AsSingle(e.number.value_or(0.0));
     return AsSingle(CellNumber(*e.row, column).value_or(0.0));  // an empty coefficient is 0 to the design
   };
+  // The coefficients as the reason names them: "K1 = 4,14 ; K2 = 0,03".
+  const auto named = [&](std::initializer_list<const char*> columns) {
+    QStringList parts;
+    for (const char* c : columns)
+      parts << QStringLiteral("%1 = %2").arg(QString::fromLatin1(c),
+                                             QLocale().toString(static_cast<double>(coefficient(c)), 'g', 7));
+    return parts.join(QStringLiteral(" ; "));
+  };
   if (model == 10.0) {
     if (Flexura::AsphaltModulusWithinRange(coefficient("K1"), coefficient("K2"), coefficient("K3"))) return true;
-    e.Refuse(QStringLiteral("Valeur refusée : le module 10^(K1-K2·T^K3) du béton bitumineux ne pourrait être calculé "
-                            "de %1 à %2 °C")
-                 .arg(ReasonNumber(Flexura::kAsphaltTemperatureMin), ReasonNumber(Flexura::kAsphaltTemperatureMax)));
+    e.Refuse(QStringLiteral("Valeur refusée : le module 10^(K1-K2·T^K3) du béton bitumineux (%1) ne pourrait être "
+                            "calculé de %2 à %3 °C")
+                 .arg(named({"K1", "K2", "K3"}), ReasonNumber(Flexura::kAsphaltTemperatureMin),
+                      ReasonNumber(Flexura::kAsphaltTemperatureMax)));
     return false;
   }
   if (model == 30.0) {
     if (Flexura::KThetaModulusWithinRange(coefficient("K1"), coefficient("K2"))) return true;
-    e.Refuse(QStringLiteral("Valeur refusée : le module K1·theta^K2 ne pourrait être calculé pour les contraintes "
-                            "du calcul (il doit rester un nombre d'au plus 10^%1 MPa)")
-                 .arg(ReasonNumber(Flexura::kAsphaltModulusExponentMax)));
+    e.Refuse(QStringLiteral("Valeur refusée : le module K1·theta^K2 (%1) ne pourrait être calculé pour les "
+                            "contraintes du calcul (il doit rester un nombre d'au plus 10^%2 MPa)")
+                 .arg(named({"K1", "K2"}), ReasonNumber(Flexura::kAsphaltModulusExponentMax)));
     return false;
   }
   return true;
