@@ -550,7 +550,9 @@ void LayerTable::FillRowMaterialList(std::int16_t row) {
 }
 
 void LayerTable::OnMaterialActivated(std::int16_t row) {
-  if (ReportErrors(QStringLiteral("Le matériau n'a pu être mis en place."), [&] { MaterialClick(row); })) return;
+  if (ReportErrors(QStringLiteral("Le matériau n'a pu être mis en place sur %1.").arg(RowLayer(row)),
+                   [&] { MaterialClick(row); }))
+    return;
   // The list shows what the row holds, not the material that could not be put on it.
   ReportErrors(QStringLiteral("La liste des matériaux n'a pu être rétablie."), [&] {
     const std::size_t r = static_cast<std::size_t>(row);
@@ -1029,7 +1031,16 @@ void LayerTable::OnRestoreClick() {
       const QString material = project_->Layer(key).Material();
       const core::RowSet reference =
           core::SelectRows(conn_, QStringLiteral("Materiaux"), QStringLiteral("Cle"), material);
-      if (reference.RowCount() == 1) RequireUsableMaterial(reference);
+      if (reference.RowCount() != 1) continue;
+      try {
+        RequireUsableMaterial(reference);
+      } catch (const base::Error& e) {
+        // The layer that would take it, as the table shows it.
+        const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
+        if (!row) throw;
+        throw base::Error(e.Number(), e.Source(),
+                          (Capitalized(RowLayer(*row)) + QStringLiteral(" : ")).toStdString() + e.Description());
+      }
     }
     core::RestoreMaterialsCopy(conn_, n_);
     for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {

@@ -232,7 +232,7 @@ const Door kDoors[] = {
      }},
     // Every column a module reads is held to the rule of its column in the parameter grid.
     DatabaseColumn("database initial thermal conductivity 1e30", "ksInitial", "1e30",
-                   {"MR-5", "ksInitial", "1E+30", "ksMax"}),
+                   {"MR-5", "ksInitial", "1E+30", "ksMax", "sur la couche 4"}),
     DatabaseColumn("database smallest thickness 1e30", "HMin", "1e30", {"MR-5", "HMin", "1E+30", "HInitial"}),
     DatabaseColumn("database initial segregation potential -1", "SPoInitial", "-1", {"MR-5", "SPoInitial", "-1"}),
     DatabaseColumn("database dry density 1e30", "MVsecInitial", "1e30", {"MR-5", "MVsecInitial", "1E+30"}),
@@ -242,7 +242,7 @@ const Door kDoors[] = {
     DatabaseColumn("database frozen conductivity of the stored model empty", "OptKf", "0",
                    {"MR-5", "Kf", "OptKf"}),
     DatabaseRestored("database solids density restored", "MG-20", "MVsolidesInitial", "1e30",
-                     {"MG-20", "MVsolidesInitial", "1E+30", "MVsolidesMax"}),
+                     {"La couche 3 : ", "MG-20", "MVsolidesInitial", "1E+30", "MVsolidesMax"}),
     DatabaseRestored("database bitumen content restored", "GB-20", "VbeInitial", "1e30",
                      {"GB-20", "VbeInitial", "1E+30", "VbeMax"}),
     {"database K1 of an asphalt",
