@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -19,8 +21,14 @@ namespace shell {
 
 namespace {
 
-// The bounds of "any number" and "no upper limit".
+// The bounds of "any number" and "no upper limit" of the two moduli bounds, which the
+// design keeps in double precision.
 constexpr double kNoLimit = 1.79769313486231E+308;
+// The same for every other number column: the layers keep it in single precision, which
+// holds no larger number (beyond, taking it would overflow).
+constexpr double kSingleNoLimit = static_cast<double>(std::numeric_limits<float>::max());
+// PrEffective gives the stress point's depth in hundredths as a 32-bit whole number.
+constexpr double kPrEffectiveLimit = 21474836.47;
 
 const QString kFourDecimals = QStringLiteral("#0.####");
 const QString kOneDecimal = QStringLiteral("#0.#");
@@ -63,6 +71,7 @@ std::optional<double> CellNumber(const MaterialRowValue& row, const char* column
 // grouped by thousands as every range of the program's reasons.
 QString ReasonNumber(double x) {
   if (std::isfinite(x) && std::fabs(x) < 1e15 && x == std::trunc(x)) return controls::ReasonNumber(x);
+  if (std::fabs(x) == kSingleNoLimit) return QLocale().toString(x, 'g', 8);
   return FormatMaterialNumber(x, QString());
 }
 
@@ -77,6 +86,8 @@ struct Edit {
   std::optional<double> number;  // what the locale reads in the text
   bool empty = false;            // nothing typed
   const MaterialRowValue* row = nullptr;
+  // The columns whose empty cell bounds nothing (no reader takes them); none for a typed value.
+  const std::function<bool(const QString&)>* unbounding = nullptr;
   // Why the first test that failed on a typed number failed, for the user.
   mutable QString reason;
 
@@ -90,8 +101,14 @@ struct Edit {
   // A number in [lo, hi]; a bound from an empty or non-numeric cell refuses.
   bool In(const Bound& lo, const Bound& hi) const {
     if (!number) return false;
-    const auto a = Resolve(lo);
-    const auto b = Resolve(hi);
+    const auto open = [this](const Bound& bound) {
+      return bound.column != nullptr && unbounding != nullptr && *unbounding &&
+             (*unbounding)(QString::fromLatin1(bound.column));
+    };
+    auto a = Resolve(lo);
+    auto b = Resolve(hi);
+    if (!a && open(lo)) a = -kNoLimit;
+    if (!b && open(hi)) b = kNoLimit;
     for (const auto& [bound, value] : {std::pair{lo, a}, std::pair{hi, b}}) {
       if (!value) {
         Refuse(QStringLiteral("Valeur refusée : la colonne %1 de cette ligne ne contient pas de nombre")
@@ -109,7 +126,14 @@ struct Edit {
     }
     return true;
   }
-  bool AnyNumber() const { return In(Fixed(-kNoLimit), Fixed(kNoLimit)); }
+  bool AnyNumber() const { return In(Fixed(-kSingleNoLimit), Fixed(kSingleNoLimit)); }
+  // A number above `floor`, which a calculation cannot take (a divisor, a bound of 0).
+  bool Above(double floor) const {
+    if (!number) return false;
+    if (*number > floor) return true;
+    Refuse(QStringLiteral("Valeur refusée : la valeur doit dépasser ") + ReasonNumber(floor));
+    return false;
+  }
   bool EqualsOneOf(std::initializer_list<double> values) const {
     if (!number) return false;
     for (double v : values)
@@ -134,23 +158,47 @@ struct Edit {
   }
 };
 
-// An asphalt's modulus, 10^(K1 − K2·T^K3), must be one the design can compute at every
-// reference temperature: the coefficients of a row of model 10, with the typed value in
-// place of the column `typed` ("K1", "K2", "K3"; none for a typed model).
-bool AsphaltModulusComputable(const Edit& e, const char* typed) {
-  const bool asphalt = typed == nullptr ? e.number == 10.0 : e.CellIs("Modele", 10);
-  if (!asphalt) return true;
+// A coefficient as the design takes it, a single (beyond one, an infinite single).
+float AsSingle(double x) {
+  if (std::fabs(x) > kSingleNoLimit) return std::copysign(std::numeric_limits<float>::infinity(), x);
+  return static_cast<float>(x);
+}
+
+// A modulus the design computes from the coefficients of the row, with the typed value in
+// place of the column `typed` ("K1", "K2", "K3"; none for a typed model), must be one it
+// can compute: an asphalt's (model 10), 10^(K1 − K2·T^K3), at every reference
+// temperature; a K-theta material's (model 30), K1·θ^K2, at every bulk stress the design
+// starts a layer from.
+bool ModulusComputable(const Edit& e, const char* typed) {
+  const std::optional<double> model = typed == nullptr ? e.number : CellNumber(*e.row, "Modele");
   const auto coefficient = [&](const char* column) {
-    if (typed != nullptr && std::strcmp(column, typed) == 0) return e.number.value_or(0.0);
-    return CellNumber(*e.row, column).value_or(0.0);  // an empty coefficient is 0 to the design
+    if (typed != nullptr && std::strcmp(column, typed) == 0) return AsSingle(e.number.value_or(0.0));
+    return AsSingle(CellNumber(*e.row, column).value_or(0.0));  // an empty coefficient is 0 to the design
   };
-  if (Flexura::AsphaltModulusWithinRange(static_cast<float>(coefficient("K1")), static_cast<float>(coefficient("K2")),
-                                         static_cast<float>(coefficient("K3"))))
-    return true;
-  e.Refuse(QStringLiteral("Valeur refusée : le module 10^(K1-K2·T^K3) du béton bitumineux ne pourrait être calculé "
-                          "de %1 à %2 °C")
-               .arg(ReasonNumber(Flexura::kAsphaltTemperatureMin), ReasonNumber(Flexura::kAsphaltTemperatureMax)));
-  return false;
+  // The coefficients as the reason names them: "K1 = 4,14 ; K2 = 0,03".
+  const auto named = [&](std::initializer_list<const char*> columns) {
+    QStringList parts;
+    for (const char* c : columns)
+      parts << QStringLiteral("%1 = %2").arg(QString::fromLatin1(c),
+                                             QLocale().toString(static_cast<double>(coefficient(c)), 'g', 7));
+    return parts.join(QStringLiteral(" ; "));
+  };
+  if (model == 10.0) {
+    if (Flexura::AsphaltModulusWithinRange(coefficient("K1"), coefficient("K2"), coefficient("K3"))) return true;
+    e.Refuse(QStringLiteral("Valeur refusée : le module 10^(K1-K2·T^K3) du béton bitumineux (%1) ne pourrait être "
+                            "calculé de %2 à %3 °C")
+                 .arg(named({"K1", "K2", "K3"}), ReasonNumber(Flexura::kAsphaltTemperatureMin),
+                      ReasonNumber(Flexura::kAsphaltTemperatureMax)));
+    return false;
+  }
+  if (model == 30.0) {
+    if (Flexura::KThetaModulusWithinRange(coefficient("K1"), coefficient("K2"))) return true;
+    e.Refuse(QStringLiteral("Valeur refusée : le module K1·theta^K2 (%1) ne pourrait être calculé pour les "
+                            "contraintes du calcul (il doit rester un nombre d'au plus 10^%2 MPa)")
+                 .arg(named({"K1", "K2"}), ReasonNumber(Flexura::kAsphaltModulusExponentMax)));
+    return false;
+  }
+  return true;
 }
 
 using Rule = bool (*)(const Edit&);
@@ -162,15 +210,15 @@ struct RuleEntry {
 
 // The lower and upper columns of a pair whose partner may be empty (MRmin/MRmax,
 // aMin/aMax): with no partner any positive number, else the partner bounds the value.
-bool LowerOfPair(const Edit& e, bool partnerEmpty, const char* partner) {
+bool LowerOfPair(const Edit& e, bool partnerEmpty, const char* partner, double noLimit) {
   if (e.empty) return true;
-  if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(kNoLimit));
+  if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(noLimit));
   return e.In(Fixed(0), Cell(partner));
 }
-bool UpperOfPair(const Edit& e, bool partnerEmpty, const char* partner) {
+bool UpperOfPair(const Edit& e, bool partnerEmpty, const char* partner, double noLimit) {
   if (e.empty) return true;
-  if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(kNoLimit));
-  return e.In(Cell(partner), Fixed(kNoLimit));
+  if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(noLimit));
+  return e.In(Cell(partner), Fixed(noLimit));
 }
 
 const QHash<QString, RuleEntry>& Rules() {
@@ -181,33 +229,38 @@ const QHash<QString, RuleEntry>& Rules() {
     };
     const QString* f4 = &kFourDecimals;
 
-    add("Modele", [](const Edit& e) { return e.EqualsOneOf({10, 20, 30, 40}) && AsphaltModulusComputable(e, nullptr); },
+    add("Modele", [](const Edit& e) { return e.EqualsOneOf({10, 20, 30, 40}) && ModulusComputable(e, nullptr); },
         nullptr);
     // The modulus bounds compare with the partner cell's text, so an empty text counts as
     // an empty partner.
-    add("MRmin", [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax"); }, f4);
-    add("MRmax", [](const Edit& e) { return UpperOfPair(e, e.CellEmpty("MRmin"), "MRmin"); }, f4);
+    // The design refuses a modulus bound of 0 (it divides by it): with MRmax given, MRmin
+    // goes down to it, not to it included.
+    add("MRmin",
+        [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax", kNoLimit) && (e.empty || e.Above(0)); },
+        f4);
+    add("MRmax", [](const Edit& e) { return UpperOfPair(e, e.CellEmpty("MRmin"), "MRmin", kNoLimit); }, f4);
     add("FAS", [](const Edit& e) { return e.In(Fixed(-1), Fixed(2)); }, f4);
     add("FMRMin", [](const Edit& e) { return e.In(Fixed(0.0001), Fixed(1)); }, f4);
-    add("FMRInitial", [](const Edit& e) { return e.In(Cell("FMRMin"), Cell("FMRMax")); }, f4);
-    add("FMRMax", [](const Edit& e) { return e.In(Fixed(1), Fixed(kNoLimit)); }, f4);
-    add("K0", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, f4);
-    add("K1", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kNoLimit)) && AsphaltModulusComputable(e, "K1"); },
+    // The design refuses a factor of 0 (a row without FMRMin goes down to 0).
+    add("FMRInitial", [](const Edit& e) { return e.In(Cell("FMRMin"), Cell("FMRMax")) && e.Above(0); }, f4);
+    add("FMRMax", [](const Edit& e) { return e.In(Fixed(1), Fixed(kSingleNoLimit)); }, f4);
+    add("K0", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)); }, f4);
+    add("K1", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kSingleNoLimit)) && ModulusComputable(e, "K1"); },
         f4);
     add("K2",
         [](const Edit& e) {
-          return (e.AnyNumber() && AsphaltModulusComputable(e, "K2")) || (e.empty && e.CellIs("Modele", 20));
+          return (e.AnyNumber() && ModulusComputable(e, "K2")) || (e.empty && e.CellIs("Modele", 20));
         },
         f4);
     add("K3",
         [](const Edit& e) {
-          return (e.AnyNumber() && AsphaltModulusComputable(e, "K3")) || (e.empty && !e.CellIs("Modele", 10));
+          return (e.AnyNumber() && ModulusComputable(e, "K3")) || (e.empty && !e.CellIs("Modele", 10));
         },
         f4);
     add("K4", [](const Edit& e) { return e.AnyNumber() || e.empty; }, f4);
-    add("Cvalue", [](const Edit& e) { return e.In(Fixed(0.0001), Fixed(kNoLimit)); }, f4);
-    add("aMin", [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("aMax"), "aMax"); }, f4);
-    add("aMax", [](const Edit& e) { return UpperOfPair(e, e.CellEmpty("aMin"), "aMin"); }, f4);
+    add("Cvalue", [](const Edit& e) { return e.In(Fixed(0.0001), Fixed(kSingleNoLimit)); }, f4);
+    add("aMin", [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("aMax"), "aMax", kSingleNoLimit); }, f4);
+    add("aMax", [](const Edit& e) { return UpperOfPair(e, e.CellEmpty("aMin"), "aMin", kSingleNoLimit); }, f4);
     Rule layerConstant = [](const Edit& e) {
       if (e.AnyNumber()) return true;
       if (!e.empty) return false;
@@ -220,9 +273,9 @@ const QHash<QString, RuleEntry>& Rules() {
     add("m", [](const Edit& e) { return e.In(Fixed(0), Fixed(1)); }, f4);
     add("HMin", [](const Edit& e) { return e.In(Fixed(0.001), Cell("HInitial")); }, f4);
     add("HInitial", [](const Edit& e) { return e.In(Cell("HMin"), Cell("HMax")); }, f4);
-    add("HMax", [](const Edit& e) { return e.In(Cell("HInitial"), Fixed(kNoLimit)); }, f4);
-    add("Hincrement", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kNoLimit)); }, f4);
-    add("PrEffective", [](const Edit& e) { return e.AnyNumber(); }, f4);
+    add("HMax", [](const Edit& e) { return e.In(Cell("HInitial"), Fixed(kSingleNoLimit)); }, f4);
+    add("Hincrement", [](const Edit& e) { return e.In(Fixed(0.1), Fixed(kSingleNoLimit)); }, f4);
+    add("PrEffective", [](const Edit& e) { return e.In(Fixed(-kPrEffectiveLimit), Fixed(kPrEffectiveLimit)); }, f4);
     add("FS", [](const Edit& e) { return e.In(Fixed(0), Fixed(2)); }, f4);
     add("CoutUnitaire", [](const Edit& e) { return e.In(Fixed(0), Fixed(modCosts::kUnitCostMax)); }, f4);
     add("UnitesCout",
@@ -237,7 +290,7 @@ const QHash<QString, RuleEntry>& Rules() {
     add("MVsolidesMin", [](const Edit& e) { return e.In(Cell("MVsecInitial"), Cell("MVsolidesInitial")); }, f4);
     add("MVsolidesInitial", [](const Edit& e) { return e.In(Cell("MVsolidesMin"), Cell("MVsolidesMax")); }, f4);
     add("MVsolidesMax", [](const Edit& e) { return e.In(Cell("MVsolidesInitial"), Fixed(25)); }, f4);
-    add("Lfmin", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, &kOneDecimal);
+    add("Lfmin", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)); }, &kOneDecimal);
     add("nmin", [](const Edit& e) { return e.In(Fixed(0), Cell("nmax")); }, f4);
     add("nmax", [](const Edit& e) { return e.In(Cell("nmin"), Fixed(1)); }, f4);
     add("Poisson", [](const Edit& e) { return e.In(Fixed(0), Fixed(0.5)); }, f4);
@@ -255,7 +308,8 @@ const QHash<QString, RuleEntry>& Rules() {
     add("aSPmin", [](const Edit& e) { return e.In(Fixed(0), Cell("aSPInitial")); }, f4);
     add("aSPInitial", [](const Edit& e) { return e.In(Cell("aSPmin"), Cell("aSPmax")); }, f4);
     add("aSPmax", [](const Edit& e) { return e.In(Cell("aSPInitial"), Fixed(25)); }, f4);
-    add("Cms", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)); }, f4);
+    // The simulation refuses a heat capacity of 0.
+    add("Cms", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) && e.Above(0); }, f4);
     // A conductivity model needs its conductivity unless the model computes it (0 means
     // the stored value is used).
     add("OptKu",
@@ -264,7 +318,7 @@ const QHash<QString, RuleEntry>& Rules() {
           return e.empty || e.In(Fixed(0), Fixed(6));
         },
         nullptr);
-    add("Ku", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)) || (e.empty && !e.CellIs("OptKu", 0)); },
+    add("Ku", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) || (e.empty && !e.CellIs("OptKu", 0)); },
         f4);
     add("OptKf",
         [](const Edit& e) {
@@ -272,7 +326,7 @@ const QHash<QString, RuleEntry>& Rules() {
           return e.empty || e.In(Fixed(0), Fixed(6));
         },
         nullptr);
-    add("Kf", [](const Edit& e) { return e.In(Fixed(0), Fixed(kNoLimit)) || (e.empty && !e.CellIs("OptKf", 0)); },
+    add("Kf", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) || (e.empty && !e.CellIs("OptKf", 0)); },
         f4);
     add("ksMin", [](const Edit& e) { return e.In(Fixed(0), Cell("ksInitial")); }, f4);
     add("ksInitial", [](const Edit& e) { return e.In(Cell("ksMin"), Cell("ksMax")); }, f4);
@@ -312,6 +366,30 @@ const RuleEntry* FindRule(const QString& column) {
   return it == Rules().constEnd() ? nullptr : &it.value();
 }
 
+// The rules a stored row is held to where they differ from the grid's: the reference
+// database delivered with the program goes beyond the grid's fixed bounds of the specific
+// surface, with values the simulation takes (0 m²/g as the lowest of its materials without
+// fines, the asphalts, the insulation and the rock; 160 and 200 m²/g as the highest of a
+// clay and of the organic soil). A stored row keeps within the simulation's own bounds,
+// those of the box that shows the surface: 0 to 1000 m²/g, below 1000 for the surface itself.
+constexpr double kSpecificSurfaceMax = 1000.0;
+
+Rule StoredRule(const QString& column) {
+  const QString name = column.trimmed();
+  if (name.compare(QLatin1String("SsMin"), Qt::CaseInsensitive) == 0)
+    return [](const Edit& e) { return e.In(Fixed(0), Cell("SsInitial")); };
+  if (name.compare(QLatin1String("SsInitial"), Qt::CaseInsensitive) == 0)
+    return [](const Edit& e) {
+      if (!e.In(Cell("SsMin"), Cell("SsMax"))) return false;
+      if (*e.number < kSpecificSurfaceMax) return true;
+      e.Refuse(QStringLiteral("Valeur refusée : la valeur doit rester sous ") + ReasonNumber(kSpecificSurfaceMax));
+      return false;
+    };
+  if (name.compare(QLatin1String("SsMax"), Qt::CaseInsensitive) == 0)
+    return [](const Edit& e) { return e.In(Cell("SsInitial"), Fixed(kSpecificSurfaceMax)); };
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<QString> MaterialValueRefusal(const QString& column, const QString& text, const MaterialRowValue& row) {
@@ -324,6 +402,31 @@ std::optional<QString> MaterialValueRefusal(const QString& column, const QString
   e.empty = text.trimmed().isEmpty();
   e.row = row ? &row : &none;
   if (rule->accepts(e)) return std::nullopt;
+  if (!e.reason.isEmpty()) return e.reason;
+  if (e.empty) return QStringLiteral("Valeur requise");
+  if (!e.number) return QStringLiteral("Nombre attendu");
+  return QStringLiteral("Valeur refusée");
+}
+
+std::optional<QString> MaterialStoredValueRefusal(const QString& column, const QVariant& value,
+                                                  const MaterialRowValue& row,
+                                                  const std::function<bool(const QString&)>& unbounding) {
+  const RuleEntry* entry = FindRule(column);
+  Rule accepts = StoredRule(column);
+  if (accepts == nullptr && entry != nullptr) accepts = entry->accepts;
+  if (accepts == nullptr) return std::nullopt;
+  const MaterialRowValue none = [](const QString&) { return QVariant(); };
+  // The stored value read as the rules read the cells of the row.
+  const MaterialRowValue self = [&value](const QString&) { return value; };
+  Edit e;
+  e.empty = IsBlank(value);
+  e.number = CellNumber(self, "");
+  e.text = e.empty ? QString()
+           : e.number && core::IsNumberType(value) ? FormatMaterialNumber(*e.number, QString())
+                                                     : value.toString();
+  e.row = row ? &row : &none;
+  e.unbounding = &unbounding;
+  if (accepts(e)) return std::nullopt;
   if (!e.reason.isEmpty()) return e.reason;
   if (e.empty) return QStringLiteral("Valeur requise");
   if (!e.number) return QStringLiteral("Nombre attendu");

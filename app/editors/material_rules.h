@@ -29,6 +29,17 @@ bool MaterialValueAccepted(const QString& column, const QString& text, const Mat
 /// 20, 30 ou 40" ...); nothing when it may.
 std::optional<QString> MaterialValueRefusal(const QString& column, const QString& text, const MaterialRowValue& row);
 
+/// Why the value stored in the column `column` of a material row (a number, a text, or
+/// a null QVariant for an empty cell) breaks the rule a typed value of that column is held
+/// to, the row's other columns given by `row`; nothing when it keeps it, or when the column
+/// has no rule. What reaches a layer through another door than the grid (the reference
+/// database, a project file's material rows) is held to the same rule as what is typed.
+/// A bound taken from a column for which `unbounding` is true (a column nothing reads)
+/// bounds nothing while that column is empty.
+std::optional<QString> MaterialStoredValueRefusal(const QString& column, const QVariant& value,
+                                                  const MaterialRowValue& row,
+                                                  const std::function<bool(const QString&)>& unbounding = {});
+
 /// The display pattern an edited column takes once a value is accepted: "#0.####",
 /// "#0.#" (latent heat) or the empty text (codes and units keep the plain display).
 QString MaterialColumnFormat(const QString& column);

@@ -22,6 +22,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #include "base/error.h"
@@ -39,6 +40,7 @@
 #include "core/model/project.h"
 #include "core/storage/settings.h"
 #include "core/model/typed_values.h"
+#include "core/model/variant_number.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
 #include "core/storage/working_tables.h"
@@ -47,6 +49,7 @@
 #include "project/material_list.h"
 #include "editors/frm_avertissement.h"
 #include "editors/frm_edit_data.h"
+#include "editors/material_rules.h"
 #include "project/module_panels.h"
 
 namespace {
@@ -82,6 +85,13 @@ float MaterialNumber(const core::RowSet& rs, const char* column) {
   bool ok = false;
   const double x = HasNoValue(v) ? 0.0 : v.toDouble(&ok);
   if (!ok) RaiseMissingValue(rs, column);
+  // A layer keeps it in single precision.
+  if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw base::Error(base::errOverflow, kSource,
+                      QStringLiteral("Le matériau « %1 » ne peut être mis sur une couche : sa colonne %2 vaut %3, "
+                                     "au-delà de ce qu'une couche peut prendre.")
+                          .arg(MaterialName(rs), QString::fromLatin1(column), v.toString())
+                          .toStdString());
   return base::CSng(x);
 }
 
@@ -540,7 +550,9 @@ void LayerTable::FillRowMaterialList(std::int16_t row) {
 }
 
 void LayerTable::OnMaterialActivated(std::int16_t row) {
-  if (ReportErrors(QStringLiteral("Le matériau n'a pu être mis en place."), [&] { MaterialClick(row); })) return;
+  if (ReportErrors(QStringLiteral("Le matériau n'a pu être mis en place sur %1.").arg(RowLayer(row)),
+                   [&] { MaterialClick(row); }))
+    return;
   // The list shows what the row holds, not the material that could not be put on it.
   ReportErrors(QStringLiteral("La liste des matériaux n'a pu être rétablie."), [&] {
     const std::size_t r = static_cast<std::size_t>(row);
@@ -596,6 +608,41 @@ void LayerTable::MaterialClick(std::int16_t row) {
 
 // ---- Rows and layers -------------------------------------------------------------------------
 
+namespace {
+
+// The columns of a material's row that the table itself reads to make a layer of it.
+std::vector<MaterialColumn> TableColumns() {
+  using Empty = MaterialColumn::IfEmpty;
+  return {{"HMin"},
+          {"HInitial"},
+          {"HMax"},
+          {"Poisson"},
+          {"MVsecInitial"},
+          {"FrEauInitial"},
+          {"CoutUnitaire"},
+          {"UnitesCout", Empty::Refused, 0.0, false},
+          // Without a step, the row's spinner keeps its own.
+          {"Hincrement", Empty::Unused}};
+}
+
+// A value of a material's column as a reason names it.
+QString ShownValue(const QVariant& value) {
+  bool ok = false;
+  const double x = core::IsNumberType(value) ? value.toDouble(&ok) : 0.0;
+  if (ok && std::isfinite(x)) return controls::ReasonNumber(x);
+  return QStringLiteral("« ") + value.toString() + QStringLiteral(" »");
+}
+
+// A rule's reason as the end of a sentence: "le maximum est 3,5 (ksMax)".
+QString RuleOfReason(QString reason) {
+  for (const QString& prefix : {QStringLiteral("Valeur refusée : "), QStringLiteral("Valeur refusée")})
+    if (reason.startsWith(prefix)) reason.remove(0, prefix.size());
+  if (!reason.isEmpty()) reason[0] = reason[0].toLower();
+  return reason;
+}
+
+}  // namespace
+
 void LayerTable::RequireUsableMaterial(const core::RowSet& rs) {
   const auto refuse = [&rs](const QString& why) {
     base::RaiseComponent(core::kErrInvalidLayerParameter, kSource,
@@ -603,19 +650,84 @@ void LayerTable::RequireUsableMaterial(const core::RowSet& rs) {
                              .arg(MaterialName(rs), rs.Value(0, QStringLiteral("Cle")).toString(), why)
                              .toStdString());
   };
+  // Every column that the table and the three modules read to make a layer of the
+  // material, whether a module is activated or not: a layer never holds a material that a
+  // module, switched on later, could not take. A column that one reader cannot take empty
+  // must hold a value, whatever another reader would take instead.
+  std::vector<MaterialColumn> columns = TableColumns();
+  for (ModulePanel* panel : {ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1}) {
+    if (panel == nullptr) continue;
+    for (const MaterialColumn& read : panel->MaterialColumns(rs)) {
+      const auto same = std::find_if(columns.begin(), columns.end(), [&read](const MaterialColumn& c) {
+        return QString::fromLatin1(c.name).compare(QLatin1String(read.name), Qt::CaseInsensitive) == 0;
+      });
+      if (same == columns.end()) columns.push_back(read);
+      else if (read.ifEmpty < same->ifEmpty) *same = read;
+    }
+  }
+  const auto stored = [&rs](const MaterialColumn& c) {
+    const QString name = QString::fromLatin1(c.name);
+    return rs.FieldExists(name) ? rs.Value(0, name) : QVariant();
+  };
+
+  // Each column holds what its readers take: a value where one is needed, a number in a
+  // number column, one a single holds where a layer keeps it so.
+  for (const MaterialColumn& c : columns) {
+    const QString name = QString::fromLatin1(c.name);
+    if (!rs.FieldExists(name)) refuse(QStringLiteral("la table des matériaux n'a pas de colonne %1").arg(name));
+    const QVariant value = stored(c);
+    if (HasNoValue(value)) {
+      if (c.ifEmpty == MaterialColumn::IfEmpty::Refused) {
+        if (c.readFor == nullptr) refuse(QStringLiteral("il n'a pas de valeur pour %1").arg(name));
+        const QString why = QString::fromLatin1(c.readFor);
+        refuse(QStringLiteral("il n'a pas de valeur pour %1, qu'il lui faut puisque sa colonne %2 vaut %3")
+                   .arg(name, why, ShownValue(rs.Value(0, why))));
+      }
+      continue;
+    }
+    if (!c.number) continue;
+    bool ok = false;
+    const double x = value.toDouble(&ok);
+    if (!ok || !std::isfinite(x))
+      refuse(QStringLiteral("sa colonne %1 vaut « %2 », qui n'est pas un nombre").arg(name, value.toString()));
+  }
+
   // The unit cost a layer takes is written to the project file, whose reading holds it to
   // the cost grids' range: beyond, the project would save a file it cannot open.
-  const QVariant costValue = rs.Value(0, QStringLiteral("CoutUnitaire"));
-  if (HasNoValue(costValue)) RaiseMissingValue(rs, "CoutUnitaire");
-  bool ok = false;
-  const double cost = costValue.toDouble(&ok);
-  if (!ok) RaiseMissingValue(rs, "CoutUnitaire");
+  const double cost = rs.Value(0, QStringLiteral("CoutUnitaire")).toDouble();
   if (!(cost >= 0.0 && cost <= modCosts::kUnitCostMax))
     refuse(QStringLiteral("son coût unitaire (CoutUnitaire) de %1 est hors des limites permises, de 0 à %2")
                .arg(controls::ReasonNumber(cost), controls::ReasonNumber(modCosts::kUnitCostMax)));
   for (ModulePanel* panel : {ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1}) {
     if (panel == nullptr) continue;
     if (const std::optional<QString> why = panel->MaterialRefusal(rs)) refuse(*why);
+  }
+
+  // Then each value is held to the rule of its column in the material parameter grid, the
+  // row's other columns as the modules read them (an empty one that a module gives a
+  // default is that default).
+  const shell::MaterialRowValue row = [&](const QString& name) -> QVariant {
+    for (const MaterialColumn& c : columns) {
+      if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) != 0) continue;
+      const QVariant value = stored(c);
+      if (HasNoValue(value) && c.ifEmpty == MaterialColumn::IfEmpty::Default) return c.whenEmpty;
+      return value;
+    }
+    return rs.FieldExists(name) ? rs.Value(0, name) : QVariant();
+  };
+  // A column that none of them reads bounds nothing while it is empty.
+  const auto unread = [&columns](const QString& name) {
+    return std::none_of(columns.begin(), columns.end(), [&name](const MaterialColumn& c) {
+      return name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0;
+    });
+  };
+  for (const MaterialColumn& c : columns) {
+    const QVariant value = stored(c);
+    // A cost unit of its own costs nothing (the layer's cost is 0): it is no number to hold.
+    if (HasNoValue(value) || !c.number) continue;
+    const QString name = QString::fromLatin1(c.name);
+    if (const std::optional<QString> why = shell::MaterialStoredValueRefusal(name, value, row, unread))
+      refuse(QStringLiteral("sa colonne %1 vaut %2 : %3").arg(name, ShownValue(value), RuleOfReason(*why)));
   }
 }
 
@@ -668,7 +780,14 @@ void LayerTable::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
     }
   }
   // A value the layer refuses is found before the row is touched: the old layer stays.
-  Project().LayerInsert(1, key, unitCost, units, h0, hmax, hmin, poisson, mvsec, frEau);
+  try {
+    Project().LayerInsert(1, key, unitCost, units, h0, hmax, hmin, poisson, mvsec, frEau);
+  } catch (const base::Error& e) {
+    base::RaiseComponent(core::kErrInvalidLayerParameter, kSource,
+                         QStringLiteral("Le matériau « %1 » (%2) ne peut être mis sur %3 : %4")
+                             .arg(MaterialName(rs), key, RowLayer(row), ErrorDescriptionText(e))
+                             .toStdString());
+  }
 
   FlagScope guard(updating_);
   // The structure and the maps change together, before the row's boxes show the layer.
@@ -843,7 +962,7 @@ double LayerTable::TotalThickness() {
 
 void LayerTable::OnThicknessChange(std::int16_t row) {
   if (updating_) return;
-  ReportErrors(QStringLiteral("L'épaisseur de la couche %1 n'a pu être modifiée.").arg(row), [&] {
+  ReportErrors(QStringLiteral("L'épaisseur %1 n'a pu être modifiée.").arg(OfRowLayer(row)), [&] {
     if (!project_ || !rowMap_[static_cast<std::size_t>(row)]) return;
     ProjectLayer& layer = LayerOfRow(row);
     const float h = BoxNumber(udnH[static_cast<std::size_t>(row)]->Value());
@@ -872,7 +991,7 @@ void LayerTable::OnThicknessDblClick(std::int16_t) {
 
 void LayerTable::OnCostMouseDown(std::int16_t row, int shift) {
   if (shift <= 0 || updating_) return;
-  ReportErrors(QStringLiteral("Le coût de la couche %1 n'a pu être inclus ou exclu.").arg(row), [&] {
+  ReportErrors(QStringLiteral("Le coût %1 n'a pu être inclus ou exclu.").arg(OfRowLayer(row)), [&] {
     if (!project_ || !rowMap_[static_cast<std::size_t>(row)]) return;
     ProjectLayer& layer = LayerOfRow(row);
     layer.setCostFactor(layer.CostFactor() != 0.0f ? 0.0f : 1.0f);
@@ -912,7 +1031,16 @@ void LayerTable::OnRestoreClick() {
       const QString material = project_->Layer(key).Material();
       const core::RowSet reference =
           core::SelectRows(conn_, QStringLiteral("Materiaux"), QStringLiteral("Cle"), material);
-      if (reference.RowCount() == 1) RequireUsableMaterial(reference);
+      if (reference.RowCount() != 1) continue;
+      try {
+        RequireUsableMaterial(reference);
+      } catch (const base::Error& e) {
+        // The layer that would take it, as the table shows it.
+        const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
+        if (!row) throw;
+        throw base::Error(e.Number(), e.Source(),
+                          (Capitalized(RowLayer(*row)) + QStringLiteral(" : ")).toStdString() + e.Description());
+      }
     }
     core::RestoreMaterialsCopy(conn_, n_);
     for (std::int16_t row = 1; row <= kSubgradeRow; ++row) {

@@ -82,12 +82,16 @@ class LayerTable : public QObject {
   /// and every layer is asked for by the table, the structure and each module in turn.
   void KeepMaterialRows();
   void ForgetMaterialRows();
-  /// Raises the invalid-layer-value error (768), its text naming the material, the column
-  /// and its value, when the material of `rs` (its one row) may not go on a layer: a unit
-  /// cost the project file would refuse to read again, or a value one of the three modules
-  /// could never compute with (each module's MaterialRefusal). Every way a material's row
-  /// reaches a layer is held to it: its choice in a list, the materials restored from the
-  /// database, the materials of a project file as it opens.
+  /// Raises the invalid-layer-value error (768), its text naming the material (its name
+  /// and key), the column, its value and the rule, when the material of `rs` (its one row)
+  /// may not go on a layer: a column that the table or one of the three modules reads to
+  /// make a layer of it (each module's MaterialColumns) is empty where the reader takes no
+  /// default, holds no number, or breaks the rule of its column in the material parameter
+  /// grid (the row's other columns as the modules read them); a unit cost the project file
+  /// would refuse to read again; a value a module could never compute with (each module's
+  /// MaterialRefusal). Every way a material's row reaches a layer is held to it: its choice
+  /// in a list, the materials restored from the database, the materials of a project file
+  /// as it opens.
   void RequireUsableMaterial(const core::RowSet& rs);
   /// LayerAdd of every layer of the structure, in key order, on `panel`.
   void PushLayers(ModulePanel* panel);

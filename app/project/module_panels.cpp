@@ -57,3 +57,22 @@ SoughtThickness AASHTOPanel::SeekLayerThickness(std::int16_t index, float H, flo
 }
 
 std::optional<QString> ModulePanel::MaterialRefusal(const core::RowSet&) { return std::nullopt; }
+
+std::vector<MaterialColumn> ModulePanel::MaterialColumns(const core::RowSet&) { return {}; }
+
+QString RowLayer(std::int16_t row) {
+  return row == 8 ? QStringLiteral("le sol de support") : QStringLiteral("la couche %1").arg(row);
+}
+
+QString OfRowLayer(std::int16_t row) {
+  return row == 8 ? QStringLiteral("du sol de support") : QStringLiteral("de la couche %1").arg(row);
+}
+
+std::int16_t RowOfLayerKey(std::int16_t key, std::int16_t count) {
+  return key == count ? std::int16_t{8} : key;
+}
+
+QString Capitalized(QString text) {
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
+}

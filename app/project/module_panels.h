@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/storage/database.h"
 #include "core/storage/xml_ordered.h"
@@ -178,6 +179,32 @@ struct LayerValues {
   float FrEau = 0.0f;
 };
 
+/// A row of the layer table as the user reads it in a message: "la couche 3", or "le sol de
+/// support" for row 8, which the table numbers "S"; OfRowLayer gives it after "de" ("de
+/// la couche 3", "du sol de support"). Capitalize the first letter to begin a sentence.
+QString RowLayer(std::int16_t row);
+QString OfRowLayer(std::int16_t row);
+/// The row of the layer of key `key` in a structure of `count` layers, filled from the top
+/// with the subgrade, the last, on row 8.
+std::int16_t RowOfLayerKey(std::int16_t key, std::int16_t count);
+/// `text` with its first letter in capitals.
+QString Capitalized(QString text);
+
+/// A column of a material's row that a module reads when it makes a layer of the material,
+/// and what it makes of an empty cell: it cannot take one, or it takes `whenEmpty` instead,
+/// or it leaves the column aside.
+struct MaterialColumn {
+  enum class IfEmpty { Refused, Default, Unused };
+  const char* name;
+  IfEmpty ifEmpty = IfEmpty::Refused;
+  double whenEmpty = 0.0;
+  /// A number (a text otherwise, the cost unit).
+  bool number = true;
+  /// The column whose value makes the module read this one (a model that takes the stored
+  /// value), named with it when it is empty.
+  const char* readFor = nullptr;
+};
+
 /// A module's answer to the thickness search of one layer.
 struct SoughtThickness {
   /// The thickness, mm; 0 when the module gives none (not activated, nothing to meet, or
@@ -253,6 +280,12 @@ class ModulePanel : public ProjectPanel {
   /// not: a layer never holds a material that the module, switched on later, could not
   /// calculate. The default finds nothing to refuse.
   virtual std::optional<QString> MaterialRefusal(const core::RowSet& rsLayers);
+  /// The columns of the material of `rsLayers` (its one row) that LayerAdd reads to make a
+  /// layer of it, whether the module is activated or not; they depend on the row (a code
+  /// that leaves the material out of the method, a conductivity the model computes). The
+  /// editor holds every one of them to the rules of the material parameter grid before the
+  /// material goes on a layer. The default reads none.
+  virtual std::vector<MaterialColumn> MaterialColumns(const core::RowSet& rsLayers);
 
   /// While activated, the layer of table row `index` is replaced by one built from
   /// `rsLayers` (the read-only one-row set of the material in Materiaux<n>) and

@@ -166,10 +166,8 @@ void ModuleRelays::RelayLayerValue(std::int16_t row, bool dryDensity) {
       if (dryDensity) ctlSSRui1->setMVsec(row, layer.MVsec());
       else ctlSSRui1->setFrEau(row, layer.FrEau());
       const QString what = dryDensity ? QStringLiteral("La masse volumique sèche") : QStringLiteral("La teneur en eau");
-      ShowMessage(QStringLiteral("%1 de la couche %2 n'est pas acceptée ; la valeur précédente est rétablie.\n\n%3")
-                      .arg(what)
-                      .arg(row)
-                      .arg(ErrorDescriptionText(refused)),
+      ShowMessage(QStringLiteral("%1 %2 (matériau « %3 ») n'est pas acceptée ; la valeur précédente est rétablie.\n\n%4")
+                      .arg(what, OfRowLayer(row), layer.Material(), ErrorDescriptionText(refused)),
                   MsgButtons::Ok, MsgIcon::Warning);
       return;
     }

@@ -30,6 +30,14 @@ const char* const kSource = "ctlProject";
 /// At most eight layers: seven rows above the subgrade's.
 constexpr int kMaxLayers = 8;
 
+/// The layer of position `position` (1 for the top) of a structure of `count` layers, as a
+/// message names it (`named`: RowLayer, or OfRowLayer after "de"): the layer of its row,
+/// and the file's element that gives it.
+QString LayerOfFile(int position, std::size_t count, const QString& element, QString (*named)(std::int16_t)) {
+  const auto row = RowOfLayerKey(static_cast<std::int16_t>(position), static_cast<std::int16_t>(count));
+  return QStringLiteral("%1 (%2)").arg(named(row), element.arg(position));
+}
+
 /// A single as the user reads it in a message.
 QString SingleText(float value) { return QLocale().toString(static_cast<double>(value), 'g', 7); }
 
@@ -131,17 +139,19 @@ void ProjectSections::XMLLoadMateriaux(const QDomDocument& Doc, const QString& V
   // From here to the end of the reading nothing writes the working table.
   table_.KeepMaterialRows();
   for (const clsLayerLoadRef& ref : layers) {
+    const QString layer = LayerOfFile(ref.Key.toInt(), layers.size(), QStringLiteral("Materiaux@CH%1"), RowLayer);
+    const QString ofLayer = LayerOfFile(ref.Key.toInt(), layers.size(), QStringLiteral("Materiaux@CH%1"), OfRowLayer);
     const core::RowSet row = table_.MaterialRow(ref.Material);
     if (row.IsEmpty())
-      Fail(QStringLiteral("Le matériau « %1 » de la couche %2 ne se trouve ni dans le fichier ni dans la base de "
-                          "données.")
-               .arg(ref.Material, ref.Key));
+      Fail(QStringLiteral("Le matériau « %1 » %2 ne se trouve ni dans les matériaux du fichier ni dans la base "
+                          "de données.")
+               .arg(ref.Material, ofLayer));
     // The rows of the structure's materials are held to what a layer takes, as when the
     // material is chosen: the file is the door they come through.
     try {
       table_.RequireUsableMaterial(row);
     } catch (const base::Error& e) {
-      Fail(QStringLiteral("Couche %1 : %2").arg(ref.Key, QString::fromStdString(e.Description())));
+      Fail(QStringLiteral("%1 : %2").arg(Capitalized(layer), QString::fromStdString(e.Description())));
     }
   }
 }
@@ -184,15 +194,39 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
   std::vector<QDomElement> children;
   const QDomElement couches = projet.firstChildElement(QStringLiteral("Couches"));
   for (QDomElement ch = couches.firstChildElement(); !ch.isNull(); ch = ch.nextSiblingElement()) children.push_back(ch);
-  if (children.size() != layers.size())
-    Fail(QStringLiteral("La section Couches décrit %1 couche(s) alors que la section Materiaux en annonce %2.")
-             .arg(children.size())
-             .arg(layers.size()));
+  // One element per layer that the materials announce: a missing one is named by the name
+  // the writer gives it, an extra one by its own.
+  if (children.size() < layers.size()) {
+    QString missing = QStringLiteral("CH%1").arg(layers.size());
+    for (std::size_t i = 1; i <= layers.size(); ++i) {
+      const QString name = QStringLiteral("CH%1").arg(i);
+      if (couches.firstChildElement(name).isNull()) {
+        missing = name;
+        break;
+      }
+    }
+    Fail(QStringLiteral("L'élément Couches/%1 de la section Projet est absent : la section Materiaux annonce %2 "
+                        "couche(s) (NbCH) et la section Projet n'en décrit que %3.")
+             .arg(missing)
+             .arg(layers.size())
+             .arg(children.size()));
+  }
+  if (children.size() > layers.size())
+    Fail(QStringLiteral("L'élément Couches/%1 de la section Projet est de trop : la section Materiaux annonce %2 "
+                        "couche(s) (NbCH) et la section Projet en décrit %3.")
+             .arg(children[layers.size()].tagName())
+             .arg(layers.size())
+             .arg(children.size()));
 
   // Children are applied by position, whatever their names and keys.
   for (std::size_t index = 0; index < children.size(); ++index) {
     const QDomElement& ch = children[index];
     const auto key = static_cast<std::int16_t>(index + 1);
+    // The layer as the user sees it, and the element as the file spells it: "la couche 2
+    // (Couches/CH2)", and after "de", "de la couche 2 (Couches/CH2)".
+    const std::int16_t tableRow = RowOfLayerKey(key, static_cast<std::int16_t>(children.size()));
+    const QString layerName = QStringLiteral("%1 (Couches/%2)").arg(RowLayer(tableRow), ch.tagName());
+    const QString ofLayerName = QStringLiteral("%1 (Couches/%2)").arg(OfRowLayer(tableRow), ch.tagName());
     // A missing attribute is a damaged file. An empty text stays empty (the writer gives
     // an empty unit its empty text), but every number of a layer is needed: the writer
     // never leaves one empty, and read as 0 it would change the layer behind the user's
@@ -200,30 +234,29 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     const auto text = [&](const char* name) {
       const QString attribute = QLatin1String(name);
       if (!ch.hasAttribute(attribute))
-        Fail(QStringLiteral("L'attribut %1 de la couche %2 est absent.").arg(attribute).arg(key));
+        Fail(QStringLiteral("L'attribut %1 %2 est absent.").arg(attribute, ofLayerName));
       return ch.attribute(attribute);
     };
     const QString material = text("Materiau");
     if (material.compare(layers[index].Material, Qt::CaseInsensitive) != 0)
-      Fail(QStringLiteral("La couche %1 est du matériau « %2 » alors que la section Materiaux annonce « %3 ».")
-               .arg(key)
-               .arg(material, layers[index].Material));
+      Fail(QStringLiteral("L'attribut Materiau %1 donne le matériau « %2 » alors que la section Materiaux "
+                          "annonce « %3 » (CH%4).")
+               .arg(ofLayerName, material, layers[index].Material)
+               .arg(key));
     Project& project = *table_.Structure();
     if (!project.LayerExists(key))
-      Fail(QStringLiteral("La couche %1 du fichier n'a pu être placée dans la structure.").arg(key));
+      Fail(QStringLiteral("%1 n'a pu être placée dans la structure.").arg(Capitalized(layerName)));
     ProjectLayer& layer = project.Layer(key);
     // Each value goes through the layer's own check.
     const auto apply = [&](const char* name, const char* tag, const std::function<void(const QVariant&)>& set) {
       const QString value = text(name);
       if (value.trimmed().isEmpty())
-        Fail(QStringLiteral("L'attribut %1 de la couche %2 est vide.").arg(QLatin1String(name)).arg(key));
+        Fail(QStringLiteral("L'attribut %1 %2 est vide.").arg(QLatin1String(name), ofLayerName));
       try {
         set(TextToValue(value, QLatin1String(tag)));
       } catch (const std::exception& e) {
-        Fail(QStringLiteral("La valeur « %1 » de l'attribut %2 de la couche %3 n'est pas acceptée : %4")
-                 .arg(value, QLatin1String(name))
-                 .arg(key)
-                 .arg(ErrorDescriptionText(e)));
+        Fail(QStringLiteral("La valeur « %1 » de l'attribut %2 %3 n'est pas acceptée : %4")
+                 .arg(value, QLatin1String(name), ofLayerName, ErrorDescriptionText(e)));
       }
     };
 
@@ -251,15 +284,14 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     // them would be changed behind the user's back as soon as the row is shown.
     const core::RowSet row = table_.MaterialRow(layer.Material());
     if (row.IsEmpty())
-      Fail(QStringLiteral("Le matériau « %1 » de la couche %2 est absent de la base de données.")
-               .arg(layer.Material())
-               .arg(key));
+      Fail(QStringLiteral("Le matériau « %1 » %2 est absent de la base de données.")
+               .arg(layer.Material(), ofLayerName));
     const std::optional<float> hmin = Limit(row, "HMin");
     const std::optional<float> hmax = Limit(row, "HMax");
     if ((hmin && layer.H() < *hmin) || (hmax && layer.H() > *hmax))
-      Fail(QStringLiteral("L'épaisseur de la couche %1 (%2 mm) est hors des limites de son matériau (%3 à %4 mm).")
-               .arg(key)
-               .arg(SingleText(layer.H()), hmin ? SingleText(*hmin) : QStringLiteral("–"),
-                    hmax ? SingleText(*hmax) : QStringLiteral("–")));
+      Fail(QStringLiteral("L'épaisseur H %1 vaut %2 mm, hors des limites de son matériau (%3 à %4 mm), HMin et "
+                          "HMax de « %5 ».")
+               .arg(ofLayerName, SingleText(layer.H()), hmin ? SingleText(*hmin) : QStringLiteral("–"),
+                    hmax ? SingleText(*hmax) : QStringLiteral("–"), layer.Material()));
   }
 }

@@ -309,11 +309,11 @@ Column ReadColumn(const QDomElement& attributeType) {
   return c;
 }
 
-[[noreturn]] void BadValue(const Column& c, int row, const QString& text, const QString& expected) {
-  Invalid(QStringLiteral("La valeur « %1 » de la colonne « %2 » (ligne %3 du jeu d'enregistrements) n'est pas %4.")
-              .arg(text, c.name)
-              .arg(row + 1)
-              .arg(expected));
+// `key`: the row's key (its column Cle), which names the row too when it has one.
+[[noreturn]] void BadValue(const Column& c, int row, const QString& key, const QString& text, const QString& expected) {
+  const QString where = key.isEmpty() ? QStringLiteral("ligne %1 du jeu d'enregistrements").arg(row + 1)
+                                      : QStringLiteral("ligne %1 du jeu d'enregistrements, Cle « %2 »").arg(row + 1).arg(key);
+  Invalid(QStringLiteral("La valeur « %1 » de la colonne « %2 » (%3) n'est pas %4.").arg(text, c.name, where, expected));
 }
 
 std::optional<double> ParseDouble(const QString& text) {
@@ -351,7 +351,7 @@ std::optional<double> ParseDateTime(const QString& text) {
   return date >= 0 ? date + time : date - time;
 }
 
-QVariant ReadValue(const Column& c, const QString& type, int row, const QString& raw) {
+QVariant ReadValue(const Column& c, const QString& type, int row, const QString& key, const QString& raw) {
   static const QSet<QString> kWhole = {"int", "i1", "i2", "i4", "i8", "ui1", "ui2", "ui4", "ui8"};
   static const QSet<QString> kReal = {"float", "r4", "r8", "number", "fixed.14.4"};
   static const QSet<QString> kDate = {"datetime", "datetime.tz", "date"};
@@ -365,18 +365,18 @@ QVariant ReadValue(const Column& c, const QString& type, int row, const QString&
       return QVariant(qlonglong(-1));
     if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))
       return QVariant(qlonglong(0));
-    BadValue(c, row, raw, QStringLiteral("une valeur oui/non (True, False, 1, 0 ou -1)"));
+    BadValue(c, row, key, raw, QStringLiteral("une valeur oui/non (True, False, 1, 0 ou -1)"));
   }
   if (kWhole.contains(type)) {
     if (const auto v = ParseWhole(text)) return QVariant(*v);
-    BadValue(c, row, raw, QStringLiteral("un nombre entier"));
+    BadValue(c, row, key, raw, QStringLiteral("un nombre entier"));
   }
   if (kReal.contains(type)) {
     if (const auto v = ParseDouble(text)) return QVariant(*v);
-    BadValue(c, row, raw, QStringLiteral("un nombre (avec le point comme séparateur décimal)"));
+    BadValue(c, row, key, raw, QStringLiteral("un nombre (avec le point comme séparateur décimal)"));
   }
   if (const auto v = ParseDateTime(text)) return QVariant(*v);
-  BadValue(c, row, raw, QStringLiteral("une date (aaaa-mm-jjThh:mm:ss)"));
+  BadValue(c, row, key, raw, QStringLiteral("une date (aaaa-mm-jjThh:mm:ss)"));
 }
 
 }  // namespace
@@ -540,12 +540,19 @@ core::RowSet RowsetFromXml(const QDomElement& root, const RowsetColumns& columns
   auto isRow = [&](const QDomElement& e) { return Is(e, kNsRow, rowName); };
   auto addRow = [&](const QList<QDomElement>& layers) {
     const int row = result.RowCount();
-    QVariantList values;
-    for (size_t c = 0; c < cols.size(); ++c) {
+    const auto rawOf = [&layers](const Column& column) {
       std::optional<QString> raw;
       for (const QDomElement& layer : layers)  // a later layer (an update) wins
-        if (layer.hasAttribute(cols[c].dataName)) raw = layer.attribute(cols[c].dataName);
-      values << (raw ? ReadValue(cols[c], types[c], row, *raw) : QVariant());
+        if (layer.hasAttribute(column.dataName)) raw = layer.attribute(column.dataName);
+      return raw;
+    };
+    QString key;
+    for (const Column& column : cols)
+      if (column.name.compare(QLatin1String("Cle"), Qt::CaseInsensitive) == 0) key = rawOf(column).value_or(QString());
+    QVariantList values;
+    for (size_t c = 0; c < cols.size(); ++c) {
+      const std::optional<QString> raw = rawOf(cols[c]);
+      values << (raw ? ReadValue(cols[c], types[c], row, key, *raw) : QVariant());
     }
     result.AppendRow(values);
   };

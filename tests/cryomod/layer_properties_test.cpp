@@ -119,7 +119,7 @@ TEST_F(LayerTest, MessagesCarryKeyAndValueText) {
   const std::vector<Case> cases = {
       {[](SSRLayer& l) { l.setH(-5.0f); }, 3, "Paramètre matériau invalide: H(3) = -5"},
       {[](SSRLayer& l) { l.setH(0.0f); }, 1, "Paramètre matériau invalide: H(1) = 0"},
-      {[](SSRLayer& l) { l.setSPo(-0.5f); }, 2, "Paramètre matériau invalide: SPo(2) = -0.5 mm²/KH!?"},
+      {[](SSRLayer& l) { l.setSPo(-0.5f); }, 2, "Paramètre matériau invalide: SPo(2) = -0.5 mm²/(K·h)"},
       {[](SSRLayer& l) { l.setOptKf(static_cast<Cryomod::OptThermalKEnum>(8)); }, 1,
        "Paramètre matériau invalide: OptKf(1) = 8"},
       {[](SSRLayer& l) { l.setOptKu(static_cast<Cryomod::OptThermalKEnum>(-1)); }, 2,

@@ -130,6 +130,40 @@ TEST(AsphaltModulusWithinRange, TakesTheCoefficientsWhoseModulusTheModelComputes
             base::errOverflow);
 }
 
+// The K-theta coefficients a design takes: those whose modulus stays within a single at
+// every bulk stress the design starts a layer from.
+TEST(KThetaModulusWithinRange, TakesTheCoefficientsWhoseModulusTheModelComputes) {
+  struct Case {
+    const char* what;
+    float K1, K2;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a delivered granular base", 15.369f, 0.6f, true},
+      {"a large K2", 1e30f, 0.6f, true},
+      {"a K2 of 1e30", 15.369f, 1e30f, false},
+      {"a K2 of -1e30: no stiffness at all", 15.369f, -1e30f, true},
+      {"a power beyond a single at 201 kPa", 15.369f, 17, false},
+      {"a power of 15, within 10^38 at 201 kPa", 15.369f, 15, true},
+      {"a negative power: a modulus near 0, which MRMin raises", 15.369f, -26, true},
+      {"infinite K1", std::numeric_limits<float>::infinity(), 0.6f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(KThetaModulusWithinRange(c.K1, c.K2), c.taken);
+    if (!c.taken) continue;
+    // Taken, the model computes a modulus at every bulk stress of the empirical curve.
+    for (double h = 0; h <= 400; h += 10) {
+      const double mr = ResilientModulus(mrmKTheta, c.K1, c.K2, 0, 0, 20, BulkStressFromThickness(h), 10, 1,
+                                         1.79769313486231E+308, 1, 100);
+      EXPECT_TRUE(std::isfinite(mr)) << h;
+    }
+  }
+  // Refused for its size, the model itself overflows.
+  EXPECT_EQ(ErrorNumber([] { ResilientModulus(mrmKTheta, 15.369f, 1e30f, 0, 0, 20, 31.47, 10, 1, 1e4, 1, 100); }),
+            base::errOverflow);
+}
+
 TEST(BulkStressFromThickness, PiecesAndTheirEnds) {
   struct Case {
     double h, theta;

@@ -318,10 +318,12 @@ Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> 
                          .arg(saved, ch.tagName(), expected));
   }
   if (static_cast<int>(layers.size()) > n)
-    XmlSectionFail(QStringLiteral("La couche %1 du fichier (%2) n'existe pas dans la structure, qui compte %3 couche(s).")
+    XmlSectionFail(QStringLiteral("La couche %1 du fichier (%2) n'existe pas dans la structure, qui compte %3 "
+                                  "couche(s) pour la méthode AASHTO ; elle est du matériau « %4 ».")
                        .arg(n + 1)
                        .arg(layers[static_cast<std::size_t>(n)].tagName())
-                       .arg(n));
+                       .arg(n)
+                       .arg(layers[static_cast<std::size_t>(n)].attribute(QStringLiteral("MateriauNom"))));
   if (static_cast<int>(layers.size()) < n)
     XmlSectionFail(QStringLiteral("La couche %1 (CH%1) de la structure (matériau « %2 ») n'est pas décrite dans le "
                                   "fichier.")

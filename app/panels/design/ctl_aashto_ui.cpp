@@ -483,11 +483,9 @@ bool PushLayerValue(Flexura::AASHTOLayer* layer, std::int16_t index, const QStri
   try {
     set(*layer);
   } catch (const base::Error& e) {
-    ShowMessage(QStringLiteral("%1 de la couche %2 n'est pas acceptée par le calcul AASHTO ; la valeur précédente est "
-                               "conservée.\n\n%3")
-                    .arg(what)
-                    .arg(index)
-                    .arg(ErrorDescriptionText(e)),
+    ShowMessage(QStringLiteral("%1 %2 (matériau « %3 ») n'est pas acceptée par le calcul AASHTO ; la valeur "
+                               "précédente est conservée.\n\n%4")
+                    .arg(what, OfRowLayer(index), QString::fromStdString(layer->Material()), ErrorDescriptionText(e)),
                 MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("AASHTO"));
     return false;
   }
@@ -801,10 +799,10 @@ void ctlAASHTOui::OnFMRChange(int row) {
         FlagScope guard(updating_);
         controls::ShowValue(udnFMR[row], static_cast<double>(layer->FMR()), controls::ShowAs::Stored);
       }
-      ShowMessage(QStringLiteral("Le facteur FMR de la couche %1 n'est pas accepté ; la valeur précédente est "
-                                 "rétablie.\n\n%2")
-                      .arg(row)
-                      .arg(ErrorDescriptionText(e)),
+      ShowMessage(QStringLiteral("Le facteur FMR %1 (matériau « %2 ») n'est pas accepté ; la valeur précédente est "
+                                 "rétablie.\n\n%3")
+                      .arg(OfRowLayer(static_cast<std::int16_t>(row)), QString::fromStdString(layer->Material()),
+                           ErrorDescriptionText(e)),
                   MsgButtons::Ok, MsgIcon::Warning, kTitle);
       return;
     }

@@ -78,6 +78,9 @@ class ctlAASHTOui : public AASHTOPanel {
   /// An asphalt (model 10) of the method whose modulus 10^(K1 − K2·T^K3) the design could
   /// not compute at some reference temperature.
   std::optional<QString> MaterialRefusal(const core::RowSet& rsLayers) override;
+  /// AASHTO1993; with a code other than 0, every column LayerAdd reads, with the defaults
+  /// it takes for the empty cells.
+  std::vector<MaterialColumn> MaterialColumns(const core::RowSet& rsLayers) override;
   void LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) override;
   void LayerDelete(std::int16_t index) override;
   void UpdateLayersFromDB(const QString& strMaterial, const QString& strFieldName,

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cmath>
+
 #include "base/error.h"
 #include "base/rounding.h"
 #include "base/single.h"
@@ -26,6 +28,9 @@ constexpr const char* kSource = "ctlAASHTOui";
 // none on the modulus, no summer factor, no model coefficient.
 constexpr float kNoCoefficientLimit = base::kNoValueF;
 constexpr double kNoModulusLimit = 1.79769313486231E+308;
+// The limits of the FMR spinner of a material that gives none.
+constexpr double kFMRWithoutMin = 0.0;
+constexpr double kFMRWithoutMax = 10.0;
 
 // One material record (the first row of `rs`) as the layer reads it.
 class MaterialRecord {
@@ -113,6 +118,39 @@ std::optional<QString> ctlAASHTOui::MaterialRefusal(const core::RowSet& rsLayers
            locale.toString(Flexura::kAsphaltTemperatureMax), locale.toString(Flexura::kAsphaltModulusExponentMax));
 }
 
+std::vector<MaterialColumn> ctlAASHTOui::MaterialColumns(const core::RowSet& rsLayers) {
+  using Empty = MaterialColumn::IfEmpty;
+  std::vector<MaterialColumn> columns{{"AASHTO1993"}};
+  // A code the editor refuses, or 0, leaves the other columns unread.
+  const QVariant code = rsLayers.Value(0, QStringLiteral("AASHTO1993"));
+  bool ok = false;
+  const double c = HasNoValue(code) ? 0.0 : code.toDouble(&ok);
+  if (!ok || !std::isfinite(c) || std::nearbyint(c) == 0.0) return columns;
+  // As LayerAdd reads them: a Null takes the default of the column, where it has one.
+  const auto orDefault = [](const char* name, double value) { return MaterialColumn{name, Empty::Default, value}; };
+  columns.insert(columns.end(),
+                 {{"Modele"},
+                  {"FMRInitial"},
+                  orDefault("FMRMin", kFMRWithoutMin),
+                  orDefault("FMRMax", kFMRWithoutMax),
+                  orDefault("aMax", static_cast<double>(kNoCoefficientLimit)),
+                  orDefault("aMin", 0),
+                  {"Cvalue"},
+                  orDefault("FAS", 1),
+                  {"K0"},
+                  orDefault("K1", 0),
+                  orDefault("K2", 0),
+                  orDefault("K3", 0),
+                  orDefault("K4", 0),
+                  orDefault("Ka", 0),
+                  orDefault("Kb", 0),
+                  {"m"},
+                  orDefault("MRMax", kNoModulusLimit),
+                  orDefault("MRMin", 1),
+                  {"PrEffective"}});
+  return columns;
+}
+
 void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {
   if (!aashto_) return;
   if (index < 1 || index > kRows) base::RaisePlatform(base::errSubscript, kSource);
@@ -157,8 +195,9 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
   } catch (const std::exception& e) {
     // The row stays empty and the other rows keep their keys; the editor goes on with the
     // other layers of the structure.
-    const QString which = material.isEmpty() ? QStringLiteral("La couche %1").arg(index)
-                                             : QStringLiteral("La couche %1 (matériau « %2 »)").arg(index).arg(material);
+    // The layer as the table shows it: row 8 is the subgrade's.
+    const QString layer = Capitalized(RowLayer(index));
+    const QString which = material.isEmpty() ? layer : QStringLiteral("%1 (matériau « %2 »)").arg(layer, material);
     ShowMessage(which + QStringLiteral(" ne peut être prise en compte par la méthode AASHTO.\n\n") +
                     ErrorDescriptionText(e),
                 MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("AASHTO"));

@@ -2,8 +2,14 @@
 // object, and the thickness search of one layer.
 #include "panels/design/ctl_gelvrx_ui.h"
 
+#include <cmath>
+
 #include "base/error.h"
+#include "base/rounding.h"
 #include "controls/tagged_number.h"
+#include "core/model/error_numbers.h"
+#include "core/model/typed_values.h"
+#include "core/storage/user_messages.h"
 #include "core/storage/utilities.h"
 #include "frimaz/gelvrx.h"
 
@@ -14,11 +20,40 @@ namespace {
 constexpr std::int32_t kExcluded = -1;
 constexpr std::int32_t kNoThickness = 0;
 
-float SingleOf(const core::RowSet& record, const QString& column) {
-  return controls::ConvertToType(record.Value(0, column), controls::ntSingle).toFloat();
+// A column of the material `record` as the method takes it (a single, or a whole number
+// for the code); one it cannot take is refused naming the material and the column.
+QVariant ColumnOf(const core::RowSet& record, const char* column, int type) {
+  const QString name = QString::fromLatin1(column);
+  const QVariant value = record.Value(0, name);
+  try {
+    return controls::ConvertToType(value, type);
+  } catch (const std::exception& e) {
+    const QString why = HasNoValue(value) ? QStringLiteral("sa colonne %1 est vide").arg(name)
+                                          : QStringLiteral("sa colonne %1 vaut « %2 » (%3)")
+                                                .arg(name, value.toString(), ErrorDescriptionText(e));
+    base::RaiseComponent(core::kErrInvalidLayerParameter, "ctlGelVRXui",
+                      QStringLiteral("Le matériau « %1 » ne peut être pris en compte par la protection contre le gel : "
+                                     "%2.")
+                             .arg(record.Value(0, QStringLiteral("Cle")).toString(), why)
+                             .toStdString());
+  }
+}
+
+// The Gel1994 code of a material, as a whole number.
+std::int32_t CodeOf(const QVariant& value) {
+  bool ok = false;
+  const double code = HasNoValue(value) ? 0.0 : value.toDouble(&ok);
+  return ok && std::isfinite(code) && std::fabs(code) < 2147483647.0 ? base::CLng(code) : kNoThickness;
 }
 
 }  // namespace
+
+std::vector<MaterialColumn> ctlGelVRXui::MaterialColumns(const core::RowSet& rsLayers) {
+  std::vector<MaterialColumn> columns{{"Gel1994"}};
+  const QVariant code = rsLayers.Value(0, QStringLiteral("Gel1994"));
+  if (HasNoValue(code) || CodeOf(code) != kExcluded) columns.insert(columns.end(), {{"FS"}, {"IL"}});
+  return columns;
+}
 
 void ctlGelVRXui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {
   if (!object_) return;
@@ -35,15 +70,14 @@ void ctlGelVRXui::LayerDelete(std::int16_t index) {
 void ctlGelVRXui::InsertLayerFromMaterial(std::int16_t row, const core::RowSet& record, float H) {
   if (!object_) return;
   FlagScope updating(updating_);
-  // Whatever the row held goes first: a material set on a filled row replaces its layer.
-  RemoveLayerAtRow(row);
-
-  const std::int32_t code =
-      controls::ConvertToType(record.Value(0, QStringLiteral("Gel1994")), controls::ntLong).toInt();
+  // The material is read first: one the method cannot read leaves the row as it was.
+  const std::int32_t code = ColumnOf(record, "Gel1994", controls::ntLong).toInt();
   const QString material = record.Value(0, QStringLiteral("Cle")).toString();
-  const float fs = SingleOf(record, QStringLiteral("FS"));
-  const float il = SingleOf(record, QStringLiteral("IL"));
-
+  // The soil factor and the liquidity index of a material the method takes.
+  const float fs = code == kExcluded ? 0.0f : ColumnOf(record, "FS", controls::ntSingle).toFloat();
+  const float il = code == kExcluded ? 0.0f : ColumnOf(record, "IL", controls::ntSingle).toFloat();
+  // Whatever the row held goes then: a material set on a filled row replaces its layer.
+  RemoveLayerAtRow(row);
   if (code == kExcluded) {
     rows_.SetNull(row);
     leftOut_[static_cast<std::size_t>(row)] = material;

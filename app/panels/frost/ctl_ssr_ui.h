@@ -79,6 +79,10 @@ class ctlSSRui : public SSRPanel {
   bool Focused() override { return focused_; }
   void setFocused(bool New_FocusState) override;
   void ShowParameters(bool New_ShowParameters) override;
+  /// Every column ReadMaterialRecord reads: Kf and Ku only where their model is 0 (the
+  /// stored value), the defaults of KappaKu, KappaKf, Chi, Eta and ksInitial for their
+  /// empty cells.
+  std::vector<MaterialColumn> MaterialColumns(const core::RowSet& rsLayers) override;
   void LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) override;
   void LayerDelete(std::int16_t index) override;
   void UpdateLayersFromDB(const QString& strMaterial, const QString& strFieldName,

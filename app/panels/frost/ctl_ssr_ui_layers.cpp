@@ -3,6 +3,8 @@
 
 #include <QFrame>
 
+#include <cmath>
+
 #include "base/error.h"
 #include "base/rounding.h"
 #include "base/text.h"
@@ -30,6 +32,54 @@ void ctlSSRui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const 
   if (index < 1 || index > kRows) base::RaisePlatform(base::errSubscript, "Rouliere2.ctlSSRui");
   InsertLayerFromMaterial(index, rsLayers, values);
   if (focused_) Recalculate(Origin::User);
+}
+
+std::vector<MaterialColumn> ctlSSRui::MaterialColumns(const core::RowSet& rsLayers) {
+  using Empty = MaterialColumn::IfEmpty;
+  const auto orDefault = [](const char* name, double value) { return MaterialColumn{name, Empty::Default, value}; };
+  std::vector<MaterialColumn> columns{{"Gel2005"},
+                                      {"OptKf"},
+                                      {"OptKu"},
+                                      {"MVsolidesInitial"},
+                                      orDefault("ksInitial", 3),
+                                      {"Cms"},
+                                      {"FrEauInitial"},
+                                      {"SsInitial"},
+                                      orDefault("KappaKu", 1),
+                                      orDefault("KappaKf", 1),
+                                      orDefault("Chi", 1.7),
+                                      orDefault("Eta", 1.8),
+                                      {"VbeInitial"},
+                                      {"SPoInitial"},
+                                      {"aSPInitial"},
+                                      {"FS"},
+                                      {"SrCritique"},
+                                      {"Tf"},
+                                      {"Lfmin"},
+                                      {"nmin"},
+                                      {"nmax"},
+                                      {"SPomin"},
+                                      {"SPomax"},
+                                      {"aSPmin"},
+                                      {"aSPmax"},
+                                      {"ksMin"},
+                                      {"ksMax"},
+                                      {"SsMin"},
+                                      {"SsMax"},
+                                      {"VbeMin"},
+                                      {"VbeMax"},
+                                      {"MVsolidesMin"},
+                                      {"MVsolidesMax"}};
+  // A conductivity is read only where its model is 0, the value the user gives.
+  const auto storedModel = [&rsLayers](const char* column) {
+    const QVariant v = rsLayers.Value(0, QString::fromLatin1(column));
+    bool ok = false;
+    const double model = HasNoValue(v) ? -1.0 : v.toDouble(&ok);
+    return ok && std::nearbyint(model) == 0.0;
+  };
+  if (storedModel("OptKf")) columns.push_back({"Kf", Empty::Refused, 0.0, true, "OptKf"});
+  if (storedModel("OptKu")) columns.push_back({"Ku", Empty::Refused, 0.0, true, "OptKu"});
+  return columns;
 }
 
 void ctlSSRui::LayerDelete(std::int16_t index) {

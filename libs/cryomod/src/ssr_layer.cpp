@@ -109,7 +109,8 @@ void SSRLayer::setKu(float value) {
 }
 
 void SSRLayer::setSPo(float value) {
-  Check(std::isfinite(value) && value >= 0.0f, "SPo(", value, " mm²/KH!?");
+  // The value with its unit, mm² per kelvin and hour, as the frost layer table shows it.
+  Check(std::isfinite(value) && value >= 0.0f, "SPo(", value, " mm²/(K·h)");
   spo_ = value;
   dirty_ = true;
 }

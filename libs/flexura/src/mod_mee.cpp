@@ -148,6 +148,24 @@ bool AsphaltModulusWithinRange(float K1, float K2, float K3) {
   return true;
 }
 
+bool KThetaModulusWithinRange(float K1, float K2) {
+  const double k1 = K1, k2 = K2;
+  if (!std::isfinite(k1) || !std::isfinite(k2)) return false;
+  // θ^K2 is monotonic in θ: the ends of the pieces of the empirical bulk stress hold its
+  // smallest and largest values.
+  double low = BulkStressFromThickness(0), high = low;
+  for (const double h : {50.0, 200.0, 300.0, 301.0}) {
+    low = std::min(low, BulkStressFromThickness(h));
+    high = std::max(high, BulkStressFromThickness(h));
+  }
+  const double limit = std::pow(10.0, kAsphaltModulusExponentMax);
+  for (const double theta : {low, high}) {
+    const double modulus = k1 * std::pow(theta, k2);
+    if (!(std::fabs(modulus) <= limit)) return false;
+  }
+  return true;
+}
+
 double VerticalStress(double q, double a, double z, float r) {
   if (Below1(z)) return r <= a ? q : 0.0;
   if (Below1(r)) return q * AxisVerticalFactor(a, z);

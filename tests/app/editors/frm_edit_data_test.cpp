@@ -165,7 +165,9 @@ const std::vector<RuleCase> kRuleCases = {
     {"MRMin", "0", false, {{"MRMax", kEmpty}}},
     {"MRMin", "0,0001", true, {{"MRMax", kEmpty}}},
     {"MRMin", "", true, {{"MRMax", kEmpty}}},
-    {"MRMin", "0", true},
+    // The design refuses a modulus bound of 0 whatever the row's MRmax.
+    {"MRMin", "0", false},
+    {"MRMin", "0,0001", true},
     {"MRMin", "5000", true},
     {"MRMin", "5000,5", false},
     {"MRMin", "-1", false},
@@ -250,6 +252,13 @@ const std::vector<RuleCase> kRuleCases = {
     {"Hincrement", "0,09", false},
     {"PrEffective", "-3", true},
     {"PrEffective", "", false},
+    // The design takes the stress point's depth in hundredths as a 32-bit whole number.
+    {"PrEffective", "21474836", true},
+    {"PrEffective", "-21474837", false},
+    // Every number but the two modulus bounds is kept in single precision.
+    {"K2", "1E39", false},
+    {"HMax", "3E38", true},
+    {"HMax", "1E39", false},
     {"FS", "0", true},
     {"FS", "2", true},
     {"FS", "2,01", false},
@@ -312,7 +321,9 @@ const std::vector<RuleCase> kRuleCases = {
     {"aSPInitial", "0,31", false},
     {"aSPmax", "25", true},
     {"aSPmax", "0,19", false},
-    {"Cms", "0", true},
+    // The simulation refuses a heat capacity of 0.
+    {"Cms", "0", false},
+    {"Cms", "0,0001", true},
     {"Cms", "-1", false},
     // A conductivity model without a stored conductivity must compute it (1 to 6).
     {"OptKu", "6", true, {{"Ku", kEmpty}}},

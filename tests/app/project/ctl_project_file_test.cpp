@@ -421,9 +421,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "INCONNU"},
         BadFileCase{"fewer layers than announced",
                     "<Materiaux NbCH='1' CH1='ESG-10'>$RS</Materiaux><Projet><Couches/></Projet><Climat/>",
-                    "Couches décrit 0 couche(s) alors que la section Materiaux en annonce 1"},
+                    "L'élément Couches/CH1 de la section Projet est absent : la section Materiaux annonce 1 couche(s) (NbCH)"},
         BadFileCase{"layers without materials", "<Projet><Couches><CH1 Materiau='ESG-10'/></Couches></Projet><Climat/>",
-                    "Couches décrit 1 couche(s) alors que la section Materiaux en annonce 0"},
+                    "L'élément Couches/CH1 de la section Projet est de trop : la section Materiaux annonce 0 couche(s) (NbCH)"},
         BadFileCase{"another material in the layer",
                     "<Materiaux NbCH='1' CH1='ESG-10'>$RS</Materiaux><Projet><Couches><CH1 Materiau='MG-20'/>"
                     "</Couches></Projet><Climat/>",
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"a layer without its material key",
                     "<Materiaux NbCH='1' CH1='ESG-10'>$RS</Materiaux><Projet><Couches><CH1 H='50'/></Couches>"
                     "</Projet><Climat/>",
-                    "Materiau de la couche 1 est absent"}),
+                    "L'attribut Materiau du sol de support (Couches/CH1) est absent"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return test_support::CaseName(info.param.what); });
 
 TEST_F(ProjectFile, AnotherVersionIsRefusedAfterTheWorkingTableIsMade) {

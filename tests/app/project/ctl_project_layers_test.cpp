@@ -709,7 +709,7 @@ TEST_F(LayerTable, ARefusedMaterialLeavesTheTableWorking) {
     const char* message;
   };
   const Case cases[] = {
-      {"Matériau erroné", "Paramètre matériau invalide"},
+      {"Matériau erroné", "sa colonne Poisson vaut 0"},
       {"Matériau incomplet", "n'a pas de valeur pour HMin"},
   };
   for (const Case& c : cases) {
@@ -720,6 +720,9 @@ TEST_F(LayerTable, ARefusedMaterialLeavesTheTableWorking) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(c.message))) << messages_[0].text.toStdString();
+    // The material as the list shows it, never a layer key of a trial structure.
+    EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(c.name))) << messages_[0].text.toStdString();
+    EXPECT_FALSE(messages_[0].text.contains(QStringLiteral("(1) ="))) << messages_[0].text.toStdString();
     EXPECT_FALSE(Access::Guard(*editor_));
     EXPECT_EQ(Layer(2).Material(), QStringLiteral("BASE")) << "the row keeps its layer";
     EXPECT_EQ(List(2)->currentText(), QStringLiteral("Fondation")) << "and shows it";
@@ -770,7 +773,10 @@ TEST_F(LayerTable, AMaterialTooDearLeavesTheRowsAsTheyWere) {
 
 TEST_F(LayerTable, ARefusedThicknessLeavesTheTableWorking) {
   BuildThreeLayers();
-  Choose(2, "Couche sans minimum");  // the box takes 0, the layer does not
+  // No material goes down to 0 (the grid and every door hold HMin to 0.001 at least): a
+  // box that did would take 0, and the layer would not.
+  Choose(2, "Couche mince");
+  HBox(2)->setMin(0.0f);
   Type(2, "50");
   messages_.clear();
   Calls().clear();
@@ -805,10 +811,13 @@ TEST_F(LayerTable, TheWheelOverAListScrollsPastIt) {
 
 TEST_F(LayerTable, ThicknessesOutsideTheLimitsAreBroughtWithin) {
   BuildThreeLayers();
-  // An initial thickness beyond the material's own maximum.
+  // An initial thickness beyond the material's own maximum is no material a layer takes:
+  // the row keeps its own.
+  messages_.clear();
   Choose(3, "Épaisseur initiale hors limites");
-  EXPECT_EQ(H(3), 300.0f);
-  EXPECT_EQ(Layer(3).H(), 300.0f);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("sa colonne HInitial vaut 500"))) << messages_[0].text.toStdString();
+  EXPECT_EQ(NbLayers(), 3) << "the empty row stays empty";
 
   // A file's thickness that the material's limits exclude.
   messages_.clear();

@@ -30,6 +30,7 @@
 #include "controls/num_box.h"
 #include "controls/reason_balloon.h"
 #include "core/storage/database.h"
+#include "core/storage/settings.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "editors/frm_edit_data.h"
@@ -160,12 +161,12 @@ struct Door {
 
 std::ostream& operator<<(std::ostream& os, const Door& d) { return os << d.name; }
 
-// The unit cost of a material from the database: chosen on the subbase row, it is refused
-// and the row keeps its material.
-Door DatabaseCost(const char* name, const char* value, std::vector<const char*> reason) {
+// A column of a material from the database: chosen on the subbase row, it is refused and
+// the row keeps its material.
+Door DatabaseColumn(const char* name, const char* column, const char* value, std::vector<const char*> reason) {
   return {name,
-          [value](WorkedProject& w) {
-            InDatabase(w, QStringLiteral("UPDATE Materiaux SET CoutUnitaire = %1 WHERE Cle = 'MR-5'").arg(value));
+          [column, value](WorkedProject& w) {
+            InDatabase(w, QStringLiteral("UPDATE Materiaux SET %1 = %2 WHERE Cle = 'MR-5'").arg(column, value));
             // The project's copy of the materials is made as the project opens.
             w.SaveCloseAndReopen();
             w.ChooseMaterial(4, QStringLiteral("MR-5"));
@@ -174,6 +175,29 @@ Door DatabaseCost(const char* name, const char* value, std::vector<const char*> 
           std::move(reason),
           [](WorkedProject& w) {
             EXPECT_EQ(Widgets(w.Editor()).cboMaterial[4]->currentText(), w.MaterialName(QStringLiteral("MG-112")));
+          }};
+}
+Door DatabaseCost(const char* name, const char* value, std::vector<const char*> reason) {
+  return DatabaseColumn(name, "CoutUnitaire", value, std::move(reason));
+}
+
+// A column of a material of the structure in the database, restored with "Réinitialiser
+// les matériaux": refused, every material stays as it was.
+Door DatabaseRestored(const char* name, const char* key, const char* column, const char* value,
+                      std::vector<const char*> reason) {
+  return {name,
+          [=](WorkedProject& w) {
+            InDatabase(w, QStringLiteral("UPDATE Materiaux SET %1 = %2 WHERE Cle = '%3'").arg(column, value, key));
+            Click(Widgets(w.Editor()).cmdRestore);
+            return QString();
+          },
+          std::move(reason),
+          [=](WorkedProject& w) {
+            const core::RowSet copy = core::OpenReadOnly(
+                w.Connection(), QStringLiteral("SELECT %1 FROM Materiaux%2 WHERE Cle = ?").arg(column).arg(w.Window()->ProjectId()),
+                {QString::fromLatin1(key)});
+            ASSERT_EQ(copy.RowCount(), 1);
+            EXPECT_NE(copy.Value(0, 0).toString(), QString::fromLatin1(value)) << "the project's copy took it";
           }};
 }
 
@@ -206,6 +230,21 @@ const Door kDoors[] = {
      [](WorkedProject& w) {
        EXPECT_NE(Widgets(w.Editor()).udnH[3]->Max().toDouble(), 1400.0) << "another material was restored";
      }},
+    // Every column a module reads is held to the rule of its column in the parameter grid.
+    DatabaseColumn("database initial thermal conductivity 1e30", "ksInitial", "1e30",
+                   {"MR-5", "ksInitial", "1E+30", "ksMax", "sur la couche 4"}),
+    DatabaseColumn("database smallest thickness 1e30", "HMin", "1e30", {"MR-5", "HMin", "1E+30", "HInitial"}),
+    DatabaseColumn("database initial segregation potential -1", "SPoInitial", "-1", {"MR-5", "SPoInitial", "-1"}),
+    DatabaseColumn("database dry density 1e30", "MVsecInitial", "1e30", {"MR-5", "MVsecInitial", "1E+30"}),
+    DatabaseColumn("database K2 1e30 of a K-theta material", "K2", "1e30", {"MR-5", "K2", "K1·theta^K2"}),
+    DatabaseColumn("database heat capacity 0", "Cms", "0", {"MR-5", "Cms", "0"}),
+    DatabaseColumn("database water content 1e30", "FrEauInitial", "1e30", {"MR-5", "FrEauInitial", "1E+30", "1"}),
+    DatabaseColumn("database frozen conductivity of the stored model empty", "OptKf", "0",
+                   {"MR-5", "Kf", "OptKf"}),
+    DatabaseRestored("database solids density restored", "MG-20", "MVsolidesInitial", "1e30",
+                     {"La couche 3 : ", "MG-20", "MVsolidesInitial", "1E+30", "MVsolidesMax"}),
+    DatabaseRestored("database bitumen content restored", "GB-20", "VbeInitial", "1e30",
+                     {"GB-20", "VbeInitial", "1E+30", "VbeMax"}),
     {"database K1 of an asphalt",
      [](WorkedProject& w) {
        InDatabase(w, QStringLiteral("UPDATE Materiaux SET K1 = 1000 WHERE Cle = 'SMA-10'"));
@@ -354,6 +393,11 @@ const Door kDoors[] = {
     FileRow("material rows unit cost 1e30", "GB-20", "CoutUnitaire", "1e30", {"GB-20", "CoutUnitaire", "1E+30"}),
     FileRow("material rows unit cost -5", "GB-20", "CoutUnitaire", "-5", {"GB-20", "CoutUnitaire", "-5"}),
     FileRow("material rows K1 of an asphalt", "ESG-14", "K1", "1000", {"ESG-14", "K1 = 1000", "AASHTO"}),
+    FileRow("material rows initial thermal conductivity 1e30", "MG-20", "ksInitial", "1e30",
+            {"MG-20", "ksInitial", "1E+30", "ksMax"}),
+    FileRow("material rows specific surface beyond its box", "SOL-SM", "SsMax", "1000.5",
+            {"SOL-SM", "SsMax", "1000"}),
+    FileRow("material rows smallest thickness NaN", "MG-112", "HMin", "NaN", {"MG-112", "HMin", "NaN"}),
     {"material rows truck type factor 150",
      [](WorkedProject& w) {
        frmECAS* traffic = StartTraffic(w);
@@ -382,6 +426,28 @@ const Door kDoors[] = {
        return QString();
      },
      {"10^(K1-K2·T^K3)"}},
+    // What the design or the simulation cannot take is refused in the grid as at the other doors.
+    {"typed K2 1e30 of a K-theta material",
+     [](WorkedProject& w) {
+       TypeInParameterEditor(w, QStringLiteral("Modele,Mrmin,Mrmax,K1,K2,K3,K4"), QStringLiteral("MG-20"),
+                             QStringLiteral("K2"), QStringLiteral("1E30"));
+       return QString();
+     },
+     {"K1·theta^K2"}},
+    {"typed smallest modulus 0",
+     [](WorkedProject& w) {
+       TypeInParameterEditor(w, QStringLiteral("Modele,Mrmin,Mrmax,K1,K2,K3,K4"), QStringLiteral("MG-20"),
+                             QStringLiteral("MRmin"), QStringLiteral("0"));
+       return QString();
+     },
+     {"dépasser 0"}},
+    {"typed heat capacity 0",
+     [](WorkedProject& w) {
+       TypeInParameterEditor(w, QStringLiteral("Cms"), QStringLiteral("SOL-SM"), QStringLiteral("Cms"),
+                             QStringLiteral("0"));
+       return QString();
+     },
+     {"dépasser 0"}},
     {"typed truck factor 150",
      [](WorkedProject& w) {
        frmECAS* traffic = StartTraffic(w);
@@ -444,6 +510,39 @@ TEST_P(DatabaseDoors, ABoundedValueIsRefusedAtItsDoorOrSavesAndOpensTheSame) {
     ASSERT_TRUE(reopened.FileSave());
     EXPECT_EQ(Bytes(window.FileName()), saved) << "the project opened again is not the one saved";
   }
+}
+
+// The doors' rules are those the delivered database keeps: every one of its materials goes
+// on a layer, the thickness brought within its limits at most.
+TEST(DeliveredDatabase, EveryMaterialGoesOnALayer) {
+  FrenchUser french;
+  std::vector<MessageRequest> said;
+  const MessageHandler previous = setMessageHandler([&said](const MessageRequest& m) {
+    said.push_back(m);
+    return MsgResult::Ok;
+  });
+  {
+    WorkedProject worked(WorkedProject::kEveryModule);
+    worked.ChooseObjectives();
+    worked.LoadQuebec();
+    // Every material offered on every row, and no notice due (a notice is a window of its own).
+    ASSERT_TRUE(WriteSetting(QStringLiteral("OPTIONS"), QStringLiteral("LibererCouches"), QStringLiteral("OUI")));
+    InDatabase(worked, QStringLiteral("UPDATE Materiaux SET AvertirApres = 100000"));
+    worked.SaveCloseAndReopen();
+    const core::RowSet all = core::SelectRows(worked.Connection(), QStringLiteral("Materiaux"));
+    ASSERT_GE(all.RowCount(), 28);
+    for (int r = 0; r < all.RowCount(); ++r) {
+      const QString key = all.Value(r, QStringLiteral("Cle")).toString();
+      SCOPED_TRACE(key.toStdString());
+      said.clear();
+      worked.ChooseMaterial(3, key);
+      EXPECT_EQ(Widgets(worked.Editor()).cboMaterial[3]->currentText().toStdString(),
+                worked.MaterialName(key).toStdString());
+      for (const MessageRequest& m : said)
+        EXPECT_EQ(m.icon, MsgIcon::Information) << m.text.toStdString();
+    }
+  }
+  setMessageHandler(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, DatabaseDoors, ::testing::ValuesIn(kDoors),

@@ -66,6 +66,13 @@ inline constexpr double kAsphaltModulusExponentMax = 38.0;
 /// MRMin and MRMax.
 bool AsphaltModulusWithinRange(float K1, float K2, float K3);
 
+/// Whether the K-theta model's modulus, K1·θ^K2, is a number within
+/// 10^kAsphaltModulusExponentMax MPa at every bulk stress θ that BulkStressFromThickness
+/// gives (some 31 to 201 kPa, the stresses the design starts each layer from). Beyond, the
+/// design cannot compute the modulus (31^1000 overflows), whatever its limits MRMin and
+/// MRMax.
+bool KThetaModulusWithinRange(float K1, float K2);
+
 /// Empirical bulk stress (kPa) under an asphalt-equivalent thickness h (mm).
 double BulkStressFromThickness(double h);
 

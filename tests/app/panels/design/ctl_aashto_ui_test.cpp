@@ -402,6 +402,16 @@ TEST_F(AASHTOPanel, RefusedLayerIsReportedWithItsRowAndMaterial) {
   EXPECT_EQ(Design().NbLayers(), 0);
 }
 
+// Row 8 is the subgrade's, which the layer table numbers "S": a one-layer project has no
+// layer 8.
+TEST_F(AASHTOPanel, RefusedSubgradeIsReportedAsTheSubgrade) {
+  panel_->LayerAdd(8, Record({{"Cle", "SOL-SM"}, {"m", 1.5}}), Thickness(1000));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.startsWith(QString::fromUtf8("Le sol de support (matériau « SOL-SM »)")))
+      << messages_[0].text.toStdString();
+  EXPECT_FALSE(messages_[0].text.contains(QStringLiteral("couche 8"))) << messages_[0].text.toStdString();
+}
+
 TEST_F(AASHTOPanel, NullColumnsTakeTheirDefaults) {
   panel_->LayerAdd(1, Record({{"Cle", "X"}, {"MRMax", QVariant()}, {"FAS", QVariant()}, {"aMax", QVariant()},
                               {"MRMin", QVariant()}, {"K2", QVariant()}, {"Kb", QVariant()}}),

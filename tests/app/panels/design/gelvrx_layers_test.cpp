@@ -123,13 +123,15 @@ TEST_F(GelLayers, AnUnreadableRecordIsReported) {
   noIL.AppendRow({"SANS-IL", 1, 0.0});
   EXPECT_EQ(testsupport::RaisedNumber([&] { panel_->LayerAdd(2, noIL, LayerValues{300}); }),
             core::kDbErrNoSuchField);
-  EXPECT_NE(testsupport::RaisedNumber([&] {
-              panel_->LayerAdd(2, Record("NUL", QVariant::fromValue(nullptr), 0.0, 0.0), LayerValues{300});
-            }),
-            0);
-  // The row's former layer went first; the others keep their order.
-  EXPECT_EQ(Layers(), (std::vector<std::string>{"ESG-14:50", "SOL-SM:1000"}));
-  EXPECT_EQ(Keys(), (std::vector<int>{1, 0, 2, 0, 0, 0, 0, 0}));
+  // A value the method cannot read is told naming the material and its column.
+  const testsupport::Raised empty = testsupport::Catch(
+      [&] { panel_->LayerAdd(2, Record("NUL", QVariant::fromValue(nullptr), 0.0, 0.0), LayerValues{300}); });
+  EXPECT_NE(empty.number, 0);
+  EXPECT_NE(empty.description.find("« NUL »"), std::string::npos) << empty.description;
+  EXPECT_NE(empty.description.find("Gel1994"), std::string::npos) << empty.description;
+  // The record is read before anything changes: every row keeps its layer.
+  EXPECT_EQ(Layers(), (std::vector<std::string>{"ESG-14:50", "MG-112:450", "SOL-SM:1000"}));
+  EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 3, 0, 0, 0, 0, 0}));
   EXPECT_EQ(testsupport::RaisedNumber([&] { panel_->setH(1, 0.0f); }), base::kComponentBase + 768);
 }
 
