@@ -28,9 +28,6 @@ constexpr const char* kSource = "ctlAASHTOui";
 // none on the modulus, no summer factor, no model coefficient.
 constexpr float kNoCoefficientLimit = base::kNoValueF;
 constexpr double kNoModulusLimit = 1.79769313486231E+308;
-// The limits of the FMR spinner of a material that gives none.
-constexpr double kFMRWithoutMin = 0.0;
-constexpr double kFMRWithoutMax = 10.0;
 
 // One material record (the first row of `rs`) as the layer reads it.
 class MaterialRecord {
@@ -131,8 +128,8 @@ std::vector<MaterialColumn> ctlAASHTOui::MaterialColumns(const core::RowSet& rsL
   columns.insert(columns.end(),
                  {{"Modele"},
                   {"FMRInitial"},
-                  orDefault("FMRMin", kFMRWithoutMin),
-                  orDefault("FMRMax", kFMRWithoutMax),
+                  orDefault("FMRMin", aashto::Rule("FMR").min),
+                  orDefault("FMRMax", aashto::Rule("FMR").max),
                   orDefault("aMax", static_cast<double>(kNoCoefficientLimit)),
                   orDefault("aMin", 0),
                   {"Cvalue"},

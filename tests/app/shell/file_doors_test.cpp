@@ -404,7 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Climat Donnee dt -1", Door::ProjectFile, {{"Climat/CLM/Donnee", "dt", "-1"}}, nullptr,
                  {"dt = -1"}},
         // The asphalt's temperature of the climate is the one the AASHTO design takes.
-        DoorCase{"Climat TBB 0", Door::ProjectFile, {{"Climat/TBB", nullptr, "0"}}, nullptr, {},
+        DoorCase{"Climat TBB 0 alone", Door::ProjectFile, {{"Climat/TBB", nullptr, "0"}}, nullptr,
+                 {"AASHTO1993", "TBB"}},
+        DoorCase{"Climat TBB 0", Door::ProjectFile,
+                 {{"Climat/TBB", nullptr, "0"}, {"AASHTO1993/TBB", nullptr, "0"}}, nullptr, {},
                  [](frmProject& w) {
                    EXPECT_EQ(Climate(w)->CLMData()->TBB(), 0.0f);
                    EXPECT_EQ(Aashto(w)->TBB(), 0.0);
