@@ -32,7 +32,6 @@
 #include "app/panels/frost/ssr_widgets.h"
 #include "clivane/climate_data.h"
 #include "core/model/objectives.h"
-#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "cryomod/ssr.h"
 #include "cryomod/ssr_data.h"
@@ -48,7 +47,9 @@
 #include "shell/frm_project.h"
 #include "support/case_names.h"
 #include "support/file_bytes.h"
+#include "support/french_user.h"
 #include "support/project_widgets.h"
+#include "support/recorded_messages.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -320,8 +321,7 @@ struct Shard {
 class FileSweep : public ::testing::TestWithParam<Shard> {
  public:
   static void SetUpTestSuite() {
-    previousLocale_ = new QLocale();
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    frenchUser_ = new test_support::FrenchUser();
     worked_ = new WorkedProject(WorkedProject::kEveryModule);
     worked_->ChooseObjectives();
     worked_->CountTraffic();
@@ -333,20 +333,11 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
   static void TearDownTestSuite() {
     delete worked_;
     delete saved_;
-    QLocale::setDefault(*previousLocale_);
-    delete previousLocale_;
+    delete frenchUser_;
   }
 
  protected:
-  void SetUp() override {
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_ << m.text;
-      return MsgResult::Ok;
-    });
-  }
-  void TearDown() override { setMessageHandler(previousHandler_); }
-
-  QString Said() const { return messages_.join(QStringLiteral(" | ")); }
+  QString Said() const { return messages_.All(); }
 
   std::unique_ptr<frmProject> Open(const QString& file) {
     auto w = std::make_unique<frmProject>();
@@ -360,21 +351,21 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
   void Sweep(QDomDocument& doc, const Place& place, const Variant& variant) {
     const QString file = worked_->Folder() + QStringLiteral("/Balayage.rou");
     WriteBytes(file, Edited(doc, place, variant));
-    messages_.clear();
+    messages_.Clear();
     std::unique_ptr<frmProject> window = Open(file);
     // A refusal, or a word on opening, names what it is about, and the material of a
     // material row.
-    for (const QString& m : messages_) {
+    for (const QString& m : messages_.Texts()) {
       EXPECT_TRUE(m.contains(place.name, Qt::CaseInsensitive)) << m.toStdString();
       if (!place.row.isEmpty()) {
         EXPECT_TRUE(m.contains(place.row, Qt::CaseInsensitive)) << m.toStdString();
       }
     }
     if (!window) {
-      EXPECT_EQ(messages_.size(), 1) << "refused in " << messages_.size() << " messages: " << Said().toStdString();
+      EXPECT_EQ(messages_.Texts().size(), 1) << "refused in: " << Said().toStdString();
       return;
     }
-    messages_.clear();
+    messages_.Clear();
     ExpectComputedAsShown(*window);
     ASSERT_TRUE(window->FileSave()) << Said().toStdString();
     const QByteArray first = Bytes(file);
@@ -384,7 +375,7 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     if (first == *saved_) return;
     std::unique_ptr<frmProject> again = Open(file);
     ASSERT_NE(again, nullptr) << "the program's own file does not open: " << Said().toStdString();
-    EXPECT_TRUE(messages_.isEmpty()) << Said().toStdString();
+    EXPECT_TRUE(messages_.Empty()) << Said().toStdString();
     ExpectComputedAsShown(*again);
     ASSERT_TRUE(again->FileSave());
     EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";
@@ -392,10 +383,9 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
 
   inline static WorkedProject* worked_ = nullptr;
   inline static QByteArray* saved_ = nullptr;
-  inline static QLocale* previousLocale_ = nullptr;
+  inline static test_support::FrenchUser* frenchUser_ = nullptr;
   inline static int windowNumber_ = 100;
-  QStringList messages_;
-  MessageHandler previousHandler_;
+  test_support::RecordedMessages messages_;
 };
 
 TEST_P(FileSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {

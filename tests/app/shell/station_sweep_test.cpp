@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QLocale>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,7 +25,6 @@
 
 #include "clivane/climate_data.h"
 #include "controls/num_box.h"
-#include "core/storage/user_messages.h"
 #include "cryomod/ssr.h"
 #include "cryomod/ssr_data.h"
 #include "panels/climate/climate_rules.h"
@@ -36,7 +34,9 @@
 #include "shell/frm_project.h"
 #include "support/case_names.h"
 #include "support/file_bytes.h"
+#include "support/french_user.h"
 #include "support/project_widgets.h"
+#include "support/recorded_messages.h"
 #include "support/worked_project.h"
 
 namespace {
@@ -154,28 +154,18 @@ struct Shard {
 class StationSweep : public ::testing::TestWithParam<Shard> {
  public:
   static void SetUpTestSuite() {
-    previousLocale_ = new QLocale();
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+    frenchUser_ = new test_support::FrenchUser();
     worked_ = new WorkedProject(WorkedProject::kEveryModule);
     worked_->ChooseObjectives();
     worked_->LoadQuebec();
   }
   static void TearDownTestSuite() {
     delete worked_;
-    QLocale::setDefault(*previousLocale_);
-    delete previousLocale_;
+    delete frenchUser_;
   }
 
  protected:
-  void SetUp() override {
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_ << m.text;
-      return MsgResult::Ok;
-    });
-  }
-  void TearDown() override { setMessageHandler(previousHandler_); }
-
-  QString Said() const { return messages_.join(QStringLiteral(" | ")); }
+  QString Said() const { return messages_.All(); }
 
   /// The winter chosen in the list of air temperatures, as the user picks it.
   static void ChooseWinter(ctlClimate* climate) {
@@ -200,7 +190,7 @@ class StationSweep : public ::testing::TestWithParam<Shard> {
 
     // The header, as the map's OK hands the file to the panel.
     const std::shared_ptr<const Clivane::ClimateData> before = climate->CLMData();
-    messages_.clear();
+    messages_.Clear();
     climate->setFileAdress(station);
     std::shared_ptr<const Clivane::ClimateData> loaded = climate->CLMData();
     bool refused = loaded == before;
@@ -214,15 +204,15 @@ class StationSweep : public ::testing::TestWithParam<Shard> {
         EXPECT_EQ(loaded->NbIntervals(), intervals);
       }
     }
-    for (const QString& m : messages_) EXPECT_TRUE(names(m)) << m.toStdString();
+    for (const QString& m : messages_.Texts()) EXPECT_TRUE(names(m)) << m.toStdString();
     if (refused) {
-      EXPECT_EQ(messages_.size(), 1) << "refused in " << messages_.size() << " messages: " << Said().toStdString();
+      EXPECT_EQ(messages_.Texts().size(), 1) << "refused in: " << Said().toStdString();
       EXPECT_EQ(climate->CLMData(), loaded) << "the project keeps the climate it had";
       return;
     }
 
     // Taken: computed on what is shown, saved, opened again, saved the same.
-    messages_.clear();
+    messages_.Clear();
     ExpectComputedAsShown(w);
     ASSERT_TRUE(w.FileSave()) << Said().toStdString();
     const QByteArray first = Bytes(w.FileName());
@@ -230,17 +220,16 @@ class StationSweep : public ::testing::TestWithParam<Shard> {
     again->setProjectId(++windowNumber_);
     again->resize(1200, 800);
     ASSERT_TRUE(again->FileLoad(w.FileName())) << "the program's own file does not open: " << Said().toStdString();
-    EXPECT_TRUE(messages_.isEmpty()) << Said().toStdString();
+    EXPECT_TRUE(messages_.Empty()) << Said().toStdString();
     ExpectComputedAsShown(*again);
     ASSERT_TRUE(again->FileSave());
     EXPECT_EQ(FirstDifference(Bytes(w.FileName()), first).toStdString(), "") << "one project, two files";
   }
 
   inline static WorkedProject* worked_ = nullptr;
-  inline static QLocale* previousLocale_ = nullptr;
+  inline static test_support::FrenchUser* frenchUser_ = nullptr;
   inline static int windowNumber_ = 200;
-  QStringList messages_;
-  MessageHandler previousHandler_;
+  test_support::RecordedMessages messages_;
 };
 
 TEST_P(StationSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
