@@ -213,6 +213,21 @@ Door FileRow(const char* name, const char* key, const char* column, const char* 
           std::move(reason)};
 }
 
+// The columns the editor shows for a layer's modulus.
+constexpr const char* kModulusFields = "Modele,Mrmin,Mrmax,K1,K2,K3,K4";
+
+// A value typed in a cell of the material parameter editor, the editor showing `fields`.
+Door TypedRow(const char* name, const char* fields, const char* key, const char* column, const char* value,
+              std::vector<const char*> reason) {
+  return {name,
+          [=](WorkedProject& w) {
+            TypeInParameterEditor(w, QString::fromLatin1(fields), QString::fromLatin1(key),
+                                  QString::fromLatin1(column), QString::fromUtf8(value));
+            return QString();
+          },
+          std::move(reason)};
+}
+
 const Door kDoors[] = {
     DatabaseCost("database unit cost 250000", "250000", {"MR-5", "CoutUnitaire", "250000", "100000"}),
     DatabaseCost("database unit cost 1e30", "1e30", {"MR-5", "CoutUnitaire", "1E+30", "100000"}),
@@ -412,42 +427,12 @@ const Door kDoors[] = {
        });
      },
      {"TypesVLRS", "150"}},
-    {"typed unit cost 250000",
-     [](WorkedProject& w) {
-       TypeInParameterEditor(w, QStringLiteral("CoutUnitaire,UnitesCout"), QStringLiteral("MG-20"),
-                             QStringLiteral("CoutUnitaire"), QStringLiteral("250000"));
-       return QString();
-     },
-     {"100000"}},
-    {"typed K1 of an asphalt",
-     [](WorkedProject& w) {
-       TypeInParameterEditor(w, QStringLiteral("Modele,Mrmin,Mrmax,K1,K2,K3,K4"), QStringLiteral("ESG-14"),
-                             QStringLiteral("K1"), QStringLiteral("1000"));
-       return QString();
-     },
-     {"10^(K1-K2·T^K3)"}},
+    TypedRow("typed unit cost 250000", "CoutUnitaire,UnitesCout", "MG-20", "CoutUnitaire", "250000", {"100000"}),
+    TypedRow("typed K1 of an asphalt", kModulusFields, "ESG-14", "K1", "1000", {"10^(K1-K2·T^K3)"}),
     // What the design or the simulation cannot take is refused in the grid as at the other doors.
-    {"typed K2 1e30 of a K-theta material",
-     [](WorkedProject& w) {
-       TypeInParameterEditor(w, QStringLiteral("Modele,Mrmin,Mrmax,K1,K2,K3,K4"), QStringLiteral("MG-20"),
-                             QStringLiteral("K2"), QStringLiteral("1E30"));
-       return QString();
-     },
-     {"K1·theta^K2"}},
-    {"typed smallest modulus 0",
-     [](WorkedProject& w) {
-       TypeInParameterEditor(w, QStringLiteral("Modele,Mrmin,Mrmax,K1,K2,K3,K4"), QStringLiteral("MG-20"),
-                             QStringLiteral("MRmin"), QStringLiteral("0"));
-       return QString();
-     },
-     {"dépasser 0"}},
-    {"typed heat capacity 0",
-     [](WorkedProject& w) {
-       TypeInParameterEditor(w, QStringLiteral("Cms"), QStringLiteral("SOL-SM"), QStringLiteral("Cms"),
-                             QStringLiteral("0"));
-       return QString();
-     },
-     {"dépasser 0"}},
+    TypedRow("typed K2 1e30 of a K-theta material", kModulusFields, "MG-20", "K2", "1E30", {"K1·theta^K2"}),
+    TypedRow("typed smallest modulus 0", kModulusFields, "MG-20", "MRmin", "0", {"dépasser 0"}),
+    TypedRow("typed heat capacity 0", "Cms", "SOL-SM", "Cms", "0", {"dépasser 0"}),
     {"typed truck factor 150",
      [](WorkedProject& w) {
        frmECAS* traffic = StartTraffic(w);
