@@ -17,6 +17,8 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 
 if [ "${1:-}" = "--replay" ]; then
+  # The replay is part of every test run: its build takes every processor, as the main one does.
+  jobs=${JOBS:-$(nproc)}
   ./scripts/deps.sh
   build=${FUZZ_REPLAY_DIR:-build-fuzz-replay}
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROULIERE_BUILD_FUZZ=ON \
