@@ -213,6 +213,34 @@ Door FileRow(const char* name, const char* key, const char* column, const char* 
           std::move(reason)};
 }
 
+// The buses' truck factor `factor` (an SQL value) in the user's database, then the buses
+// counted in the traffic window: named as `reason` says, and the type computes on the
+// 0 its row shows.
+Door BusFactor(const char* name, const char* factor, std::vector<const char*> reason) {
+  return {name,
+          [=](WorkedProject& w) {
+            InDatabase(w,
+                       QStringLiteral("UPDATE ClassesVL SET TF = %1 WHERE TypeVL = 'AUT'").arg(QLatin1String(factor)));
+            frmECAS* traffic = StartTraffic(w);
+            Click(traffic->cmdTFClassification);
+            for (const frmECAS::TruckRow& row : traffic->TruckRows())
+              if (row.lblTruckTypeName->text() == QStringLiteral("Autobus"))
+                Type(row.nmbNbTrucks, QStringLiteral("10"));
+            Click(traffic->cmdOK);
+            return QString();
+          },
+          std::move(reason),
+          [](WorkedProject& w) {
+            frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
+            for (const frmECAS::TruckRow& row : traffic->TruckRows()) {
+              if (row.lblTruckTypeName->text() != QStringLiteral("Autobus")) continue;
+              ASSERT_TRUE(traffic->Tool()->TruckTypeExists("AUT"));
+              EXPECT_EQ(traffic->Tool()->TruckType("AUT").TF(), row.nmbTFTruck->Value().toFloat());
+              EXPECT_EQ(row.nmbTFTruck->Value().toDouble(), 0.0);
+            }
+          }};
+}
+
 // The columns the editor shows for a layer's modulus.
 constexpr const char* kModulusFields = "Modele,Mrmin,Mrmax,K1,K2,K3,K4";
 
@@ -287,27 +315,7 @@ const Door kDoors[] = {
        EXPECT_FALSE(traffic->nmbTF->isEnabled()) << "and none is shown";
        EXPECT_FALSE(traffic->GetECAS());
      }},
-    {"database truck type factor 150",
-     [](WorkedProject& w) {
-       InDatabase(w, QStringLiteral("UPDATE ClassesVL SET TF = 150 WHERE TypeVL = 'AUT'"));
-       frmECAS* traffic = StartTraffic(w);
-       // The buses counted: the type computes on the factor its row shows.
-       Click(traffic->cmdTFClassification);
-       for (const frmECAS::TruckRow& row : traffic->TruckRows())
-         if (row.lblTruckTypeName->text() == QStringLiteral("Autobus")) Type(row.nmbNbTrucks, QStringLiteral("10"));
-       Click(traffic->cmdOK);
-       return QString();
-     },
-     {"Autobus", "150", "0 à 100"},
-     [](WorkedProject& w) {
-       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
-       for (const frmECAS::TruckRow& row : traffic->TruckRows()) {
-         if (row.lblTruckTypeName->text() != QStringLiteral("Autobus")) continue;
-         ASSERT_TRUE(traffic->Tool()->TruckTypeExists("AUT"));
-         EXPECT_EQ(traffic->Tool()->TruckType("AUT").TF(), row.nmbTFTruck->Value().toFloat());
-         EXPECT_EQ(row.nmbTFTruck->Value().toDouble(), 0.0);
-       }
-     }},
+    BusFactor("database truck type factor 150", "150", {"Autobus", "150", "0 à 100"}),
     // The objectives of a class row are held to what the modules take, with the class's
     // other checks: chosen, the class is refused naming the value, and the project has no
     // class.
@@ -348,26 +356,7 @@ const Door kDoors[] = {
      }},
     // A truck factor missing from the user's database, as one beyond its bounds: named,
     // and the type computes on the 0 its row shows.
-    {"database truck type factor empty",
-     [](WorkedProject& w) {
-       InDatabase(w, QStringLiteral("UPDATE ClassesVL SET TF = '' WHERE TypeVL = 'AUT'"));
-       frmECAS* traffic = StartTraffic(w);
-       Click(traffic->cmdTFClassification);
-       for (const frmECAS::TruckRow& row : traffic->TruckRows())
-         if (row.lblTruckTypeName->text() == QStringLiteral("Autobus")) Type(row.nmbNbTrucks, QStringLiteral("10"));
-       Click(traffic->cmdOK);
-       return QString();
-     },
-     {"Autobus", "TF vide"},
-     [](WorkedProject& w) {
-       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
-       for (const frmECAS::TruckRow& row : traffic->TruckRows()) {
-         if (row.lblTruckTypeName->text() != QStringLiteral("Autobus")) continue;
-         ASSERT_TRUE(traffic->Tool()->TruckTypeExists("AUT"));
-         EXPECT_EQ(traffic->Tool()->TruckType("AUT").TF(), 0.0f);
-         EXPECT_EQ(row.nmbTFTruck->Value().toDouble(), 0.0);
-       }
-     }},
+    BusFactor("database truck type factor empty", "''", {"Autobus", "TF vide"}),
     // The heavy-traffic type of a project whose default factors the database no longer
     // has: the project opens saying so, with no type and no factor, as the window would
     // give them.

@@ -41,12 +41,18 @@
 #include "shell/frm_project.h"
 #include "support/case_names.h"
 #include "support/file_bytes.h"
+#include "support/opened_project.h"
 #include "support/project_widgets.h"
 #include "support/worked_project.h"
 
 namespace {
 
+using test_support::Aashto;
 using test_support::Bytes;
+using test_support::Climate;
+using test_support::ExpectComputedAsShown;
+using test_support::Frost;
+using test_support::Goals;
 using test_support::FirstDifference;
 using test_support::WriteBytes;
 
@@ -106,51 +112,6 @@ struct DoorCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const DoorCase& c) { return os << DoorName(c.door) << ": " << c.value; }
-
-// ---- What the window shows and what it computes on ---------------------------------------------
-
-ctlSSRui* Frost(const frmProject& w) { return dynamic_cast<ctlSSRui*>(Widgets(w.ctlProject1).ctlSSRui1); }
-ctlAASHTOui* Aashto(const frmProject& w) { return dynamic_cast<ctlAASHTOui*>(Widgets(w.ctlProject1).ctlAASHTOui1); }
-ctlClimate* Climate(const frmProject& w) { return dynamic_cast<ctlClimate*>(Widgets(w.ctlProject1).ctlClimate1); }
-ctlObjectives* Goals(const frmProject& w) {
-  return dynamic_cast<ctlObjectives*>(Widgets(w.ctlProject1).ctlObjectives1);
-}
-
-/// Every row's thickness as the layer table shows it is the one the AASHTO design and
-/// the frost simulation compute with, and so are the dry density and the water content
-/// the frost panel's row shows; the climate's indices and the admissible heave are those
-/// of their boxes.
-void ExpectComputedAsShown(const frmProject& w) {
-  const ProjectWidgets editor(*w.ctlProject1);
-  ctlSSRui* frost = Frost(w);
-  ctlAASHTOui* aashto = Aashto(w);
-  ctlClimate* climate = Climate(w);
-  ASSERT_TRUE(frost && aashto && climate);
-  const ssrtest::SsrWidgets frostBoxes = ssrtest::Ui(*frost);
-  for (std::int16_t row = 1; row <= ProjectWidgets::kRows; ++row) {
-    const auto r = static_cast<std::size_t>(row);
-    if (!frost->H(row)) continue;
-    SCOPED_TRACE("row " + std::to_string(row));
-    const float shown = editor.udnH[r]->Value().toFloat();
-    EXPECT_EQ(*frost->H(row), shown);
-    EXPECT_EQ(frostBoxes.udnMVsec[r]->Value().toFloat(), frost->MVsec(row));
-    if (aashto->H(row)) {  // a material the AASHTO method takes
-      EXPECT_EQ(*aashto->H(row), shown);
-      EXPECT_EQ(aashto->MVsec(row), frost->MVsec(row));
-    }
-    EXPECT_FLOAT_EQ(frostBoxes.udnFrEau[r]->Value().toFloat(), frost->FrEau(row) * 100.0f);
-  }
-  const Clivane::ClimateData& record = *climate->CLMData();
-  EXPECT_EQ(climate->nmbIGN->Value().toFloat(), record.IGN());
-  if (record.IGsigma() != -99.0f) {
-    EXPECT_EQ(climate->nmbIGsigma->Value().toFloat(), record.IGsigma());
-  }
-  ASSERT_TRUE(frost->hadmis());
-  EXPECT_EQ(frostBoxes.nmbhadmis->Value().toDouble(), *frost->hadmis());
-  // A frost depth that a soil could have.
-  const double depth = frost->Simulation()->SSRDataObject().FrostPenetration();
-  EXPECT_TRUE(std::isfinite(depth) && depth < 20.0) << depth;
-}
 
 // ---- The suite ---------------------------------------------------------------------------------
 
@@ -266,6 +227,7 @@ TEST_P(FileDoors, ABoundedValueIsRefusedAtItsDoorOrTakenAndSavedTheSameTwice) {
   ASSERT_NE(again, nullptr) << "the program's own file does not open: " << Said().toStdString();
   EXPECT_TRUE(messages_.isEmpty()) << Said().toStdString();
   ExpectComputedAsShown(*again);
+  EXPECT_TRUE(Frost(*again)->hadmis()) << "every case keeps its admissible heave";
   if (c.check) c.check(*again);
   ASSERT_TRUE(again->FileSave());
   EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";

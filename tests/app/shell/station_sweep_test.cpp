@@ -35,6 +35,7 @@
 #include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/french_user.h"
+#include "support/opened_project.h"
 #include "support/project_widgets.h"
 #include "support/recorded_messages.h"
 #include "support/worked_project.h"
@@ -42,7 +43,9 @@
 namespace {
 
 using test_support::Bytes;
+using test_support::Climate;
 using test_support::FirstDifference;
+using test_support::Frost;
 using test_support::WorkedProject;
 using test_support::WriteBytes;
 
@@ -123,13 +126,10 @@ std::vector<Case> Cases() {
 
 // ---- The suite ---------------------------------------------------------------------------------
 
-ctlClimate* Climate(const frmProject& w) { return dynamic_cast<ctlClimate*>(Widgets(w.ctlProject1).ctlClimate1); }
-ctlSSRui* Frost(const frmProject& w) { return dynamic_cast<ctlSSRui*>(Widgets(w.ctlProject1).ctlSSRui1); }
-
 /// The project computes on what the climate panel shows: its indices, within the limits
 /// of their boxes, are the record's, and the frost simulation finds a depth a soil could
 /// have in that climate.
-void ExpectComputedAsShown(const frmProject& w) {
+void ExpectClimateComputedAsShown(const frmProject& w) {
   ctlClimate* climate = Climate(w);
   ctlSSRui* frost = Frost(w);
   ASSERT_TRUE(climate && frost && climate->CLMData());
@@ -213,7 +213,7 @@ class StationSweep : public ::testing::TestWithParam<Shard> {
 
     // Taken: computed on what is shown, saved, opened again, saved the same.
     messages_.Clear();
-    ExpectComputedAsShown(w);
+    ExpectClimateComputedAsShown(w);
     ASSERT_TRUE(w.FileSave()) << Said().toStdString();
     const QByteArray first = Bytes(w.FileName());
     auto again = std::make_unique<frmProject>();
@@ -221,7 +221,7 @@ class StationSweep : public ::testing::TestWithParam<Shard> {
     again->resize(1200, 800);
     ASSERT_TRUE(again->FileLoad(w.FileName())) << "the program's own file does not open: " << Said().toStdString();
     EXPECT_TRUE(messages_.Empty()) << Said().toStdString();
-    ExpectComputedAsShown(*again);
+    ExpectClimateComputedAsShown(*again);
     ASSERT_TRUE(again->FileSave());
     EXPECT_EQ(FirstDifference(Bytes(w.FileName()), first).toStdString(), "") << "one project, two files";
   }
