@@ -46,7 +46,8 @@ void WriteCell(const core::Connection& conn, const core::RowSet& rows, int row, 
 }  // namespace
 
 frmEditDataDB* frmEditDataDB::Open(QWidget* owner) {
-  const QString path = ResolvePathCase(ReadSetting(QString::fromUtf8(kSecOptions), QStringLiteral("DefaultDBPath")));
+  const QString path =
+      core::ProjectDatabasePath(ReadSetting(QString::fromUtf8(kSecOptions), QStringLiteral("DefaultDBPath")));
   core::Connection conn;
   core::RowSet rows;
   try {

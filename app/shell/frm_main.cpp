@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cmath>
@@ -601,6 +602,17 @@ void frmMain::FilePrintPreview() {
 }
 
 void frmMain::PreviewClosed() {
+  // The project previewed is the one the user goes back to, not whichever window the
+  // document area activated as the preview went: the next Ctrl+S or key goes to it. The
+  // preview's window may still be closing (closed by its own box), and the area would
+  // then activate another once it is gone: the project is brought back then too.
+  const QPointer<frmProject> project = previewedProject_;
+  const auto bringBack = [this, project] {
+    auto* sub = project ? qobject_cast<QMdiSubWindow*>(project->parentWidget()) : nullptr;
+    if (sub && mdiArea_->subWindowList().contains(sub)) mdiArea_->setActiveSubWindow(sub);
+  };
+  bringBack();
+  QTimer::singleShot(0, this, bringBack);
   previewedProject_ = nullptr;
   SetReportPreviewMode(false);
   if (mnuViewToolbar->isChecked()) tbToolBar->show();
@@ -889,7 +901,7 @@ void frmMain::DropProjectTempTables() {
   try {
     QString path = ReadSetting(Options(), QStringLiteral("CurrentDBPath"), QString());
     if (path.isEmpty()) path = ReadSetting(Options(), QStringLiteral("DefaultDBPath"));
-    const core::Connection catalog = core::OpenCatalog(ResolvePathCase(LocalPath(path.trimmed())));
+    const core::Connection catalog = core::OpenCatalog(core::ProjectDatabasePath(path));
     for (std::int32_t i = 1; i <= kSweptWindows; ++i) {
       for (const char* master : {"Materiaux", "ObjectifsRoute", "ObjectifsTrafic", "ClassesVL"})
         core::DeleteTable(catalog, core::WorkingTableName(QString::fromLatin1(master), i));

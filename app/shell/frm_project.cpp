@@ -54,10 +54,6 @@ QString Options() { return QString::fromLatin1(kSecOptions); }
 
 QString RouFilter(std::int32_t text) { return LoadResString(text) + QStringLiteral(" (*.rou)|*.rou"); }
 
-/// A path recorded in a file or in the settings, perhaps on Windows, as this system names
-/// the same file.
-QString LocalFilePath(const QString& path) { return ResolvePathCase(LocalPath(path.trimmed())); }
-
 /// A date of the file, "yyyy-mm-dd" (a time after it is taken too); nothing when the text
 /// is no date.
 std::optional<double> ParseFileDate(const QString& text) {
@@ -123,7 +119,7 @@ frmProject::~frmProject() { Unload(); }
 bool frmProject::NewProject() {
   QString path = ReadSetting(Options(), QStringLiteral("CurrentDBPath"), QString());
   if (path.isEmpty()) path = ReadSetting(Options(), QStringLiteral("DefaultDBPath"));
-  dbPath_ = LocalFilePath(path);
+  dbPath_ = core::ProjectDatabasePath(path);
 
   const QString caption = baseCaption_ + QString::number(projectId_);
   setWindowTitle(caption);
@@ -146,7 +142,7 @@ bool frmProject::OpenDatabaseWithRetry(bool tryFirst) {
                          LoadResString(50145) + QStringLiteral("\n\n") + LoadResString(50146);
     if (ShowMessage(text, MsgButtons::YesNo, MsgIcon::Question, QString(), MsgResult::No) != MsgResult::Yes)
       return false;
-    dbPath_ = AskDatabaseFile();
+    dbPath_ = core::ProjectDatabasePath(AskDatabaseFile());
     conn_ = core::TryOpenDatabase(dbPath_);
   }
   return true;
@@ -267,7 +263,7 @@ QString frmProject::ReadProjectDocument(const QString& path, XmlSections& sectio
                          "l'an 9999.")
               .arg(dateText));
 
-  dbPath_ = LocalFilePath(root.attribute(QStringLiteral("AccesBD")));
+  dbPath_ = core::ProjectDatabasePath(root.attribute(QStringLiteral("AccesBD")));
   creationDate_ = *created;
   return version;
 }
@@ -302,7 +298,7 @@ bool frmProject::ProjectLoadXML(const QString& path) {
   conn_ = TryOpenReferenceDatabase(dbPath_);
   if (!conn_) {
     if (IsYes(ReadSetting(Options(), QStringLiteral("LoadProjectDB"), QStringLiteral("OUI")))) {
-      dbPath_ = LocalFilePath(ReadSetting(Options(), QStringLiteral("DefaultDBPath")));
+      dbPath_ = core::ProjectDatabasePath(ReadSetting(Options(), QStringLiteral("DefaultDBPath")));
       if (!OpenDatabaseWithRetry()) return false;
     } else if (!OpenDatabaseWithRetry(false)) {
       return false;

@@ -1,5 +1,6 @@
 #include "core/storage/database.h"
 
+#include "core/storage/file_names.h"
 #include "core/storage/globals.h"
 #include "core/storage/user_messages.h"
 
@@ -146,9 +147,12 @@ std::shared_ptr<DbConnection> DbConnection::Open(const QString& rawPath) {
   std::shared_ptr<DbConnection> conn(new DbConnection(path, name));
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    // mode=rw: SQLite opens the file read-write and never creates it.
+    // mode=rw: SQLite opens the file read-write and never creates it. A database
+    // delivered with the program is only ever read (the projects' working tables are
+    // temporary: they do not write into it).
+    const bool delivered = IsDeliveredDataPath(info.absoluteFilePath());
     db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                       QStringLiteral("?mode=rw"));
+                       (delivered ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
     if (!db.open()) {
       const QString text = db.lastError().text();
@@ -436,7 +440,26 @@ QString DeliveredDatabasePath() {
 }
 
 QString UserDatabasePath() {
-  return UserDataFolder() + QStringLiteral("/ROULIERE2.db");
+  return UserDataFolder() + QLatin1Char('/') + QLatin1String(kReferenceDatabaseName);
+}
+
+QString ProjectDatabasePath(const QString& recorded) {
+  QString path = LocalPath(recorded.trimmed());
+  if (path.isEmpty()) return path;
+  // A name without a folder is one of the program's folder, where the program works; a
+  // drive letter names a file of another machine, kept as it is.
+  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:/"));
+  if (QDir::isRelativePath(path) && !drive.match(path).hasMatch())
+    path = QDir::cleanPath(QDir(ProgramFolder()).absoluteFilePath(path));
+  path = ResolvePathCase(path);
+  // The delivered library is the starting point of the user's own, never a project's:
+  // the projects work on the user's copy, which holds the user's costs and answers.
+  const QFileInfo file(path);
+  const QString delivered = DeliveredDatabasePath();
+  const bool isDelivered = (!delivered.isEmpty() && file.canonicalFilePath() == delivered) ||
+                           (IsDeliveredDataPath(path) &&
+                            file.fileName().compare(QLatin1String(kReferenceDatabaseName), Qt::CaseInsensitive) == 0);
+  return isDelivered ? UserDatabasePath() : path;
 }
 
 bool InstallUserDatabase(const QString& deliveredPath, const QString& userPath) {

@@ -186,9 +186,18 @@ QString QuoteName(const QString& name);
 /// The reference database delivered with the program (read-only): beside the build
 /// tree's programs in data/, or installed in share/rouliere2; empty when none is found.
 QString DeliveredDatabasePath();
+/// The file name of the reference database, delivered and the user's.
+inline constexpr const char* kReferenceDatabaseName = "ROULIERE2.db";
 /// The user's working reference database: ROULIERE2.db in UserDataFolder()
 /// ($XDG_DATA_HOME/rouliere2).
 QString UserDatabasePath();
+/// The reference database a project works on, for a path a project file, the settings or
+/// a dialog gives: Windows separators read as "/", a relative path taken in the program's
+/// folder, the letters' case as the disk spells them. The library delivered with the
+/// program (by its name alone, relative, or as a path into the program's data) gives the
+/// user's own, UserDatabasePath(): the delivered data is never written. Any other path is
+/// kept.
+QString ProjectDatabasePath(const QString& recorded);
 /// Copies the delivered database to `userPath` when that file does not exist yet (first
 /// start) and returns true when `userPath` exists afterwards. The copy is written under a
 /// temporary name and renamed, so an interrupted copy never looks like a database.

@@ -943,6 +943,7 @@ bool frmGraph::EditorCommit() {
   }
   txtEdit->hide();
   committing_ = false;
-  Q_EMIT GridChange(grdMeasures, editRow_, editCol_);
+  // A refused entry leaves the cell, and so the project, as they were.
+  if (refusal.isEmpty()) Q_EMIT GridChange(grdMeasures, editRow_, editCol_);
   return refusal.isEmpty();
 }

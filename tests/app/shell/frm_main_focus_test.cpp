@@ -46,12 +46,16 @@ using test_support::ProjectInView;
 struct PreviewClose {
   const char* name;
   void (*close)(frmMain* main);
+  /// Another project is open, made before the one previewed; on a desktop, whose window
+  /// manager gives the activation as a user's does.
+  bool anotherProject = false;
 };
 
 class AfterThePreview : public ProjectInView, public ::testing::WithParamInterface<PreviewClose> {};
 
 TEST_P(AfterThePreview, EditsAreSavedAndTheWindowMenuChecksTheProject) {
-  Open();
+  if (GetParam().anotherProject && !test_support::OnDesktop()) return test_support::RunOnDesktop();
+  Open(QSize(1400, 900), kModuleSSR, GetParam().anotherProject);
   QTest::mouseClick(main_->tbToolBar->widgetForAction(main_->ToolbarButton(QStringLiteral("Preview"))),
                     Qt::LeftButton);
   ASSERT_NE(main_->Preview(), nullptr);
@@ -61,7 +65,8 @@ TEST_P(AfterThePreview, EditsAreSavedAndTheWindowMenuChecksTheProject) {
   EXPECT_EQ(main_->ActiveProject(), project_.data());
   TypeIntoRoad(project_, QStringLiteral("B"));
   ExpectSavedWith(kRoad + QStringLiteral("B"));
-  EXPECT_EQ(CheckedWindowEntries(), QStringList({QStringLiteral("&1 Projet-type")}));
+  EXPECT_EQ(CheckedWindowEntries(),
+            QStringList({GetParam().anotherProject ? QStringLiteral("&2 Projet-type") : QStringLiteral("&1 Projet-type")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,7 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      QTest::mouseClick(preview->tbViewer->widgetForAction(preview->actClose),
                                                        Qt::LeftButton);
                                    }},
-                      PreviewClose{"FileClose", [](frmMain* main) { main->mnuFileClose->trigger(); }}),
+                      PreviewClose{"FileClose", [](frmMain* main) { main->mnuFileClose->trigger(); }},
+                      PreviewClose{"ItsCloseButtonWithAnotherProjectOpen",
+                                   [](frmMain* main) {
+                                     frmRapport* preview = main->Preview();
+                                     QTest::mouseClick(preview->tbViewer->widgetForAction(preview->actClose),
+                                                       Qt::LeftButton);
+                                   },
+                                   true}),
     test_support::NameField());
 
 // ---- A second project ------------------------------------------------------------------

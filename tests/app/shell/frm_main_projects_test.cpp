@@ -409,13 +409,12 @@ TEST_F(Frame, AFailedNewOrOpenClosesOnlyTheWindowJustMadeWithoutAQuestion) {
 }
 
 TEST_F(Frame, DeliveredTypicalSectionsOpenWithTheirLayers) {
-  // The program's own panels over a copy of the delivered database; the database the
-  // sections recorded is not on this machine, so the default one serves.
+  // The program's own panels over the user's library, a copy of the delivered one: the
+  // sections record the delivered library by its name, and work on the user's.
   const PanelFactory fakes = setPanelFactory(PanelFactory{});
-  const QString delivered = Path(QStringLiteral("livree/ROULIERE2.db"));
-  QDir().mkpath(Path(QStringLiteral("livree")));
-  ASSERT_TRUE(core::InstallUserDatabase(core::DeliveredDatabasePath(), delivered));
-  WriteIni(QStringLiteral("[OPTIONS]\nDefaultDBPath=%1\n").arg(delivered).toUtf8());
+  const QString library = core::UserDatabasePath();
+  ASSERT_TRUE(QFile::remove(library));
+  ASSERT_TRUE(core::InstallUserDatabase(core::DeliveredDatabasePath(), library));
   struct Case {
     const char* file;
     const char* top;
@@ -436,7 +435,7 @@ TEST_F(Frame, DeliveredTypicalSectionsOpenWithTheirLayers) {
     frmProject* w = main_->ActiveProject();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.file));
-    EXPECT_EQ(w->DatabasePath(), delivered);
+    EXPECT_EQ(w->DatabasePath(), library);
     ctlProject* editor = w->ctlProject1;
     EXPECT_EQ(Widgets(editor).cboMaterial[1]->currentText(), QString::fromUtf8(c.top));
     EXPECT_EQ(Widgets(editor).udnH[1]->Value().toFloat(), c.h1);

@@ -44,13 +44,18 @@ class ProjectInView : public ::testing::Test {
     worked_.reset();
   }
 
-  /// The frame, `size`, with the worked project opened from its file, on the tab `tab`.
-  void Open(const QSize& size = QSize(1400, 900), int tab = kModuleSSR) {
+  /// The frame, `size`, with the worked project opened from its file, on the tab `tab`;
+  /// `afterANewProject`, a new project (Ctrl+N) is open before it, in the first window.
+  void Open(const QSize& size = QSize(1400, 900), int tab = kModuleSSR, bool afterANewProject = false) {
     main_ = new frmMain;
     main_->resize(size);
     main_->show();
     main_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data(), test_support::kConditionWaitMs));
+    if (afterANewProject) {
+      Key(Qt::Key_N, Qt::ControlModifier);
+      ASSERT_NE(main_->ActiveProject(), nullptr);
+    }
     main_->OpenCommandLineFiles({file_});
     project_ = main_->ActiveProject();
     ASSERT_NE(project_, nullptr);

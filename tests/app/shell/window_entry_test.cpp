@@ -308,8 +308,11 @@ TEST_F(WindowEntry, EachWindowsCloseBoxTakesTheTypingOrStaysOpenWithTheReason) {
     t.typeRefused(window);
     beeps_ = 0;
     const QByteArray saved = FileText();
+    const bool modified = project_->ctlProject1->IsDirty();
     ASSERT_TRUE(test_support::CloseByWindowManager(window));
     ASSERT_TRUE(window && window->isVisible()) << "the window closed on a refused value";
+    // A refused value changes nothing: closing the project later asks nothing more.
+    EXPECT_EQ(project_->ctlProject1->IsDirty(), modified);
     EXPECT_EQ(beeps_, 1);
     EXPECT_EQ(controls::ShownReason(), t.reason);
     EXPECT_TRUE(window->isAncestorOf(controls::ReasonWidget())) << "the reason is not said in the window";

@@ -1,5 +1,6 @@
 #include "core/storage/database.h"
 
+#include "core/storage/globals.h"
 #include "db_fixture.h"
 
 #include <base/error.h>
@@ -331,6 +332,49 @@ TEST_F(DatabaseTest, UserDatabaseFollowsXdgDataHome) {
     qunsetenv("XDG_DATA_HOME");
   else
     qputenv("XDG_DATA_HOME", old);
+}
+
+// The delivered library is the starting point of the user's, never a project's: however a
+// file or a setting names it, a project works on the user's copy; other files are kept.
+TEST_F(DatabaseTest, AProjectNeverWorksOnTheDeliveredLibrary) {
+  const QString program = dir_.filePath("programme");
+  const QString user = dir_.filePath("utilisateur");
+  ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(user));
+  ASSERT_TRUE(QFile::copy(path_, program + "/ROULIERE2.db"));
+  setProgramFolder(program);
+  setUserDataFolder(user);
+  const QString mine = user + "/ROULIERE2.db";
+  const struct {
+    QString recorded;
+    QString worked;
+  } cases[] = {
+      {"ROULIERE2.db", mine},
+      {" rouliere2.DB ", mine},
+      {"./ROULIERE2.db", mine},
+      {program + "/ROULIERE2.db", mine},
+      {program + "/../programme/ROULIERE2.db", mine},
+      {path_, path_},  // a library the user chose elsewhere
+      {"../autre.db", dir_.filePath("autre.db")},
+      {"C:\\Program Files\\Rouliere\\ROULIERE2.mdb", "C:/Program Files/Rouliere/ROULIERE2.mdb"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProjectDatabasePath(c.recorded), c.worked) << c.recorded.toStdString();
+
+  // Opened all the same, the delivered library is only read.
+  const QByteArray before = [&] {
+    QFile f(program + "/ROULIERE2.db");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  {
+    Connection conn = OpenDatabase(program + "/ROULIERE2.db");
+    EXPECT_EQ(SelectRows(conn, "Materiaux").RowCount(), 3);
+    EXPECT_EQ(ErrorOf([&] { Execute(conn, "UPDATE Materiaux SET HMin = 1"); }), kDbErrStatement);
+  }
+  QFile after(program + "/ROULIERE2.db");
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(after.readAll() == before);
+  setProgramFolder(QString());
+  setUserDataFolder(QString());
 }
 
 TEST(DeliveredDatabase, IsBuiltWithEveryTableAndTextWithoutCase) {

@@ -313,7 +313,7 @@ TEST_F(GraphWindowTest, TypedDatesAndNumbersAreFilteredAndCommitted) {
   EXPECT_EQ(g->TextMatrix(2, 1), "");
 }
 
-TEST_F(GraphWindowTest, ARefusedCommitBeepsKeepsTheCellAndStillTellsTheOwner) {
+TEST_F(GraphWindowTest, ARefusedCommitBeepsKeepsTheCellAndTellsTheOwnerNothing) {
   frmGraph& w = OpenMeasures();
   FlexGrid* g = w.grdMeasures;
   g->setTextMatrix(1, 2, "0,8");
@@ -331,9 +331,7 @@ TEST_F(GraphWindowTest, ARefusedCommitBeepsKeepsTheCellAndStillTellsTheOwner) {
   EXPECT_EQ(g->TextMatrix(1, 2), "0,8");
   EXPECT_EQ(controls::ShownReason(), "Nombre attendu");  // said at the cell
   EXPECT_EQ(controls::ReasonWidget(), &w);
-  ASSERT_EQ(changes.count(), 1);
-  EXPECT_EQ(changes[0][1].toInt(), 1);
-  EXPECT_EQ(changes[0][2].toInt(), 2);
+  EXPECT_EQ(changes.count(), 0) << "a refused value changes nothing the owner should reread";
   EXPECT_FALSE(w.txtEdit->isVisible());
 }
 
@@ -367,7 +365,7 @@ TEST_F(GraphWindowTest, TheTextBeingTypedIsTakenOrRefusedForACommand) {
     QApplication::processEvents();
 
     EXPECT_EQ(g->TextMatrix(1, c.col), QString::fromLatin1(c.cell));
-    EXPECT_EQ(changes.count(), 1) << "the owner rereads the cell";
+    EXPECT_EQ(changes.count(), c.taken ? 1 : 0) << "the owner rereads a cell taken, and only one";
     EXPECT_EQ(beeps_, c.taken ? 0 : 1);
     EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(c.reason));
     EXPECT_FALSE(w.EntryPending());
