@@ -15,7 +15,6 @@
 #include "controls/display_format.h"
 #include "core/model/project_layer.h"
 #include "core/model/variant_number.h"
-#include "cryomod/design_rules.h"
 #include "flexura/mod_mee.h"
 
 namespace shell {
@@ -291,9 +290,7 @@ const QHash<QString, RuleEntry>& Rules() {
     add("MVsolidesMin", [](const Edit& e) { return e.In(Cell("MVsecInitial"), Cell("MVsolidesInitial")); }, f4);
     add("MVsolidesInitial", [](const Edit& e) { return e.In(Cell("MVsolidesMin"), Cell("MVsolidesMax")); }, f4);
     add("MVsolidesMax", [](const Edit& e) { return e.In(Cell("MVsolidesInitial"), Fixed(25)); }, f4);
-    // The latent heat of a cubic metre of soil's ice cannot pass that of a cubic metre of
-    // water: beyond it, the frost front's heat balance has no meaning.
-    add("Lfmin", [](const Edit& e) { return e.In(Fixed(0), Fixed(Cryomod::kLatentHeatOfWater)); }, &kOneDecimal);
+    add("Lfmin", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)); }, &kOneDecimal);
     add("nmin", [](const Edit& e) { return e.In(Fixed(0), Cell("nmax")); }, f4);
     add("nmax", [](const Edit& e) { return e.In(Cell("nmin"), Fixed(1)); }, f4);
     add("Poisson", [](const Edit& e) { return e.In(Fixed(0), Fixed(0.5)); }, f4);

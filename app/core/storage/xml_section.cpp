@@ -38,14 +38,14 @@ void XmlRefuseMaterialCopy(int position, const QDomElement& layer, const QString
                           where));
 }
 
-void XmlRefuseOutsideMaterialRange(int position, const QDomElement& layer, const QString& attribute,
-                                   const QString& material, double min, const QString& minName, double max,
-                                   const QString& maxName) {
-  XmlSectionFail(
-      QStringLiteral("La couche %1 (%2) donne « %3 » = %4, hors des limites de son matériau « %5 » : de %6 (%7) à %8 (%9).")
-          .arg(position)
-          .arg(layer.tagName(), attribute, layer.attribute(attribute).trimmed(), material, Shown(min), minName,
-               Shown(max), maxName));
+QString XmlBroughtWithinMaterialRange(int position, const QDomElement& layer, const QString& attribute,
+                                      const QString& material, double min, const QString& minName, double max,
+                                      const QString& maxName, double kept) {
+  return QStringLiteral("La couche %1 (%2) donne « %3 » = %4, hors des limites de son matériau « %5 » : de %6 (%7) à "
+                        "%8 (%9) ; la valeur est ramenée à %10.")
+      .arg(position)
+      .arg(layer.tagName(), attribute, layer.attribute(attribute).trimmed(), material, Shown(min), minName, Shown(max),
+           maxName, Shown(kept));
 }
 
 void XmlRefuseCopy(const QString& section, const QString& name, const QString& text, const QString& source,

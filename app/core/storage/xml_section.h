@@ -79,12 +79,14 @@ QString XmlCommonWording(const XmlValueProblem& problem);
 [[noreturn]] void XmlRefuseMaterialCopy(int position, const QDomElement& layer, const QString& attribute,
                                         const QString& material, const QString& column, double own);
 
-/// Refuses a layer element whose value lies outside the range its material gives it (the
-/// limits of its box): « La couche 3 (CH3) donne « SPo » = 1e30, hors des limites de son
-/// matériau « MG-20 » : de 0,3 (SPoMin) à 2 (SPoMax). »
-[[noreturn]] void XmlRefuseOutsideMaterialRange(int position, const QDomElement& layer, const QString& attribute,
-                                                const QString& material, double min, const QString& minName,
-                                                double max, const QString& maxName);
+/// The word said of a layer element whose value lies outside the range its material gives
+/// it now (the limits of its box, which the user may have moved in the parameter editor
+/// after the value was set), brought to `kept`, the nearest limit: « La couche 3 (CH3)
+/// donne « FMR » = 1.4, hors des limites de son matériau « MG-20 » : de 0,5 (FMRMin) à 1,2
+/// (FMRMax) ; la valeur est ramenée à 1,2. »
+QString XmlBroughtWithinMaterialRange(int position, const QDomElement& layer, const QString& attribute,
+                                      const QString& material, double min, const QString& minName, double max,
+                                      const QString& maxName, double kept);
 
 /// Refuses the value `name` of the section `section` (its text `text`), a copy of a value
 /// another part of the project holds (`source`, "le climat du projet"), which gives `own`

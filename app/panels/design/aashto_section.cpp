@@ -1,6 +1,7 @@
 #include "panels/design/aashto_section.h"
 
 #include <QDomElement>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -141,6 +142,8 @@ struct Record {
   float FW18 = 1.0f;
   /// Per layer, the values of the fields read back, in the table's order; FAS last.
   std::vector<std::vector<double>> layers;
+  /// What the reading brought within the limits of its box, to be told.
+  QStringList notes;
 };
 
 std::optional<double> Widened(std::optional<float> v) {
@@ -182,7 +185,7 @@ std::vector<double> ReadLayer(const XmlSectionReader& section, const QDomElement
 }
 
 // The value of `attribute` among a layer's values as read (in the table's order, FAS last).
-double ValueOf(const std::vector<double>& values, const char* attribute) {
+double& ValueOf(std::vector<double>& values, const char* attribute) {
   if (qstrcmp(attribute, "FAS") == 0) return values.back();
   std::size_t v = 0;
   for (const LayerField& f : LayerFields()) {
@@ -190,17 +193,19 @@ double ValueOf(const std::vector<double>& values, const char* attribute) {
     if (qstrcmp(f.attribute, attribute) == 0) return values[v];
     ++v;
   }
-  return 0.0;
+  return values.back();
 }
 
 // Where a layer's value comes from, every one but its modulus factor FMR (the user's, in
 // its box): the structure's layer, which names it in French, or its material (the column
-// of the material's row; none for Rcp, which the method sets to 0 for every layer).
+// of the material's row; none for Rcp, which the method sets to 0 for every layer). The
+// file keeps every copy as a single but the upper modulus bound, a double.
 struct Source {
   const char* attribute;
   const char* structure = nullptr;
   const char* column = nullptr;
   const char* unit = "";
+  bool keptAsDouble = false;
 };
 const Source kSources[] = {
     {.attribute = "amax", .column = "aMax"},
@@ -218,7 +223,7 @@ const Source kSources[] = {
     {.attribute = "Kb", .column = "Kb"},
     {.attribute = "m", .column = "m"},
     {.attribute = "Modele", .column = "Modele"},
-    {.attribute = "MrMax", .column = "MRMax"},
+    {.attribute = "MrMax", .column = "MRMax", .keptAsDouble = true},
     {.attribute = "MrMin", .column = "MRMin"},
     {.attribute = "MVsec", .structure = "la masse volumique sèche"},
     {.attribute = "Poisson", .structure = "le coefficient de Poisson"},
@@ -238,26 +243,37 @@ double GivenValue(const AASHTOLayer& layer, const char* attribute) {
 // section is read (the project's layers were just handed to it from the structure and
 // the materials' rows): a file that gives others would have the design compute another
 // structure than the one the window and the materials' table show, so it is refused,
-// naming the layer and the value. The program always writes the values it was given.
-// The modulus factor is the user's: it keeps the limits of its box, or is the factor the
-// material gave.
-void RequireGiven(const std::vector<double>& values, const QDomElement& ch, const AASHTOLayer& given, int position,
-                  const FactorLimits& fmr) {
+// naming the layer and the value. A copy is compared as the file keeps it (a minimum
+// modulus of 12.3, kept as a single, reads back as 12.300000190734863), and the design
+// computes on its source.
+// The modulus factor is the user's, within the limits its box takes from the material;
+// those limits may have moved in the parameter editor since the factor was set: a factor
+// left outside them is brought to the nearest, with a word. A factor no box could hold (0
+// or less) is left for the design to refuse as the section is applied.
+void RequireGiven(std::vector<double>& values, const QDomElement& ch, const AASHTOLayer& given, int position,
+                  const FactorLimits& fmr, QStringList& notes) {
   const QString material = QString::fromStdString(given.Material());
   for (const Source& s : kSources) {
     const double own = GivenValue(given, s.attribute);
-    if (ValueOf(values, s.attribute) == own) continue;
-    if (s.structure)
-      XmlRefuseStructureCopy(position, ch, QString::fromUtf8(s.structure), QLatin1String(s.attribute),
-                             QLatin1String(s.unit), own);
-    XmlRefuseMaterialCopy(position, ch, QLatin1String(s.attribute), material, QLatin1String(s.column), own);
+    double& read = ValueOf(values, s.attribute);
+    const bool same = s.keptAsDouble ? read == own : static_cast<float>(read) == static_cast<float>(own);
+    if (!same) {
+      if (s.structure)
+        XmlRefuseStructureCopy(position, ch, QString::fromUtf8(s.structure), QLatin1String(s.attribute),
+                               QLatin1String(s.unit), own);
+      XmlRefuseMaterialCopy(position, ch, QLatin1String(s.attribute), material, QLatin1String(s.column), own);
+    }
+    read = own;
   }
-  const double factor = ValueOf(values, "FMR");
+  double& factor = ValueOf(values, "FMR");
   const float low = static_cast<float>(fmr.min), high = static_cast<float>(fmr.max);
   const float read = static_cast<float>(factor);
-  if (!(read >= low && read <= high) && factor != static_cast<double>(given.FMR()))
-    XmlRefuseOutsideMaterialRange(position, ch, QStringLiteral("FMR"), material, fmr.min, QStringLiteral("FMRMin"),
-                                  fmr.max, QStringLiteral("FMRMax"));
+  if (!(read > 0.0f) || (read >= low && read <= high)) return;
+  const float kept = read < low ? low : high;
+  notes << XmlBroughtWithinMaterialRange(position, ch, QStringLiteral("FMR"), material, fmr.min,
+                                         QStringLiteral("FMRMin"), fmr.max, QStringLiteral("FMRMax"),
+                                         static_cast<double>(kept));
+  factor = static_cast<double>(kept);
 }
 
 // The section's values that a box of the panel shows keep its rule, or are the value the
@@ -352,7 +368,7 @@ Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> 
     const std::size_t k = static_cast<std::size_t>(i - 1);
     const FactorLimits limits =
         k < fmr.size() ? fmr[k] : FactorLimits{Rule("FMR").min, Rule("FMR").max};
-    RequireGiven(r.layers.back(), ch, given, i, limits);
+    RequireGiven(r.layers.back(), ch, given, i, limits, r.notes);
   }
   return r;
 }
@@ -506,7 +522,7 @@ QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::o
 }
 
 bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& PSIi, std::optional<float>& PSIf,
-                 QString* failure, const std::vector<FactorLimits>& fmr) {
+                 QString* failure, const std::vector<FactorLimits>& fmr, QStringList* notes) {
   return XmlSectionLoad(
       [&] {
         const Record read = Read(doc, design, PSIi, PSIf, fmr);
@@ -521,6 +537,7 @@ bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& 
         }
         PSIi = read.PSIi;
         PSIf = read.PSIf;
+        if (notes) *notes = read.notes;
         return true;
       },
       failure);

@@ -21,6 +21,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -56,13 +57,17 @@ struct FactorLimits {
 /// count, another material at a position); a copy of a value of the project that gives
 /// another (a layer's thickness, dry density, water content, Poisson's ratio, a column of
 /// its material, the asphalt temperature); a value of a box beyond its rule
-/// (aashto_rules.h) that is not the one the design was given; a modulus factor beyond
-/// its box's limits `fmr` (one per layer key, from 1; the box's own without) that is not
-/// the layer's; and values the design cannot calculate (a modulus beyond any number),
-/// naming the first layer and attribute at fault. The whole section is read before the
-/// design takes any of it; a value the design refuses puts back what it had. `failure`
-/// may be null.
+/// (aashto_rules.h) that is not the one the design was given; a modulus factor of 0 or
+/// less; and values the design cannot calculate (a modulus beyond any number), naming the
+/// first layer and attribute at fault. A copy is compared as the file keeps it (a single,
+/// the upper modulus bound a double), and the design keeps its source's value. A modulus
+/// factor beyond its box's limits `fmr` (one per layer key, from 1; the box's own without),
+/// which a limit moved in the parameter editor leaves, is brought to the nearest limit,
+/// and `*notes` says so, one French line per factor (may be null). The whole section is
+/// read before the design takes any of it; a value the design refuses puts back what it
+/// had. `failure` may be null.
 bool LoadSection(const QDomDocument& doc, Flexura::AASHTO& design, std::optional<float>& PSIi,
-                 std::optional<float>& PSIf, QString* failure, const std::vector<FactorLimits>& fmr = {});
+                 std::optional<float>& PSIf, QString* failure, const std::vector<FactorLimits>& fmr = {},
+                 QStringList* notes = nullptr);
 
 }  // namespace aashto

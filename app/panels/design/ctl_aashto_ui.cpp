@@ -367,10 +367,17 @@ bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
     factors.push_back(limits);
   }
   QString failure;
-  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure, factors)) {
+  QStringList notes;
+  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure, factors, &notes)) {
     ShowMessage(Text("La section AASHTO du projet n'a pu être lue.\n\n") + failure, MsgButtons::Ok, MsgIcon::Warning,
                 kTitle);
     return false;
+  }
+  if (!notes.isEmpty()) {
+    // The project now differs from its file: closing it asks about it.
+    ShowMessage(Text("Dans la section AASHTO du projet :\n\n") + notes.join(QLatin1Char('\n')), MsgButtons::Ok,
+                MsgIcon::Information, kTitle);
+    dirty_ = true;
   }
   // One speed: the box shows what the file gave the design.
   speed_ = aashto_->Vitesse() ? std::optional<std::int16_t>(base::CInt(*aashto_->Vitesse())) : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QDomElement>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,20 +35,30 @@ struct Record {
   std::optional<double> IGN;
 };
 
+// How a copy is kept in the file: as a single, or as a whole number (the freezing index,
+// which a reopened project may have written without its decimals).
+enum class Kept { Single, Whole };
+
+// Whether `file` and `own` are the same value kept as `kept`: empty both, or equal at
+// that precision (a whole number rounded half to even, as the index is read back).
+bool SameAsKept(const std::optional<double>& file, const std::optional<double>& own, Kept kept) {
+  if (!file || !own) return file.has_value() == own.has_value();
+  if (kept == Kept::Single) return static_cast<float>(*file) == static_cast<float>(*own);
+  const double a = std::nearbyint(*file), b = std::nearbyint(*own);
+  return std::isfinite(a) && a == b;
+}
+
 // The copies the section holds of values other parts of the project give the method (the
 // objectives' road factor, the soil's factor, the climate's index): the method was given
 // them as the project was opened, and a file giving others would compute another project
-// than the one the windows show. The program always writes them as it was given them.
+// than the one the windows show. A copy kept at the precision the file keeps it is the
+// same value; the method computes on its source either way.
 void RequireCopies(const XmlSectionReader& section, const Record& read, const Frimaz::GelVRX& given,
                    const QString& soilLeftOut) {
   const QString name = QString::fromLatin1(kSectionName);
-  const auto same = [](const std::optional<double>& a, const std::optional<double>& b) {
-    if (!a || !b) return a.has_value() == b.has_value();
-    return static_cast<float>(*a) == static_cast<float>(*b);
-  };
   const auto require = [&](const char* value, const std::optional<double>& file, const std::optional<double>& own,
-                           const QString& source) {
-    if (!same(file, own))
+                           const QString& source, Kept kept = Kept::Single) {
+    if (!SameAsKept(file, own, kept))
       XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own);
   };
   require("FR", read.FR, given.FR(), QStringLiteral("les objectifs du projet (type de route et classe de trafic)"));
@@ -60,7 +71,7 @@ void RequireCopies(const XmlSectionReader& section, const Record& read, const Fr
                           "« %2 ») étant laissé hors de la méthode par les colonnes Gel1994 et FS de son matériau,")
                .arg(last, soilLeftOut);
   require("FS", read.FS, given.FS(), soil);
-  require("IGN", read.IGN, given.IGN(), QStringLiteral("le climat du projet"));
+  require("IGN", read.IGN, given.IGN(), QStringLiteral("le climat du projet"), Kept::Whole);
 }
 
 Record Read(const QDomDocument& doc, const Frimaz::GelVRX& given, const QString& soilLeftOut) {
@@ -76,8 +87,6 @@ Record Read(const QDomDocument& doc, const Frimaz::GelVRX& given, const QString&
   r.SolHomogene = section.Boolean(QStringLiteral("SolHomogene"));
   r.ILfaible = section.Boolean(QStringLiteral("ILfaible"));
   r.OptIG = section.Whole(QStringLiteral("OptIG"));
-  // The index as it was written, decimals included, so that a reopened project shows the
-  // thicknesses it had when saved; an index written whole reads the same either way.
   r.IGN = Widened(section.OptionalSingle(QStringLiteral("IGN")));
   // The values a box of the panel shows keep its rule, judged on their text as written (a
   // single widens beyond a bound it was typed at).
@@ -85,6 +94,11 @@ Record Read(const QDomDocument& doc, const Frimaz::GelVRX& given, const QString&
     if (const std::optional<QString> why = controls::RuleRefusal(rule, name, section.Text(QLatin1String(rule.name))))
       XmlSectionFail(*why);
   RequireCopies(section, r, given, soilLeftOut);
+  // The copies agree with their sources: the method computes on the sources, as it was
+  // given them (the climate's index with its decimals).
+  r.FR = given.FR();
+  r.FS = given.FS();
+  r.IGN = given.IGN();
   return r;
 }
 

@@ -63,5 +63,11 @@ bool ctlSSRui::XMLLoadSSRData(const QDomDocument& Doc) {
   }
   hadmis_ = loaded.hadmis;
   if (loaded.measures) results_.setMeasures(std::move(*loaded.measures));
+  if (!loaded.notes.isEmpty()) {
+    // The project now differs from its file: closing it asks about it.
+    ShowMessage(QStringLiteral("Dans la section « Gel2005 » du fichier :\n\n") + loaded.notes.join(QLatin1Char('\n')),
+                MsgButtons::Ok, MsgIcon::Information);
+    dirty_ = true;
+  }
   return true;
 }

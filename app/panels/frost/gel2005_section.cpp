@@ -298,23 +298,34 @@ void RequireGiven(const LayerValues& layer, const QDomElement& ch, const Cryomod
 }
 
 // The values the layer's boxes show keep the limits its material gives them (the limits
-// of those boxes, which the layer holds as the file gives them); the floor of its latent
-// heat keeps its rule.
-void RequireRanges(const LayerValues& layer, const QDomElement& ch, const Cryomod::SSRLayer& given) {
+// of those boxes, which the layer holds as the file gives them). The user may have moved
+// a limit in the parameter editor after setting the value, which the layer then keeps: a
+// value beyond its limits is brought to the nearest, with a word; one beyond the widest
+// limits a material can give (ssr_rules.h) was never a value of the box, and is refused.
+// The floor of its latent heat keeps its rule.
+void RequireRanges(LayerValues& layer, const QDomElement& ch, const Cryomod::SSRLayer& given, QStringList& notes) {
   const QString material = QString::fromStdString(given.Material());
+  const QString where =
+      QStringLiteral("%1/Couches/%2 (couche %3)").arg(QLatin1String(kSectionName), ch.tagName()).arg(layer.position);
+  std::size_t v = 0;
   for (const LayerField& f : LayerFields()) {
+    if (!f.read) continue;
+    float& value = layer.values[v++];
     if (f.shown == LayerLimit::None) continue;
     const auto [min, max] = ShownLimits(given, f.shown);
-    const float value = ValueOf(layer, f.attribute);
     if (value >= min && value <= max) continue;
+    if (const std::optional<QString> why = controls::RuleRefusal(ssr::Rule(f.attribute), where,
+                                                                 ch.attribute(QLatin1String(f.attribute))))
+      XmlSectionFail(*why);
     QString low, high;
     for (const LayerField& limit : LayerFields())
       if (limit.limit == f.shown) (limit.upper ? high : low) = QLatin1String(limit.attribute);
-    XmlRefuseOutsideMaterialRange(layer.position, ch, QLatin1String(f.attribute), material, static_cast<double>(min),
-                                  low, static_cast<double>(max), high);
+    const float kept = value < min ? min : max;
+    notes << XmlBroughtWithinMaterialRange(layer.position, ch, QLatin1String(f.attribute), material,
+                                           static_cast<double>(min), low, static_cast<double>(max), high,
+                                           static_cast<double>(kept));
+    value = kept;
   }
-  const QString where =
-      QStringLiteral("%1/Couches/%2 (couche %3)").arg(QLatin1String(kSectionName), ch.tagName()).arg(layer.position);
   if (const std::optional<QString> why =
           controls::RuleRefusal(ssr::Rule("Lfmin"), where, ch.attribute(QStringLiteral("Lfmin"))))
     XmlSectionFail(*why);
@@ -442,7 +453,7 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
     }
     RequireStructure(layer, ch, given);
     RequireGiven(layer, ch, given, o.frozenTemp);
-    RequireRanges(layer, ch, given);
+    RequireRanges(layer, ch, given, p.loaded.notes);
     p.layers.push_back(std::move(layer));
   }
 

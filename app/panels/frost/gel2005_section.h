@@ -101,6 +101,9 @@ struct Loaded {
   std::optional<double> hadmis;
   /// The file's measurements; none when the file holds no row (the panel keeps its own).
   std::optional<std::vector<MeasureRow>> measures;
+  /// What the reading brought within the limits of its box, one French line each, to be
+  /// told.
+  QStringList notes;
 };
 
 /// Reads the section of `doc` (its root element, or a child of it) into `simulation` and
@@ -112,9 +115,11 @@ struct Loaded {
 /// value that is missing or no value of its type; a value of a box beyond its rule
 /// (ssr_rules.h); a copy of a value of the project that gives another (a layer's
 /// thickness, dry density, frozen-soil temperature, a column of its material); a value a
-/// layer's box shows beyond the limits its material gives (SPo, aSP, Vbe, MVsolides, Ss,
-/// ks); a value the simulation refuses. False with the French `*failure`: then
-/// `simulation` is as it was. `failure` may be null.
+/// layer's box shows (SPo, aSP, Vbe, MVsolides, Ss, ks) beyond the widest limits a
+/// material can give it; a value the simulation refuses. Such a value beyond the limits
+/// its material gives now (a limit moved in the parameter editor after it was set) is
+/// brought to the nearest limit, and `loaded->notes` says so. False with the French
+/// `*failure`: then `simulation` is as it was. `failure` may be null.
 bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure);
 
 }  // namespace gel2005

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <limits>
 
 #include "controls/value_rules.h"
 #include "cryomod/design_rules.h"
@@ -21,7 +22,10 @@ namespace ssr {
 /// its material parameters (the limits of its boxes, the conductivity methods and their
 /// coefficients, FS, Cms, SrCritical, Tf) the columns of its material's row: a file must
 /// give each as its source does. The values its boxes show (SPo, aSP, Vbe, MVsolides, Ss,
-/// ks) keep the limits their material gives the layer.
+/// ks) keep the limits their material gives the layer; a file may hold one beyond them
+/// (the user moved a limit in the parameter editor after setting the value), which is
+/// brought to the nearest limit. Their rules below are the widest limits a material row
+/// can give those boxes: beyond, no file of the program holds the value.
 inline constexpr controls::ValueRule kRules[] = {
     // The surface condition: the frozen soil's temperature, °C (udnFrozenTemp), and the
     // phase filter (nmbFilterTp).
@@ -35,8 +39,21 @@ inline constexpr controls::ValueRule kRules[] = {
     // shows it in %).
     {.name = "MVsec", .min = 0.001, .max = 10.0},
     {.name = "FrEau", .min = 0.0, .max = 1.0},
-    // The floor of a layer's latent heat, Wh/m³ (behind nmbLf).
-    {.name = "Lfmin", .min = 0.0, .max = Cryomod::kLatentHeatOfWater},
+    // The floor of a layer's latent heat, Wh/m³ (behind nmbLf): any positive number, as
+    // the materials' grid takes it (a single, as the layer keeps it).
+    {.name = "Lfmin", .min = 0.0, .max = static_cast<double>(std::numeric_limits<float>::max())},
+    // The values a layer's boxes show, within the widest limits the materials' grid lets
+    // a row give them: frost susceptibility SPo and its pressure coefficient aSP (udnSPo,
+    // udnASP), the solids' conductivity ks (udnKs), the effective bitumen volume Vbe as a
+    // fraction (udnVbe shows it in %), the solids' density MVsolides, t/m³ (udnMVsolides),
+    // and the specific surface Ss, m²/g (udnSs; the reference database's rows go up to the
+    // simulation's 1000).
+    {.name = "SPo", .min = 0.0, .max = 25.0},
+    {.name = "aSP", .min = 0.0, .max = 25.0},
+    {.name = "ks", .min = 0.0, .max = 25.0},
+    {.name = "Vbe", .min = 0.0, .max = 1.0},
+    {.name = "MVsolides", .min = 0.001, .max = 25.0},
+    {.name = "Ss", .min = 0.0, .max = 1000.0},
 };
 
 /// The rule of `name` in kRules; it must be there.

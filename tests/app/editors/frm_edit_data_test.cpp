@@ -283,8 +283,8 @@ const std::vector<RuleCase> kRuleCases = {
     {"MVsolidesMax", "2,69", false},
     {"Lfmin", "0", true},
     {"Lfmin", "-1", false},
-    {"Lfmin", "92778", true},   // the latent heat of a cubic metre of water
-    {"Lfmin", "92779", false},
+    {"Lfmin", "92779", true},  // above water's own: a floor the simulation still takes
+    {"Lfmin", "1e39", false},  // beyond what the layer keeps (a single)
     {"nmin", "0", true},
     {"nmin", "0,41", false},
     {"nmax", "1", true},

@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         // their materials give, the frozen soil's temperature the simulation's option; a
         // layer of another material than the structure's, or one left out, is refused.
         DoorCase{"Gel2005 CH2 SPo 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH2", "SPo", "1e30"}}, nullptr,
-                 {"couche 2 (CH2)", "« SPo » = 1e30", "« GB-20 »", "(SPoMin)", "(SPoMax)"}},
+                 {"Gel2005/Couches/CH2 (couche 2)", "SPo = « 1e30 »", "hors des limites permises (de 0 à 25)"}},
         DoorCase{"Gel2005 CH3 SPo 2", Door::ProjectFile, {{"Gel2005/Couches/CH3", "SPo", "2"}}, nullptr, {},
                  [](frmProject& w) { EXPECT_EQ(Frost(w)->Simulation()->Layer(3).SPo(), 2.0f); }},
         DoorCase{"Gel2005 CH3 Chi 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "Chi", "1e30"}}, nullptr,
@@ -289,10 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, {"couche 1 (CH1)", "« SrCritical » = -1", "(colonne « SrCritique »)"}},
         DoorCase{"Gel2005 CH4 Temperature 0", Door::ProjectFile, {{"Gel2005/Couches/CH4", "Temperature", "0"}},
                  nullptr, {"couche 4 (CH4)", "« Temperature » = 0", "« DefaultFrozenSoilsTemp » = -3"}},
-        DoorCase{"Gel2005 CH3 Lfmin 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "Lfmin", "1e30"}}, nullptr,
-                 {"Gel2005/Couches/CH3 (couche 3)", "Lfmin = « 1e30 »", "92"}},
+        DoorCase{"Gel2005 CH3 Lfmin -1", Door::ProjectFile, {{"Gel2005/Couches/CH3", "Lfmin", "-1"}}, nullptr,
+                 {"Gel2005/Couches/CH3 (couche 3)", "Lfmin = « -1 »"}},
+        DoorCase{"Gel2005 CH3 Lfmin 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "Lfmin", "1e30"}}, nullptr, {},
+                 [](frmProject& w) { EXPECT_EQ(Frost(w)->Simulation()->Layer(3).Lfmin(), 1e30f); }},
         DoorCase{"Gel2005 CH4 MVsolides 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH4", "MVsolides", "1e30"}},
-                 nullptr, {"couche 4 (CH4)", "« MVsolides » = 1e30", "(MVsolidesMax)"}},
+                 nullptr, {"couche 4)", "MVsolides = « 1e30 »", "hors des limites permises"}},
         DoorCase{"Gel2005 CH3 of another material", Door::ProjectFile,
                  {{"Gel2005/Couches/CH3", "Material", "SABLE-SF"}}, nullptr,
                  {"couche 3 (CH3)", "« SABLE-SF » (attribut « Material »", "« MG-20 »"}},
@@ -301,11 +303,10 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Gel2005 without CH6", Door::ProjectFile, {{"Gel2005/Couches/CH6", nullptr, nullptr, true}}, nullptr,
                  {}},
         // The AASHTO design's layers: every value but the modulus factor is the structure's
-        // or its material's; the factor keeps its box's limits (its material's FMRMin and
-        // FMRMax). The section's own values keep their boxes' rules, and the asphalt
-        // temperature is the climate's.
-        DoorCase{"AASHTO1993 CH3 FMR 1e30", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "FMR", "1e30"}}, nullptr,
-                 {"couche 3 (CH3)", "« FMR » = 1e30", "(FMRMin)", "(FMRMax)"}},
+        // or its material's; the factor is a positive number. The section's own values keep
+        // their boxes' rules, and the asphalt temperature is the climate's.
+        DoorCase{"AASHTO1993 CH3 FMR -1", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "FMR", "-1"}}, nullptr,
+                 {"« FMR »", "couche 3 (CH3)"}},
         DoorCase{"AASHTO1993 CH3 MrMin 1e30", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "MrMin", "1e30"}},
                  nullptr, {"couche 3 (CH3)", "« MrMin » = 1e30", "matériau « MG-20 » lui donne 100"}},
         DoorCase{"AASHTO1993 CH3 Ka -1", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "Ka", "-1"}}, nullptr,

@@ -139,6 +139,8 @@ struct ReadCase {
   std::function<void(Flexura::AASHTO&)> given = {};
   /// The limits of the layers' modulus factors, as the fixture's materials give them.
   std::vector<aashto::FactorLimits> fmr = {{0.5, 1.5}, {0.5, 1.5}};
+  /// A part of the word said of a value brought within its limits; none when none is.
+  const char* note = nullptr;
 };
 
 QDomElement Layer(QDomElement& root, int i) {
@@ -168,12 +170,19 @@ TEST_P(SectionRead, Case) {
   std::optional<float> psii;
   std::optional<float> psif = 1.0f;
   QString failure;
-  const bool read = aashto::LoadSection(doc, design, psii, psif, &failure, GetParam().fmr);
+  QStringList notes;
+  const bool read = aashto::LoadSection(doc, design, psii, psif, &failure, GetParam().fmr, &notes);
   if (GetParam().failure) {
     EXPECT_FALSE(read);
     EXPECT_TRUE(failure.contains(QString::fromUtf8(GetParam().failure))) << failure.toStdString();
   } else {
     EXPECT_TRUE(read) << failure.toStdString();
+  }
+  if (GetParam().note) {
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(QString::fromUtf8(GetParam().note))) << notes[0].toStdString();
+  } else {
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(" | ").toStdString();
   }
   GetParam().check(design);
 }
@@ -220,10 +229,29 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ServiceabilityBeyondItsBox",
                  [](QDomElement& r) { r.firstChildElement("PSIi").firstChild().setNodeValue("1e30"); },
                  "PSIi = « 1e30 », hors des limites permises", [](const Flexura::AASHTO&) {}},
-        ReadCase{"FactorBeyondItsBox", [](QDomElement& r) { Layer(r, 1).setAttribute("FMR", "1e30"); },
+        // A factor left beyond its material's limits, moved in the parameter editor after
+        // it was set, is brought to the nearest; one no box could hold is refused.
+        ReadCase{"FactorBeyondItsBox", [](QDomElement& r) { Layer(r, 1).setAttribute("FMR", "1e30"); }, nullptr,
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 1.5f); },
+                 {},
+                 {{0.5, 1.5}, {0.5, 1.5}},
                  "La couche 1 (CH1) donne « FMR » = 1e30, hors des limites de son matériau « ENROBE » : de 0,5 "
-                 "(FMRMin) à 1,5 (FMRMax).",
-                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 1.0f); }},
+                 "(FMRMin) à 1,5 (FMRMax) ; la valeur est ramenée à 1,5."},
+        ReadCase{"FactorBelowALimitMovedUp", [](QDomElement& r) { Layer(r, 1).setAttribute("FMR", "0.6"); }, nullptr,
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 0.8f); },
+                 {},
+                 {{0.8, 1.5}, {0.5, 1.5}},
+                 "« FMR » = 0.6, hors des limites de son matériau « ENROBE » : de 0,8 (FMRMin)"},
+        // A copy kept as a single is its source: the design keeps the source's value.
+        ReadCase{"MinimumModulusKeptAsASingle",
+                 [](QDomElement& r) { Layer(r, 1).setAttribute("MrMin", "12.300000190734863"); }, nullptr,
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).MRMin(), 12.3); },
+                 [](Flexura::AASHTO& d) { d.Layer(1).setMRMin(12.3); }},
+        ReadCase{"MinimumModulusOfAnotherMaterial",
+                 [](QDomElement& r) { Layer(r, 1).setAttribute("MrMin", "12.4"); },
+                 "La couche 1 (CH1) donne « MrMin » = 12.4, alors que son matériau « ENROBE » lui donne 12,3",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).MRMin(), 12.3); },
+                 [](Flexura::AASHTO& d) { d.Layer(1).setMRMin(12.3); }},
         // The asphalt temperature is the climate's.
         ReadCase{"TemperatureOfAnotherClimate",
                  [](QDomElement& r) { r.firstChildElement("TBB").firstChild().setNodeValue("0"); },
@@ -280,7 +308,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A factor within its box's limits (its material gives none) that the design refuses.
         ReadCase{"RefusedValue", [](QDomElement& r) { Layer(r, 1).setAttribute("FMR", "0"); },
                  "La valeur de l'attribut « FMR » de la couche 1 (CH1) n'est pas acceptée",
-                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 1.0f); }, {}, {{0, 10}, {0, 10}}},
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 1.0f); }},
+        ReadCase{"NegativeFactor", [](QDomElement& r) { Layer(r, 1).setAttribute("FMR", "-1"); },
+                 "La valeur de l'attribut « FMR » de la couche 1 (CH1) n'est pas acceptée",
+                 [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 1.0f); }},
         // A value the design refuses in the last layer puts back all it took before.
         ReadCase{"RefusedValueInTheLastLayer", [](QDomElement& r) { Layer(r, 2).setAttribute("FMR", "0"); },
                  "La valeur de l'attribut « FMR » de la couche 2 (CH2) n'est pas acceptée",

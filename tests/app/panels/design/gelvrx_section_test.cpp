@@ -201,10 +201,11 @@ struct IndexCase {
 
 class FreezingIndexRead : public GelSection, public ::testing::WithParamInterface<IndexCase> {};
 
-// The index is the climate's: the file's copy is read with the decimals it holds (a
-// reopened project calculates with the index it was saved with), and one that is not the
-// climate's is refused, naming it: the chart would give the thicknesses of another
-// climate than the one the project shows.
+// The index is the climate's: the file's copy is the climate's to its decimals, or as a
+// whole number (rounded half to even, as a project reopened and saved again may keep it),
+// and the method computes on the climate's own; one that is not the climate's is refused,
+// naming it: the chart would give the thicknesses of another climate than the one the
+// project shows.
 TEST_P(FreezingIndexRead, IsTheClimatesToItsDecimals) {
   Standard(1.0f, GetParam().climate);
   QDomDocument doc = *panel_->XMLSave();
@@ -222,8 +223,9 @@ TEST_P(FreezingIndexRead, IsTheClimatesToItsDecimals) {
 INSTANTIATE_TEST_SUITE_P(Texts, FreezingIndexRead,
                          ::testing::Values(IndexCase{12.5f, "12.5", true}, IndexCase{1000.4f, "1000.4", true},
                                            IndexCase{1153.3f, "1153.3", true}, IndexCase{1153.0f, "1153", true},
-                                           IndexCase{1153.3f, "1153", false}, IndexCase{1153.3f, "2000", false},
-                                           IndexCase{1153.3f, "1e30", false}),
+                                           IndexCase{1153.3f, "1153", true}, IndexCase{12.5f, "12", true},
+                                           IndexCase{13.5f, "14", true}, IndexCase{1153.3f, "1154", false},
+                                           IndexCase{1153.3f, "2000", false}, IndexCase{1153.3f, "1e30", false}),
     [](const ::testing::TestParamInfo<IndexCase>& info) {
       return test_support::CaseName("Climate_" + std::to_string(static_cast<int>(info.param.climate * 10)) + "_Text_" +
                                     info.param.text);

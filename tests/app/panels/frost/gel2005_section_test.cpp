@@ -397,26 +397,28 @@ INSTANTIATE_TEST_SUITE_P(
                "(colonne « SrCritique »)"},
         Damage{"limit of another material", [](QDomElement& r) { FirstLayer(r).setAttribute("SPoMax", "25"); },
                "« SPoMax » = 25, alors que son matériau « MG-20 » lui donne 2"},
-        // The values the layer's boxes show keep the limits its material gives them.
-        Damage{"SPo beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("SPo", "1e30"); },
-               "La couche 1 (CH1) donne « SPo » = 1e30, hors des limites de son matériau « MG-20 » : de 0"},
-        Damage{"aSP below its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("aSP", "4"); },
-               "« aSP » = 4, hors des limites de son matériau « MG-20 »"},
-        Damage{"ks beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("ks", "4.5"); },
-               "« ks » = 4.5, hors des limites"},
-        Damage{"Ss beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("Ss", "1e30"); },
-               "« Ss » = 1e30, hors des limites"},
-        Damage{"Vbe beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("Vbe", "1e30"); },
-               "« Vbe » = 1e30, hors des limites de son matériau « MG-20 » : de 0 (VbeMin) à 0 (VbeMax)."},
-        Damage{"MVsolides beyond its material's", [](QDomElement& r) { FirstLayer(r).setAttribute("MVsolides", "1e30"); },
-               "« MVsolides » = 1e30, hors des limites"},
+        // The values the layer's boxes show keep the widest limits a material can give
+        // them (within those, a value beyond its own material's is brought within).
+        Damage{"SPo beyond any material's", [](QDomElement& r) { FirstLayer(r).setAttribute("SPo", "1e30"); },
+               "« Gel2005/Couches/CH1 (couche 1) » : SPo = « 1e30 », hors des limites permises (de 0 à 25)."},
+        Damage{"negative aSP", [](QDomElement& r) { FirstLayer(r).setAttribute("aSP", "-0.01"); },
+               "aSP = « -0.01 », hors des limites permises"},
+        Damage{"Ss beyond any material's", [](QDomElement& r) { FirstLayer(r).setAttribute("Ss", "1e30"); },
+               "Ss = « 1e30 », hors des limites permises"},
+        Damage{"Vbe beyond any material's", [](QDomElement& r) { FirstLayer(r).setAttribute("Vbe", "1.01"); },
+               "Vbe = « 1.01 », hors des limites permises (de 0 à 1)."},
+        Damage{"MVsolides beyond any material's",
+               [](QDomElement& r) { FirstLayer(r).setAttribute("MVsolides", "1e30"); },
+               "MVsolides = « 1e30 », hors des limites permises"},
+        Damage{"ks beyond any material's", [](QDomElement& r) { FirstLayer(r).setAttribute("ks", "26"); },
+               "ks = « 26 », hors des limites permises"},
         // The frozen-soil temperature of a layer is the simulation's option.
         Damage{"temperature other than the option's", [](QDomElement& r) { FirstLayer(r).setAttribute("Temperature", "0"); },
                "La couche 1 (CH1) donne « Temperature » = 0, alors que la section lui donne la température du sol "
                "gelé « DefaultFrozenSoilsTemp » = -3."},
-        // The floor of the latent heat stays below that of water.
-        Damage{"latent heat floor beyond water's", [](QDomElement& r) { FirstLayer(r).setAttribute("Lfmin", "1e30"); },
-               "« Gel2005/Couches/CH1 (couche 1) » : Lfmin = « 1e30 », hors des limites permises"},
+        // The floor of the latent heat is a positive number.
+        Damage{"negative latent heat floor", [](QDomElement& r) { FirstLayer(r).setAttribute("Lfmin", "-1"); },
+               "« Gel2005/Couches/CH1 (couche 1) » : Lfmin = « -1 », hors des limites permises"},
         // The options keep the rules of their boxes.
         Damage{"frozen soil above 0",
                [](QDomElement& r) { r.firstChildElement("DefaultFrozenSoilsTemp").firstChild().setNodeValue("0"); },
@@ -490,7 +492,7 @@ TEST_F(SectionTest, ValuesAtTheirMaterialsLimitsAreTaken) {
   const QDomDocument doc = Edited([](QDomElement& root) {
     QDomElement ch1 = FirstLayer(root);
     for (const auto& [attribute, value] : {std::pair{"SPo", "2"}, {"aSP", "5"}, {"ks", "4"}, {"Ss", "0.25"},
-                                           {"MVsolides", "2.8"}, {"Lfmin", "92778"}})
+                                           {"MVsolides", "2.8"}, {"Lfmin", "0"}})
       ch1.setAttribute(attribute, value);
   });
   ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
@@ -500,8 +502,45 @@ TEST_F(SectionTest, ValuesAtTheirMaterialsLimitsAreTaken) {
   EXPECT_EQ(l.ks(), 4.0f);
   EXPECT_EQ(l.Ss(), 0.25f);
   EXPECT_EQ(l.MVsolides(), 2.8f);
-  EXPECT_EQ(l.Lfmin(), 92778.0f);
+  EXPECT_EQ(l.Lfmin(), 0.0f);
   EXPECT_TRUE(messages_.empty());
+}
+
+// A value of a layer's box left beyond its material's limits, which the user moved in the
+// parameter editor after setting the value, is brought to the nearest limit, with a word
+// naming the layer and the value; the project then differs from its file.
+TEST_F(SectionTest, AValueLeftBeyondALimitMovedSinceIsBroughtWithin) {
+  const struct {
+    const char* attribute;
+    const char* text;
+    float (Cryomod::SSRLayer::*value)() const;
+    float kept;
+    const char* word;
+  } cases[] = {
+      {"SPo", "3", &Cryomod::SSRLayer::SPo, 2.0f,
+       "La couche 1 (CH1) donne « SPo » = 3, hors des limites de son matériau « MG-20 » : de 0.3 (SPoMin) à 2 "
+       "(SPoMax) ; la valeur est ramenée à 2."},
+      {"aSP", "4", &Cryomod::SSRLayer::aSP, 5.0f, "« aSP » = 4, hors des limites de son matériau « MG-20 » : de 5 (aSPMin)"},
+      {"ks", "4.5", &Cryomod::SSRLayer::ks, 4.0f, "« ks » = 4.5, hors des limites"},
+      {"MVsolides", "20", &Cryomod::SSRLayer::MVsolides, 2.8f, "« MVsolides » = 20, hors des limites"},
+      {"Lfmin", "92779", &Cryomod::SSRLayer::Lfmin, 92779.0f, nullptr},  // a floor of any height
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    TwoLayers();
+    messages_.clear();
+    const QDomDocument doc =
+        Edited([&](QDomElement& root) { FirstLayer(root).setAttribute(c.attribute, QString::fromLatin1(c.text)); });
+    ASSERT_TRUE(panel_->XMLLoad(doc, "1.0"));
+    EXPECT_EQ((panel_->Simulation()->Layer(1).*c.value)(), c.kept);
+    if (c.word) {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_TRUE(messages_[0].text.contains(QString::fromUtf8(c.word))) << messages_[0].text.toStdString();
+      EXPECT_TRUE(panel_->IsDirty());
+    } else {
+      EXPECT_TRUE(messages_.empty());
+    }
+  }
 }
 
 TEST_F(SectionTest, AnEmptyMeasurementListKeepsTheTable) {
