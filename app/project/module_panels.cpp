@@ -60,6 +60,8 @@ std::optional<QString> ModulePanel::MaterialRefusal(const core::RowSet&) { retur
 
 std::vector<MaterialColumn> ModulePanel::MaterialColumns(const core::RowSet&) { return {}; }
 
+std::optional<double> ModulePanel::MaterialCopy(std::int16_t, const QString&) const { return std::nullopt; }
+
 QString RowLayer(std::int16_t row) {
   return row == 8 ? QStringLiteral("le sol de support") : QStringLiteral("la couche %1").arg(row);
 }

@@ -203,6 +203,11 @@ struct MaterialColumn {
   /// The column whose value makes the module read this one (a model that takes the stored
   /// value), named with it when it is empty.
   const char* readFor = nullptr;
+  /// The layer keeps the column's value as the row gives it: an edit of the row in the
+  /// parameter editor reaches it (MaterialCopy gives it). False: the layer is made with it
+  /// only, a value the user then owns (an initial value) or one a later edit of the row
+  /// does not reach.
+  bool kept = true;
 };
 
 /// A module's answer to the thickness search of one layer.
@@ -286,6 +291,12 @@ class ModulePanel : public ProjectPanel {
   /// editor holds every one of them to the rules of the material parameter grid before the
   /// material goes on a layer. The default reads none.
   virtual std::vector<MaterialColumn> MaterialColumns(const core::RowSet& rsLayers);
+  /// What the module holds of the column `column` of the material of table row `row`, as
+  /// it keeps it (a single widened, or the double it keeps): the copy its layer (or the
+  /// box of the layer's row) keeps of a column MaterialColumns says it keeps; nothing when
+  /// the row holds no layer of the module or the module keeps no such copy. The default
+  /// keeps none.
+  virtual std::optional<double> MaterialCopy(std::int16_t row, const QString& column) const;
 
   /// While activated, the layer of table row `index` is replaced by one built from
   /// `rsLayers` (the read-only one-row set of the material in Materiaux<n>) and

@@ -276,6 +276,17 @@ void RequireGiven(std::vector<double>& values, const QDomElement& ch, const AASH
   factor = static_cast<double>(kept);
 }
 
+}  // namespace
+
+std::optional<double> LayerCopyOfColumn(const AASHTOLayer& layer, const QString& column) {
+  for (const Source& s : kSources)
+    if (s.column != nullptr && *s.column != '\0' && column.compare(QLatin1String(s.column), Qt::CaseInsensitive) == 0)
+      return GivenValue(layer, s.attribute);
+  return std::nullopt;
+}
+
+namespace {
+
 // The section's values that a box of the panel shows keep its rule, or are the value the
 // design was given (the objectives', which a box may show beyond its own limits).
 void RequireBoxRules(const XmlSectionReader& section, const Record& r, const AASHTO& given,

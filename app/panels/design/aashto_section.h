@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "flexura/aashto.h"
+#include "flexura/aashto_layer.h"
 
 namespace aashto {
 
@@ -40,6 +41,11 @@ inline constexpr const char* kSectionName = "AASHTO1993";
 /// EMin).
 QDomDocument SaveSection(const Flexura::AASHTO& design, std::optional<float> PSIi, std::optional<float> PSIf,
                          bool calculated);
+
+/// The copy `layer` keeps of the column `column` of its material's row (aMax, K1, MRMin
+/// …: the columns the section compares with the material as it reads the file), as the
+/// layer keeps it; nothing for a column it keeps no copy of.
+std::optional<double> LayerCopyOfColumn(const Flexura::AASHTOLayer& layer, const QString& column);
 
 /// The limits of a layer's modulus factor FMR, as its box takes them: its material's
 /// FMRMin and FMRMax, or the box's own (aashto_rules.h) when the material gives none.

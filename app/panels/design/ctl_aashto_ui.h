@@ -81,6 +81,7 @@ class ctlAASHTOui : public AASHTOPanel {
   /// AASHTO1993; with a code other than 0, every column LayerAdd reads, with the defaults
   /// it takes for the empty cells.
   std::vector<MaterialColumn> MaterialColumns(const core::RowSet& rsLayers) override;
+  std::optional<double> MaterialCopy(std::int16_t row, const QString& column) const override;
   void LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) override;
   void LayerDelete(std::int16_t index) override;
   void UpdateLayersFromDB(const QString& strMaterial, const QString& strFieldName,

@@ -19,6 +19,7 @@
 #include "flexura/mod_mee.h"
 #include "panels/design/aashto_rules.h"
 #include "panels/design/ctl_aashto_ui.h"
+#include "panels/design/aashto_section.h"
 
 namespace {
 
@@ -117,7 +118,9 @@ std::optional<QString> ctlAASHTOui::MaterialRefusal(const core::RowSet& rsLayers
 
 std::vector<MaterialColumn> ctlAASHTOui::MaterialColumns(const core::RowSet& rsLayers) {
   using Empty = MaterialColumn::IfEmpty;
-  std::vector<MaterialColumn> columns{{"AASHTO1993"}};
+  // The code decides whether and how the layer is made; an edit of it reaches no layer in
+  // place, nor does one of the initial factor, the user's from then on.
+  std::vector<MaterialColumn> columns{{.name = "AASHTO1993", .kept = false}};
   // A code the editor refuses, or 0, leaves the other columns unread.
   const QVariant code = rsLayers.Value(0, QStringLiteral("AASHTO1993"));
   bool ok = false;
@@ -127,7 +130,7 @@ std::vector<MaterialColumn> ctlAASHTOui::MaterialColumns(const core::RowSet& rsL
   const auto orDefault = [](const char* name, double value) { return MaterialColumn{name, Empty::Default, value}; };
   columns.insert(columns.end(),
                  {{"Modele"},
-                  {"FMRInitial"},
+                  {.name = "FMRInitial", .kept = false},
                   orDefault("FMRMin", aashto::Rule("FMR").min),
                   orDefault("FMRMax", aashto::Rule("FMR").max),
                   orDefault("aMax", static_cast<double>(kNoCoefficientLimit)),
@@ -146,6 +149,16 @@ std::vector<MaterialColumn> ctlAASHTOui::MaterialColumns(const core::RowSet& rsL
                   orDefault("MRMin", 1),
                   {"PrEffective"}});
   return columns;
+}
+
+std::optional<double> ctlAASHTOui::MaterialCopy(std::int16_t row, const QString& column) const {
+  if (!aashto_ || row < 1 || row > kRows) return std::nullopt;
+  const std::optional<std::int16_t> key = rows_.Key(row);
+  if (!key) return std::nullopt;
+  // The factor's limits are its box's.
+  if (column.compare(QLatin1String("FMRMin"), Qt::CaseInsensitive) == 0) return controls::NumberOf(udnFMR[row]->Min());
+  if (column.compare(QLatin1String("FMRMax"), Qt::CaseInsensitive) == 0) return controls::NumberOf(udnFMR[row]->Max());
+  return aashto::LayerCopyOfColumn(aashto_->Layer(*key), column);
 }
 
 void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {

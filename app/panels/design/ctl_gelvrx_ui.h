@@ -81,6 +81,7 @@ class ctlGelVRXui final : public GelVRXPanel {
   /// or with a Null in them raises its error, after the row's former layer was removed.
   /// Gel1994; for a material the method does not leave out (a code other than -1), FS and IL.
   std::vector<MaterialColumn> MaterialColumns(const core::RowSet& rsLayers) override;
+  std::optional<double> MaterialCopy(std::int16_t row, const QString& column) const override;
   void LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) override;
   void LayerDelete(std::int16_t index) override;
   /// Only the column FS is taken over: every layer of that material takes the new soil

@@ -49,10 +49,20 @@ std::int32_t CodeOf(const QVariant& value) {
 }  // namespace
 
 std::vector<MaterialColumn> ctlGelVRXui::MaterialColumns(const core::RowSet& rsLayers) {
-  std::vector<MaterialColumn> columns{{"Gel1994"}};
+  // Only the soil factor follows an edit of the row: the code and the liquidity index make
+  // the layer.
+  std::vector<MaterialColumn> columns{{.name = "Gel1994", .kept = false}};
   const QVariant code = rsLayers.Value(0, QStringLiteral("Gel1994"));
-  if (HasNoValue(code) || CodeOf(code) != kExcluded) columns.insert(columns.end(), {{"FS"}, {"IL"}});
+  if (HasNoValue(code) || CodeOf(code) != kExcluded)
+    columns.insert(columns.end(), {{"FS"}, {.name = "IL", .kept = false}});
   return columns;
+}
+
+std::optional<double> ctlGelVRXui::MaterialCopy(std::int16_t row, const QString& column) const {
+  if (!object_ || column.compare(QLatin1String("FS"), Qt::CaseInsensitive) != 0) return std::nullopt;
+  const std::optional<std::int16_t> key = rows_.Key(row);
+  if (!key) return std::nullopt;
+  return static_cast<double>(object_->Layer(*key).FS());
 }
 
 void ctlGelVRXui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {

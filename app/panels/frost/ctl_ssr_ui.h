@@ -83,6 +83,7 @@ class ctlSSRui : public SSRPanel {
   /// stored value), the defaults of KappaKu, KappaKf, Chi, Eta and ksInitial for their
   /// empty cells.
   std::vector<MaterialColumn> MaterialColumns(const core::RowSet& rsLayers) override;
+  std::optional<double> MaterialCopy(std::int16_t row, const QString& column) const override;
   void LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) override;
   void LayerDelete(std::int16_t index) override;
   void UpdateLayersFromDB(const QString& strMaterial, const QString& strFieldName,

@@ -18,6 +18,7 @@
 #include "core/storage/user_messages.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ctl_ssr_ui.h"
+#include "panels/frost/gel2005_section.h"
 #include "panels/frost/ssr_layer_grid.h"
 #include "panels/frost/material_record.h"
 #include "panels/frost/ssr_panel_support.h"
@@ -37,25 +38,31 @@ void ctlSSRui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const 
 std::vector<MaterialColumn> ctlSSRui::MaterialColumns(const core::RowSet& rsLayers) {
   using Empty = MaterialColumn::IfEmpty;
   const auto orDefault = [](const char* name, double value) { return MaterialColumn{name, Empty::Default, value}; };
+  // The initial values are the user's from the layer's making on; an edit of the latent
+  // heat floor reaches no layer in place.
+  const auto made = [](MaterialColumn column) {
+    column.kept = false;
+    return column;
+  };
   std::vector<MaterialColumn> columns{{"Gel2005"},
                                       {"OptKf"},
                                       {"OptKu"},
-                                      {"MVsolidesInitial"},
-                                      orDefault("ksInitial", 3),
+                                      made({"MVsolidesInitial"}),
+                                      made(orDefault("ksInitial", 3)),
                                       {"Cms"},
-                                      {"FrEauInitial"},
-                                      {"SsInitial"},
+                                      made({"FrEauInitial"}),
+                                      made({"SsInitial"}),
                                       orDefault("KappaKu", 1),
                                       orDefault("KappaKf", 1),
                                       orDefault("Chi", 1.7),
                                       orDefault("Eta", 1.8),
-                                      {"VbeInitial"},
-                                      {"SPoInitial"},
-                                      {"aSPInitial"},
+                                      made({"VbeInitial"}),
+                                      made({"SPoInitial"}),
+                                      made({"aSPInitial"}),
                                       {"FS"},
                                       {"SrCritique"},
                                       {"Tf"},
-                                      {"Lfmin"},
+                                      made({"Lfmin"}),
                                       {"nmin"},
                                       {"nmax"},
                                       {"SPomin"},
@@ -80,6 +87,17 @@ std::vector<MaterialColumn> ctlSSRui::MaterialColumns(const core::RowSet& rsLaye
   if (storedModel("OptKf")) columns.push_back({"Kf", Empty::Refused, 0.0, true, "OptKf"});
   if (storedModel("OptKu")) columns.push_back({"Ku", Empty::Refused, 0.0, true, "OptKu"});
   return columns;
+}
+
+std::optional<double> ctlSSRui::MaterialCopy(std::int16_t row, const QString& column) const {
+  if (!ssr_) return std::nullopt;
+  const std::optional<std::int16_t> key = keys_.Key(row);
+  const gel2005::LayerField* field = gel2005::FieldOfColumn(column);
+  if (!key || field == nullptr) return std::nullopt;
+  const Cryomod::SSRLayer& layer = ssr_->Layer(*key);
+  // A conductivity is a copy only while its model takes the stored value.
+  if (field->method && field->method(layer) != Cryomod::oknConstante) return std::nullopt;
+  return static_cast<double>(field->get(layer));
 }
 
 void ctlSSRui::LayerDelete(std::int16_t index) {
