@@ -46,11 +46,12 @@ void RequireCopies(const XmlSectionReader& section, const Record& read, const Fr
     return static_cast<float>(*a) == static_cast<float>(*b);
   };
   const auto require = [&](const char* value, const std::optional<double>& file, const std::optional<double>& own,
-                           const QString& source) {
+                           const QString& source, bool plural = false) {
     if (!same(file, own))
-      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own);
+      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own, plural);
   };
-  require("FR", read.FR, given.FR(), QStringLiteral("les objectifs du projet (type de route et classe de trafic)"));
+  require("FR", read.FR, given.FR(), QStringLiteral("les objectifs du projet (type de route et classe de trafic)"),
+          true);
   const QString last =
       given.NbLayers() > 0 ? QString::fromStdString(given.Layer(given.NbLayers()).Material()) : QString();
   QString soil = last.isEmpty() ? QStringLiteral("la structure, sans sol,")

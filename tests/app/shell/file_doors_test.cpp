@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Gel1994 IGN 2000", Door::ProjectFile, {{"Gel1994/IGN", nullptr, "2000"}}, nullptr,
                  {"IGN = « 2000 »", "le climat du projet", "153,3"}},
         DoorCase{"Gel1994 FR 0.8", Door::ProjectFile, {{"Gel1994/FR", nullptr, "0.8"}}, nullptr,
-                 {"FR = « 0.8 »", "les objectifs du projet", "0,95"}},
+                 {"FR = « 0.8 »", "les objectifs du projet (type de route et classe de trafic) lui donnent 0,95"}},
         DoorCase{"Gel1994 FS 1", Door::ProjectFile, {{"Gel1994/FS", nullptr, "1"}}, nullptr,
                  {"FS = « 1 »", "« SOL-SM »", "0,7"}},
         // The climate: the boxes of the normal freezing index and of its deviation.
