@@ -354,6 +354,33 @@ const Door kDoors[] = {
        EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("inférieur à 20000")), -1);
        EXPECT_GE(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("entre 20000 et 50000")), 0);
      }},
+    // Nor is a class whose bounds go the other way round, or whose reliability the AASHTO
+    // box cannot show (the design would compute it as 50 %).
+    {"database class DJMAMin above DJMAMax",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ObjectifsRoute SET DJMAMin = 60000 WHERE TypeRoute = 1 AND "
+                                    "ClasseDJMA = 'eq'"));
+       w.SaveCloseAndReopen();
+       ChooseText(w.ObjectivesCtl()->cboRoadType, QStringLiteral("Autoroute"));
+       return QString();
+     },
+     {"Autoroute", "DJMAMin (60000) dépasse DJMAMax (50000)"},
+     [](WorkedProject& w) {
+       EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("entre 60000 et 50000")), -1);
+       EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->count(), 2);
+     }},
+    {"database class R 0.99999",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ObjectifsRoute SET R = 0.99999 WHERE TypeRoute = 1 AND ClasseDJMA = 'eq'"));
+       w.SaveCloseAndReopen();
+       ChooseText(w.ObjectivesCtl()->cboRoadType, QStringLiteral("Autoroute"));
+       return QString();
+     },
+     {"Autoroute", "la fiabilité R (0,99999)", "0,999"},
+     [](WorkedProject& w) {
+       EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("entre 20000 et 50000")), -1);
+       EXPECT_GE(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("inférieur à 20000")), 0);
+     }},
     // A truck factor missing from the user's database, as one beyond its bounds: named,
     // and the type computes on the 0 its row shows.
     BusFactor("database truck type factor empty", "''", {"Autobus", "TF vide"}),

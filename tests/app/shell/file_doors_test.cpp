@@ -439,6 +439,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Objectifs/Selection/FR", "1E+30"}},
         DoorCase{"Objectifs So 1e30", Door::ProjectFile, {{"Objectifs/Selection/So", nullptr, "1e30"}}, nullptr,
                  {"Objectifs/Selection/So", "1E+30"}},
+        // The reliability, as the AASHTO box shows it (50 to 99.9 %): beyond, the design
+        // would compute as if it were 50 %.
+        DoorCase{"Objectifs R 0.99999", Door::ProjectFile, {{"Objectifs/Selection/R", nullptr, "0.99999"}}, nullptr,
+                 {"Objectifs/Selection/R", "0,99999", "0,999"}},
+        DoorCase{"Objectifs R 0.4999", Door::ProjectFile, {{"Objectifs/Selection/R", nullptr, "0.4999"}}, nullptr,
+                 {"Objectifs/Selection/R", "0,4999"}},
+        DoorCase{"Objectifs R 0.999", Door::ProjectFile,
+                 {{"Objectifs/Selection/R", nullptr, "0.999"}, {"AASHTO1993/R", nullptr, "0.999"}}, nullptr, {},
+                 [](frmProject& w) {
+                   EXPECT_EQ(Widgets(w.ctlProject1).ctlObjectives1->ObjectivesData()->R(), 0.999f);
+                   EXPECT_EQ(Aashto(w)->Design()->R(), static_cast<double>(0.999f));
+                 }},
         DoorCase{"Objectifs Vitesse 200", Door::ProjectFile, {{"Objectifs/Selection/Vitesse", nullptr, "200"}}, nullptr,
                  {"Objectifs/Selection/Vitesse", "200"}},
         DoorCase{"Objectifs DureeVie 0", Door::ProjectFile, WithTypedTraffic({"Objectifs/Selection/DureeVie", nullptr, "0"}),
