@@ -421,6 +421,24 @@ const Door kDoors[] = {
        EXPECT_FALSE(traffic->Tool()->TF());
        EXPECT_EQ(traffic->cboTraficType->currentText(), QStringLiteral("Rural"));
      }},
+    // A heavy-traffic type the database offers without any share bound: no default factor
+    // for the share typed, said, and the project keeps its type, opened again as saved.
+    {"database heavy-traffic type without share bounds",
+     [](WorkedProject& w) {
+       InDatabase(w,
+                  QStringLiteral("UPDATE ObjectifsTrafic SET FractVLMax = NULL WHERE TypeRoute = 2 AND TypeTrafic = 2"));
+       frmECAS* traffic = StartTraffic(w);
+       Type(traffic->nmbFractVL, QStringLiteral("12"));
+       ChooseText(traffic->cboTraficType, QStringLiteral("Rural"));
+       Click(traffic->cmdOK);
+       return QString();
+     },
+     {"Aucun coefficient d'agressivité par défaut", "12,0 %"},
+     [](WorkedProject& w) {
+       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
+       EXPECT_FALSE(traffic->Tool()->TF());
+       EXPECT_EQ(traffic->cboTraficType->currentText(), QStringLiteral("Rural"));
+     }},
     FileRow("material rows unit cost 1e30", "GB-20", "CoutUnitaire", "1e30", {"GB-20", "CoutUnitaire", "1E+30"}),
     FileRow("material rows unit cost -5", "GB-20", "CoutUnitaire", "-5", {"GB-20", "CoutUnitaire", "-5"}),
     FileRow("material rows K1 of an asphalt", "ESG-14", "K1", "1000", {"ESG-14", "K1 = 1000", "AASHTO"}),
