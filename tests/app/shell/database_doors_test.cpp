@@ -284,6 +284,20 @@ const Door kDoors[] = {
     DatabaseColumn("database water content 1e30", "FrEauInitial", "1e30", {"MR-5", "FrEauInitial", "1E+30", "1"}),
     DatabaseColumn("database frozen conductivity of the stored model empty", "OptKf", "0",
                    {"MR-5", "Kf", "OptKf"}),
+    // A dry density beyond the frost simulation's box, where the material's dense solids
+    // let the grid take it: no layer takes it, as no project file would.
+    {"database dry density 12 of dense solids",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE Materiaux SET MVsolidesMax = 25, MVsolidesInitial = 20, MVsecInitial = 12 "
+                                    "WHERE Cle = 'MR-5'"));
+       w.SaveCloseAndReopen();
+       w.ChooseMaterial(4, QStringLiteral("MR-5"));
+       return QString();
+     },
+     {"MR-5", "MVsecInitial", "12", "de 0,001 à 10 t/m³"},
+     [](WorkedProject& w) {
+       EXPECT_EQ(Widgets(w.Editor()).cboMaterial[4]->currentText(), w.MaterialName(QStringLiteral("MG-112")));
+     }},
     DatabaseRestored("database solids density restored", "MG-20", "MVsolidesInitial", "1e30",
                      {"La couche 3 : ", "MG-20", "MVsolidesInitial", "1E+30", "MVsolidesMax"}),
     DatabaseRestored("database bitumen content restored", "GB-20", "VbeInitial", "1e30",
@@ -467,6 +481,22 @@ const Door kDoors[] = {
     TypedRow("typed K2 1e30 of a K-theta material", kModulusFields, "MG-20", "K2", "1E30", {"K1·theta^K2"}),
     TypedRow("typed smallest modulus 0", kModulusFields, "MG-20", "MRmin", "0", {"dépasser 0"}),
     TypedRow("typed heat capacity 0", "Cms", "SOL-SM", "Cms", "0", {"dépasser 0"}),
+    // Limits moved in the parameter editor move the layer's with them, and its thickness
+    // within them: the project saves a file that opens as it was.
+    {"typed largest thickness below the layer's",
+     [](WorkedProject& w) {
+       TypeInParameterEditor(w, QStringLiteral("Hmin,HInitial,Hmax,Hincrement"), QStringLiteral("MG-20"),
+                             QStringLiteral("HInitial"), QStringLiteral("200"));
+       TypeInParameterEditor(w, QStringLiteral("Hmin,HInitial,Hmax,Hincrement"), QStringLiteral("MG-20"),
+                             QStringLiteral("HMax"), QStringLiteral("200"));
+       return QString();
+     },
+     {},
+     [](WorkedProject& w) {
+       EXPECT_EQ(Widgets(w.Editor()).udnH[3]->Max().toDouble(), 200.0);
+       EXPECT_EQ(Widgets(w.Editor()).udnH[3]->Value().toDouble(), 200.0);
+       EXPECT_EQ(typedReasons.join(QString()).toStdString(), "");
+     }},
     {"typed truck factor 150",
      [](WorkedProject& w) {
        frmECAS* traffic = StartTraffic(w);

@@ -262,6 +262,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"« hadmis » (0 m)", "0,001"}},
         DoorCase{"Gel2005 hadmis 0.0412345678", Door::ProjectFile, {{"Gel2005/hadmis", nullptr, "0.0412345678"}},
                  nullptr, {}, [](frmProject& w) { EXPECT_EQ(Frost(w)->hadmis(), 0.041234568); }},
+        // The structure's layers: limits of their own are their materials' (MG-20 gives
+        // 150 to 450 mm), and the dry density keeps the rule of its box, whichever copies
+        // of the layer give it.
+        DoorCase{"Projet CH3 HMin 450 HMax 150", Door::ProjectFile,
+                 {{"Projet/Couches/CH3", "HMin", "450"}, {"Projet/Couches/CH3", "HMax", "150"}}, nullptr,
+                 {"La couche 3 (Couches/CH3)", "HMin de 450 mm", "HMax de 150 mm"}},
+        DoorCase{"Projet CH3 HMax 300", Door::ProjectFile, {{"Projet/Couches/CH3", "HMax", "300"}}, nullptr,
+                 {"HMax de la couche 3 (Couches/CH3) vaut 300 mm", "« MG-20 » lui donne 450 mm"}},
+        DoorCase{"Projet CH3 HMin 100", Door::ProjectFile, {{"Projet/Couches/CH3", "HMin", "100"}}, nullptr,
+                 {"HMin de la couche 3 (Couches/CH3) vaut 100 mm", "« MG-20 » lui donne 150 mm"}},
+        DoorCase{"Projet CH3 MVsec 10.001", Door::ProjectFile,
+                 {{"Projet/Couches/CH3", "MVsec", "10.001"},
+                  {"Gel2005/Couches/CH3", "MVsec", "10.001"},
+                  {"AASHTO1993/Couches/CH3", "MVsec", "10.001"}},
+                 nullptr, {"« 10.001 »", "MVsec de la couche 3 (Couches/CH3)", "de 0,001 à 10 t/m³"}},
+        DoorCase{"Projet CH3 MVsec 0.0009", Door::ProjectFile,
+                 {{"Projet/Couches/CH3", "MVsec", "0.0009"},
+                  {"Gel2005/Couches/CH3", "MVsec", "0.0009"},
+                  {"AASHTO1993/Couches/CH3", "MVsec", "0.0009"}},
+                 nullptr, {"« 0.0009 »", "MVsec de la couche 3 (Couches/CH3)"}},
         // The AASHTO design's layers: the structure's thickness, dry density and water
         // content; coefficients it can calculate.
         DoorCase{"AASHTO1993 CH3 H 400", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "H", "400"}}, nullptr,

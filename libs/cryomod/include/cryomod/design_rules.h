@@ -20,6 +20,11 @@ double AdmissibleHeaveFromSingle(double value);
 inline constexpr double kAdmissibleHeaveMin = 0.001;
 inline constexpr double kAdmissibleHeaveMax = 1000.0;
 
+/// The dry density a layer takes, t/m³, wherever it comes from (the simulation panel's
+/// box, a material's initial value, a project file); the box steps by thousandths.
+inline constexpr double kDryDensityMin = 0.001;
+inline constexpr double kDryDensityMax = 10.0;
+
 /// The latent heat of a cubic metre of water, Wh/m3. No soil's exceeds it (a cubic metre
 /// of soil holds less than a cubic metre of water): the floor a layer puts under its
 /// latent heat (Lfmin) stays within it.
