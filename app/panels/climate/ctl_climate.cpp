@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 #include "base/dates.h"
 #include "base/error.h"
@@ -36,6 +37,7 @@
 #include "core/storage/settings.h"
 #include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
+#include "cryomod/design_rules.h"
 #include "panels/climate/climate_file.h"
 #include "panels/climate/climate_rules.h"
 #include "panels/climate/climate_section.h"
@@ -52,6 +54,15 @@ constexpr int kTxtSurfaceClose = 5034;
 constexpr int kTxtDateCreation = 5035;
 
 QString Text(int number) { return LoadResString(number); }
+
+/// A date as a climate file writes it: year-month-day, the year in four digits.
+QString DateText(double serial) {
+  const base::DateParts p = base::SplitDate(serial);
+  return QStringLiteral("%1-%2-%3")
+      .arg(p.year, 4, 10, QLatin1Char('0'))
+      .arg(p.month, 2, 10, QLatin1Char('0'))
+      .arg(p.day, 2, 10, QLatin1Char('0'));
+}
 
 /// A label whose caption (and tooltip) are string-table numbers, with its design text.
 QLabel* Label(const QString& designText, int caption, int tooltip, const char* name, QWidget* parent) {
@@ -888,6 +899,12 @@ bool ctlClimate::ImportChosenWinter(const QString& name) {
       if (climate_file::ImportWinter(trial, name, maxHoursSteps_) == climate_file::ImportResult::Imported) {
         try {
           trial.Calculate(maxHoursSteps_);
+          // The frost simulation must be able to time the winter, or every calculation of
+          // the project would fail without saying why.
+          if (!Cryomod::FrostStartDatable(trial))
+            throw std::runtime_error(
+                climate::FrostStartUndatedText(QStringLiteral("DateDebut"), DateText(trial.DateDebutTa()))
+                    .toStdString());
         } catch (const std::exception& e) {
           ShowMessage(QStringLiteral("La section [") + name + QStringLiteral("] du fichier de données climatiques « ") +
                           path + QStringLiteral(" » ne peut servir au calcul du climat : ") + HeldText(held) +

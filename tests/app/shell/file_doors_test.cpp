@@ -383,6 +383,10 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Climat Tma 1e30", Door::ProjectFile, {{"Climat/Tma", nullptr, "1e30"}}, nullptr, {"Tma = 1e+30"}},
         DoorCase{"Climat DateDebutGel year 1", Door::ProjectFile, {{"Climat/DateDebutGel", nullptr, "0001-01-01"}},
                  nullptr, {"« DateDebutGel »", "0001-01-01"}},
+        DoorCase{"Climat DateDebutTa January of year 100", Door::ProjectFile,
+                 {{"Climat/DateDebutTa", nullptr, "0100-01-15"}}, nullptr, {"« DateDebutTa »", "0100-01-15"}},
+        DoorCase{"Climat table winter without intervals", Door::ProjectFile,
+                 {{"Climat/OptTa", nullptr, "2"}, {"Climat/CLM", nullptr, ""}}, nullptr, {"« CLM »"}},
         DoorCase{"Climat Donnee dt -1", Door::ProjectFile, {{"Climat/CLM/Donnee", "dt", "-1"}}, nullptr,
                  {"dt = -1"}},
         // The asphalt's temperature of the climate is the one the AASHTO design takes.

@@ -6,6 +6,10 @@
 
 #include "cryomod/enums.h"
 
+namespace Clivane {
+class ClimateData;
+}
+
 namespace Cryomod {
 
 class SSR;
@@ -49,6 +53,13 @@ struct SimulationDefaults {
 
 /// Sets the options of `ssr` to SimulationDefaults.
 void ApplySimulationDefaults(SSR& ssr);
+
+/// Whether the simulation can time the winter of `climate` (its indices calculated) from
+/// a design start of freezing: it takes that start in the year the series starts, or in
+/// the year before or after when the series starts more than half a year away from it,
+/// and a year outside the calendar (before 100, after 9999) has none. A series that starts
+/// in the first half of the year 100 is one the simulation cannot run.
+bool FrostStartDatable(const Clivane::ClimateData& climate);
 
 /// Porosity of a material of dry density `MVsec` whose solids have the density
 /// `MVsolides`, with a binder volume fraction `Vbe` of density `MVbitume` (used only when

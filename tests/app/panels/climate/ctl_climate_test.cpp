@@ -646,6 +646,11 @@ TEST_F(ClimatePanel, AWinterThatCannotBeImportedPutsTheListBackAndSaysWhy) {
       {"a field that is no number", "[HIVER 2001-2002]\n>Table: Températures\n>Heures\tTa\n24\tfroid\n\n", "ligne 7"},
       {"fields parted by one blank", "[HIVER 2001-2002]\n>Table: Températures\n>Heures Ta\n24 -5\n\n", "espace"},
       {"degree-days without titles", "[DJG 2001]\n>Table: DegrésJours\n30\t200\n\n", "titres"},
+      // The frost simulation times a winter from the design start of freezing of the year
+      // before, when it starts early in its year: the year 99 has none.
+      {"a winter starting on the first day of the year 100",
+       "[HIVER 0100]\nDateDebut=0100-01-01\n>Table: Températures\n>Heures\tTa\n24\t-5\n24\t-10\n\n",
+       "commence le 0100-01-01 (DateDebut) ne peut être simulé"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
