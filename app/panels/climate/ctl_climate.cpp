@@ -708,6 +708,7 @@ void ctlClimate::BrowseClimateFile() {
 void ctlClimate::setFileAdress(const QString& path) {
   const QString previous = fileAdress_;
   HeldMessages held;
+  QStringList duplicates;
   try {
     if (path.isEmpty() || !FileExists(path)) return;
     // The new record is read, checked and calculated before anything of the panel
@@ -720,7 +721,7 @@ void ctlClimate::setFileAdress(const QString& path) {
                         (QStringLiteral("Le fichier de données climatiques « ") + path +
                          QStringLiteral(" », section [Climat] : ") + *outside)
                             .toStdString());
-    const QStringList winters = climate_file::LoadHiverHeaders(path);
+    const QStringList winters = climate_file::LoadHiverHeaders(path, &duplicates);
     // The first calculation already uses the project's return period and interval length.
     record->Default().setPeriod(defaultPeriod_);
     record->setMaxHoursInterval(maxHoursSteps_);
@@ -742,6 +743,9 @@ void ctlClimate::setFileAdress(const QString& path) {
     return;
   }
   ShowHeld(held);
+  if (!duplicates.isEmpty())
+    ShowMessage(climate_file::DuplicateWintersText(path, duplicates), MsgButtons::Ok, MsgIcon::Warning,
+                QStringLiteral("Fichier de données climatiques"));
   Q_EMIT TBBChange();
   Q_EMIT CLMDataLoad();
 }

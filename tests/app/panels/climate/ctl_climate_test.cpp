@@ -673,6 +673,30 @@ TEST_F(ClimatePanel, AWinterThatCannotBeImportedPutsTheListBackAndSaysWhy) {
   }
 }
 
+// Sections are read by name, whatever its case: a second winter of a name would be listed
+// and read as the first. It is named once, as the station loads, and listed once.
+TEST_F(ClimatePanel, WintersOfTheSameNameAreNamedAndListedOnce) {
+  ctlClimate& panel = NewPanel();
+  const QString path = Write(QStringLiteral("Station.clm"),
+                             "[Climat]\nIGn=1100\n\n"
+                             "[HIVER 2001]\nDateDebut=2001-11-01\n>Table: Températures\n>Heures\tTa\n24\t-5\n\n"
+                             "[Hiver 2001]\nDateDebut=2001-12-01\n>Table: Températures\n>Heures\tTa\n24\t-20\n\n"
+                             "[HIVER 2002]\nDateDebut=2002-11-01\n>Table: Températures\n>Heures\tTa\n24\t-7\n\n");
+  messages_.clear();
+  panel.setFileAdress(path);
+  ASSERT_NE(panel.CLMData(), nullptr);
+  EXPECT_EQ(panel.WinterList(), (QStringList{"Climat", "HIVER 2001", "HIVER 2002"}));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("[HIVER 2001] (lignes 4 et 10)")))
+      << messages_[0].text.toStdString();
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("Station.clm"))) << messages_[0].text.toStdString();
+  // The winter listed is the first of its name.
+  messages_.clear();
+  Choose(panel.cboOptTa, QStringLiteral("HIVER 2001"));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(panel.CLMData()->Ta(1), -5.0f);
+}
+
 class MovedClimateFile : public ClimatePanel {
  protected:
   /// A panel whose climate file was moved after it was loaded.
