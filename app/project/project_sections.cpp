@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 #include "base/error.h"
 #include "core/model/objectives.h"
@@ -17,6 +18,7 @@
 #include "core/storage/working_tables.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
+#include "cryomod/design_rules.h"
 #include "project/layer_table.h"
 #include "project/module_panels.h"
 #include "project/project_identification.h"
@@ -264,7 +266,17 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     apply("H", "SNG", [&](const QVariant& v) { layer.setH(v.toFloat()); });
     apply("HMin", "SNG", [&](const QVariant& v) { layer.setHmin(v.toFloat()); });
     apply("HMax", "SNG", [&](const QVariant& v) { layer.setHmax(v.toFloat()); });
-    apply("MVsec", "SNG", [&](const QVariant& v) { layer.setMVsec(v.toFloat()); });
+    apply("MVsec", "SNG", [&](const QVariant& v) {
+      // What the dry density's box in the frost simulation takes, and no more: the layer
+      // shows it there, and a material gives no other.
+      const float density = v.toFloat();
+      if (!(density >= Cryomod::kDryDensityMin && density <= Cryomod::kDryDensityMax))
+        throw std::runtime_error(QStringLiteral("une masse volumique sèche doit être de %1 à %2 t/m³")
+                                     .arg(QLocale().toString(Cryomod::kDryDensityMin),
+                                          QLocale().toString(Cryomod::kDryDensityMax))
+                                     .toStdString());
+      layer.setMVsec(density);
+    });
     apply("FrEau", "SNG", [&](const QVariant& v) { layer.setFrEau(v.toFloat()); });
     apply("Poisson", "SNG", [&](const QVariant& v) { layer.setPoisson(v.toFloat()); });
     apply("CostPerUnit", "SNG", [&](const QVariant& v) {
@@ -288,6 +300,20 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
                .arg(layer.Material(), ofLayerName));
     const std::optional<float> hmin = Limit(row, "HMin");
     const std::optional<float> hmax = Limit(row, "HMax");
+    // A layer's limits are its material's: the table gives a new layer its material's, and
+    // a limit moved in the parameter editor moves the layer's with it. A thickness search
+    // between other limits would set a thickness the spinner does not allow.
+    if (layer.Hmin() > layer.Hmax())
+      Fail(QStringLiteral("%1 a une épaisseur minimale HMin de %2 mm, au-dessus de son épaisseur maximale HMax de "
+                          "%3 mm.")
+               .arg(Capitalized(layerName), SingleText(layer.Hmin()), SingleText(layer.Hmax())));
+    for (const auto& [name, own, material] :
+         {std::tuple{"HMin", layer.Hmin(), hmin}, std::tuple{"HMax", layer.Hmax(), hmax}}) {
+      if (material && own != *material)
+        Fail(QStringLiteral("L'attribut %1 %2 vaut %3 mm, alors que son matériau « %4 » lui donne %5 mm : une couche "
+                            "a les limites d'épaisseur de son matériau.")
+                 .arg(QLatin1String(name), ofLayerName, SingleText(own), layer.Material(), SingleText(*material)));
+    }
     if ((hmin && layer.H() < *hmin) || (hmax && layer.H() > *hmax))
       Fail(QStringLiteral("L'épaisseur H %1 vaut %2 mm, hors des limites de son matériau (%3 à %4 mm), HMin et "
                           "HMax de « %5 ».")

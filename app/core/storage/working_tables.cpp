@@ -388,7 +388,7 @@ RowSet SelectRoadObjectivesOfType(const Connection& conn, std::int32_t n, std::i
 
 RowSet SelectTrafficClassesOfRoadType(const Connection& conn, std::int32_t n, std::int16_t roadType) {
   return OpenReadOnly(conn,
-                      QStringLiteral("SELECT T1_TypeRoute, ClasseDJMA, DJMAMin, DJMAMax FROM %1 "
+                      QStringLiteral("SELECT T1_TypeRoute, ClasseDJMA, DJMAMin, DJMAMax, R FROM %1 "
                                      "WHERE T1_TypeRoute = ? ORDER BY DJMAMin ASC")
                           .arg(Table(conn, QStringLiteral("ObjectifsRoute"), n)),
                       {static_cast<qlonglong>(roadType)});

@@ -78,7 +78,8 @@ RowSet SelectRoadObjective(const Connection& conn, std::int32_t n, const Objecti
 RowSet SelectRoadTypes(const Connection& conn, std::int32_t n);
 /// Every row of one road type. Read-only.
 RowSet SelectRoadObjectivesOfType(const Connection& conn, std::int32_t n, std::int16_t roadType);
-/// T1_TypeRoute, ClasseDJMA, DJMAMin, DJMAMax of one road type, by smallest traffic.
+/// T1_TypeRoute, ClasseDJMA, DJMAMin, DJMAMax and R (which a class of the list must keep)
+/// of one road type, by smallest traffic.
 RowSet SelectTrafficClassesOfRoadType(const Connection& conn, std::int32_t n, std::int16_t roadType);
 
 /// Every vehicle class, by name. Editable.

@@ -49,10 +49,12 @@ QString XmlBroughtWithinMaterialRange(int position, const QDomElement& layer, co
 }
 
 void XmlRefuseCopy(const QString& section, const QString& name, const QString& text, const QString& source,
-                   std::optional<double> own) {
+                   std::optional<double> own, bool pluralSource) {
   const QString given = text.trimmed().isEmpty() ? QStringLiteral("ne donne aucune valeur pour %1").arg(name)
                                                  : QStringLiteral("donne %1 = « %2 »").arg(name, text.trimmed());
-  const QString theirs = own ? QStringLiteral("lui donne %1").arg(Shown(*own)) : QStringLiteral("ne lui en donne aucune");
+  const QString verb = pluralSource ? QStringLiteral("donnent") : QStringLiteral("donne");
+  const QString theirs =
+      own ? QStringLiteral("lui %1 %2").arg(verb, Shown(*own)) : QStringLiteral("ne lui en %1 aucune").arg(verb);
   XmlSectionFail(QStringLiteral("La section %1 %2, alors que %3 %4.").arg(section, given, source, theirs));
 }
 

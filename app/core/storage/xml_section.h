@@ -91,9 +91,10 @@ QString XmlBroughtWithinMaterialRange(int position, const QDomElement& layer, co
 /// Refuses the value `name` of the section `section` (its text `text`), a copy of a value
 /// another part of the project holds (`source`, "le climat du projet"), which gives `own`
 /// (none: it gives no value): « La section Gel1994 donne IGN = « 2000 », alors que le
-/// climat du projet lui donne 1 153,3. »
+/// climat du projet lui donne 1 153,3. » A `source` in the plural ("les objectifs du
+/// projet") takes its verb in the plural: « … lui donnent 0,95. »
 [[noreturn]] void XmlRefuseCopy(const QString& section, const QString& name, const QString& text,
-                                const QString& source, std::optional<double> own);
+                                const QString& source, std::optional<double> own, bool pluralSource = false);
 
 /// The values of one element of a section: its child elements' texts and, through
 /// Attributes(), the attributes of an element below it. Every read either returns the

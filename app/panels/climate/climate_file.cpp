@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "base/dates.h"
 #include "base/error.h"
@@ -184,20 +185,51 @@ Clivane::ClimateData& LoadClimat(const QString& path, Clivane::ClimateData& reco
   return record;
 }
 
-QStringList LoadHiverHeaders(const QString& path) {
+QStringList LoadHiverHeaders(const QString& path, QStringList* duplicates) {
   const QStringList lines = ReadLinesOrRaise(path, kHeaderSection);
   QStringList winters{kHeaderSection};
-  for (const QString& raw : lines) {
-    const QString line = raw.trimmed();
+  // The header lines (from 1) of each name listed, in the order listed.
+  std::vector<std::vector<qsizetype>> headerLines(1);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = lines[i].trimmed();
     // Only a section line names a winter; a key whose value holds "[HIVER" does not.
     if (!line.startsWith(QLatin1Char('['))) continue;
     const QString upper = line.toUpper();
     if (!upper.contains(QLatin1String("[HIVER")) && !upper.contains(QLatin1String("[WINTER")) &&
         !upper.contains(QLatin1String("[DJG")) && !upper.contains(QLatin1String("[FDD")))
       continue;
-    winters << line.mid(1).remove(QLatin1Char(']'));
+    const QString name = line.mid(1).remove(QLatin1Char(']'));
+    // The reader finds a section by its first header: a second of the same name would
+    // list a winter whose choice reads the first.
+    qsizetype listed = -1;
+    for (qsizetype w = 1; w < winters.size() && listed < 0; ++w)
+      if (winters[w].trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) listed = w;
+    if (listed < 0) {
+      winters << name;
+      headerLines.push_back({i + 1});
+    } else {
+      headerLines[static_cast<std::size_t>(listed)].push_back(i + 1);
+    }
+  }
+  if (duplicates) {
+    duplicates->clear();
+    for (qsizetype w = 1; w < winters.size(); ++w) {
+      const std::vector<qsizetype>& at = headerLines[static_cast<std::size_t>(w)];
+      if (at.size() < 2) continue;
+      QStringList numbers;
+      for (const qsizetype n : at) numbers << QString::number(n);
+      const QString last = numbers.takeLast();
+      *duplicates << QStringLiteral("[%1] (lignes %2 et %3)").arg(winters[w], numbers.join(QStringLiteral(", ")), last);
+    }
   }
   return winters;
+}
+
+QString DuplicateWintersText(const QString& path, const QStringList& duplicates) {
+  return QStringLiteral("Le fichier de données climatiques %1 a plusieurs sections du même nom : %2.\n\nSeule la "
+                        "première de ces sections est offerte parmi les températures de l'air : renommez les autres "
+                        "pour pouvoir les choisir.")
+      .arg(Quoted(QDir::toNativeSeparators(path)), duplicates.join(QStringLiteral(" ; ")));
 }
 
 QString ResolveStationFile(const QString& storedPath) {

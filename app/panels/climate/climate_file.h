@@ -41,7 +41,16 @@ Clivane::ClimateData& LoadClimat(const QString& path, Clivane::ClimateData& reco
 /// "Climat" followed by the names of the file's winter sections in file order (a header
 /// line "[HIVER 1999-2000]" gives "HIVER 1999-2000", its case kept). Element 0 is the
 /// first entry. A missing file raises.
-QStringList LoadHiverHeaders(const QString& path);
+///
+/// Sections are read by name, without regard to case: of winters of the same name only the
+/// first can be read, and only the first is listed. `duplicates`, when given, receives in
+/// French the names listed once for several sections, with the lines of their headers
+/// ("[HIVER 2001] (lignes 11 et 20)"), or nothing when every name is once.
+QStringList LoadHiverHeaders(const QString& path, QStringList* duplicates = nullptr);
+
+/// The message of the winters of `path` listed once for several sections (`duplicates`
+/// as LoadHiverHeaders gives them).
+QString DuplicateWintersText(const QString& path, const QStringList& duplicates);
 
 /// The climate file a stored path names on this machine: the path itself when it exists;
 /// else, when its file name (after the last "/" or "\\", letters' case aside) is a

@@ -30,6 +30,14 @@ std::optional<QString> ClimateRefusal(const char* name, double value, const QStr
          QStringLiteral(").");
 }
 
+QString FrostStartUndatedText(const QString& where, const QString& start) {
+  return QStringLiteral("l'hiver dont la série commence le %1 (%2) ne peut être simulé : la simulation du gel le "
+                        "date du début de gel de conception de son année, ou de l'année qui précède ou qui suit quand "
+                        "la série commence à plus d'une demi-année de celui-ci, et cette année sort du calendrier "
+                        "(de l'an 100 à l'an 9999).")
+      .arg(start.trimmed(), where);
+}
+
 std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record) {
   const struct {
     const char* name;

@@ -56,6 +56,12 @@ const controls::ValueRule& ClimateRule(const char* name);
 /// spells it (« IGn = 1e+30, hors des limites permises (de 0 à 3500). »), or nothing when it keeps it.
 std::optional<QString> ClimateRefusal(const char* rule, double value, const QString& spelled);
 
+/// Why the frost simulation cannot run the winter whose series starts on `start` (its
+/// text), given by `where` (« DateDebutTa », DateDebut): it times a winter from the design
+/// start of freezing of its year, or of the year before or after, and that year lies
+/// outside the calendar. The end of a French sentence.
+QString FrostStartUndatedText(const QString& where, const QString& start);
+
 /// Why the panel's boxes cannot hold a value of `record` (French, naming the value), or
 /// nothing: the indices and terms the station or the project gives.
 std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record);

@@ -10,6 +10,7 @@
 #include "core/model/typed_values.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
+#include "cryomod/design_rules.h"
 #include "panels/climate/climate_rules.h"
 
 namespace climate {
@@ -165,6 +166,10 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
       XmlSectionFail(QStringLiteral("la série compte plus de %1 intervalles.").arg(Clivane::ClimateData::kMaxIntervals));
     r.AddNewTemperature(dt, ta, tp);
   }
+  // A measured winter is its series: without one, there is no winter to simulate.
+  if (r.OptTa() == Clivane::Table && r.NbIntervals() == 0)
+    XmlSectionFail(QStringLiteral("la série mesurée (« CLM ») n'a aucun intervalle (« Donnee »), alors que la source "
+                                  "« OptTa » (2) est une table de températures."));
   if (const auto outside = OutsideShownLimits(r)) XmlSectionFail(*outside);
 
   // The interval length of the series comes back with the record.
@@ -182,6 +187,9 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
     if (const auto why = ClimateRefusal("IG", static_cast<double>(r.IG()), QStringLiteral("IG")))
       XmlSectionFail(QStringLiteral("l'indice de gel de la série mesurée (« CLM ») : %1").arg(*why));
   }
+  // The frost simulation must be able to time the winter, or each of its runs would fail.
+  if (!Cryomod::FrostStartDatable(r))
+    XmlSectionFail(FrostStartUndatedText(QStringLiteral("« DateDebutTa »"), text("DateDebutTa")));
   return read;
 }
 

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 #include "base/dates.h"
 #include "base/error.h"
@@ -36,6 +37,7 @@
 #include "core/storage/settings.h"
 #include "core/widgets/strings.h"
 #include "core/storage/user_messages.h"
+#include "cryomod/design_rules.h"
 #include "panels/climate/climate_file.h"
 #include "panels/climate/climate_rules.h"
 #include "panels/climate/climate_section.h"
@@ -52,6 +54,15 @@ constexpr int kTxtSurfaceClose = 5034;
 constexpr int kTxtDateCreation = 5035;
 
 QString Text(int number) { return LoadResString(number); }
+
+/// A date as a climate file writes it: year-month-day, the year in four digits.
+QString DateText(double serial) {
+  const base::DateParts p = base::SplitDate(serial);
+  return QStringLiteral("%1-%2-%3")
+      .arg(p.year, 4, 10, QLatin1Char('0'))
+      .arg(p.month, 2, 10, QLatin1Char('0'))
+      .arg(p.day, 2, 10, QLatin1Char('0'));
+}
 
 /// A label whose caption (and tooltip) are string-table numbers, with its design text.
 QLabel* Label(const QString& designText, int caption, int tooltip, const char* name, QWidget* parent) {
@@ -697,6 +708,7 @@ void ctlClimate::BrowseClimateFile() {
 void ctlClimate::setFileAdress(const QString& path) {
   const QString previous = fileAdress_;
   HeldMessages held;
+  QStringList duplicates;
   try {
     if (path.isEmpty() || !FileExists(path)) return;
     // The new record is read, checked and calculated before anything of the panel
@@ -709,7 +721,7 @@ void ctlClimate::setFileAdress(const QString& path) {
                         (QStringLiteral("Le fichier de données climatiques « ") + path +
                          QStringLiteral(" », section [Climat] : ") + *outside)
                             .toStdString());
-    const QStringList winters = climate_file::LoadHiverHeaders(path);
+    const QStringList winters = climate_file::LoadHiverHeaders(path, &duplicates);
     // The first calculation already uses the project's return period and interval length.
     record->Default().setPeriod(defaultPeriod_);
     record->setMaxHoursInterval(maxHoursSteps_);
@@ -731,6 +743,9 @@ void ctlClimate::setFileAdress(const QString& path) {
     return;
   }
   ShowHeld(held);
+  if (!duplicates.isEmpty())
+    ShowMessage(climate_file::DuplicateWintersText(path, duplicates), MsgButtons::Ok, MsgIcon::Warning,
+                QStringLiteral("Fichier de données climatiques"));
   Q_EMIT TBBChange();
   Q_EMIT CLMDataLoad();
 }
@@ -888,6 +903,12 @@ bool ctlClimate::ImportChosenWinter(const QString& name) {
       if (climate_file::ImportWinter(trial, name, maxHoursSteps_) == climate_file::ImportResult::Imported) {
         try {
           trial.Calculate(maxHoursSteps_);
+          // The frost simulation must be able to time the winter, or every calculation of
+          // the project would fail without saying why.
+          if (!Cryomod::FrostStartDatable(trial))
+            throw std::runtime_error(
+                climate::FrostStartUndatedText(QStringLiteral("DateDebut"), DateText(trial.DateDebutTa()))
+                    .toStdString());
         } catch (const std::exception& e) {
           ShowMessage(QStringLiteral("La section [") + name + QStringLiteral("] du fichier de données climatiques « ") +
                           path + QStringLiteral(" » ne peut servir au calcul du climat : ") + HeldText(held) +

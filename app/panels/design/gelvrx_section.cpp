@@ -57,11 +57,12 @@ void RequireCopies(const XmlSectionReader& section, const Record& read, const Fr
                    const QString& soilLeftOut) {
   const QString name = QString::fromLatin1(kSectionName);
   const auto require = [&](const char* value, const std::optional<double>& file, const std::optional<double>& own,
-                           const QString& source, Kept kept = Kept::Single) {
+                           const QString& source, Kept kept = Kept::Single, bool plural = false) {
     if (!SameAsKept(file, own, kept))
-      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own);
+      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own, plural);
   };
-  require("FR", read.FR, given.FR(), QStringLiteral("les objectifs du projet (type de route et classe de trafic)"));
+  require("FR", read.FR, given.FR(), QStringLiteral("les objectifs du projet (type de route et classe de trafic)"),
+          Kept::Single, true);
   const QString last =
       given.NbLayers() > 0 ? QString::fromStdString(given.Layer(given.NbLayers()).Material()) : QString();
   QString soil = last.isEmpty() ? QStringLiteral("la structure, sans sol,")

@@ -471,11 +471,23 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
         XmlSectionFail(QStringLiteral("La date « %1 » de la mesure %2 n'est pas une date.").arg(date).arg(row));
       m[0] = *parsed;
     }
-    const char* numbers[2] = {"Gel", "Soulevement"};
+    // A depth and a heave are measured from the surface: the measurement grid takes no
+    // negative number, and neither does its file.
+    const struct {
+      const char* attribute;
+      const char* what;
+    } numbers[2] = {{"Gel", "La profondeur de gel mesurée"}, {"Soulevement", "Le soulèvement mesuré"}};
     for (int c = 0; c < 2; ++c) {
-      const QString t = measure.TextOr(name(numbers[c]), QString());
+      const QString t = measure.TextOr(name(numbers[c].attribute), QString());
       if (t.isEmpty()) continue;
-      m[static_cast<std::size_t>(c) + 1] = ssr::AdmissibleHeaveFromSingle(measure.ToSingle(t, name(numbers[c])));
+      const float value = measure.ToSingle(t, name(numbers[c].attribute));
+      if (value < 0.0f)
+        XmlSectionFail(QStringLiteral("%1 « %2 » de la mesure %3 vaut %4 m : la grille des mesures ne prend aucun "
+                                      "nombre négatif.")
+                           .arg(QString::fromUtf8(numbers[c].what), name(numbers[c].attribute))
+                           .arg(row)
+                           .arg(t.trimmed()));
+      m[static_cast<std::size_t>(c) + 1] = ssr::AdmissibleHeaveFromSingle(value);
     }
     measures.push_back(m);
   }

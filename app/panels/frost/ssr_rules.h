@@ -37,7 +37,7 @@ inline constexpr controls::ValueRule kRules[] = {
     {.name = "hadmis", .min = Cryomod::kAdmissibleHeaveMin, .max = Cryomod::kAdmissibleHeaveMax, .optional = true},
     // A layer's dry density, t/m³ (udnMVsec), and its water content as a fraction (udnFrEau
     // shows it in %).
-    {.name = "MVsec", .min = 0.001, .max = 10.0},
+    {.name = "MVsec", .min = Cryomod::kDryDensityMin, .max = Cryomod::kDryDensityMax},
     {.name = "FrEau", .min = 0.0, .max = 1.0},
     // The floor of a layer's latent heat, Wh/m³ (behind nmbLf): any positive number, as
     // the materials' grid takes it (a single, as the layer keeps it).

@@ -256,11 +256,10 @@ void ctlObjectives::BuildTraficClassList() {
     const QString code = rows.Value(r, QStringLiteral("ClasseDJMA")).toString();
     const QVariant low = rows.Value(r, QStringLiteral("DJMAMin"));
     const QVariant high = rows.Value(r, QStringLiteral("DJMAMax"));
-    // A row whose bounds are no class bounds could never be found again by its key: it is
-    // not offered, and the user is told which.
-    QStringList problems;
-    for (const auto& [column, value] : {std::pair{"DJMAMin", low}, std::pair{"DJMAMax", high}})
-      if (const auto problem = objtexts::ClassBoundProblem(column, value)) problems << *problem;
+    // A row whose bounds are no class bounds could never be found again by its key, and
+    // one whose reliability the design cannot take would be computed as another: it is not
+    // offered, and the user is told which.
+    const QStringList problems = objtexts::ClassRowProblems(low, high, rows.Value(r, QStringLiteral("R")));
     if (!problems.isEmpty()) {
       refused << QStringLiteral("« %1 » : %2").arg(code.trimmed(), problems.join(QStringLiteral(" ; ")));
       continue;

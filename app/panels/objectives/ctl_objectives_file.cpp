@@ -24,14 +24,15 @@ constexpr double kMillion = 1000000.0;
 
 QVariant YesNo(bool value) { return QVariant(value ? -1 : 0); }
 
-/// The class rows of `rows` that a class can be: a row whose bounds no class can have,
-/// which the user's database may hold, is never offered, and a file that carried it would
-/// be refused.
+/// The class rows of `rows` that a class can be: a row that is no class (its bounds, its
+/// reliability), which the user's database may hold, is never offered, and a file that
+/// carried it would be refused.
 core::RowSet UsableClassRows(const core::RowSet& rows) {
   core::RowSet usable(rows.Columns());
   for (int r = 0; r < rows.RowCount(); ++r) {
-    if (objtexts::ClassBoundProblem("DJMAMin", rows.Value(r, QStringLiteral("DJMAMin"))) ||
-        objtexts::ClassBoundProblem("DJMAMax", rows.Value(r, QStringLiteral("DJMAMax"))))
+    if (!objtexts::ClassRowProblems(rows.Value(r, QStringLiteral("DJMAMin")), rows.Value(r, QStringLiteral("DJMAMax")),
+                                    rows.Value(r, QStringLiteral("R")))
+             .isEmpty())
       continue;
     QVariantList values;
     for (int c = 0; c < rows.Columns().size(); ++c) values << rows.Value(r, c);

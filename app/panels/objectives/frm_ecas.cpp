@@ -708,7 +708,12 @@ bool frmECAS::HasTraficTypes(std::int16_t RoadType) {
 }
 
 bool frmECAS::HasTraficObjectives(std::int16_t RoadType, std::int16_t TraficType) {
-  return !core::SelectTrafficObjectives(m_Conn, m_ProjectId, RoadType, TraficType, 0.0f).IsEmpty();
+  // A type the list offers is one the user could have chosen, whatever its rows give for
+  // a share: a project that keeps it opens with it, and saves as it was saved.
+  const core::RowSet types = core::SelectTrafficTypes(m_Conn, m_ProjectId, RoadType);
+  for (int r = 0; r < types.RowCount(); ++r)
+    if (types.Value(r, QStringLiteral("T1_TypeTrafic")).toInt() == TraficType) return true;
+  return false;
 }
 
 void frmECAS::LoadTruckTypes() {

@@ -219,6 +219,8 @@ class frmECAS : public QWidget {
   void SelectDefaultTraficType();
   void LookupDefaultTF();
   bool HasTraficTypes(std::int16_t RoadType);
+  /// Whether the road type's list of heavy-traffic types offers `TraficType`: it has at
+  /// least one row of ObjectifsTrafic<n>, whether or not a share has a default factor.
   bool HasTraficObjectives(std::int16_t RoadType, std::int16_t TraficType);
   void LoadTruckTypes();
   void AddTruckTypeRow(int i);

@@ -173,9 +173,10 @@ bool frmECAS::ApplySection(const ToolSection& section) {
           SelectDefaultTraficType();
           LookupDefaultTF();
         } else if (m_TraficType && m_ECASTool->OptTF() == 1) {
-          // The file's heavy-traffic type, whose default factor the project uses, has none
-          // in this database: the window takes the factor as it would with no type chosen,
-          // and says so rather than keep the file's factor under no type.
+          // The file's heavy-traffic type, whose default factor the project uses, is none
+          // this database offers the road type (it has no row of factors at all): the
+          // window takes the factor as it would with no type chosen, and says so rather
+          // than keep the file's factor under no type.
           const std::int16_t missing = *m_TraficType;
           m_TraficType.reset();
           SelectDefaultTraficType();

@@ -28,6 +28,10 @@ inline constexpr controls::ValueRule kObjectivesRules[] = {
     // A standard deviation So: the AASHTO panel's box takes 0 to 1 (real ones lie near
     // 0.45).
     {"So", 0.0, 1.0},
+    // A reliability R, as a fraction: the AASHTO panel's box shows it in percent to one
+    // decimal, 50 to 99.9 %. Beyond, the design would find no normal deviate for it and
+    // compute as if it were 50 %.
+    {"R", 0.5, 0.999},
     // A road-type factor FR of the frost protection: the delivered table gives 0.75 to 1;
     // ten times the protection a road needs is far beyond any road, and its thicknesses
     // can still be computed and shown.

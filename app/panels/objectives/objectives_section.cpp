@@ -91,7 +91,9 @@ Objectives ReadSelection(const QDomElement& selection, Objectives o) {
   o.setHRO(r.Boolean(QStringLiteral("HRO")));
   o.setPSIf(within("PSIf", "SNG", kServiceabilityMin, kServiceabilityMax));
   o.setPSIi(within("PSIi", "SNG", kServiceabilityMin, kServiceabilityMax));
-  o.setR(value("R", "SNG"));
+  // A reliability the AASHTO box cannot show, for which the design would find no normal
+  // deviate and compute as if it were 50 %.
+  o.setR(within("R", "SNG", ObjectivesRule("R").min, ObjectivesRule("R").max));
   o.setRoadTypeName(value("NomTypeRoute", "STR").toString());
   o.setSo(within("So", "SNG", ObjectivesRule("So").min, kStandardDeviationMax));
   o.setTraficClassName(value("NomClasseTrafic", "STR").toString());
@@ -337,18 +339,21 @@ bool LoadSection(const QDomDocument& doc, const Objectives& current, Section& se
                                     .arg(ErrorDescriptionText(e)));
           }
           // The rows join the project's by their bounds, and a class is found again by
-          // them: bounds that no class can have are refused here, named.
+          // them: bounds that no class can have are refused here, named, and so is a
+          // reliability the design cannot take. The program never writes such a row.
           const core::RowSet& rowset = *read.roadObjectives;
+          const auto column = [&rowset](int row, const char* name) {
+            return rowset.FieldExists(QLatin1String(name)) ? rowset.Value(row, QLatin1String(name)) : QVariant();
+          };
           for (int row = 0; row < rowset.RowCount(); ++row) {
-            for (const char* column : {"DJMAMin", "DJMAMax"}) {
-              if (!rowset.FieldExists(QLatin1String(column))) continue;
-              if (const auto problem = objtexts::ClassBoundProblem(column, rowset.Value(row, QLatin1String(column))))
-                throw FileReadError(QStringLiteral("La ligne %1 de l'élément « Objectifs/ObjectifsRouteRS/RS » "
-                                                   "(classe « %2 ») ne peut être lue : %3.")
-                                        .arg(row + 1)
-                                        .arg(rowset.Value(row, QStringLiteral("ClasseDJMA")).toString().trimmed(),
-                                             *problem));
-            }
+            const QStringList problems =
+                objtexts::ClassRowProblems(column(row, "DJMAMin"), column(row, "DJMAMax"), column(row, "R"));
+            if (!problems.isEmpty())
+              throw FileReadError(QStringLiteral("La ligne %1 de l'élément « Objectifs/ObjectifsRouteRS/RS » "
+                                                 "(classe « %2 ») ne peut être lue : %3.")
+                                      .arg(row + 1)
+                                      .arg(column(row, "ClasseDJMA").toString().trimmed(),
+                                           problems.join(QStringLiteral(" ; "))));
           }
         }
         return true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/single.h"
 #include "core/model/objectives.h"
 #include "core/widgets/strings.h"
 #include "cryomod/design_rules.h"
@@ -54,6 +55,27 @@ std::optional<QString> ClassBoundProblem(const char* column, const QVariant& val
       .arg(QLatin1String(column), n ? QLocale().toString(*n, 'g', 15) : value.toString());
 }
 
+QStringList ClassRowProblems(const QVariant& djmaMin, const QVariant& djmaMax, const QVariant& R) {
+  QStringList problems;
+  for (const auto& [column, value] : {std::pair{"DJMAMin", djmaMin}, std::pair{"DJMAMax", djmaMax}})
+    if (const auto problem = ClassBoundProblem(column, value)) problems << *problem;
+  // Bounds the other way round make a class no traffic falls in ("entre 9000 et 5000").
+  if (problems.isEmpty()) {
+    const std::optional<qlonglong> low = Bound(djmaMin), high = Bound(djmaMax);
+    if (low && high && *low > *high)
+      problems << QStringLiteral("DJMAMin (%1) dépasse DJMAMax (%2)").arg(*low).arg(*high);
+  }
+  // The design would find no normal deviate for a reliability beyond the box's, and
+  // compute as if it were 50 %.
+  const controls::ValueRule& reliability = objectives::ObjectivesRule("R");
+  if (const std::optional<double> r = objectives::NumberIfAny(R); r && !reliability.Keeps(*r))
+    problems << QStringLiteral("la fiabilité R (%1) doit être de %2 à %3, de %4 à %5 %")
+                    .arg(QLocale().toString(*r, 'g', 15), QLocale().toString(reliability.min),
+                         QLocale().toString(reliability.max), QLocale().toString(reliability.min * 100.0),
+                         QLocale().toString(reliability.max * 100.0));
+  return problems;
+}
+
 std::optional<QString> ClassColumnProblem(const char* column, const QVariant& value) {
   if (objectives::IsEmptyValue(value) || objectives::NumberIfAny(value)) return std::nullopt;
   return QStringLiteral("%1 « %2 » n'est pas un nombre").arg(QLatin1String(column), value.toString());
@@ -62,7 +84,7 @@ std::optional<QString> ClassColumnProblem(const char* column, const QVariant& va
 QString ClassesNotOfferedText(const QString& roadTypeName, const QStringList& problems) {
   return QStringLiteral(
              "La table des objectifs de la base de données donne à des classes de trafic du type de route « %1 » des "
-             "bornes qu'aucune classe ne peut avoir :\n\n%2\n\nCes classes ne sont pas offertes : corrigez la base "
+             "valeurs qu'aucune classe ne peut avoir :\n\n%2\n\nCes classes ne sont pas offertes : corrigez la base "
              "de données.")
       .arg(roadTypeName, problems.join(QLatin1Char('\n')));
 }
@@ -74,8 +96,10 @@ QString RefusedObjectivesReason(const Objectives& o) {
     return static_cast<double>(value) >= low && static_cast<double>(value) <= high;
   };
   QStringList reasons;
-  if (R && !(*R >= 0.5f && *R < 1.0f))
-    reasons << QStringLiteral("la fiabilité R (%1) doit être d'au moins 0,5 et inférieure à 1").arg(Number(*R));
+  const controls::ValueRule& reliability = objectives::ObjectivesRule("R");
+  if (R && !reliability.Keeps(base::ShortestDouble(*R)))
+    reasons << QStringLiteral("la fiabilité R (%1) doit être de %2 à %3")
+                   .arg(Number(*R), QLocale().toString(reliability.min), QLocale().toString(reliability.max));
   for (const auto& [name, value] : {std::pair{"PSIi", PSIi}, std::pair{"PSIf", PSIf}}) {
     if (value && !within(*value, objectives::kServiceabilityMin, objectives::kServiceabilityMax))
       reasons << QStringLiteral("l'indice de viabilité %1 (%2) doit être de %3 à %4")

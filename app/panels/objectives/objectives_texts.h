@@ -49,14 +49,21 @@ std::optional<ClassItem> TraficClassItem(const QString& code, const QVariant& dj
 /// (0 to 2 147 483 647), which a class's key can name and its row be found again by.
 std::optional<QString> ClassBoundProblem(const char* column, const QVariant& value);
 
+/// What makes a class row no class, in French and naming each value: a bound that no class
+/// can have (ClassBoundProblem), a DJMAMin above the row's DJMAMax, a reliability R beyond
+/// what the AASHTO panel's box takes (0.5 to 0.999). Empty for a row a class can be; an
+/// empty value is no problem here.
+QStringList ClassRowProblems(const QVariant& djmaMin, const QVariant& djmaMax, const QVariant& R);
+
 /// Why a class row's value `column` that the objectives take is no number (a text another
 /// program left in the database), or nothing.
 std::optional<QString> ClassColumnProblem(const char* column, const QVariant& value);
 
-/// The message of classes of a road type not offered, their bounds being no class bounds.
+/// The message of classes of a road type not offered, their rows being no class
+/// (ClassRowProblems).
 QString ClassesNotOfferedText(const QString& roadTypeName, const QStringList& problems);
 
-/// Why the modules would refuse the objectives of `o` (reliability from 0.5 to below 1,
+/// Why the modules would refuse the objectives of `o` (reliability from 0.5 to 0.999,
 /// PSIi and PSIf from 0 to 5 with PSIi above PSIf, So from 0 to 1, FR from 0 to 10, a
 /// speed of 25 to 100 km/h, an admissible heave of 0.001 to 1000 m), or the life-span box
 /// would (a design life of 1 to 100 years); empty when they would take them. Empty values

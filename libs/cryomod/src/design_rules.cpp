@@ -3,7 +3,10 @@
 #include "base/checked.h"
 #include "base/rounding.h"
 #include "base/single.h"
+#include "base/error.h"
+#include "clivane/climate_data.h"
 #include "cryomod/ssr.h"
+#include "sim_driver.h"
 
 namespace Cryomod {
 
@@ -22,6 +25,16 @@ void ApplySimulationDefaults(SSR& ssr) {
   ssr.setUseHeaveInZeff(D::UseHeaveInZeff);
   ssr.setUseDifusivity(D::UseDifusivity);
   ssr.setUseIteration(D::UseIteration);
+}
+
+bool FrostStartDatable(const Clivane::ClimateData& climate) {
+  // The run times its winter exactly so: a date it cannot form ends the run.
+  try {
+    sim::FrostStartOffset(climate, climate.IGS());
+    return true;
+  } catch (const base::Error&) {
+    return false;
+  }
 }
 
 float Porosity(float MVsec, float MVsolides, float Vbe, double MVbitume) {

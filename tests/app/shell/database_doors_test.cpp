@@ -284,6 +284,20 @@ const Door kDoors[] = {
     DatabaseColumn("database water content 1e30", "FrEauInitial", "1e30", {"MR-5", "FrEauInitial", "1E+30", "1"}),
     DatabaseColumn("database frozen conductivity of the stored model empty", "OptKf", "0",
                    {"MR-5", "Kf", "OptKf"}),
+    // A dry density beyond the frost simulation's box, where the material's dense solids
+    // let the grid take it: no layer takes it, as no project file would.
+    {"database dry density 12 of dense solids",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE Materiaux SET MVsolidesMax = 25, MVsolidesInitial = 20, MVsecInitial = 12 "
+                                    "WHERE Cle = 'MR-5'"));
+       w.SaveCloseAndReopen();
+       w.ChooseMaterial(4, QStringLiteral("MR-5"));
+       return QString();
+     },
+     {"MR-5", "MVsecInitial", "12", "de 0,001 à 10 t/m³"},
+     [](WorkedProject& w) {
+       EXPECT_EQ(Widgets(w.Editor()).cboMaterial[4]->currentText(), w.MaterialName(QStringLiteral("MG-112")));
+     }},
     DatabaseRestored("database solids density restored", "MG-20", "MVsolidesInitial", "1e30",
                      {"La couche 3 : ", "MG-20", "MVsolidesInitial", "1E+30", "MVsolidesMax"}),
     DatabaseRestored("database bitumen content restored", "GB-20", "VbeInitial", "1e30",
@@ -354,6 +368,33 @@ const Door kDoors[] = {
        EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("inférieur à 20000")), -1);
        EXPECT_GE(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("entre 20000 et 50000")), 0);
      }},
+    // Nor is a class whose bounds go the other way round, or whose reliability the AASHTO
+    // box cannot show (the design would compute it as 50 %).
+    {"database class DJMAMin above DJMAMax",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ObjectifsRoute SET DJMAMin = 60000 WHERE TypeRoute = 1 AND "
+                                    "ClasseDJMA = 'eq'"));
+       w.SaveCloseAndReopen();
+       ChooseText(w.ObjectivesCtl()->cboRoadType, QStringLiteral("Autoroute"));
+       return QString();
+     },
+     {"Autoroute", "DJMAMin (60000) dépasse DJMAMax (50000)"},
+     [](WorkedProject& w) {
+       EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("entre 60000 et 50000")), -1);
+       EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->count(), 2);
+     }},
+    {"database class R 0.99999",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE ObjectifsRoute SET R = 0.99999 WHERE TypeRoute = 1 AND ClasseDJMA = 'eq'"));
+       w.SaveCloseAndReopen();
+       ChooseText(w.ObjectivesCtl()->cboRoadType, QStringLiteral("Autoroute"));
+       return QString();
+     },
+     {"Autoroute", "la fiabilité R (0,99999)", "0,999"},
+     [](WorkedProject& w) {
+       EXPECT_EQ(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("entre 20000 et 50000")), -1);
+       EXPECT_GE(w.ObjectivesCtl()->cboTraficClass->findText(QStringLiteral("inférieur à 20000")), 0);
+     }},
     // A truck factor missing from the user's database, as one beyond its bounds: named,
     // and the type computes on the 0 its row shows.
     BusFactor("database truck type factor empty", "''", {"Autobus", "TF vide"}),
@@ -394,6 +435,24 @@ const Door kDoors[] = {
        EXPECT_FALSE(traffic->Tool()->TF());
        EXPECT_EQ(traffic->cboTraficType->currentText(), QStringLiteral("Rural"));
      }},
+    // A heavy-traffic type the database offers without any share bound: no default factor
+    // for the share typed, said, and the project keeps its type, opened again as saved.
+    {"database heavy-traffic type without share bounds",
+     [](WorkedProject& w) {
+       InDatabase(w,
+                  QStringLiteral("UPDATE ObjectifsTrafic SET FractVLMax = NULL WHERE TypeRoute = 2 AND TypeTrafic = 2"));
+       frmECAS* traffic = StartTraffic(w);
+       Type(traffic->nmbFractVL, QStringLiteral("12"));
+       ChooseText(traffic->cboTraficType, QStringLiteral("Rural"));
+       Click(traffic->cmdOK);
+       return QString();
+     },
+     {"Aucun coefficient d'agressivité par défaut", "12,0 %"},
+     [](WorkedProject& w) {
+       frmECAS* traffic = w.ObjectivesCtl()->TrafficWindow();
+       EXPECT_FALSE(traffic->Tool()->TF());
+       EXPECT_EQ(traffic->cboTraficType->currentText(), QStringLiteral("Rural"));
+     }},
     FileRow("material rows unit cost 1e30", "GB-20", "CoutUnitaire", "1e30", {"GB-20", "CoutUnitaire", "1E+30"}),
     FileRow("material rows unit cost -5", "GB-20", "CoutUnitaire", "-5", {"GB-20", "CoutUnitaire", "-5"}),
     FileRow("material rows K1 of an asphalt", "ESG-14", "K1", "1000", {"ESG-14", "K1 = 1000", "AASHTO"}),
@@ -422,6 +481,22 @@ const Door kDoors[] = {
     TypedRow("typed K2 1e30 of a K-theta material", kModulusFields, "MG-20", "K2", "1E30", {"K1·theta^K2"}),
     TypedRow("typed smallest modulus 0", kModulusFields, "MG-20", "MRmin", "0", {"dépasser 0"}),
     TypedRow("typed heat capacity 0", "Cms", "SOL-SM", "Cms", "0", {"dépasser 0"}),
+    // Limits moved in the parameter editor move the layer's with them, and its thickness
+    // within them: the project saves a file that opens as it was.
+    {"typed largest thickness below the layer's",
+     [](WorkedProject& w) {
+       TypeInParameterEditor(w, QStringLiteral("Hmin,HInitial,Hmax,Hincrement"), QStringLiteral("MG-20"),
+                             QStringLiteral("HInitial"), QStringLiteral("200"));
+       TypeInParameterEditor(w, QStringLiteral("Hmin,HInitial,Hmax,Hincrement"), QStringLiteral("MG-20"),
+                             QStringLiteral("HMax"), QStringLiteral("200"));
+       return QString();
+     },
+     {},
+     [](WorkedProject& w) {
+       EXPECT_EQ(Widgets(w.Editor()).udnH[3]->Max().toDouble(), 200.0);
+       EXPECT_EQ(Widgets(w.Editor()).udnH[3]->Value().toDouble(), 200.0);
+       EXPECT_EQ(typedReasons.join(QString()).toStdString(), "");
+     }},
     {"typed truck factor 150",
      [](WorkedProject& w) {
        frmECAS* traffic = StartTraffic(w);

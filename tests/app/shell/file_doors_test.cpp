@@ -262,6 +262,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {"« hadmis » (0 m)", "0,001"}},
         DoorCase{"Gel2005 hadmis 0.0412345678", Door::ProjectFile, {{"Gel2005/hadmis", nullptr, "0.0412345678"}},
                  nullptr, {}, [](frmProject& w) { EXPECT_EQ(Frost(w)->hadmis(), 0.041234568); }},
+        // The structure's layers: limits of their own are their materials' (MG-20 gives
+        // 150 to 450 mm), and the dry density keeps the rule of its box, whichever copies
+        // of the layer give it.
+        DoorCase{"Projet CH3 HMin 450 HMax 150", Door::ProjectFile,
+                 {{"Projet/Couches/CH3", "HMin", "450"}, {"Projet/Couches/CH3", "HMax", "150"}}, nullptr,
+                 {"La couche 3 (Couches/CH3)", "HMin de 450 mm", "HMax de 150 mm"}},
+        DoorCase{"Projet CH3 HMax 300", Door::ProjectFile, {{"Projet/Couches/CH3", "HMax", "300"}}, nullptr,
+                 {"HMax de la couche 3 (Couches/CH3) vaut 300 mm", "« MG-20 » lui donne 450 mm"}},
+        DoorCase{"Projet CH3 HMin 100", Door::ProjectFile, {{"Projet/Couches/CH3", "HMin", "100"}}, nullptr,
+                 {"HMin de la couche 3 (Couches/CH3) vaut 100 mm", "« MG-20 » lui donne 150 mm"}},
+        DoorCase{"Projet CH3 MVsec 10.001", Door::ProjectFile,
+                 {{"Projet/Couches/CH3", "MVsec", "10.001"},
+                  {"Gel2005/Couches/CH3", "MVsec", "10.001"},
+                  {"AASHTO1993/Couches/CH3", "MVsec", "10.001"}},
+                 nullptr, {"« 10.001 »", "MVsec de la couche 3 (Couches/CH3)", "de 0,001 à 10 t/m³"}},
+        DoorCase{"Projet CH3 MVsec 0.0009", Door::ProjectFile,
+                 {{"Projet/Couches/CH3", "MVsec", "0.0009"},
+                  {"Gel2005/Couches/CH3", "MVsec", "0.0009"},
+                  {"AASHTO1993/Couches/CH3", "MVsec", "0.0009"}},
+                 nullptr, {"« 0.0009 »", "MVsec de la couche 3 (Couches/CH3)"}},
         // The AASHTO design's layers: the structure's thickness, dry density and water
         // content; coefficients it can calculate.
         DoorCase{"AASHTO1993 CH3 H 400", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "H", "400"}}, nullptr,
@@ -333,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Gel1994 IGN 2000", Door::ProjectFile, {{"Gel1994/IGN", nullptr, "2000"}}, nullptr,
                  {"IGN = « 2000 »", "le climat du projet", "153,3"}},
         DoorCase{"Gel1994 FR 0.8", Door::ProjectFile, {{"Gel1994/FR", nullptr, "0.8"}}, nullptr,
-                 {"FR = « 0.8 »", "les objectifs du projet", "0,95"}},
+                 {"FR = « 0.8 »", "les objectifs du projet (type de route et classe de trafic) lui donnent 0,95"}},
         DoorCase{"Gel1994 FS 1", Door::ProjectFile, {{"Gel1994/FS", nullptr, "1"}}, nullptr,
                  {"FS = « 1 »", "« SOL-SM »", "0,7"}},
         // The climate: the boxes of the normal freezing index and of its deviation.
@@ -364,6 +384,10 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Climat Tma 1e30", Door::ProjectFile, {{"Climat/Tma", nullptr, "1e30"}}, nullptr, {"Tma = 1e+30"}},
         DoorCase{"Climat DateDebutGel year 1", Door::ProjectFile, {{"Climat/DateDebutGel", nullptr, "0001-01-01"}},
                  nullptr, {"« DateDebutGel »", "0001-01-01"}},
+        DoorCase{"Climat DateDebutTa January of year 100", Door::ProjectFile,
+                 {{"Climat/DateDebutTa", nullptr, "0100-01-15"}}, nullptr, {"« DateDebutTa »", "0100-01-15"}},
+        DoorCase{"Climat table winter without intervals", Door::ProjectFile,
+                 {{"Climat/OptTa", nullptr, "2"}, {"Climat/CLM", nullptr, ""}}, nullptr, {"« CLM »"}},
         DoorCase{"Climat Donnee dt -1", Door::ProjectFile, {{"Climat/CLM/Donnee", "dt", "-1"}}, nullptr,
                  {"dt = -1"}},
         // The asphalt's temperature of the climate is the one the AASHTO design takes.
@@ -440,6 +464,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Objectifs/Selection/FR", "1E+30"}},
         DoorCase{"Objectifs So 1e30", Door::ProjectFile, {{"Objectifs/Selection/So", nullptr, "1e30"}}, nullptr,
                  {"Objectifs/Selection/So", "1E+30"}},
+        // The reliability, as the AASHTO box shows it (50 to 99.9 %): beyond, the design
+        // would compute as if it were 50 %.
+        DoorCase{"Objectifs R 0.99999", Door::ProjectFile, {{"Objectifs/Selection/R", nullptr, "0.99999"}}, nullptr,
+                 {"Objectifs/Selection/R", "0,99999", "0,999"}},
+        DoorCase{"Objectifs R 0.4999", Door::ProjectFile, {{"Objectifs/Selection/R", nullptr, "0.4999"}}, nullptr,
+                 {"Objectifs/Selection/R", "0,4999"}},
+        DoorCase{"Objectifs R 0.999", Door::ProjectFile,
+                 {{"Objectifs/Selection/R", nullptr, "0.999"}, {"AASHTO1993/R", nullptr, "0.999"}}, nullptr, {},
+                 [](frmProject& w) {
+                   EXPECT_EQ(Widgets(w.ctlProject1).ctlObjectives1->ObjectivesData()->R(), 0.999f);
+                   EXPECT_EQ(Aashto(w)->Design()->R(), static_cast<double>(0.999f));
+                 }},
         DoorCase{"Objectifs Vitesse 200", Door::ProjectFile, {{"Objectifs/Selection/Vitesse", nullptr, "200"}}, nullptr,
                  {"Objectifs/Selection/Vitesse", "200"}},
         DoorCase{"Objectifs DureeVie 0", Door::ProjectFile, WithTypedTraffic({"Objectifs/Selection/DureeVie", nullptr, "0"}),

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/dates.h"
 
@@ -81,19 +82,30 @@ const char* const kRowset =
     "<z:row Cle=\"MG-20\" HMax=\"450\" K1=\"31.6\"/><z:row Cle=\"SOL-SM\" HMax=\"10000\" K1=\"40\"/>"
     "</rs:data></xml></RS>";
 
+/// The thickness limits of a layer of `material`: its material's, the file's HMax over the
+/// database's HMin.
+std::pair<QString, QString> MaterialLimits(const char* material) {
+  const std::string key = material;
+  if (key == "ESG-10") return {QStringLiteral("30"), QStringLiteral("90.5")};
+  if (key == "MG-20") return {QStringLiteral("150"), QStringLiteral("450")};
+  return {QStringLiteral("300"), QStringLiteral("10000")};
+}
+
 /// A project file of `layers` (top first, subgrade last) on database `db`.
 QByteArray SourceFile(const QString& db, const std::vector<LayerText>& layers) {
   QString materials = QStringLiteral("<Materiaux NbCH=\"%1\"").arg(layers.size());
   QString couches;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const LayerText& l = layers[i];
+    const auto [hmin, hmax] = MaterialLimits(l.material);
     materials += QStringLiteral(" CH%1=\"%2\"").arg(i + 1).arg(QLatin1String(l.material));
-    couches += QStringLiteral("<CH%1 Key=\"%1\" Materiau=\"%2\" H=\"%3\" HMin=\"30\" HMax=\"10000\" MVsec=\"%4\" "
+    couches += QStringLiteral("<CH%1 Key=\"%1\" Materiau=\"%2\" H=\"%3\" HMin=\"%8\" HMax=\"%9\" MVsec=\"%4\" "
                               "FrEau=\"%5\" Poisson=\"0.35\" CostPerUnit=\"%6\" CostUnits=\"$/tonne\" "
                               "CostFactor=\"%7\" LayerCost=\"0\"/>")
                    .arg(i + 1)
                    .arg(QLatin1String(l.material), QLatin1String(l.h), QLatin1String(l.mvsec),
-                        QLatin1String(l.frEau), QLatin1String(l.costPerUnit), QLatin1String(l.costFactor));
+                        QLatin1String(l.frEau), QLatin1String(l.costPerUnit), QLatin1String(l.costFactor), hmin,
+                        hmax);
   }
   materials += QStringLiteral(">") + QString::fromUtf8(kRowset) + QStringLiteral("</Materiaux>");
   if (layers.empty()) materials.clear();

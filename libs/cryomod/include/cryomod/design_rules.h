@@ -6,6 +6,10 @@
 
 #include "cryomod/enums.h"
 
+namespace Clivane {
+class ClimateData;
+}
+
 namespace Cryomod {
 
 class SSR;
@@ -19,6 +23,11 @@ double AdmissibleHeaveFromSingle(double value);
 /// objectives, a project file): a heave of 0 or less admits no frost at all.
 inline constexpr double kAdmissibleHeaveMin = 0.001;
 inline constexpr double kAdmissibleHeaveMax = 1000.0;
+
+/// The dry density a layer takes, t/m³, wherever it comes from (the simulation panel's
+/// box, a material's initial value, a project file); the box steps by thousandths.
+inline constexpr double kDryDensityMin = 0.001;
+inline constexpr double kDryDensityMax = 10.0;
 
 /// The latent heat of a cubic metre of water, Wh/m3. No soil's exceeds it (a cubic metre
 /// of soil holds less than a cubic metre of water): the floor a layer puts under its
@@ -44,6 +53,13 @@ struct SimulationDefaults {
 
 /// Sets the options of `ssr` to SimulationDefaults.
 void ApplySimulationDefaults(SSR& ssr);
+
+/// Whether the simulation can time the winter of `climate` (its indices calculated) from
+/// a design start of freezing: it takes that start in the year the series starts, or in
+/// the year before or after when the series starts more than half a year away from it,
+/// and a year outside the calendar (before 100, after 9999) has none. A series that starts
+/// in the first half of the year 100 is one the simulation cannot run.
+bool FrostStartDatable(const Clivane::ClimateData& climate);
 
 /// Porosity of a material of dry density `MVsec` whose solids have the density
 /// `MVsolides`, with a binder volume fraction `Vbe` of density `MVbitume` (used only when

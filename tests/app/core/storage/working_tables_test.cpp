@@ -241,7 +241,7 @@ TEST_F(WorkingTablesTest, RoadTypeAndClassLists) {
   EXPECT_EQ(SelectRoadObjectivesOfType(conn_, 4, 1).RowCount(), 3);
   const RowSet classes = SelectTrafficClassesOfRoadType(conn_, 4, 1);
   EXPECT_EQ(Column(classes, "DJMAMin"), (QStringList{"0", "1000", "5000"}));
-  EXPECT_EQ(classes.Columns(), (QStringList{"T1_TypeRoute", "ClasseDJMA", "DJMAMin", "DJMAMax"}));
+  EXPECT_EQ(classes.Columns(), (QStringList{"T1_TypeRoute", "ClasseDJMA", "DJMAMin", "DJMAMax", "R"}));
   const RowSet all = SelectAllRoadObjectives(conn_, 4);
   EXPECT_EQ(Column(all, "T1_TypeRoute"), (QStringList{"1", "1", "1", "2"}));
   EXPECT_TRUE(all.IsEditable());

@@ -148,6 +148,25 @@ TEST_F(ClimateFileTest, WinterListKeepsFileOrderNamesAndCase) {
   EXPECT_EQ(LoadHiverHeaders(Write(QStringLiteral("T.clm"), "[Climat]\nIGn=900\n")), QStringList{"Climat"});
 }
 
+// A section is found by its first header, whatever the case of its name: a name is listed
+// once, and the others of that name are told with the lines of their headers.
+TEST_F(ClimateFileTest, WintersOfTheSameNameAreListedOnceAndTold) {
+  const QString path = Write(QStringLiteral("Doubles.clm"),
+                             "[Climat]\nIGn=1000\n"
+                             "[HIVER 2001]\n"
+                             "[FDD 2001]\n"
+                             "[hiver 2001]\n"
+                             "[FDD 2002]\n"
+                             "[HIVER 2001]\n"
+                             "[FDD 2001]");
+  QStringList duplicates{QStringLiteral("du passé")};
+  EXPECT_EQ(LoadHiverHeaders(path, &duplicates), (QStringList{"Climat", "HIVER 2001", "FDD 2001", "FDD 2002"}));
+  EXPECT_EQ(duplicates, (QStringList{"[HIVER 2001] (lignes 3, 5 et 7)", "[FDD 2001] (lignes 4 et 8)"}));
+  LoadHiverHeaders(Write(QStringLiteral("Seuls.clm"), "[Climat]\nIGn=1000\n[HIVER 2001]\n[HIVER 2002]\n"),
+                   &duplicates);
+  EXPECT_TRUE(duplicates.isEmpty());
+}
+
 TEST_F(ClimateFileTest, WinterKindFollowsTheSectionName) {
   using climate_file::WinterKind;
   EXPECT_EQ(climate_file::WinterKindOf("Hiver 2001"), WinterKind::Temperatures);

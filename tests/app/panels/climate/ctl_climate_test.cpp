@@ -646,6 +646,11 @@ TEST_F(ClimatePanel, AWinterThatCannotBeImportedPutsTheListBackAndSaysWhy) {
       {"a field that is no number", "[HIVER 2001-2002]\n>Table: Températures\n>Heures\tTa\n24\tfroid\n\n", "ligne 7"},
       {"fields parted by one blank", "[HIVER 2001-2002]\n>Table: Températures\n>Heures Ta\n24 -5\n\n", "espace"},
       {"degree-days without titles", "[DJG 2001]\n>Table: DegrésJours\n30\t200\n\n", "titres"},
+      // The frost simulation times a winter from the design start of freezing of the year
+      // before, when it starts early in its year: the year 99 has none.
+      {"a winter starting on the first day of the year 100",
+       "[HIVER 0100]\nDateDebut=0100-01-01\n>Table: Températures\n>Heures\tTa\n24\t-5\n24\t-10\n\n",
+       "commence le 0100-01-01 (DateDebut) ne peut être simulé"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -666,6 +671,30 @@ TEST_F(ClimatePanel, AWinterThatCannotBeImportedPutsTheListBackAndSaysWhy) {
     EXPECT_TRUE(events_.empty());
     EXPECT_FALSE(panel.IsDirty());
   }
+}
+
+// Sections are read by name, whatever its case: a second winter of a name would be listed
+// and read as the first. It is named once, as the station loads, and listed once.
+TEST_F(ClimatePanel, WintersOfTheSameNameAreNamedAndListedOnce) {
+  ctlClimate& panel = NewPanel();
+  const QString path = Write(QStringLiteral("Station.clm"),
+                             "[Climat]\nIGn=1100\n\n"
+                             "[HIVER 2001]\nDateDebut=2001-11-01\n>Table: Températures\n>Heures\tTa\n24\t-5\n\n"
+                             "[Hiver 2001]\nDateDebut=2001-12-01\n>Table: Températures\n>Heures\tTa\n24\t-20\n\n"
+                             "[HIVER 2002]\nDateDebut=2002-11-01\n>Table: Températures\n>Heures\tTa\n24\t-7\n\n");
+  messages_.clear();
+  panel.setFileAdress(path);
+  ASSERT_NE(panel.CLMData(), nullptr);
+  EXPECT_EQ(panel.WinterList(), (QStringList{"Climat", "HIVER 2001", "HIVER 2002"}));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("[HIVER 2001] (lignes 4 et 10)")))
+      << messages_[0].text.toStdString();
+  EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("Station.clm"))) << messages_[0].text.toStdString();
+  // The winter listed is the first of its name.
+  messages_.clear();
+  Choose(panel.cboOptTa, QStringLiteral("HIVER 2001"));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(panel.CLMData()->Ta(1), -5.0f);
 }
 
 class MovedClimateFile : public ClimatePanel {

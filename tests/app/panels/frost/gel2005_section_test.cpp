@@ -445,6 +445,22 @@ INSTANTIATE_TEST_SUITE_P(
                  r.firstChildElement("Mesures").appendChild(d);
                },
                "« 15 janvier »"},
+        // A measured depth or heave is no negative number, as the measurement grid takes it.
+        Damage{"negative measured depth",
+               [](QDomElement& r) {
+                 QDomElement d = r.ownerDocument().createElement("Donnee");
+                 d.setAttribute("Gel", "-0.1");
+                 r.firstChildElement("Mesures").appendChild(d);
+               },
+               "La profondeur de gel mesurée « Gel » de la mesure 2 vaut -0.1 m"},
+        Damage{"negative measured heave",
+               [](QDomElement& r) {
+                 QDomElement d = r.ownerDocument().createElement("Donnee");
+                 d.setAttribute("Date", "2006-01-15");
+                 d.setAttribute("Soulevement", "-1e-9");
+                 r.firstChildElement("Mesures").appendChild(d);
+               },
+               "Le soulèvement mesuré « Soulevement » de la mesure 2 vaut -1e-9 m"},
         Damage{"not a layer",
                [](QDomElement& r) {
                  r.firstChildElement("Couches").appendChild(r.ownerDocument().createTextNode("texte"));

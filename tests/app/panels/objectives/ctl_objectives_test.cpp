@@ -459,12 +459,17 @@ struct Refused {
 
 TEST_F(OddClasses, ClassOfRefusedObjectivesIsTakenAsNoClass) {
   Start();
+  messages.clear();
   Choose(panel->cboRoadType, QStringLiteral("Route A"));
-  // A row of a kind no key can name is not offered.
-  EXPECT_EQ(panel->cboTraficClass->count(), 9);
+  // A row of a kind no key can name is not offered; nor is one whose reliability the
+  // AASHTO box cannot show, which the user is told of.
+  EXPECT_EQ(panel->cboTraficClass->count(), 8);
   EXPECT_EQ(panel->cboTraficClass->findText(QStringLiteral("entre 4000 et 5000")), -1);
+  EXPECT_EQ(panel->cboTraficClass->findText(QStringLiteral("inférieur à 1000")), -1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains(QStringLiteral("« lt » : la fiabilité R (1) doit être de 0,5 à 0,999")))
+      << messages[0].text.toStdString();
   const Refused cases[] = {
-      {"inférieur à 1000", "la fiabilité R"},
       {"entre 1000 et 2000", "PSIi"},
       {"entre 2000 et 3000", "la durée de vie"},
       {"entre 3000 et 4000", "So"},
@@ -704,18 +709,32 @@ TEST_F(ObjectivesPanelTest, ClassRowsOfAFileWithBoundsNoClassCanHaveAreRefusedNa
   ChooseNational();
   const std::optional<QDomDocument> doc = panel->XMLSave();
   ASSERT_TRUE(doc);
-  for (const char* bound : {"-1e30", "-1", "2000.5", "deux mille"}) {
+  const struct {
+    const char* column;
+    const char* value;
+    const char* named;  // besides the element
+  } cases[] = {
+      {"DJMAMin", "-1e30", "DJMAMin"},
+      {"DJMAMin", "-1", "DJMAMin"},
+      {"DJMAMin", "2000.5", "DJMAMin"},
+      {"DJMAMin", "deux mille", "DJMAMin"},
+      // Bounds the other way round: "entre 9000 et 5000" is no class.
+      {"DJMAMax", "4999", "DJMAMin (5000) dépasse DJMAMax (4999)"},
+      // A reliability the AASHTO box cannot show, which the program never writes.
+      {"R", "0.99999", "la fiabilité R (0,99999)"},
+  };
+  for (const auto& c : cases) {
     QDomDocument damaged = Reparsed(*doc);
     const QDomElement recordset = XmlSelectSingleNode(damaged, "Objectifs/ObjectifsRouteRS/RS/*").toElement();
     const QDomElement data = recordset.firstChildElement().nextSiblingElement();  // after the schema
     for (QDomElement row = data.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
-      if (row.attribute("DJMAMin") == "5000") row.setAttribute("DJMAMin", bound);
+      if (row.attribute("DJMAMin") == "5000") row.setAttribute(c.column, c.value);
     messages.clear();
     ctlObjectives* reopened = Make();
-    EXPECT_FALSE(reopened->XMLLoad(conn, kWindow + 1, damaged, QStringLiteral("1.0"))) << bound;
-    ASSERT_EQ(messages.size(), 1u) << bound;
+    EXPECT_FALSE(reopened->XMLLoad(conn, kWindow + 1, damaged, QStringLiteral("1.0"))) << c.value;
+    ASSERT_EQ(messages.size(), 1u) << c.value;
     EXPECT_TRUE(messages[0].text.contains("Objectifs/ObjectifsRouteRS")) << messages[0].text.toStdString();
-    EXPECT_TRUE(messages[0].text.contains("DJMAMin")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(c.named))) << messages[0].text.toStdString();
   }
 }
 
@@ -759,8 +778,12 @@ TEST_F(ObjectivesPanelTest, FileSelectionValuesAreCheckedAsTheBoxesAndMethodsWou
       // them.
       {"PSIi", "5.5", false, "Objectifs/Selection/PSIi"},
       {"PSIf", "-1", false, "Objectifs/Selection/PSIf"},
+      // The reliability the AASHTO box shows, 50 to 99.9 %: beyond, the design would
+      // compute as if it were 50 %.
+      {"R", "1.5", false, "Objectifs/Selection/R"},
+      {"R", "0.99999", false, "Objectifs/Selection/R"},
+      {"R", "0.999", true, nullptr},
       // Objectives the design methods would refuse open as no class, with a message.
-      {"R", "1.5", true, "la fiabilité R"},
       {"PSIf", "4.5", true, "PSIi"},
       // A class whose row neither the database nor the file holds.
       {"ClasseTrafic", "eq2000to4000", true, "« eq2000to4000 » de l'élément « Objectifs/Selection/ClasseTrafic »"},
