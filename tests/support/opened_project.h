@@ -6,22 +6,29 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/panels/frost/ssr_widgets.h"
 #include "clivane/climate_data.h"
 #include "core/model/objectives.h"
+#include "core/model/typed_values.h"
+#include "core/storage/database.h"
+#include "core/storage/working_tables.h"
 #include "cryomod/ssr.h"
 #include "cryomod/ssr_data.h"
 #include "flexura/aashto.h"
 #include "flexura/aashto_layer.h"
+#include "flexura/mod_aashto.h"
 #include "panels/climate/ctl_climate.h"
+#include "panels/design/aashto_rules.h"
 #include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/ctl_gelvrx_ui.h"
 #include "panels/frost/ctl_ssr_ui.h"
 #include "panels/objectives/ctl_objectives.h"
 #include "project/ctl_project.h"
+#include "project/module_panels.h"
 #include "shell/frm_project.h"
 #include "support/project_widgets.h"
 
@@ -39,6 +46,45 @@ inline ctlClimate* Climate(const frmProject& w) {
 }
 inline ctlObjectives* Goals(const frmProject& w) {
   return dynamic_cast<ctlObjectives*>(Widgets(w.ctlProject1).ctlObjectives1);
+}
+
+/// Every copy a module keeps of its layers' materials is the material's row in the
+/// project's working table: each column the module reads that it says its layer keeps
+/// (MaterialColumns) has its copy (MaterialCopy), equal to the row's value (or to what the
+/// module takes for an empty cell), compared as a single.
+inline void ExpectCopiesOfTheMaterials(const frmProject& w) {
+  const ProjectWidgets editor(*w.ctlProject1);
+  const QString table = core::WorkingTableName(QStringLiteral("Materiaux"), w.ProjectId());
+  ctlAASHTOui* aashto = Aashto(w);
+  ctlSSRui* frost = Frost(w);
+  ctlGelVRXui* protection = Protection(w);
+  // Each module, and whether it holds a layer on a row (a method may leave a material out).
+  const std::pair<ModulePanel*, std::function<bool(std::int16_t)>> modules[] = {
+      {aashto, [aashto](std::int16_t row) { return aashto->H(row).has_value(); }},
+      {frost, [frost](std::int16_t row) { return frost->H(row).has_value(); }},
+      {protection, [protection](std::int16_t row) { return protection->H(row).has_value(); }},
+  };
+  for (std::int16_t row = 1; row <= ProjectWidgets::kRows; ++row) {
+    const QString name = editor.cboMaterial[static_cast<std::size_t>(row)]->currentText();
+    if (name.isEmpty()) continue;
+    const core::RowSet material = core::SelectRows(w.Connection(), table, QStringLiteral("Materiau"), name);
+    ASSERT_EQ(material.RowCount(), 1) << name.toStdString();
+    for (const auto& [module, holds] : modules) {
+      if (!module->Activated() || !holds(row)) continue;
+      for (const MaterialColumn& column : module->MaterialColumns(material)) {
+        if (!column.kept || !column.number) continue;
+        const QString columnName = QString::fromLatin1(column.name);
+        SCOPED_TRACE(module->objectName().toStdString() + ", row " + std::to_string(row) + " (" +
+                     name.toStdString() + "), column " + column.name);
+        const std::optional<double> copy = module->MaterialCopy(row, columnName);
+        ASSERT_TRUE(copy) << "the module reads the column, says its layer keeps it, and keeps no copy of it";
+        const QVariant stored = material.Value(0, columnName);
+        if (HasNoValue(stored) && column.ifEmpty != MaterialColumn::IfEmpty::Default) continue;
+        const double source = HasNoValue(stored) ? column.whenEmpty : stored.toDouble();
+        EXPECT_EQ(static_cast<float>(*copy), static_cast<float>(source)) << *copy << " for " << source;
+      }
+    }
+  }
 }
 
 /// The opened project computes on what its windows show: every row's thickness as the
@@ -91,6 +137,13 @@ inline void ExpectComputedAsShown(const frmProject& w) {
   }
   if (const Flexura::AASHTO* design = aashto->Design()) {
     EXPECT_EQ(design->ECAS(), objectives.ECAS());
+    // A reliability its box holds (a single, as the design keeps it), and its normal deviate.
+    if (design->R()) {
+      const float r = static_cast<float>(*design->R());
+      const controls::ValueRule& rule = aashto::Rule("R");
+      EXPECT_TRUE(r >= static_cast<float>(rule.min) && r <= static_cast<float>(rule.max)) << r;
+      EXPECT_EQ(design->ZR(), Flexura::ReliabilityToZR(static_cast<float>(*design->R())));
+    }
     // The deviation is the design's own box's (the objectives give it a start, which the
     // user may change): held to that box.
     if (design->So()) {
@@ -101,6 +154,7 @@ inline void ExpectComputedAsShown(const frmProject& w) {
       EXPECT_TRUE(finite(layer.MR()) && finite(layer.SN()) && finite(layer.W18())) << "AASHTO layer " << k;
     }
   }
+  ExpectCopiesOfTheMaterials(w);
   // An admissible heave that is not given leaves its box empty.
   if (frost->hadmis()) {
     EXPECT_EQ(frostBoxes.nmbhadmis->Value().toDouble(), *frost->hadmis());

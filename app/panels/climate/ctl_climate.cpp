@@ -15,11 +15,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "base/dates.h"
@@ -726,7 +728,7 @@ void ctlClimate::setFileAdress(const QString& path) {
     record->Default().setPeriod(defaultPeriod_);
     record->setMaxHoursInterval(maxHoursSteps_);
     record->Calculate(maxHoursSteps_);
-    RouteMessages(*record);
+    RouteMessages(*record, held);
 
     FillWinterList(winters);
     Clear();
@@ -772,12 +774,17 @@ QString ctlClimate::HeldText(const HeldMessages& held) {
   return text;
 }
 
-void ctlClimate::RouteMessages(Clivane::ClimateData& record) {
-  record.setNotifier([](const std::string& text, const std::string& title, int buttons) {
+void ctlClimate::RouteMessages(Clivane::ClimateData& record, const HeldMessages& told) {
+  auto shown = std::make_shared<QSet<QString>>();
+  for (const HeldMessage& m : told) shown->insert(m.text);
+  record.setNotifier([shown](const std::string& text, const std::string& title, int buttons) {
+    const QString said = QString::fromStdString(text);
+    if (shown->contains(said)) return Clivane::kMsgAnswerOk;
+    shown->insert(said);
     MsgIcon icon = MsgIcon::Information;
     if ((buttons & Clivane::kMsgExclamation) == Clivane::kMsgExclamation) icon = MsgIcon::Warning;
     else if ((buttons & Clivane::kMsgCritical) == Clivane::kMsgCritical) icon = MsgIcon::Critical;
-    ShowMessage(QString::fromStdString(text), MsgButtons::Ok, icon, QString::fromStdString(title));
+    ShowMessage(said, MsgButtons::Ok, icon, QString::fromStdString(title));
     return Clivane::kMsgAnswerOk;
   });
 }
@@ -919,7 +926,7 @@ bool ctlClimate::ImportChosenWinter(const QString& name) {
           return false;
         }
         *record_ = trial;
-        RouteMessages(*record_);
+        RouteMessages(*record_, held);
         ShowHeld(held);
         return true;
       }

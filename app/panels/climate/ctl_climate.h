@@ -176,8 +176,6 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   /// user gave up. `deliveredServes` false when the delivered station of that name is
   /// known not to hold what is wanted: it is then neither taken nor offered.
   bool RelinkClimateFile(bool deliveredServes);
-  /// Sets the record's notifier: the library's messages reach the user.
-  static void RouteMessages(Clivane::ClimateData& record);
 
  public:
   /// A message of the climate library held back while a record is read: a reading that
@@ -190,6 +188,10 @@ class ctlClimate : public ClimatePanel, public MapOwner {
   using HeldMessages = std::vector<HeldMessage>;
 
  private:
+  /// Sets the record's notifier: the library's messages reach the user, each once for the
+  /// record (a calculation of the same values again tells nothing new); those of `told`
+  /// count as told already.
+  static void RouteMessages(Clivane::ClimateData& record, const HeldMessages& told = {});
   /// Sets the record's notifier to keep the library's messages in `held` (which must
   /// outlive the notifier's use).
   static void HoldMessages(Clivane::ClimateData& record, HeldMessages& held);

@@ -59,8 +59,9 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Lecture du projet"));
     return false;
   }
-  RouteMessages(*read.record);
-  ShowHeld(held);
+  // What the calculation of the climate as saved notes (a surface frost period the sine
+  // model cannot fit) was told as the climate was entered: the project opens as it was.
+  RouteMessages(*read.record, held);
 
   // The project editor answers the signals by handing back the return period of the
   // objectives: part of the reading, not an edit.

@@ -167,9 +167,14 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     const controls::ValueRule& years = ObjectivesRule("AnneeComptage");
     f.countingYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeComptage"), "LNG", years.min, years.max));
     f.countingTrafic = r.Number(QStringLiteral("DJMAComptage"), "DBL", 0, kCountingTraficMax);
-    // The project's year is never before the count's, as its spinner holds it.
-    f.projectYear =
-        static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", f.countingYear, years.max));
+    // The project's year is never before the count's, as its spinner holds it: the
+    // refusal names the count's year it would come before.
+    f.projectYear = static_cast<std::int32_t>(r.Number(QStringLiteral("AnneeProjet"), "LNG", years.min, years.max));
+    if (f.projectYear < f.countingYear)
+      throw FileReadError(traffic::OutOfLimitsText(base + QStringLiteral("Prevision/AnneeProjet"), f.projectYear,
+                                                   f.countingYear, years.max) +
+                          QStringLiteral(" L'année du projet ne peut précéder celle du comptage (« %1/AnneeComptage »).")
+                              .arg(base + QStringLiteral("Prevision")));
     // Always written, empty while the tool has no design life.
     f.lifeSpan = r.Optional(QStringLiteral("DureeVie"), "SNG", kLifeSpanMin, kLifeSpanMax, true);
     f.Njrs =

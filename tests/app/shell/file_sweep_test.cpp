@@ -6,6 +6,19 @@
 // module's copy of a value equal to the value it copies), and saves a file that opens
 // again without a word and saves to the same bytes.
 //
+// Two kinds of case follow the program's own tables, so that they follow the tables as
+// they change:
+// - each value a rule table holds (the climate's, the objectives', the AASHTO, frost
+//   protection and frost simulation panels'), at each bound of its rule and just beyond:
+//   at a bound the value is taken (or refused for another reason, naming it); just beyond,
+//   it is refused naming it, or brought within its limits with a word naming it, never
+//   taken as it is;
+// - the file as the program writes it in other ways than the worked project's first save:
+//   after a reopen, each value kept at the precision the file keeps it (a single widened
+//   to a double, a whole number), which opens without a word; and after the user moved a
+//   limit of a layer's box past the layer's value in the parameter editor, which opens
+//   with a word that brings the value to its limit.
+//
 // The cases are found in the file the program writes, so that a value the program comes
 // to write is swept too. Long series (the climate's temperatures, the simulation's
 // outputs, the rows of a recordset) are swept in their first element only: the others
@@ -18,18 +31,29 @@
 #include <QDomNamedNodeMap>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/storage/xml_helpers.h"
+#include "editors/material_rules.h"
+#include "panels/climate/climate_rules.h"
+#include "panels/design/aashto_rules.h"
+#include "panels/design/gelvrx_rules.h"
+#include "panels/frost/gel2005_section.h"
+#include "panels/frost/ssr_rules.h"
+#include "panels/objectives/objectives_rules.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
 #include "support/file_bytes.h"
@@ -63,26 +87,29 @@ struct Place {
 
 /// What the value becomes.
 struct Variant {
-  const char* name;
-  const char* text;  ///< nullptr: taken out
+  std::string name;
+  std::optional<QString> text;  ///< nothing: taken out
+  /// A value its rule does not hold: refused, or brought within with a word, never taken.
+  bool beyond = false;
 };
-/// A number is made every number a value must be held against; a text (a name, a key, a
-/// date, True or False) every text that stands for no value, and a date the first day a
-/// date can name.
-const Variant kNumberVariants[] = {{"NaN", "NaN"}, {"1e30", "1e30"}, {"-1e30", "-1e30"}, {"-1", "-1"},
-                                   {"0", "0"},     {"empty", ""},    {"removed", nullptr}};
-const Variant kTextVariants[] = {{"NaN", "NaN"}, {"0", "0"}, {"empty", ""}, {"removed", nullptr}};
-const Variant kDateVariants[] = {{"NaN", "NaN"}, {"0", "0"}, {"empty", ""}, {"removed", nullptr},
-                                 {"year 1", "0001-01-01"}};
+Variant V(const char* name, const char* text) {
+  return {name, text ? std::optional<QString>(QString::fromLatin1(text)) : std::nullopt};
+}
 
-/// The variants of a value, after what the program wrote there.
+/// The variants of a value, after what the program wrote there. A number is made every
+/// number a value must be held against; a text (a name, a key, a date, True or False)
+/// every text that stands for no value, and a date the first day a date can name.
 std::vector<Variant> VariantsOf(const Place& place) {
   bool number = false;
   QLocale::c().toDouble(place.value.trimmed(), &number);
-  const auto all = [](const auto& variants) { return std::vector<Variant>(std::begin(variants), std::end(variants)); };
-  if (number) return all(kNumberVariants);
-  if (QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}")).match(place.value).hasMatch()) return all(kDateVariants);
-  return all(kTextVariants);
+  if (number)
+    return {V("NaN", "NaN"), V("1e30", "1e30"), V("-1e30", "-1e30"), V("-1", "-1"),
+            V("0", "0"),     V("empty", ""),    V("removed", nullptr)};
+  const std::vector<Variant> texts = {V("NaN", "NaN"), V("0", "0"), V("empty", ""), V("removed", nullptr)};
+  if (!QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}")).match(place.value).hasMatch()) return texts;
+  std::vector<Variant> dates = texts;
+  dates.push_back(V("year 1", "0001-01-01"));
+  return dates;
 }
 
 QDomElement ElementAt(const QDomDocument& doc, const std::vector<int>& steps) {
@@ -195,12 +222,12 @@ QByteArray Edited(QDomDocument& doc, const Place& place, const Variant& variant)
   if (!place.attribute.isEmpty()) {
     const bool had = e.hasAttribute(place.attribute);
     const QString before = e.attribute(place.attribute);
-    if (variant.text == nullptr) e.removeAttribute(place.attribute);
-    else e.setAttribute(place.attribute, QString::fromLatin1(variant.text));
+    if (!variant.text) e.removeAttribute(place.attribute);
+    else e.setAttribute(place.attribute, *variant.text);
     bytes = doc.toByteArray();
     if (had) e.setAttribute(place.attribute, before);
     else e.removeAttribute(place.attribute);
-  } else if (variant.text == nullptr) {
+  } else if (!variant.text) {
     QDomNode parent = e.parentNode();
     const QDomNode next = e.nextSibling();
     parent.removeChild(e);
@@ -210,12 +237,235 @@ QByteArray Edited(QDomDocument& doc, const Place& place, const Variant& variant)
   } else {
     QList<QDomNode> before;
     while (e.hasChildNodes()) before << e.removeChild(e.firstChild());
-    if (*variant.text != '\0') e.appendChild(doc.createTextNode(QString::fromLatin1(variant.text)));
+    if (!variant.text->isEmpty()) e.appendChild(doc.createTextNode(*variant.text));
     bytes = doc.toByteArray();
     while (e.hasChildNodes()) e.removeChild(e.firstChild());
     for (const QDomNode& n : before) e.appendChild(n);
   }
   return bytes;
+}
+
+// ---- Cases that follow the program's tables -----------------------------------------------------
+
+/// A section of the file and the rules of the values it holds.
+struct RuledSection {
+  const char* section;
+  std::span<const controls::ValueRule> rules;
+};
+const RuledSection kRuledSections[] = {
+    {"Climat", climate::kClimateRules}, {"Objectifs", objectives::kObjectivesRules}, {"AASHTO1993", aashto::kRules},
+    {"Gel1994", gelvrx::kRules},        {"Gel2005", ssr::kRules},
+};
+
+std::optional<double> NumberIn(const QString& text) {
+  bool ok = false;
+  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+  return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+/// One place of the file made one variant.
+struct PlaceCase {
+  Place place;
+  Variant variant;
+};
+
+/// Each value a rule holds, at each bound of its rule and just beyond (a whole number
+/// beyond by one, another by a ten-thousandth of the bound), and at its "not given"
+/// marker: the first number of that name in the rule's section.
+std::vector<PlaceCase> BoundCases(const QDomDocument& doc) {
+  std::vector<PlaceCase> cases;
+  for (const RuledSection& ruled : kRuledSections) {
+    const std::vector<Place> places = Places(doc, QLatin1String(ruled.section));
+    for (const controls::ValueRule& rule : ruled.rules) {
+      // The section's own values: the rows of a table of the database it carries (the
+      // objectives of the road classes) are held to their rules as a class is chosen.
+      const auto at = std::find_if(places.begin(), places.end(), [&rule](const Place& p) {
+        return p.name.compare(QLatin1String(rule.name), Qt::CaseInsensitive) == 0 && NumberIn(p.value) &&
+               !p.label.contains(QLatin1String("z:row"));
+      });
+      // A value the worked project does not write (a classification's counts) is not swept.
+      if (at == places.end()) continue;
+      const QString written = at->value.trimmed();
+      const bool whole = rule.min == std::trunc(rule.min) && rule.max == std::trunc(rule.max) &&
+                         !written.contains(QLatin1Char('.')) && !written.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+      const auto step = [whole](double bound) { return whole ? 1.0 : std::max(std::fabs(bound) * 1e-4, 1e-4); };
+      const auto add = [&](const char* what, double v, bool beyond) {
+        // A bound of "any number" has no value to be at.
+        if (!std::isfinite(v) || std::fabs(v) >= 1e30) return;
+        cases.push_back({*at, Variant{what, QString::number(v, 'g', 10), beyond}});
+      };
+      add("at its minimum", rule.min, false);
+      add("just below its minimum", rule.min - step(rule.min), true);
+      add("at its maximum", rule.max, false);
+      add("just above its maximum", rule.max + step(rule.max), true);
+      if (rule.hasMarker) add("not given", rule.marker, false);
+    }
+  }
+  return cases;
+}
+
+/// A whole file as the program writes it, and what opening it says.
+struct FileCase {
+  std::string name;
+  QByteArray bytes;
+  /// What each word said as it opens names; none: it opens without a word.
+  QStringList named;
+};
+
+/// How a section keeps its numbers: the names it keeps as whole numbers, and as doubles;
+/// every other one as a single.
+struct KeptNumbers {
+  const char* section;
+  QSet<QString> whole;
+  QSet<QString> doubles;
+};
+const KeptNumbers kKeptNumbers[] = {
+    {"AASHTO1993", {"Vitesse", "Modele", "Key", "MateriauCode"}, {"MrMax"}},
+    {"Gel1994", {"OptIG", "IGN", "NbLayers"}, {}},
+    {"Gel2005", {"optGradTplus", "OptKf", "OptKu", "NbLayers", "Key", "MaterialCode"}, {}},
+};
+
+/// The file `saved` as a reopen keeps the section `kept`: every number read back at the
+/// precision the file keeps it (a single widened to a double, with its digits; a whole
+/// number rounded half to even) and written so.
+QByteArray AsKeptAfterAReopen(const QByteArray& saved, const KeptNumbers& kept) {
+  QDomDocument doc;
+  EXPECT_TRUE(XmlParse(saved, &doc, nullptr));
+  const auto rewritten = [&kept](const QString& name, const QString& text) {
+    const std::optional<double> v = NumberIn(text);
+    if (!v || kept.doubles.contains(name)) return text;
+    if (kept.whole.contains(name)) return QString::number(std::nearbyint(*v), 'f', 0);
+    return QString::number(static_cast<double>(static_cast<float>(*v)), 'g', 17);
+  };
+  std::function<void(QDomElement)> walk = [&](QDomElement e) {
+    if (NotRead(e.tagName())) return;
+    const QDomNamedNodeMap attributes = e.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+      QDomAttr a = attributes.item(i).toAttr();
+      a.setValue(rewritten(a.name(), a.value()));
+    }
+    if (e.firstChildElement().isNull()) {
+      if (e.firstChild().isText()) e.firstChild().setNodeValue(rewritten(e.tagName(), e.text()));
+      return;
+    }
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) walk(c);
+  };
+  walk(doc.documentElement().firstChildElement(QLatin1String(kept.section)));
+  return doc.toByteArray();
+}
+
+/// A value a layer's box shows within limits its material gives: the value's attribute
+/// in the section's layer elements, the attribute naming the layer's material, and the
+/// material's columns of the limits and of the initial value, with the section's copies
+/// of the limits (none where the box takes them, the AASHTO factor's).
+struct BoxedValue {
+  const char* section;
+  QString value;
+  QString material;
+  QString minColumn, initialColumn, maxColumn;
+  QString minCopy, maxCopy;
+};
+
+std::vector<BoxedValue> BoxedValues() {
+  std::vector<BoxedValue> boxed = {{"AASHTO1993", QStringLiteral("FMR"), QStringLiteral("MateriauNom"),
+                                    QStringLiteral("FMRMin"), QStringLiteral("FMRInitial"), QStringLiteral("FMRMax")}};
+  for (const gel2005::LayerField& f : gel2005::LayerFields()) {
+    if (f.shown == gel2005::LayerLimit::None) continue;
+    BoxedValue b{"Gel2005", QLatin1String(f.attribute), QStringLiteral("Material")};
+    b.initialColumn = QLatin1String(f.attribute) + QStringLiteral("Initial");
+    for (const gel2005::LayerField& limit : gel2005::LayerFields()) {
+      if (limit.limit != f.shown) continue;
+      (limit.upper ? b.maxColumn : b.minColumn) = QLatin1String(limit.column);
+      (limit.upper ? b.maxCopy : b.minCopy) = QLatin1String(limit.attribute);
+    }
+    boxed.push_back(b);
+  }
+  return boxed;
+}
+
+QDomElement MaterialRow(const QDomDocument& doc, const QString& key) {
+  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")).compare(key, Qt::CaseInsensitive) == 0)
+      return rows.at(i).toElement();
+  return {};
+}
+
+/// The file `saved` after the user set the value `b` of the layer element `layer` (from 0)
+/// and then moved its upper limit below it (`upper`), or its lower limit above it, in the
+/// parameter editor: the material's initial value at the other limit and the limit moved,
+/// as the grid's rules let a row hold them, and the section's copy of the limit with it.
+/// The value is the layer's own where it leaves room, else one the user could have typed.
+/// Nothing when no such row is one the grid takes.
+std::optional<QByteArray> LimitMovedPast(const QByteArray& saved, const BoxedValue& b, int layer, bool upper) {
+  QDomDocument doc;
+  EXPECT_TRUE(XmlParse(saved, &doc, nullptr));
+  QDomElement ch = doc.documentElement().firstChildElement(QLatin1String(b.section)).firstChildElement(
+      QStringLiteral("Couches")).firstChildElement();
+  for (int i = 0; i < layer && !ch.isNull(); ++i) ch = ch.nextSiblingElement();
+  QDomElement row = MaterialRow(doc, ch.attribute(b.material));
+  if (ch.isNull() || row.isNull()) return std::nullopt;
+  const std::optional<double> lo = NumberIn(row.attribute(b.minColumn)), hi = NumberIn(row.attribute(b.maxColumn));
+  const std::optional<double> own = NumberIn(ch.attribute(b.value));
+  if (!lo || !hi || !own || !(*lo < *hi)) return std::nullopt;
+  const shell::MaterialRowValue cell = [&row](const QString& column) {
+    return row.hasAttribute(column) ? QVariant(row.attribute(column)) : QVariant();
+  };
+  const auto text = [](double v) { return QString::number(static_cast<double>(static_cast<float>(v)), 'g', 9); };
+  const QString moved = upper ? b.maxColumn : b.minColumn;
+  const QString initial = row.attribute(b.initialColumn);
+  for (const double v : {*own, upper ? *lo + 0.75 * (*hi - *lo) : *lo + 0.25 * (*hi - *lo)}) {
+    if (upper ? !(v > *lo) : !(v < *hi)) continue;
+    for (int k = 1; k <= 7; ++k) {
+      const QString limit = text(upper ? v - (v - *lo) * k / 8.0 : v + (*hi - v) * k / 8.0);
+      row.setAttribute(b.initialColumn, row.attribute(upper ? b.minColumn : b.maxColumn));
+      const QString before = row.attribute(moved);
+      row.setAttribute(moved, limit);
+      bool writable = true;
+      for (const QString& column : {b.minColumn, b.initialColumn, b.maxColumn})
+        writable = writable && !shell::MaterialStoredValueRefusal(column, cell(column), cell);
+      if (!writable) {
+        row.setAttribute(moved, before);
+        row.setAttribute(b.initialColumn, initial);
+        continue;
+      }
+      const QString copy = upper ? b.maxCopy : b.minCopy;
+      if (!copy.isEmpty()) ch.setAttribute(copy, limit);
+      if (v != *own) ch.setAttribute(b.value, text(v));
+      return doc.toByteArray();
+    }
+  }
+  return std::nullopt;
+}
+
+/// The file as the program writes it besides its first save: each module's section kept
+/// by a reopen, and each value of a layer's box with a limit moved past it.
+std::vector<FileCase> WrittenCases(const QByteArray& saved) {
+  std::vector<FileCase> cases;
+  for (const KeptNumbers& kept : kKeptNumbers)
+    cases.push_back({std::string(kept.section) + " kept by a reopen", AsKeptAfterAReopen(saved, kept), {}});
+  QDomDocument doc;
+  EXPECT_TRUE(XmlParse(saved, &doc, nullptr));
+  for (const BoxedValue& b : BoxedValues()) {
+    const QDomElement couches =
+        doc.documentElement().firstChildElement(QLatin1String(b.section)).firstChildElement(QStringLiteral("Couches"));
+    int layer = 0;
+    for (QDomElement ch = couches.firstChildElement(); !ch.isNull(); ch = ch.nextSiblingElement(), ++layer) {
+      for (const bool upper : {true, false}) {
+        // The solids' conductivity's box takes its lower limit from the method (1 or 0.01
+        // W/(m·K)), never above the material's: a minimum moved up leaves it where it was.
+        if (!upper && b.value == QLatin1String("ks")) continue;
+        const std::optional<QByteArray> moved = LimitMovedPast(saved, b, layer, upper);
+        if (!moved) continue;
+        cases.push_back({QStringLiteral("%1 %2 %3 past its %4").arg(QLatin1String(b.section), ch.tagName(), b.value,
+                                                                    upper ? b.maxColumn : b.minColumn)
+                             .toStdString(),
+                         *moved,
+                         {b.value, ch.attribute(b.material)}});
+      }
+    }
+  }
+  return cases;
 }
 
 // ---- The suite ---------------------------------------------------------------------------------
@@ -257,26 +507,47 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
 
   /// The case at `place` as `variant`: refused naming it, or taken and kept.
   void Sweep(QDomDocument& doc, const Place& place, const Variant& variant) {
+    QStringList named{place.name};
+    if (!place.row.isEmpty()) named << place.row;
+    SweepFile(Edited(doc, place, variant), named, variant.beyond ? Opening::NotAsItIs : Opening::Either);
+  }
+
+  /// What opening a file may do.
+  enum class Opening {
+    Either,       ///< refuse it, or open it with or without a word
+    NotAsItIs,    ///< refuse it, or open it with a word
+    WithAWord,    ///< open it with a word
+    WithoutWord,  ///< open it without one
+  };
+
+  /// The file `bytes` opened: refused, or taken and kept, as `opening` says; a refusal or a
+  /// word names each of `named`. Once opened, it computes on what its windows show, and
+  /// saves a file that opens again without a word and saves to the same bytes.
+  void SweepFile(const QByteArray& bytes, const QStringList& named, Opening opening) {
     const QString file = worked_->Folder() + QStringLiteral("/Balayage.rou");
-    WriteBytes(file, Edited(doc, place, variant));
+    WriteBytes(file, bytes);
     messages_.Clear();
     std::unique_ptr<frmProject> window = Open(file);
     // A refusal, or a word on opening, names what it is about, and the material of a
     // material row.
-    for (const QString& m : messages_.Texts()) {
-      EXPECT_TRUE(m.contains(place.name, Qt::CaseInsensitive)) << m.toStdString();
-      if (!place.row.isEmpty()) {
-        EXPECT_TRUE(m.contains(place.row, Qt::CaseInsensitive)) << m.toStdString();
-      }
-    }
+    for (const QString& m : messages_.Texts())
+      for (const QString& name : named) EXPECT_TRUE(m.contains(name, Qt::CaseInsensitive)) << m.toStdString();
     if (!window) {
+      EXPECT_TRUE(opening == Opening::Either || opening == Opening::NotAsItIs) << "refused: " << Said().toStdString();
       EXPECT_EQ(messages_.Texts().size(), 1) << "refused in: " << Said().toStdString();
       return;
     }
+    const bool silent = messages_.Empty();
+    if (opening == Opening::WithAWord) EXPECT_FALSE(silent) << "taken as it is, without a word";
+    if (opening == Opening::WithoutWord) EXPECT_TRUE(silent) << Said().toStdString();
     messages_.Clear();
     ExpectComputedAsShown(*window);
     ASSERT_TRUE(window->FileSave()) << Said().toStdString();
     const QByteArray first = Bytes(file);
+    // A value beyond its rule taken without a word must be one the program does not read
+    // (it writes back what it computes, the worked project's own file).
+    if (opening == Opening::NotAsItIs && silent)
+      EXPECT_EQ(FirstDifference(first, *saved_).toStdString(), "") << "taken as it is, without a word";
     window.reset();
     // The file the program wrote of the worked project opens and saves the same: no
     // need to see that again.
@@ -300,6 +571,25 @@ TEST_P(FileSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
   const Shard& shard = GetParam();
   QDomDocument doc;
   ASSERT_TRUE(XmlParse(*saved_, &doc, nullptr));
+  const auto mine = [&shard](std::size_t i) { return i % static_cast<std::size_t>(shard.count) == static_cast<std::size_t>(shard.index); };
+  if (shard.section == std::string_view("Bounds")) {
+    const std::vector<PlaceCase> cases = BoundCases(doc);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (!mine(i)) continue;
+      SCOPED_TRACE(cases[i].place.label.toStdString() + " " + cases[i].variant.name);
+      Sweep(doc, cases[i].place, cases[i].variant);
+    }
+    return;
+  }
+  if (shard.section == std::string_view("Written")) {
+    const std::vector<FileCase> cases = WrittenCases(*saved_);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (!mine(i)) continue;
+      SCOPED_TRACE(cases[i].name);
+      SweepFile(cases[i].bytes, cases[i].named, cases[i].named.isEmpty() ? Opening::WithoutWord : Opening::WithAWord);
+    }
+    return;
+  }
   const std::vector<Place> places = Places(doc, QString::fromLatin1(shard.section));
   ASSERT_FALSE(places.empty()) << "the file has no section " << shard.section;
   for (std::size_t i = static_cast<std::size_t>(shard.index); i < places.size(); i += static_cast<std::size_t>(shard.count)) {
@@ -313,7 +603,8 @@ TEST_P(FileSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
 std::vector<Shard> Shards() {
   const std::pair<const char*, int> sections[] = {{"Document", 1}, {"Materiaux", 12}, {"Projet", 3},
                                                   {"Climat", 2},  {"Objectifs", 3},  {"AASHTO1993", 6},
-                                                  {"Gel1994", 1}, {"Gel2005", 6}};
+                                                  {"Gel1994", 1}, {"Gel2005", 6},    {"Bounds", 2},
+                                                  {"Written", 2}};
   std::vector<Shard> shards;
   for (const auto& [section, count] : sections)
     for (int i = 0; i < count; ++i) shards.push_back({section, i, count});
