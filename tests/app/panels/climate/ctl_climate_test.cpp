@@ -304,6 +304,29 @@ TEST_F(ClimatePanel, EachEditWritesItsMemberMarksThePanelAndRaisesItsSignal) {
   }
 }
 
+// What the calculation notes of a climate (a surface frost period longer than the air's,
+// which the sine model cannot fit) is told once as the user enters it, not at each
+// calculation of the same climate, nor when a project holding it opens.
+TEST_F(ClimatePanel, ACalculationsNoteIsToldOnceAsTheClimateIsEnteredAndNotAsItsProjectOpens) {
+  WriteIni("[NIVEAU EXPERTISE]\nN_n=4\n");
+  ctlClimate& panel = Loaded("[Climat]\nIGn=1100\nTma=3\nLatitude=48\n");
+  QTest::mouseClick(panel.cmdSurface, Qt::LeftButton);
+  messages_.clear();
+  Type(panel.nmbDeltaIG, "500");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.startsWith(QStringLiteral("La période de gel est plus longue à la surface")))
+      << messages_[0].text.toStdString();
+  // Calculated again on the same values (saving calculates): nothing new to tell.
+  const std::optional<QDomDocument> saved = panel.XMLSave();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(messages_.size(), 1u) << messages_.back().text.toStdString();
+  messages_.clear();
+  ctlClimate& opened = NewPanel();
+  ASSERT_TRUE(opened.XMLLoad(*saved, QStringLiteral("1.0")));
+  EXPECT_EQ(opened.CLMData()->DeltaIG(), 500.0f);
+  EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+}
+
 TEST_F(ClimatePanel, TheIndicesFromTheFileTakeNoTyping) {
   ctlClimate& panel = Loaded("[Climat]\nIGn=1100\nIG_sigma=200\nTma=3\nLatitude=48\n");
   for (NumBox* box : {panel.nmbIGN, panel.nmbIGsigma, panel.nmbIGR, panel.nmbIG, panel.nmbTma, panel.nmbNeff}) {
