@@ -14,20 +14,21 @@ bool ValueRule::Keeps(double value) const {
 }
 
 std::optional<QString> RuleRefusal(const ValueRule& rule, const QString& where, const QString& text) {
-  const QString head = QStringLiteral("« %1 » : %2 = « %3 »").arg(where, QLatin1String(rule.name), text);
+  // The words are made only for a refusal: every value a file gives passes here.
+  const auto head = [&] { return QStringLiteral("« %1 » : %2 = « %3 »").arg(where, QLatin1String(rule.name), text); };
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) {
     if (rule.optional) return std::nullopt;
-    return head + QStringLiteral(", une valeur est requise.");
+    return head() + QStringLiteral(", une valeur est requise.");
   }
   // Files keep their numbers with a point, whatever the user's locale.
   bool number = false;
   const double value = QLocale::c().toDouble(trimmed, &number);
-  if (!number) return head + QStringLiteral(" n'est pas un nombre.");
+  if (!number) return head() + QStringLiteral(" n'est pas un nombre.");
   if (rule.Keeps(value)) return std::nullopt;
   QString range = QStringLiteral("de %1 à %2").arg(ReasonNumber(rule.min), ReasonNumber(rule.max));
   if (rule.hasMarker) range += QStringLiteral(", ou %1 (non donné)").arg(ReasonNumber(rule.marker));
-  return head + QStringLiteral(", hors des limites permises (%1).").arg(range);
+  return head() + QStringLiteral(", hors des limites permises (%1).").arg(range);
 }
 
 }  // namespace controls

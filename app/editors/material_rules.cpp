@@ -82,15 +82,25 @@ QString FromColumn(const Bound& b) {
 
 // One rule's view of the edit.
 struct Edit {
-  QString text;
   std::optional<double> number;  // what the locale reads in the text
   bool empty = false;            // nothing typed
+  // The text typed, or, for a stored value, the value as a text: made only when a rule
+  // reads it, since most read only the number.
+  mutable std::optional<QString> text;
+  const QVariant* stored = nullptr;
   const MaterialRowValue* row = nullptr;
   // The columns whose empty cell bounds nothing (no reader takes them); none for a typed value.
   const std::function<bool(const QString&)>* unbounding = nullptr;
   // Why the first test that failed on a typed number failed, for the user.
   mutable QString reason;
 
+  const QString& Text() const {
+    if (!text)
+      text = stored == nullptr || empty                      ? QString()
+             : number && core::IsNumberType(*stored) ? FormatMaterialNumber(*number, QString())
+                                                             : stored->toString();
+    return *text;
+  }
   void Refuse(const QString& why) const {
     if (reason.isEmpty()) reason = why;
   }
@@ -281,7 +291,7 @@ const QHash<QString, RuleEntry>& Rules() {
     add("UnitesCout",
         [](const Edit& e) {
           for (const char* unit : {"$/tonne", "$/m2", "$/m3"})
-            if (e.text.compare(QLatin1String(unit), Qt::CaseInsensitive) == 0) return true;
+            if (e.Text().compare(QLatin1String(unit), Qt::CaseInsensitive) == 0) return true;
           e.Refuse(QStringLiteral("Unité attendue : $/tonne, $/m2 ou $/m3"));
           return false;
         },
@@ -421,9 +431,7 @@ std::optional<QString> MaterialStoredValueRefusal(const QString& column, const Q
   Edit e;
   e.empty = IsBlank(value);
   e.number = CellNumber(self, "");
-  e.text = e.empty ? QString()
-           : e.number && core::IsNumberType(value) ? FormatMaterialNumber(*e.number, QString())
-                                                     : value.toString();
+  e.stored = &value;
   e.row = row ? &row : &none;
   e.unbounding = &unbounding;
   if (accepts(e)) return std::nullopt;

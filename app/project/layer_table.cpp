@@ -654,29 +654,51 @@ void LayerTable::RequireUsableMaterial(const core::RowSet& rs) {
   // Every column that the table and the three modules read to make a layer of the
   // material, whether a module is activated or not: a layer never holds a material that a
   // module, switched on later, could not take. A column that one reader cannot take empty
-  // must hold a value, whatever another reader would take instead.
+  // must hold a value, whatever another reader would take instead. Each name is looked up
+  // in the row once, for its column's place there (none when the row lacks it): the
+  // readers of one column, whatever the case of its name, find the same place.
   std::vector<MaterialColumn> columns = TableColumns();
+  std::vector<int> places;
+  for (const MaterialColumn& c : columns) places.push_back(rs.FieldIndex(QString::fromLatin1(c.name)));
   for (ModulePanel* panel : {ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1}) {
     if (panel == nullptr) continue;
     for (const MaterialColumn& read : panel->MaterialColumns(rs)) {
-      const auto same = std::find_if(columns.begin(), columns.end(), [&read](const MaterialColumn& c) {
-        return QString::fromLatin1(c.name).compare(QLatin1String(read.name), Qt::CaseInsensitive) == 0;
-      });
-      if (same == columns.end()) columns.push_back(read);
-      else if (read.ifEmpty < same->ifEmpty) *same = read;
+      const int place = rs.FieldIndex(QString::fromLatin1(read.name));
+      const auto same = [&](std::size_t i) {
+        if (place >= 0) return places[i] == place;
+        return QLatin1String(columns[i].name).compare(QLatin1String(read.name), Qt::CaseInsensitive) == 0;
+      };
+      std::size_t i = 0;
+      while (i < columns.size() && !same(i)) ++i;
+      if (i == columns.size()) {
+        columns.push_back(read);
+        places.push_back(place);
+      } else if (read.ifEmpty < columns[i].ifEmpty) {
+        columns[i] = read;
+      }
     }
   }
-  const auto stored = [&rs](const MaterialColumn& c) {
-    const QString name = QString::fromLatin1(c.name);
-    return rs.FieldExists(name) ? rs.Value(0, name) : QVariant();
+  // Each column's name and value, for the rules below, which ask for the row's other
+  // columns again and again.
+  std::vector<QString> names;
+  std::vector<QVariant> values;
+  names.reserve(columns.size());
+  values.reserve(columns.size());
+  const auto find = [&names](const QString& name) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return names.size();
   };
 
   // Each column holds what its readers take: a value where one is needed, a number in a
   // number column, one a single holds where a layer keeps it so.
-  for (const MaterialColumn& c : columns) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const MaterialColumn& c = columns[i];
     const QString name = QString::fromLatin1(c.name);
-    if (!rs.FieldExists(name)) refuse(QStringLiteral("la table des matériaux n'a pas de colonne %1").arg(name));
-    const QVariant value = stored(c);
+    if (places[i] < 0) refuse(QStringLiteral("la table des matériaux n'a pas de colonne %1").arg(name));
+    names.push_back(name);
+    values.push_back(rs.Value(0, places[i]));
+    const QVariant& value = values.back();
     if (HasNoValue(value)) {
       if (c.ifEmpty == MaterialColumn::IfEmpty::Refused) {
         if (c.readFor == nullptr) refuse(QStringLiteral("il n'a pas de valeur pour %1").arg(name));
@@ -715,27 +737,19 @@ void LayerTable::RequireUsableMaterial(const core::RowSet& rs) {
   // row's other columns as the modules read them (an empty one that a module gives a
   // default is that default).
   const shell::MaterialRowValue row = [&](const QString& name) -> QVariant {
-    for (const MaterialColumn& c : columns) {
-      if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) != 0) continue;
-      const QVariant value = stored(c);
-      if (HasNoValue(value) && c.ifEmpty == MaterialColumn::IfEmpty::Default) return c.whenEmpty;
-      return value;
-    }
-    return rs.FieldExists(name) ? rs.Value(0, name) : QVariant();
+    const std::size_t i = find(name);
+    if (i == names.size()) return rs.FieldExists(name) ? rs.Value(0, name) : QVariant();
+    if (HasNoValue(values[i]) && columns[i].ifEmpty == MaterialColumn::IfEmpty::Default) return columns[i].whenEmpty;
+    return values[i];
   };
   // A column that none of them reads bounds nothing while it is empty.
-  const auto unread = [&columns](const QString& name) {
-    return std::none_of(columns.begin(), columns.end(), [&name](const MaterialColumn& c) {
-      return name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0;
-    });
-  };
-  for (const MaterialColumn& c : columns) {
-    const QVariant value = stored(c);
+  const auto unread = [&find, &names](const QString& name) { return find(name) == names.size(); };
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const QVariant& value = values[i];
     // A cost unit of its own costs nothing (the layer's cost is 0): it is no number to hold.
-    if (HasNoValue(value) || !c.number) continue;
-    const QString name = QString::fromLatin1(c.name);
-    if (const std::optional<QString> why = shell::MaterialStoredValueRefusal(name, value, row, unread))
-      refuse(QStringLiteral("sa colonne %1 vaut %2 : %3").arg(name, ShownValue(value), RuleOfReason(*why)));
+    if (HasNoValue(value) || !columns[i].number) continue;
+    if (const std::optional<QString> why = shell::MaterialStoredValueRefusal(names[i], value, row, unread))
+      refuse(QStringLiteral("sa colonne %1 vaut %2 : %3").arg(names[i], ShownValue(value), RuleOfReason(*why)));
   }
 }
 

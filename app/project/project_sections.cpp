@@ -4,6 +4,7 @@
 #include <QDomNodeList>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -140,21 +141,26 @@ void ProjectSections::XMLLoadMateriaux(const QDomDocument& Doc, const QString& V
 
   // From here to the end of the reading nothing writes the working table.
   table_.KeepMaterialRows();
+  // A material on several layers is the same row on each: it is checked on the first.
+  std::vector<QString> checked;
   for (const clsLayerLoadRef& ref : layers) {
-    const QString layer = LayerOfFile(ref.Key.toInt(), layers.size(), QStringLiteral("Materiaux@CH%1"), RowLayer);
-    const QString ofLayer = LayerOfFile(ref.Key.toInt(), layers.size(), QStringLiteral("Materiaux@CH%1"), OfRowLayer);
+    const auto layer = [&](QString (*named)(std::int16_t)) {
+      return LayerOfFile(ref.Key.toInt(), layers.size(), QStringLiteral("Materiaux@CH%1"), named);
+    };
     const core::RowSet row = table_.MaterialRow(ref.Material);
     if (row.IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » %2 ne se trouve ni dans les matériaux du fichier ni dans la base "
                           "de données.")
-               .arg(ref.Material, ofLayer));
+               .arg(ref.Material, layer(OfRowLayer)));
+    if (std::find(checked.begin(), checked.end(), ref.Material) != checked.end()) continue;
     // The rows of the structure's materials are held to what a layer takes, as when the
     // material is chosen: the file is the door they come through.
     try {
       table_.RequireUsableMaterial(row);
     } catch (const base::Error& e) {
-      Fail(QStringLiteral("%1 : %2").arg(Capitalized(layer), QString::fromStdString(e.Description())));
+      Fail(QStringLiteral("%1 : %2").arg(Capitalized(layer(RowLayer)), QString::fromStdString(e.Description())));
     }
+    checked.push_back(ref.Material);
   }
 }
 

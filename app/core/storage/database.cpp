@@ -179,11 +179,30 @@ std::shared_ptr<DbConnection> DbConnection::Open(const QString& rawPath) {
 
 RowSet::RowSet(QStringList columns) : columns_(std::move(columns)) {}
 
+namespace {
+
+// Whether two letters differ whatever their case, told without folding: both plain ASCII
+// and different once lowered. Any other pair is left to the full comparison.
+bool SurelyDiffer(QChar a, QChar b) {
+  const char16_t x = a.unicode(), y = b.unicode();
+  if (x >= 128 || y >= 128) return false;
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  return lower(x) != lower(y);
+}
+
+}  // namespace
+
 int RowSet::FieldIndex(const QString& name) const {
   // Names are looked up by the thousand while a project opens: a name of another length
-  // cannot match (case is folded letter by letter), and its comparison is skipped.
-  for (int i = 0; i < columns_.size(); ++i)
-    if (columns_[i].size() == name.size() && columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  // cannot match (case is folded letter by letter), nor one whose first or last letter
+  // differs, and its comparison is skipped.
+  for (int i = 0; i < columns_.size(); ++i) {
+    const QString& column = columns_[i];
+    if (column.size() != name.size()) continue;
+    if (!name.isEmpty() && (SurelyDiffer(column.back(), name.back()) || SurelyDiffer(column.front(), name.front())))
+      continue;
+    if (column.compare(name, Qt::CaseInsensitive) == 0) return i;
+  }
   return -1;
 }
 

@@ -129,12 +129,13 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
       XmlSectionFail(QStringLiteral("un élément « Hiver » n'a pas d'attribut « NomHiver »."));
     read.winters << w.attribute(QStringLiteral("NomHiver"));
   }
-  // An hourly series holds thousands of intervals: the names are made once, and each
-  // attribute is looked up once.
+  // An hourly series holds thousands of intervals: the names are made once, the rule of
+  // their temperature found once, and each attribute is looked up once.
   const QString donnee = QStringLiteral("Donnee");
   const QString dtName = QStringLiteral("dt");
   const QString taName = QStringLiteral("Ta");
   const QString tpName = QStringLiteral("Tp");
+  const controls::ValueRule& taRule = ClimateRule("Ta");
   int index = 0;
   for (QDomElement d = s.Child(name("CLM")).firstChildElement(donnee); !d.isNull(); d = d.nextSiblingElement(donnee)) {
     ++index;
@@ -158,7 +159,7 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
                          .arg(index)
                          .arg(dtText));
     // A measured winter is the series itself; the sine model's is made again below.
-    if (r.OptTa() == Clivane::Table) {
+    if (r.OptTa() == Clivane::Table && !taRule.Keeps(static_cast<double>(ta))) {
       if (const auto why = ClimateRefusal("Ta", static_cast<double>(ta), taName))
         XmlSectionFail(QStringLiteral("l'intervalle %1 de la série (« Donnee ») : %2").arg(index).arg(*why));
     }

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -406,12 +405,15 @@ Record Take(const AASHTO& design) {
 }
 
 // Runs a write into the design; the design's refusal fails the load with its own text.
-void Accepted(const QString& what, const std::function<void()>& write) {
+// `what` gives the value's name only then: the values a load writes are nearly always
+// accepted.
+template <class What, class Write>
+void Accepted(const What& what, const Write& write) {
   try {
     write();
   } catch (const base::Error& e) {
     XmlSectionFail(QStringLiteral("%1 n'est pas acceptée par le calcul AASHTO : %2")
-                       .arg(what, ErrorDescriptionText(e)));
+                       .arg(what(), ErrorDescriptionText(e)));
   }
 }
 
@@ -420,8 +422,11 @@ void Accepted(const QString& what, const std::function<void()>& write) {
 void ApplyLayer(AASHTO& design, int position, const std::vector<double>& values) {
   AASHTOLayer& layer = design.Layer(static_cast<std::int16_t>(position));
   std::size_t v = 0;
-  const auto what = [&](const char* attribute) {
-    return QStringLiteral("La valeur de l'attribut « %1 » de %2").arg(QString::fromLatin1(attribute), LayerName(position));
+  const auto what = [position](const char* attribute) {
+    return [attribute, position] {
+      return QStringLiteral("La valeur de l'attribut « %1 » de %2")
+          .arg(QString::fromLatin1(attribute), LayerName(position));
+    };
   };
   for (const LayerField& f : LayerFields()) {
     if (f.read == ReadAs::None) continue;
@@ -436,11 +441,11 @@ void ApplyLayer(AASHTO& design, int position, const std::vector<double>& values)
 }
 
 void Apply(const Record& r, AASHTO& design) {
-  Accepted(QStringLiteral("La valeur de So"), [&] { design.setSo(r.So); });
-  Accepted(QStringLiteral("La valeur de R"), [&] { design.setR(r.R); });
-  Accepted(QStringLiteral("La valeur de ECAS"), [&] { design.setECAS(r.ECAS); });
-  Accepted(QStringLiteral("La valeur de TBB"), [&] { design.setTBB(r.TBB); });
-  Accepted(QStringLiteral("La valeur de Vitesse"), [&] { design.setVitesse(r.Vitesse); });
+  Accepted([] { return QStringLiteral("La valeur de So"); }, [&] { design.setSo(r.So); });
+  Accepted([] { return QStringLiteral("La valeur de R"); }, [&] { design.setR(r.R); });
+  Accepted([] { return QStringLiteral("La valeur de ECAS"); }, [&] { design.setECAS(r.ECAS); });
+  Accepted([] { return QStringLiteral("La valeur de TBB"); }, [&] { design.setTBB(r.TBB); });
+  Accepted([] { return QStringLiteral("La valeur de Vitesse"); }, [&] { design.setVitesse(r.Vitesse); });
   design.setUseMEE(r.MEE);
   design.setFW18(r.FW18);
   for (std::size_t i = 0; i < r.layers.size(); ++i) ApplyLayer(design, static_cast<int>(i) + 1, r.layers[i]);

@@ -4,7 +4,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "base/error.h"
@@ -287,11 +286,15 @@ void RequireGiven(const LayerValues& layer, const QDomElement& ch, const Cryomod
                        .arg(layer.position)
                        .arg(ch.tagName(), ch.attribute(QStringLiteral("Temperature")).trimmed(),
                             QLocale().toString(static_cast<double>(frozenTemp), 'g', 7)));
+  // The values read are in the order of the fields read.
+  std::size_t v = 0;
   for (const LayerField& f : LayerFields()) {
-    if (!f.read || !f.column) continue;
+    if (!f.read) continue;
+    const float read = layer.values[v++];
+    if (!f.column) continue;
     if (f.method && f.method(given) != Cryomod::oknConstante) continue;
     const float own = f.get(given);
-    if (ValueOf(layer, f.attribute) == own) continue;
+    if (read == own) continue;
     XmlRefuseMaterialCopy(layer.position, ch, QLatin1String(f.attribute), material, QLatin1String(f.column),
                           static_cast<double>(own));
   }
@@ -338,12 +341,14 @@ struct Record {
   Loaded loaded;
 };
 
-// Runs a write into the simulation; its refusal fails the load naming the value.
-void Accepted(const QString& what, const std::function<void()>& write) {
+// Runs a write into the simulation; its refusal fails the load naming the value. `what`
+// gives the value's name only then: the values a load writes are nearly always accepted.
+template <class What, class Write>
+void Accepted(const What& what, const Write& write) {
   try {
     write();
   } catch (const base::Error& e) {
-    XmlSectionFail(QStringLiteral("%1 n'est pas acceptée par la simulation du gel : %2").arg(what, ErrorDescriptionText(e)));
+    XmlSectionFail(QStringLiteral("%1 n'est pas acceptée par la simulation du gel : %2").arg(what(), ErrorDescriptionText(e)));
   }
 }
 
@@ -351,7 +356,7 @@ void Accepted(const QString& what, const std::function<void()>& write) {
 // applies, and what puts back the simulation that a refused load found.
 void Apply(Cryomod::SSR& s, const Options& o, const std::vector<LayerValues>& layers) {
   const auto option = [](const char* name) {
-    return QStringLiteral("La valeur de l'élément « %1 »").arg(QLatin1String(name));
+    return [name] { return QStringLiteral("La valeur de l'élément « %1 »").arg(QLatin1String(name)); };
   };
   Accepted(option("DefaultFrozenSoilsTemp"), [&] { s.setDefaultFrozenSoilsTemp(o.frozenTemp); });
   Accepted(option("FilterTp"), [&] { s.setFilterTp(o.filterTp); });
@@ -369,10 +374,12 @@ void Apply(Cryomod::SSR& s, const Options& o, const std::vector<LayerValues>& la
     for (const LayerField& f : LayerFields()) {
       if (!f.read) continue;
       const float value = layer.values[v++];
-      Accepted(QStringLiteral("La valeur %1 de l'attribut « %2 » de la couche %3 (CH%3)")
-                   .arg(QLocale().toString(static_cast<double>(value), 'g', 7), QLatin1String(f.attribute))
-                   .arg(layer.position),
-               [&] { f.set(l, value); });
+      const auto what = [&] {
+        return QStringLiteral("La valeur %1 de l'attribut « %2 » de la couche %3 (CH%3)")
+            .arg(QLocale().toString(static_cast<double>(value), 'g', 7), QLatin1String(f.attribute))
+            .arg(layer.position);
+      };
+      Accepted(what, [&] { f.set(l, value); });
     }
   }
 }

@@ -492,6 +492,36 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
   }
 }
 
+// A value that reaches a material row by another door than the grid (the database, a
+// project file) is held to the rule of its column as the text it reads as.
+TEST(StoredMaterialValues, AreJudgedAsTheTextTheyReadAs) {
+  const struct {
+    const char* column;
+    QVariant value;
+    const char* reason;  // nullptr: kept
+  } cases[] = {
+      {"UnitesCout", QStringLiteral("$/m2"), nullptr},
+      {"UnitesCout", QStringLiteral("$/TONNE"), nullptr},
+      {"UnitesCout", QStringLiteral("$/m"), "Unité attendue : $/tonne, $/m2 ou $/m3"},
+      {"UnitesCout", QVariant(3.0), "Unité attendue : $/tonne, $/m2 ou $/m3"},
+      {"FAS", QVariant(2.0), nullptr},
+      {"FAS", QStringLiteral("1.5"), nullptr},  // a number kept as a text, with a point
+      {"FAS", QVariant(2.5), "Valeur refusée : le maximum est 2"},
+      {"Description", QStringLiteral("x"), nullptr},  // a column without a rule
+  };
+  const shell::MaterialRowValue row = [](const QString&) { return QVariant(); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " " + c.value.toString().toStdString());
+    const std::optional<QString> why = shell::MaterialStoredValueRefusal(QString::fromLatin1(c.column), c.value, row);
+    if (c.reason == nullptr) {
+      EXPECT_FALSE(why) << why->toStdString();
+    } else {
+      ASSERT_TRUE(why);
+      EXPECT_EQ(*why, QString::fromUtf8(c.reason));
+    }
+  }
+}
+
 // ---- Window ------------------------------------------------------------------------------
 
 TEST_F(EditDataTest, ShowsTheListedColumnsInTableOrderUnderItsCaption) {

@@ -434,6 +434,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "L'attribut Materiau du sol de support (Couches/CH1) est absent"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return test_support::CaseName(info.param.what); });
 
+// A material on two layers that neither can take, or that is nowhere, is named with the
+// first layer that holds it, as the table shows that layer, and with the file's element.
+TEST_F(ProjectFile, AMaterialOfSeveralLayersIsRefusedWithTheFirst) {
+  QString shortRow = QString::fromLatin1(kRowsetEsg10);
+  shortRow.replace(QStringLiteral("HMax='100'"), QStringLiteral("HMax='10'"));  // below its initial thickness
+  const struct {
+    const char* what;
+    QString materials;
+    const char* reason;
+  } cases[] = {
+      {"a material no layer can take",
+       QStringLiteral("<Materiaux NbCH='3' CH1='MG-20' CH2='ESG-10' CH3='ESG-10'>%1</Materiaux>").arg(shortRow),
+       "La couche 2 (Materiaux@CH2) : Le matériau « Enrobé ESG-10 » (ESG-10) ne peut être mis sur une couche : "
+       "sa colonne HInitial vaut 50 : le maximum est 10 (HMax)."},
+      {"a material found nowhere",
+       QStringLiteral("<Materiaux NbCH='3' CH1='MG-20' CH2='INCONNU' CH3='INCONNU'>%1</Materiaux>")
+           .arg(QLatin1String(kRowsetEsg10)),
+       "Le matériau « INCONNU » de la couche 2 (Materiaux@CH2) ne se trouve ni"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(Load(c.materials + QStringLiteral("<Climat/>")));
+    EXPECT_NE(Why().find(c.reason), std::string::npos) << Why();
+    EXPECT_EQ(Why().find("CH3"), std::string::npos) << Why();
+  }
+}
+
 TEST_F(ProjectFile, AnotherVersionIsRefusedAfterTheWorkingTableIsMade) {
   EXPECT_FALSE(Load(QStringLiteral("<Projet/><Climat/>"), QStringLiteral("1.1")));
   EXPECT_NE(Why().find("1.1"), std::string::npos) << Why();

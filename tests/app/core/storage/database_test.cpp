@@ -228,6 +228,36 @@ TEST_F(DatabaseTest, ColumnNamesAreFoundWithoutCase) {
   EXPECT_EQ(ErrorOf([&] { rows.Value(1, "MRMin"); }), base::errSubscript);
 }
 
+TEST(RowSetColumns, ANameIsFoundWhateverTheCaseOfAnyOfItsLetters) {
+  // Names of one length, and of one first or last letter, stand side by side; the
+  // lookup passes over a name by its length and its first and last letters before it
+  // compares it whole.
+  const RowSet rows(QStringList{"Cle", "K1", "K2", "Ka", "kb", QString::fromUtf8("Durée"),
+                                QString::fromUtf8("Épaisseur"), "HMin", "HMAX", "cle", ""});
+  const struct {
+    const char* name;
+    int index;
+  } cases[] = {
+      {"Cle", 0},
+      {"CLE", 0},  // the first of two names that differ only in case
+      {"k2", 2},
+      {"KB", 4},
+      {"DURÉE", 5},      // an accented last letter in another case
+      {"épaisseur", 6},  // an accented first letter in another case
+      {"hmax", 8},
+      {"HMix", -1},
+      {"K3", -1},
+      {"Cl", -1},
+      {"", 10},
+      // The Kelvin sign folds to the letter k: a letter beyond ASCII is compared whole.
+      {"\u212A2", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rows.FieldIndex(QString::fromUtf8(c.name)), c.index);
+  }
+}
+
 TEST_F(DatabaseTest, EditableRowsAreWrittenBackAndYesIsMinusOne) {
   Connection conn = OpenDatabase(path_);
   RowSet rows = SelectRows(conn, "Materiaux", "Cle", QVariant("MG20"));
