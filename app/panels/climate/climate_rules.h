@@ -31,9 +31,10 @@ inline constexpr controls::ValueRule kClimateRules[] = {
     // Its standard deviation: never negative, up to the box's 500; -99 when not given.
     {"IGsigma", 0.0, 500.0, true, kNotGiven},
     // The mean annual air temperature, °C: the box has no limits, but the sine model of
-    // the air temperatures needs a mean it can fit a winter to (at 1e30 it has no frost
-    // period left to cut into intervals); no climate comes near 100 °C either way.
-    {"Tma", -100.0, 100.0, true, kNotGiven},
+    // the air temperatures needs a mean it can fit a winter to: from about 10 million
+    // degrees up it has no frost period left to cut into intervals and fails without a
+    // reason (a mean too cold for the index is one it names itself).
+    {"Tma", -1000000.0, 1000000.0, true, kNotGiven},
     // The asphalt's effective temperature, °C, as its box takes it.
     {"TBB", 0.0, 40.0},
     {"Latitude", -90.0, 90.0, true, kNotGiven},

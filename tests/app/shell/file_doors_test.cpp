@@ -382,6 +382,10 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_GT(r.IG(), r.IGN()) << "a design winter colder than the normal one";
                  }},
         DoorCase{"Climat Tma 1e30", Door::ProjectFile, {{"Climat/Tma", nullptr, "1e30"}}, nullptr, {"Tma = 1e+30"}},
+        // A mean temperature no climate has, which the sine model still fits (its box has
+        // no limits): taken.
+        DoorCase{"Climat Tma 150", Door::ProjectFile, {{"Climat/Tma", nullptr, "150"}}, nullptr, {},
+                 [](frmProject& w) { EXPECT_EQ(Climate(w)->CLMData()->Tma(), 150.0f); }},
         DoorCase{"Climat DateDebutGel year 1", Door::ProjectFile, {{"Climat/DateDebutGel", nullptr, "0001-01-01"}},
                  nullptr, {"« DateDebutGel »", "0001-01-01"}},
         DoorCase{"Climat DateDebutTa January of year 100", Door::ProjectFile,

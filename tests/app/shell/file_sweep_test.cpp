@@ -26,6 +26,7 @@
 // that the shards run side by side.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
@@ -501,7 +502,13 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     auto w = std::make_unique<frmProject>();
     w->setProjectId(++windowNumber_);
     w->resize(1200, 800);
-    if (!w->FileLoad(file)) return nullptr;
+    const bool loaded = w->FileLoad(file);
+    // No event loop runs here: what the window posted for the loop (its layouts, above
+    // all) would wait till the window goes, each of its hundreds of objects then searching
+    // the whole queue for its own. Dropped in one pass, it costs nothing: the loop never
+    // runs it either way.
+    QCoreApplication::removePostedEvents(nullptr);
+    if (!loaded) return nullptr;
     return w;
   }
 
