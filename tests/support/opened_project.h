@@ -21,6 +21,8 @@
 #include "flexura/aashto.h"
 #include "flexura/aashto_layer.h"
 #include "flexura/mod_aashto.h"
+#include "frimaz/gelvrx.h"
+#include "frimaz/gelvrx_layer.h"
 #include "panels/climate/ctl_climate.h"
 #include "panels/design/aashto_rules.h"
 #include "panels/design/ctl_aashto_ui.h"
@@ -134,6 +136,11 @@ inline void ExpectComputedAsShown(const frmProject& w) {
   if (protection->Activated()) {
     const std::optional<double> fr = protection->FR();
     EXPECT_EQ(fr ? std::optional<float>(static_cast<float>(*fr)) : std::nullopt, objectives.FR());
+    // The soil factor is that of the last layer the method takes.
+    const Frimaz::GelVRX& method = *protection->GelVRXObject();
+    if (method.NbLayers() > 0) {
+      EXPECT_EQ(method.FS(), std::optional<double>(static_cast<double>(method.Layer(method.NbLayers()).FS())));
+    }
   }
   if (const Flexura::AASHTO* design = aashto->Design()) {
     EXPECT_EQ(design->ECAS(), objectives.ECAS());
