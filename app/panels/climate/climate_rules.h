@@ -42,10 +42,10 @@ inline constexpr controls::ValueRule kClimateRules[] = {
     {"DeltaT", -15.0, 15.0},
     // The return period of the design index, years, as its spinner takes it.
     {"Period", 2.0, 1000.0, true, kNotGiven},
-    // An air temperature of a winter's series, °C: nothing is colder than absolute zero,
-    // and an interval far above any air temperature (1e30) would outweigh the whole
-    // winter's frost in the sums of degree-hours the freezing index is made of.
-    {"Ta", -273.15, 100.0},
+    // An air temperature of a winter's series, °C: its box has no limits, and a winter
+    // takes any its freezing index holds (below: IG); far beyond any temperature (from
+    // about 1e20 °C) the frost simulation's depths are no numbers a soil could have.
+    {"Ta", -1000000.0, 1000000.0},
     // The design freezing index of a measured winter, °C·days: its box shows up to 5000.
     {"IG", 0.0, 5000.0},
 };

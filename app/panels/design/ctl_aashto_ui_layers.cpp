@@ -18,8 +18,8 @@
 #include "core/widgets/handler_tools.h"
 #include "flexura/mod_mee.h"
 #include "panels/design/aashto_rules.h"
-#include "panels/design/ctl_aashto_ui.h"
 #include "panels/design/aashto_section.h"
+#include "panels/design/ctl_aashto_ui.h"
 
 namespace {
 

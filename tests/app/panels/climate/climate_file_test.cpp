@@ -269,6 +269,20 @@ TEST_F(ClimateFileTest, ImportKeepsTheLastRowOfTheFileAndTheCurrentStartWithoutD
   EXPECT_DOUBLE_EQ(r.DateDebutTa(), base::DateSerial(2001, 12, 1));
 }
 
+// Air temperatures no winter has but the frost simulation still takes (the box has no
+// limits): a winter below absolute zero or far above boiling is imported as it stands,
+// its freezing index within its box.
+TEST_F(ClimateFileTest, ImportTakesAnyTemperatureTheSimulationTakes) {
+  const QString path = WriteWinter("[Hiver 2001]\n>Table: Températures\n>H\tT\n4\t-300\n24\t150\n1\t1e6\n");
+  Clivane::ClimateData r;
+  LoadClimat(path, r);
+  ASSERT_EQ(ImportWinter(r, "Hiver 2001", 24), ImportResult::Imported);
+  EXPECT_EQ(r.NbIntervals(), 3);
+  EXPECT_FLOAT_EQ(r.Ta(1), -300.0f);
+  EXPECT_FLOAT_EQ(r.Ta(2), 150.0f);
+  EXPECT_FLOAT_EQ(r.Ta(3), 1e6f);
+}
+
 TEST_F(ClimateFileTest, UnusableTablesLeaveTheRecordUnchangedWithoutError) {
   const QString path = WriteWinter(
       "[HIVER A]\n>Table: Temperatures\n>H\tT\n24\t-1\n\n"     // not the table's name
@@ -318,8 +332,8 @@ TEST_F(ClimateFileTest, MalformedWintersNameTheLineAndKeepTheRecord) {
        base::errInvalidArgument, "ligne 8 : la température moyenne de la période"},
       {"temperature of -1e30", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t-5\n24\t-1e30\n",
        base::errInvalidArgument, "ligne 8 : le champ 2 de la table « Températures », Ta = -1e+30"},
-      {"temperature below absolute zero", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t-274\n",
-       base::errInvalidArgument, "ligne 7 : le champ 2 de la table « Températures », Ta = -274"},
+      {"temperature of -2e6", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t-2e6\n",
+       base::errInvalidArgument, "ligne 7 : le champ 2 de la table « Températures », Ta = -2000000, hors des limites permises (de -1000000 à 1000000)"},
       {"temperature of 1e30", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t1e30\n24\t-5\n",
        base::errInvalidArgument, "ligne 7"},
       {"index beyond its box", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n90\t3000\n60\t2500\n",
