@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -192,7 +194,8 @@ double& ValueOf(std::vector<double>& values, const char* attribute) {
     if (qstrcmp(f.attribute, attribute) == 0) return values[v];
     ++v;
   }
-  return values.back();
+  // Every name asked is a field of the table; a misspelt one must not reach another value.
+  throw std::logic_error(std::string("AASHTO layer field not read: ") + attribute);
 }
 
 // Where a layer's value comes from, every one but its modulus factor FMR (the user's, in

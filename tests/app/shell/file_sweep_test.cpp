@@ -369,10 +369,10 @@ struct BoxedValue {
 
 std::vector<BoxedValue> BoxedValues() {
   std::vector<BoxedValue> boxed = {{"AASHTO1993", QStringLiteral("FMR"), QStringLiteral("MateriauNom"),
-                                    QStringLiteral("FMRMin"), QStringLiteral("FMRInitial"), QStringLiteral("FMRMax")}};
+                                    QStringLiteral("FMRMin"), QStringLiteral("FMRInitial"), QStringLiteral("FMRMax"), {}, {}}};
   for (const gel2005::LayerField& f : gel2005::LayerFields()) {
     if (f.shown == gel2005::LayerLimit::None) continue;
-    BoxedValue b{"Gel2005", QLatin1String(f.attribute), QStringLiteral("Material")};
+    BoxedValue b{"Gel2005", QLatin1String(f.attribute), QStringLiteral("Material"), {}, {}, {}, {}, {}};
     b.initialColumn = QLatin1String(f.attribute) + QStringLiteral("Initial");
     for (const gel2005::LayerField& limit : gel2005::LayerFields()) {
       if (limit.limit != f.shown) continue;
@@ -545,16 +545,21 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
       return;
     }
     const bool silent = messages_.Empty();
-    if (opening == Opening::WithAWord) EXPECT_FALSE(silent) << "taken as it is, without a word";
-    if (opening == Opening::WithoutWord) EXPECT_TRUE(silent) << Said().toStdString();
+    if (opening == Opening::WithAWord) {
+      EXPECT_FALSE(silent) << "taken as it is, without a word";
+    }
+    if (opening == Opening::WithoutWord) {
+      EXPECT_TRUE(silent) << Said().toStdString();
+    }
     messages_.Clear();
     ExpectComputedAsShown(*window);
     ASSERT_TRUE(window->FileSave()) << Said().toStdString();
     const QByteArray first = Bytes(file);
     // A value beyond its rule taken without a word must be one the program does not read
     // (it writes back what it computes, the worked project's own file).
-    if (opening == Opening::NotAsItIs && silent)
+    if (opening == Opening::NotAsItIs && silent) {
       EXPECT_EQ(FirstDifference(first, *saved_).toStdString(), "") << "taken as it is, without a word";
+    }
     window.reset();
     // The file the program wrote of the worked project opens and saves the same: no
     // need to see that again.

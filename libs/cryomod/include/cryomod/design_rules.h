@@ -29,9 +29,8 @@ inline constexpr double kAdmissibleHeaveMax = 1000.0;
 inline constexpr double kDryDensityMin = 0.001;
 inline constexpr double kDryDensityMax = 10.0;
 
-/// The latent heat of a cubic metre of water, Wh/m3. No soil's exceeds it (a cubic metre
-/// of soil holds less than a cubic metre of water): the floor a layer puts under its
-/// latent heat (Lfmin) stays within it.
+/// The latent heat of a cubic metre of water, Wh/m3: a layer's latent heat is this for
+/// each tonne of water a cubic metre of it holds.
 inline constexpr double kLatentHeatOfWater = 92778.0;
 
 /// Whether a heave (m) is within the admissible heave (m): both rounded to 3 decimals,
