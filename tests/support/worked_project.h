@@ -97,6 +97,7 @@
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 #include "report/report_renderer.h"
+#include "support/file_bytes.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/timers.h"
@@ -181,6 +182,17 @@ class WorkedProject {
     ASSERT_TRUE(window_->close()) << "the saved project's window did not close";
     window_.reset();
     Open(file);
+  }
+
+  /// The whole worked project: its objectives chosen, its traffic counted and Québec's
+  /// climate loaded, then saved; the bytes of its file, which suites that edit the file
+  /// case by case start from. Fails the test when it is not saved.
+  QByteArray FillAndSave() const {
+    ChooseObjectives();
+    CountTraffic();
+    LoadQuebec();
+    EXPECT_TRUE(window_->FileSave()) << "the worked project was not saved";
+    return Bytes(window_->FileName());
   }
 
   /// The project printed as the print command prints it: the report database filled by

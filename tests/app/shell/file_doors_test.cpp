@@ -123,11 +123,7 @@ class FileDoors : public ::testing::TestWithParam<DoorCase> {
     previousLocale_ = new QLocale();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
     worked_ = new WorkedProject(WorkedProject::kEveryModule);
-    worked_->ChooseObjectives();
-    worked_->CountTraffic();
-    worked_->LoadQuebec();
-    EXPECT_TRUE(worked_->Window()->FileSave());
-    saved_ = new QByteArray(Bytes(worked_->Window()->FileName()));
+    saved_ = new QByteArray(worked_->FillAndSave());
   }
   static void TearDownTestSuite() {
     delete worked_;

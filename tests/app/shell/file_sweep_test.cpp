@@ -482,11 +482,7 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
   static void SetUpTestSuite() {
     frenchUser_ = new test_support::FrenchUser();
     worked_ = new WorkedProject(WorkedProject::kEveryModule);
-    worked_->ChooseObjectives();
-    worked_->CountTraffic();
-    worked_->LoadQuebec();
-    EXPECT_TRUE(worked_->Window()->FileSave());
-    saved_ = new QByteArray(Bytes(worked_->Window()->FileName()));
+    saved_ = new QByteArray(worked_->FillAndSave());
     worked_->CloseWindow();
   }
   static void TearDownTestSuite() {

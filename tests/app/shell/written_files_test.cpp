@@ -103,11 +103,7 @@ class WrittenFiles : public ::testing::TestWithParam<WrittenFile> {
   static void SetUpTestSuite() {
     french_ = new test_support::FrenchUser();
     worked_ = new WorkedProject(WorkedProject::kEveryModule);
-    worked_->ChooseObjectives();
-    worked_->CountTraffic();
-    worked_->LoadQuebec();
-    EXPECT_TRUE(worked_->Window()->FileSave());
-    saved_ = new QByteArray(Bytes(worked_->Window()->FileName()));
+    saved_ = new QByteArray(worked_->FillAndSave());
     worked_->CloseWindow();
   }
   static void TearDownTestSuite() {

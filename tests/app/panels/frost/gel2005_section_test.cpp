@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "controls/num_box.h"
 #include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
@@ -57,6 +60,13 @@ QString LayerLine(std::int16_t k, const Cryomod::SSRLayer& l) {
 }
 
 QDomElement FirstLayer(QDomElement& root) { return root.firstChildElement("Couches").firstChildElement(); }
+
+// Adds a measurement with these attributes after the section's own.
+void AddMeasure(QDomElement& root, std::initializer_list<std::pair<const char*, const char*>> attributes) {
+  QDomElement d = root.ownerDocument().createElement("Donnee");
+  for (const auto& [name, value] : attributes) d.setAttribute(name, value);
+  root.firstChildElement("Mesures").appendChild(d);
+}
 
 class SectionTest : public PanelFixture {
  protected:
@@ -439,27 +449,14 @@ INSTANTIATE_TEST_SUITE_P(
                [](QDomElement& r) { r.firstChildElement("Couches").appendChild(FirstLayer(r).cloneNode()); },
                "La couche 3 du fichier (CH1) n'existe pas dans la structure, qui compte 2 couche(s)."},
         Damage{"measurement date",
-               [](QDomElement& r) {
-                 QDomElement d = r.ownerDocument().createElement("Donnee");
-                 d.setAttribute("Date", "15 janvier");
-                 r.firstChildElement("Mesures").appendChild(d);
-               },
+               [](QDomElement& r) { AddMeasure(r, {{"Date", "15 janvier"}}); },
                "« 15 janvier »"},
         // A measured depth or heave is no negative number, as the measurement grid takes it.
         Damage{"negative measured depth",
-               [](QDomElement& r) {
-                 QDomElement d = r.ownerDocument().createElement("Donnee");
-                 d.setAttribute("Gel", "-0.1");
-                 r.firstChildElement("Mesures").appendChild(d);
-               },
+               [](QDomElement& r) { AddMeasure(r, {{"Gel", "-0.1"}}); },
                "La profondeur de gel mesurée « Gel » de la mesure 2 vaut -0.1 m"},
         Damage{"negative measured heave",
-               [](QDomElement& r) {
-                 QDomElement d = r.ownerDocument().createElement("Donnee");
-                 d.setAttribute("Date", "2006-01-15");
-                 d.setAttribute("Soulevement", "-1e-9");
-                 r.firstChildElement("Mesures").appendChild(d);
-               },
+               [](QDomElement& r) { AddMeasure(r, {{"Date", "2006-01-15"}, {"Soulevement", "-1e-9"}}); },
                "Le soulèvement mesuré « Soulevement » de la mesure 2 vaut -1e-9 m"},
         Damage{"not a layer",
                [](QDomElement& r) {
