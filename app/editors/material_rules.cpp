@@ -27,6 +27,8 @@ constexpr double kNoLimit = 1.79769313486231E+308;
 // The same for every other number column: the layers keep it in single precision, which
 // holds no larger number (beyond, taking it would overflow).
 constexpr double kSingleNoLimit = static_cast<double>(std::numeric_limits<float>::max());
+// The lower modulus bound the design takes for a material without MRmin, MPa.
+constexpr double kModulusFloorWithoutMin = 1.0;
 // PrEffective gives the stress point's depth in hundredths as a 32-bit whole number.
 constexpr double kPrEffectiveLimit = 21474836.47;
 
@@ -231,6 +233,18 @@ bool UpperOfPair(const Edit& e, bool partnerEmpty, const char* partner, double n
   return e.In(Cell(partner), Fixed(noLimit));
 }
 
+// A conductivity model needs its conductivity unless the model computes it (0 means the
+// stored value is used). The frost simulation takes a material only with a model of each
+// conductivity: an empty one would make a row no layer can take, and a saved project
+// that would not open again.
+bool ConductivityModel(const Edit& e, const char* conductivity) {
+  if (e.empty) {
+    e.Refuse(QStringLiteral("Valeur requise : la simulation du gel calcule la conductivité d'après ce modèle"));
+    return false;
+  }
+  return e.CellEmpty(conductivity) ? e.In(Fixed(1), Fixed(6)) : e.In(Fixed(0), Fixed(6));
+}
+
 const QHash<QString, RuleEntry>& Rules() {
   static const QHash<QString, RuleEntry> rules = [] {
     QHash<QString, RuleEntry> r;
@@ -248,7 +262,14 @@ const QHash<QString, RuleEntry>& Rules() {
     add("MRmin",
         [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax", kNoLimit) && (e.empty || e.Above(0)); },
         f4);
-    add("MRmax", [](const Edit& e) { return UpperOfPair(e, e.CellEmpty("MRmin"), "MRmin", kNoLimit); }, f4);
+    // Without MRmin the design takes 1 MPa for it (its own floor): MRmax goes down to that,
+    // not below, or no layer could take the material.
+    add("MRmax",
+        [](const Edit& e) {
+          if (!e.empty && e.CellEmpty("MRmin")) return e.In(Fixed(kModulusFloorWithoutMin), Fixed(kNoLimit));
+          return UpperOfPair(e, e.CellEmpty("MRmin"), "MRmin", kNoLimit);
+        },
+        f4);
     add("FAS", [](const Edit& e) { return e.In(Fixed(-1), Fixed(2)); }, f4);
     add("FMRMin", [](const Edit& e) { return e.In(Fixed(0.0001), Fixed(1)); }, f4);
     // The design refuses a factor of 0 (a row without FMRMin goes down to 0).
@@ -320,22 +341,10 @@ const QHash<QString, RuleEntry>& Rules() {
     add("aSPmax", [](const Edit& e) { return e.In(Cell("aSPInitial"), Fixed(25)); }, f4);
     // The simulation refuses a heat capacity of 0.
     add("Cms", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) && e.Above(0); }, f4);
-    // A conductivity model needs its conductivity unless the model computes it (0 means
-    // the stored value is used).
-    add("OptKu",
-        [](const Edit& e) {
-          if (e.CellEmpty("Ku")) return e.In(Fixed(1), Fixed(6));
-          return e.empty || e.In(Fixed(0), Fixed(6));
-        },
-        nullptr);
+    add("OptKu", [](const Edit& e) { return ConductivityModel(e, "Ku"); }, nullptr);
     add("Ku", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) || (e.empty && !e.CellIs("OptKu", 0)); },
         f4);
-    add("OptKf",
-        [](const Edit& e) {
-          if (e.CellEmpty("Kf")) return e.In(Fixed(1), Fixed(6));
-          return e.empty || e.In(Fixed(0), Fixed(6));
-        },
-        nullptr);
+    add("OptKf", [](const Edit& e) { return ConductivityModel(e, "Kf"); }, nullptr);
     add("Kf", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) || (e.empty && !e.CellIs("OptKf", 0)); },
         f4);
     add("ksMin", [](const Edit& e) { return e.In(Fixed(0), Cell("ksInitial")); }, f4);
@@ -441,8 +450,64 @@ std::optional<QString> MaterialStoredValueRefusal(const QString& column, const Q
   return QStringLiteral("Valeur refusée");
 }
 
+std::optional<QString> MaterialEditRefusal(const QString& column, const QString& text, const QVariant& value,
+                                           const MaterialRowValue& row, const QStringList& columns) {
+  if (std::optional<QString> own = MaterialValueRefusal(column, text, row)) return own;
+  // The row as it would stand: the other columns' rules read the new value.
+  const MaterialRowValue after = [&](const QString& name) {
+    return name.compare(column.trimmed(), Qt::CaseInsensitive) == 0 ? value : row(name);
+  };
+  for (const QString& other : columns) {
+    if (other.compare(column.trimmed(), Qt::CaseInsensitive) == 0) continue;
+    const QVariant held = row(other);
+    // A cell already outside its rule (a row from elsewhere) does not stop the edit of
+    // another: only a rule this edit would break.
+    if (MaterialStoredValueRefusal(other, held, row)) continue;
+    const std::optional<QString> broken = MaterialStoredValueRefusal(other, held, after);
+    if (!broken) continue;
+    QString why = *broken;
+    for (const QString& prefix : {QStringLiteral("Valeur refusée : "), QStringLiteral("Valeur refusée")})
+      if (why.startsWith(prefix)) why.remove(0, prefix.size());
+    if (!why.isEmpty()) why[0] = why[0].toLower();
+    const QString shown = IsBlank(held)                 ? QStringLiteral("vide")
+                          : core::IsNumberType(held) ? FormatMaterialNumber(held.toDouble(), QString())
+                                                     : QStringLiteral("« ") + held.toString() + QStringLiteral(" »");
+    return QStringLiteral("Valeur refusée : la colonne %1 de cette ligne (%2) ne serait plus admise : %3")
+        .arg(other, shown, why);
+  }
+  return std::nullopt;
+}
+
 bool MaterialValueAccepted(const QString& column, const QString& text, const MaterialRowValue& row) {
   return !MaterialValueRefusal(column, text, row).has_value();
+}
+
+std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const MaterialRowValue& row) {
+  // Each rule and the side of it another column can move; the order settles a chain: the
+  // dry density first, whose new value then bounds the solids' minimum.
+  struct Movable {
+    const char* column;
+    const char* bound;
+    bool maximum;
+  };
+  static constexpr Movable kMovable[] = {{"MVsecInitial", "MVsolidesInitial", true},
+                                         {"MVsolidesMin", "MVsecInitial", false},
+                                         {"FMRInitial", "FMRMin", false},
+                                         {"FMRInitial", "FMRMax", true}};
+  std::vector<MaterialValueBroughtWithin> moved;
+  const MaterialRowValue now = [&](const QString& name) -> QVariant {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+      if (it->column.compare(name, Qt::CaseInsensitive) == 0) return it->kept;
+    return row(name);
+  };
+  for (const Movable& m : kMovable) {
+    const std::optional<double> value = CellNumber(now, m.column);
+    const std::optional<double> bound = CellNumber(now, m.bound);
+    if (!value || !bound) continue;
+    if (m.maximum ? !(*value > *bound) : !(*value < *bound)) continue;
+    moved.push_back({QString::fromLatin1(m.column), *value, QString::fromLatin1(m.bound), *bound, m.maximum});
+  }
+  return moved;
 }
 
 QString MaterialColumnFormat(const QString& column) {

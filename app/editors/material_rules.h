@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace shell {
 
@@ -29,6 +30,16 @@ bool MaterialValueAccepted(const QString& column, const QString& text, const Mat
 /// 20, 30 ou 40" ...); nothing when it may.
 std::optional<QString> MaterialValueRefusal(const QString& column, const QString& text, const MaterialRowValue& row);
 
+/// Why `text`, typed into the column `column` of a material row whose columns are
+/// `columns`, may not be stored: the column's own rule (MaterialValueRefusal), then the
+/// rules of the row's other columns. `value` is what the cell would hold (a number, a
+/// text, or a null QVariant for an empty cell). A value that would put another column of
+/// the row outside its rule, which that column keeps now, is refused naming that column
+/// and its value: every rule of a row the grid writes holds together, so that the row
+/// goes on a layer and the project that holds it opens again.
+std::optional<QString> MaterialEditRefusal(const QString& column, const QString& text, const QVariant& value,
+                                           const MaterialRowValue& row, const QStringList& columns);
+
 /// Why the value stored in the column `column` of a material row (a number, a text, or
 /// a null QVariant for an empty cell) breaks the rule a typed value of that column is held
 /// to, the row's other columns given by `row`; nothing when it keeps it, or when the column
@@ -39,6 +50,24 @@ std::optional<QString> MaterialValueRefusal(const QString& column, const QString
 std::optional<QString> MaterialStoredValueRefusal(const QString& column, const QVariant& value,
                                                   const MaterialRowValue& row,
                                                   const std::function<bool(const QString&)>& unbounding = {});
+
+/// A value of a material row brought to the bound its rule takes from another column.
+struct MaterialValueBroughtWithin {
+  QString column;   ///< the column brought within
+  double value;     ///< what the row gave
+  QString bound;    ///< the column that gives the bound
+  double kept;      ///< the bound, which the column now holds
+  bool maximum;     ///< the bound is the rule's maximum (else its minimum)
+};
+
+/// The values of a material row that lie beyond a bound another column of the row gives
+/// their rule, where a grid that held each cell to its own rule only could leave them (a
+/// limit moved past the initial value: FMRMin or FMRMax past FMRInitial; the dry density
+/// MVsecInitial moved past MVsolidesMin, then MVsolidesInitial below it), each brought to
+/// that bound, in the order they are found, each on the row as the ones before left it.
+/// Project files written so open again, their rows as the grid now keeps them; a value
+/// beyond any other bound stays for the rules to refuse.
+std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const MaterialRowValue& row);
 
 /// The display pattern an edited column takes once a value is accepted: "#0.####",
 /// "#0.#" (latent heat) or the empty text (codes and units keep the plain display).

@@ -228,16 +228,21 @@ bool MaterialCellDelegate::StoreEditor(QWidget* editor, QAbstractItemModel* mode
   if (text == index.data(Qt::EditRole).toString()) return true;
   const QString column = model->headerData(index.column(), Qt::Horizontal, MaterialsGridModel::FieldNameRole).toString();
   const int row = index.row();
-  const MaterialRowValue rowValue = [model, row](const QString& name) -> QVariant {
-    for (int c = 0; c < model->columnCount(); ++c) {
-      if (model->headerData(c, Qt::Horizontal, MaterialsGridModel::FieldNameRole)
-              .toString()
-              .compare(name, Qt::CaseInsensitive) == 0)
+  QStringList columns;
+  for (int c = 0; c < model->columnCount(); ++c)
+    columns << model->headerData(c, Qt::Horizontal, MaterialsGridModel::FieldNameRole).toString();
+  const MaterialRowValue rowValue = [model, row, &columns](const QString& name) -> QVariant {
+    for (int c = 0; c < columns.size(); ++c)
+      if (columns[c].compare(name, Qt::CaseInsensitive) == 0)
         return model->index(row, c).data(MaterialsGridModel::StoredValueRole);
-    }
     return QVariant();
   };
-  if (const std::optional<QString> reason = MaterialValueRefusal(column, text, rowValue)) {
+  // What the cell would hold: the row's other rules are held against it.
+  const auto* grid = qobject_cast<const MaterialsGridModel*>(model);
+  std::optional<QVariant> stored;
+  if (grid != nullptr) stored = grid->StoredValueOf(index.column(), text);
+  if (!stored) stored = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+  if (const std::optional<QString> reason = MaterialEditRefusal(column, text, *stored, rowValue, columns)) {
     Beep();
     // Said at the cell, which the editor covered.
     controls::ShowReason(editor->parentWidget(), *reason, editor->geometry());

@@ -57,6 +57,10 @@ class MaterialsGridModel : public QAbstractTableModel {
   /// The field name of a column; the column of a field name (without regard to case), or -1.
   QString ColumnName(int column) const;
   int ColumnOf(const QString& name) const;
+  /// What the cell of column `column` would hold once `text` is typed into it: a number in
+  /// the column's type, a text, or a null QVariant for an empty cell; nothing for a text
+  /// the column cannot hold.
+  std::optional<QVariant> StoredValueOf(int column, const QString& text) const { return ToStored(column, text); }
   /// The display pattern a column has taken ("" until a value was accepted in it).
   QString ColumnFormat(int column) const { return formats_.value(column); }
 

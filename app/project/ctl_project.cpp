@@ -600,8 +600,11 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
       continue;
     }
     SetModuleActivation(m.module, true);
-    if (!Module(m.module)->XMLLoad(element, Version))
-      ProjectSections::Fail(QStringLiteral("La section %1 n'a pu être lue.").arg(QLatin1String(m.name)));
+    ModulePanel* panel = Module(m.module);
+    panel->setFiledMaterialValues(sections_->FiledMaterialValues());
+    const bool read = panel->XMLLoad(element, Version);
+    panel->setFiledMaterialValues({});
+    if (!read) ProjectSections::Fail(QStringLiteral("La section %1 n'a pu être lue.").arg(QLatin1String(m.name)));
   }
   // The AASHTO section keeps the design traffic and the asphalt temperature of its last
   // save; the project's are the objectives' own, which the traffic tool has just
@@ -635,8 +638,14 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
   const std::shared_ptr<const Objectives> obj = ctlObjectives1->ObjectivesData();
   hroAlert_->Show(obj && obj->HRO());
   layers_->RefreshTotals();
-  // What was just read is what the file holds.
+  // What was just read is what the file holds, unless a material's row had to be brought
+  // within its rules: the project then differs from its file, and closing it asks.
   dirty_ = false;
+  if (const QStringList& notes = sections_->MaterialNotes(); !notes.isEmpty()) {
+    ShowMessage(QStringLiteral("Dans les matériaux du projet :\n\n") + notes.join(QLatin1Char('\n')), MsgButtons::Ok,
+                MsgIcon::Information);
+    dirty_ = true;
+  }
 }
 
 // ---- Report --------------------------------------------------------------------------------

@@ -1122,6 +1122,20 @@ void LayerTable::UpdateMaterialField(const QString& material, const QString& fie
   RunAll({[&] { ctlAASHTOui1->UpdateLayersFromDB(material, fieldName, rs); },
           [&] { ctlGelVRXui1->UpdateLayersFromDB(material, fieldName, rs); },
           [&] { ctlSSRui1->UpdateLayersFromDB(material, fieldName, rs); }});
+  // The code by which a method takes a material in or leaves it out makes that method's
+  // layers: its layers of the material are made again from the row, as the project
+  // opened from its file makes them, so that the project saved after the edit is the one
+  // that opens again.
+  ModulePanel* coded = nullptr;
+  if (fieldName.compare(QLatin1String("AASHTO1993"), Qt::CaseInsensitive) == 0) coded = ctlAASHTOui1;
+  if (fieldName.compare(QLatin1String("Gel1994"), Qt::CaseInsensitive) == 0) coded = ctlGelVRXui1;
+  if (coded == nullptr) return;
+  for (std::int16_t key = 1; key <= project_->NbLayers() && key < static_cast<std::int16_t>(layerMap_.size()); ++key) {
+    const ProjectLayer& layer = project_->Layer(key);
+    const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
+    if (!row || layer.Material().compare(material, Qt::CaseInsensitive) != 0) continue;
+    coded->LayerAdd(*row, rs, LayerValues{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()});
+  }
 }
 
 void LayerTable::UpdateLayersOfMaterial(const QString& material, const QString& fieldName, const core::RowSet& rs) {

@@ -237,6 +237,15 @@ struct SoughtThickness {
   static SoughtThickness Of(const base::ThicknessAnswer& answer);
 };
 
+/// A value of a material's row as the project file gave it, where the project, as it
+/// opened, brought the value within its rule (a bound another column of the row gives):
+/// the module sections of that file may hold copies of the value the file gave.
+struct FiledMaterialValue {
+  QString material;  ///< the material's key
+  QString column;    ///< the column of the row
+  double filed = 0;  ///< the value the file's row gave
+};
+
 /// What a module panel may ask of the editor that hosts it. The editor gives itself to
 /// each module panel it creates (ModulePanel::setHost); a panel never looks for it among
 /// its parent widgets.
@@ -317,10 +326,17 @@ class ModulePanel : public ProjectPanel {
   /// `Doc` holds the panel's section as its only child; only `Version` "1.0" is accepted
   /// (else false). The editor activates the module before.
   virtual bool XMLLoad(const QDomDocument& Doc, const QString& Version) = 0;
+  /// The values of the file's material rows that the editor brought within their rules as
+  /// the file opened, set before XMLLoad (and cleared after): a layer's copy of such a
+  /// value in the panel's section may be the value the file gave, which the layer then
+  /// takes as its material's row gives it now.
+  void setFiledMaterialValues(std::vector<FiledMaterialValue> values) { filed_ = std::move(values); }
+  const std::vector<FiledMaterialValue>& FiledMaterialValues() const { return filed_; }
   // XMLSave: the panel's section, or nothing when the module is not activated.
 
  private:
   ModuleHost* host_ = nullptr;
+  std::vector<FiledMaterialValue> filed_;
 };
 
 /// Module 0: AASHTO-1993 design. Raises no signal. Section "AASHTO1993".

@@ -20,6 +20,7 @@
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_ordered.h"
 #include "cryomod/design_rules.h"
+#include "editors/material_rules.h"
 #include "project/layer_table.h"
 #include "project/module_panels.h"
 #include "project/project_identification.h"
@@ -128,6 +129,8 @@ QDomDocument ProjectSections::XMLSaveProjet(const Project& project, std::int16_t
 
 void ProjectSections::XMLLoadMateriaux(const QDomDocument& Doc, const QString& Version,
                                   std::vector<clsLayerLoadRef>& layers) {
+  materialNotes_.clear();
+  filed_.clear();
   if (!IsProjectFileVersion(Version)) Fail(QStringLiteral("La section Materiaux n'est pas de la version 1.0."));
   const core::RowSet stored = XMLLoadMateriauxData(Doc, layers);
   if (layers.empty()) return;
@@ -139,6 +142,7 @@ void ProjectSections::XMLLoadMateriaux(const QDomDocument& Doc, const QString& V
     Fail(QStringLiteral("Les matériaux du fichier n'ont pu être ajoutés à la table de travail Materiaux%1.")
              .arg(table_.WindowNumber()));
 
+  BringMaterialRowsWithin(layers);
   // From here to the end of the reading nothing writes the working table.
   table_.KeepMaterialRows();
   // A material on several layers is the same row on each: it is checked on the first.
@@ -161,6 +165,36 @@ void ProjectSections::XMLLoadMateriaux(const QDomDocument& Doc, const QString& V
       Fail(QStringLiteral("%1 : %2").arg(Capitalized(layer(RowLayer)), QString::fromStdString(e.Description())));
     }
     checked.push_back(ref.Material);
+  }
+}
+
+void ProjectSections::BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>& layers) {
+  const QString table = core::WorkingTableName(QStringLiteral("Materiaux"), table_.WindowNumber());
+  std::vector<QString> seen;
+  for (const clsLayerLoadRef& ref : layers) {
+    if (std::any_of(seen.begin(), seen.end(),
+                    [&](const QString& m) { return m.compare(ref.Material, Qt::CaseInsensitive) == 0; }))
+      continue;
+    seen.push_back(ref.Material);
+    const core::RowSet row = table_.MaterialRow(ref.Material);
+    if (row.RowCount() != 1) continue;  // the reading names the missing material
+    const shell::MaterialRowValue cells = [&row](const QString& name) {
+      return row.FieldExists(name) ? row.Value(0, name) : QVariant();
+    };
+    const QString key = row.Value(0, QStringLiteral("Cle")).toString();
+    for (const shell::MaterialValueBroughtWithin& b : shell::MaterialValuesBroughtWithin(cells)) {
+      core::Execute(table_.Connection(),
+                    QStringLiteral("UPDATE %1 SET %2 = ? WHERE Cle = ?").arg(table, core::QuoteName(b.column)),
+                    {b.kept, key});
+      filed_.push_back(FiledMaterialValue{key, b.column, b.value});
+      materialNotes_ << QStringLiteral("Le matériau « %1 » (%2) donne « %3 » = %4, %5 « %6 » = %7 ; la valeur est "
+                                       "ramenée à %7.")
+                            .arg(row.Value(0, QStringLiteral("Materiau")).toString(), key, b.column,
+                                 shell::FormatMaterialNumber(b.value, QString()),
+                                 b.maximum ? QStringLiteral("au-dessus de son maximum")
+                                           : QStringLiteral("au-dessous de son minimum"),
+                                 b.bound, shell::FormatMaterialNumber(b.kept, QString()));
+    }
   }
 }
 

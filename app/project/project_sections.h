@@ -5,6 +5,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "core/storage/database.h"
 #include "core/model/list_refs.h"
+#include "project/module_panels.h"
 
 class LayerTable;
 class Project;
@@ -36,6 +38,14 @@ class ProjectSections {
   /// Reads the layer list of "Materiaux" and merges its recordset into Materiaux<n>.
   /// Raise a French error when the section cannot be used.
   void XMLLoadMateriaux(const QDomDocument& Doc, const QString& Version, std::vector<clsLayerLoadRef>& layers);
+  /// What the last XMLLoadMateriaux brought within the rules of the materials' rows (a
+  /// value an earlier parameter editor left beyond a bound another column gives it), one
+  /// French line each, naming the material, the column, the value and the bound; empty
+  /// when the rows kept them.
+  const QStringList& MaterialNotes() const { return materialNotes_; }
+  /// The values of the file's material rows that the reading changed so, as the file
+  /// gave them: the modules' copies of them in the file are those.
+  const std::vector<FiledMaterialValue>& FiledMaterialValues() const { return filed_; }
   /// Reads "Projet" into the layers of the structure (`layers` as read from "Materiaux")
   /// and the four identification texts.
   void XMLLoadProjet(const QDomDocument& Doc, const std::vector<clsLayerLoadRef>& layers, QString& segment,
@@ -45,6 +55,12 @@ class ProjectSections {
   QDomDocument XMLSaveMateriauxData(const Project& project, const core::RowSet& rsMaterials);
   core::RowSet XMLLoadMateriauxData(const QDomDocument& Doc, std::vector<clsLayerLoadRef>& layers);
 
+  /// Brings the values of the structure's material rows that an earlier editor left beyond
+  /// a bound of another column to that bound, in the working table, with a note each.
+  void BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>& layers);
+
   LayerTable& table_;
   const ProjectIdentification& identification_;
+  QStringList materialNotes_;
+  std::vector<FiledMaterialValue> filed_;
 };

@@ -56,7 +56,7 @@ bool ctlSSRui::XMLLoadSSRData(const QDomDocument& Doc) {
   if (!ssr_) return false;
   gel2005::Loaded loaded;
   QString failure;
-  if (!gel2005::LoadSection(Doc, *ssr_, &loaded, &failure)) {
+  if (!gel2005::LoadSection(Doc, *ssr_, &loaded, &failure, FiledMaterialValues())) {
     ShowMessage(QStringLiteral("La section « Gel2005 » du fichier ne peut être lue.\n\n%1").arg(failure),
                 MsgButtons::Ok, MsgIcon::Critical);
     return false;

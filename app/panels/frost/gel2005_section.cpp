@@ -277,7 +277,8 @@ void RequireStructure(const LayerValues& layer, const QDomElement& ch, const Cry
 // materials' table shows: it is refused, naming the layer and the attribute. The
 // frozen-soil temperature is the simulation's option, which the section gives first.
 // The program always writes the values it was given.
-void RequireGiven(const LayerValues& layer, const QDomElement& ch, const Cryomod::SSRLayer& given, float frozenTemp) {
+void RequireGiven(LayerValues& layer, const QDomElement& ch, const Cryomod::SSRLayer& given, float frozenTemp,
+                  const std::vector<FiledMaterialValue>& filed) {
   const QString material = QString::fromStdString(given.Material());
   const float temperature = ValueOf(layer, "Temperature");
   if (temperature != frozenTemp)
@@ -290,11 +291,21 @@ void RequireGiven(const LayerValues& layer, const QDomElement& ch, const Cryomod
   std::size_t v = 0;
   for (const LayerField& f : LayerFields()) {
     if (!f.read) continue;
-    const float read = layer.values[v++];
+    float& read = layer.values[v++];
     if (!f.column) continue;
     if (f.method && f.method(given) != Cryomod::oknConstante) continue;
     const float own = f.get(given);
     if (read == own) continue;
+    // The copy of a value the project brought within its rule as it opened: the file's
+    // row gave it so, and the layer takes the row's value now.
+    const bool broughtWithin = std::any_of(filed.begin(), filed.end(), [&](const FiledMaterialValue& m) {
+      return m.column.compare(QLatin1String(f.column), Qt::CaseInsensitive) == 0 &&
+             base::EqualsNoCase(m.material.toStdString(), given.Material()) && static_cast<float>(m.filed) == read;
+    });
+    if (broughtWithin) {
+      read = own;
+      continue;
+    }
     XmlRefuseMaterialCopy(layer.position, ch, QLatin1String(f.attribute), material, QLatin1String(f.column),
                           static_cast<double>(own));
   }
@@ -392,7 +403,7 @@ void RequireOptionRule(const XmlSectionReader& section, const char* name) {
     XmlSectionFail(*why);
 }
 
-Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
+Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr, const std::vector<FiledMaterialValue>& filed) {
   Record p;
   QDomElement root = doc.documentElement();
   if (root.isNull() || root.tagName() != QLatin1String(kSectionName))
@@ -459,7 +470,7 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
                                      : attributes.Single(name(f.attribute)));
     }
     RequireStructure(layer, ch, given);
-    RequireGiven(layer, ch, given, o.frozenTemp);
+    RequireGiven(layer, ch, given, o.frozenTemp, filed);
     RequireRanges(layer, ch, given, p.loaded.notes);
     p.layers.push_back(std::move(layer));
   }
@@ -587,10 +598,11 @@ XmlStreamedDocument SaveSection(Cryomod::SSR& s, const std::optional<double>& ha
   return XmlStreamedDocument{doc, {results}};
 }
 
-bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure) {
+bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure,
+                 const std::vector<FiledMaterialValue>& filed) {
   return XmlSectionLoad(
       [&] {
-        Record read = Read(doc, simulation);
+        Record read = Read(doc, simulation, filed);
         // Every value read, the simulation takes them; one it refuses puts back what it had.
         const Record before = Take(simulation);
         try {

@@ -28,6 +28,7 @@
 
 #include "core/storage/xml_ordered.h"
 #include "cryomod/ssr.h"
+#include "project/module_panels.h"
 
 /// One row of the measurement table: date, measured frost depth (m), measured heave (m).
 /// A cell is empty (never filled: an invalid QVariant), an empty text (a grid cell left
@@ -120,6 +121,10 @@ struct Loaded {
 /// its material gives now (a limit moved in the parameter editor after it was set) is
 /// brought to the nearest limit, and `loaded->notes` says so. False with the French
 /// `*failure`: then `simulation` is as it was. `failure` may be null.
-bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure);
+/// `filed`: the values of the file's material rows that the project brought within their
+/// rules as it opened; a layer's copy of such a value may give the value the file gave,
+/// and takes its material's value.
+bool LoadSection(const QDomDocument& doc, Cryomod::SSR& simulation, Loaded* loaded, QString* failure,
+                 const std::vector<FiledMaterialValue>& filed = {});
 
 }  // namespace gel2005
