@@ -473,7 +473,13 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr) {
     MeasureRow m;
     const QString date = measure.TextOr(name("Date"), QString());
     if (!date.isEmpty()) {
-      const std::optional<QDate> parsed = gridkeys::ReadCellDate(date);
+      bool otherYear = false;
+      const std::optional<QDate> parsed = gridkeys::ReadCellDate(date, &otherYear);
+      if (otherYear)
+        XmlSectionFail(QStringLiteral("La date « Date » de la mesure %1 vaut %2 : la grille des mesures ne prend que "
+                                      "les dates de l'an 100 à l'an 9999.")
+                           .arg(row)
+                           .arg(date.trimmed()));
       if (!parsed)
         XmlSectionFail(QStringLiteral("La date « %1 » de la mesure %2 n'est pas une date.").arg(date).arg(row));
       m[0] = *parsed;

@@ -451,6 +451,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"measurement date",
                [](QDomElement& r) { AddMeasure(r, {{"Date", "15 janvier"}}); },
                "« 15 janvier »"},
+        // The program's dates, the winter's among them, run from the year 100.
+        Damage{"measurement date before the year 100",
+               [](QDomElement& r) { AddMeasure(r, {{"Date", "0099-12-31"}}); },
+               "La date « Date » de la mesure 2 vaut 0099-12-31 : la grille des mesures ne prend que les dates de "
+               "l'an 100 à l'an 9999."},
         // A measured depth or heave is no negative number, as the measurement grid takes it.
         Damage{"negative measured depth",
                [](QDomElement& r) { AddMeasure(r, {{"Gel", "-0.1"}}); },
