@@ -323,6 +323,11 @@ void RequireRanges(LayerValues& layer, const QDomElement& ch, const Cryomod::SSR
     QString low, high;
     for (const LayerField& limit : LayerFields())
       if (limit.limit == f.shown) (limit.upper ? high : low) = QLatin1String(limit.attribute);
+    // The solids' conductivity's box has a floor of its own, set by the conductivity
+    // method; where it lies below the material's ksMin, it is the limit, and the word says
+    // whose it is.
+    if (f.shown == LayerLimit::Ks && min != given.ksMin())
+      low = QStringLiteral("plancher de la case ks, d'après la méthode de conductivité");
     const float kept = value < min ? min : max;
     notes << XmlBroughtWithinMaterialRange(layer.position, ch, QLatin1String(f.attribute), material,
                                            static_cast<double>(min), low, static_cast<double>(max), high,

@@ -540,6 +540,10 @@ TEST_F(SectionTest, AValueLeftBeyondALimitMovedSinceIsBroughtWithin) {
        "(SPoMax) ; la valeur est ramenée à 2."},
       {"aSP", "4", &Cryomod::SSRLayer::aSP, 5.0f, "« aSP » = 4, hors des limites de son matériau « MG-20 » : de 5 (aSPMin)"},
       {"ks", "4.5", &Cryomod::SSRLayer::ks, 4.0f, "« ks » = 4.5, hors des limites"},
+      // MG-20's method uses ks: its box's floor, 1, lies below the material's ksMin (2).
+      {"ks", "0.5", &Cryomod::SSRLayer::ks, 1.0f,
+       "« ks » = 0.5, hors des limites de son matériau « MG-20 » : de 1 (plancher de la case ks, d'après la méthode "
+       "de conductivité) à 4 (ksMax) ; la valeur est ramenée à 1."},
       {"MVsolides", "20", &Cryomod::SSRLayer::MVsolides, 2.8f, "« MVsolides » = 20, hors des limites"},
       {"Lfmin", "92779", &Cryomod::SSRLayer::Lfmin, 92779.0f, nullptr},  // a floor of any height
   };
