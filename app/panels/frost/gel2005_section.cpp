@@ -334,6 +334,11 @@ void RequireRanges(LayerValues& layer, const QDomElement& ch, const Cryomod::SSR
     QString low, high;
     for (const LayerField& limit : LayerFields())
       if (limit.limit == f.shown) (limit.upper ? high : low) = QLatin1String(limit.attribute);
+    // The solids' conductivity's box has a floor of its own, set by the conductivity
+    // method; where it lies below the material's ksMin, it is the limit, and the word says
+    // whose it is.
+    if (f.shown == LayerLimit::Ks && min != given.ksMin())
+      low = QStringLiteral("plancher de la case ks, d'après la méthode de conductivité");
     const float kept = value < min ? min : max;
     notes << XmlBroughtWithinMaterialRange(layer.position, ch, QLatin1String(f.attribute), material,
                                            static_cast<double>(min), low, static_cast<double>(max), high,
@@ -484,7 +489,13 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr, const std::vector<
     MeasureRow m;
     const QString date = measure.TextOr(name("Date"), QString());
     if (!date.isEmpty()) {
-      const std::optional<QDate> parsed = gridkeys::ReadCellDate(date);
+      bool otherYear = false;
+      const std::optional<QDate> parsed = gridkeys::ReadCellDate(date, &otherYear);
+      if (otherYear)
+        XmlSectionFail(QStringLiteral("La date « Date » de la mesure %1 vaut %2 : la grille des mesures ne prend que "
+                                      "les dates de l'an 100 à l'an 9999.")
+                           .arg(row)
+                           .arg(date.trimmed()));
       if (!parsed)
         XmlSectionFail(QStringLiteral("La date « %1 » de la mesure %2 n'est pas une date.").arg(date).arg(row));
       m[0] = *parsed;

@@ -11,6 +11,9 @@ namespace {
 bool IsExponentMark(QChar c) { return c == u'e' || c == u'E'; }
 bool IsSeparator(QChar c) { return c == u'.' || c == u','; }
 
+// The first year of the program's dates; four digits never go beyond the last, 9999.
+constexpr int kFirstYear = 100;
+
 }  // namespace
 
 std::optional<QChar> FilterRealKey(const QString& text, int caret, QChar key, bool allowLeadingMinus) {
@@ -86,12 +89,19 @@ QString CleanCellText(const QString& text) {
   return out;
 }
 
-std::optional<QDate> ReadCellDate(const QString& text) {
+std::optional<QDate> ReadCellDate(const QString& text, bool* otherYear) {
+  if (otherYear) *otherYear = false;
   static const QRegularExpression kDate(QStringLiteral("^\\s*(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})\\s*$"));
   const QRegularExpressionMatch m = kDate.match(text);
   if (!m.hasMatch()) return std::nullopt;
   const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
   if (!date.isValid()) return std::nullopt;
+  // The program's dates start in the year 100, and so does a measurement's: an earlier
+  // one, pasted in the grid, would be saved in a file that refuses it.
+  if (date.year() < kFirstYear) {
+    if (otherYear) *otherYear = true;
+    return std::nullopt;
+  }
   return date;
 }
 

@@ -38,8 +38,10 @@ std::optional<QChar> FilterColumnKey(int column, const QString& text, int caret,
 QString CleanCellText(const QString& text);
 
 /// The date a cell's text stands for: year, month and day separated by "-" or "/"
-/// ("2006-01-15", "2006/1/5"); nothing for any other text or an impossible date.
-std::optional<QDate> ReadCellDate(const QString& text);
+/// ("2006-01-15", "2006/1/5"), of the years 100 to 9999 that the program's dates cover;
+/// nothing for any other text or an impossible date. `otherYear`, when given, tells
+/// whether the text was a date all the same, of a year before 100 ("0099-12-31").
+std::optional<QDate> ReadCellDate(const QString& text, bool* otherYear = nullptr);
 
 /// The number a cell's text stands for ("1,5", "1.5", "1e-3"); nothing otherwise.
 std::optional<double> ReadCellNumber(const QString& text);

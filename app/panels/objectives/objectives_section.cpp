@@ -60,6 +60,15 @@ QVariant Single(const std::optional<double>& value) {
 }
 QVariant Text(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 
+// The bounds of a traffic class, DJMAMin and DJMAMax of the element `path`, as the class
+// rows hold them: the lower never above the upper. The traffic window's alert would find
+// every projected traffic outside such a class.
+void RequireOrderedBounds(const QString& path, std::optional<std::int32_t> min, std::optional<std::int32_t> max) {
+  if (min && max && *min > *max)
+    throw FileReadError(traffic::ClassBoundsReversedText(path + QStringLiteral("/DJMAMin"), *min,
+                                                         path + QStringLiteral("/DJMAMax"), *max));
+}
+
 // The record `o` with the values of the element "Selection". The objectives that the
 // modules take are held to what they accept, as a class row is: a design life, an
 // admissible heave, a standard deviation, a road-type factor or a speed beyond it refuses
@@ -87,6 +96,7 @@ Objectives ReadSelection(const QDomElement& selection, Objectives o) {
   o.setFR(within("FR", "SNG", ObjectivesRule("FR").min, kRoadFactorMax));
   o.setDJMAMax(value("DJMAMax", "LNG"));
   o.setDJMAMin(value("DJMAMin", "LNG"));
+  RequireOrderedBounds(r.Path(), o.DJMAMin(), o.DJMAMax());
   o.sethadmis(within("hadmis", "SNG", ObjectivesRule("hadmis").min, ObjectivesRule("hadmis").max));
   o.setHRO(r.Boolean(QStringLiteral("HRO")));
   o.setPSIf(within("PSIf", "SNG", kServiceabilityMin, kServiceabilityMax));
@@ -182,6 +192,7 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", ObjectivesRule("g").min, ObjectivesRule("g").max));
     f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
     f.DJMAMin = Whole32(r.Optional(QStringLiteral("DJMAMin"), "LNG", INT32_MIN, INT32_MAX));
+    RequireOrderedBounds(r.Path(), f.DJMAMin, f.DJMAMax);
     tool.forecast = f;
   }
 

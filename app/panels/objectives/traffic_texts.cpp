@@ -110,6 +110,12 @@ QString DirectionSharesText(const QString& first, float firstShare, const QStrin
       .arg(first, percent(firstShare), second, percent(secondShare));
 }
 
+QString ClassBoundsReversedText(const QString& minElement, double min, const QString& maxElement, double max) {
+  return QStringLiteral("Le fichier donne à l'élément « %1 » la valeur %2, au-dessus de celle de l'élément « %3 » "
+                        "(%4) : le DJMA minimal d'une classe de trafic ne peut dépasser son DJMA maximal.")
+      .arg(minElement, Number(min), maxElement, Number(max));
+}
+
 QString TraficTypeMissingText(std::int16_t type, const QString& roadTypeName) {
   return QStringLiteral(
              "Le type de trafic lourd %1 de l'élément « OutilECAS/Selection/Agressivite/TypeTrafic » n'a pas de "

@@ -139,6 +139,9 @@ QString DirectionSharesText(const QString& first, float firstShare, const QStrin
 /// A file's heavy-traffic type that has no default factor in the database any more.
 QString TraficTypeMissingText(std::int16_t type, const QString& roadTypeName);
 QString MissingElementText(const QString& element);
+/// The message of a traffic class's bounds of the file the wrong way round: the element
+/// `minElement` gives the lower bound `min`, above the upper one `max` of `maxElement`.
+QString ClassBoundsReversedText(const QString& minElement, double min, const QString& maxElement, double max);
 /// The message of a truck type of the file's classification that the file does not list.
 QString UnknownTruckTypeText(const QString& key, const QString& element);
 /// The message of a classification of the file whose vehicles add up beyond `most`, the

@@ -451,6 +451,11 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"measurement date",
                [](QDomElement& r) { AddMeasure(r, {{"Date", "15 janvier"}}); },
                "« 15 janvier »"},
+        // The program's dates, the winter's among them, run from the year 100.
+        Damage{"measurement date before the year 100",
+               [](QDomElement& r) { AddMeasure(r, {{"Date", "0099-12-31"}}); },
+               "La date « Date » de la mesure 2 vaut 0099-12-31 : la grille des mesures ne prend que les dates de "
+               "l'an 100 à l'an 9999."},
         // A measured depth or heave is no negative number, as the measurement grid takes it.
         Damage{"negative measured depth",
                [](QDomElement& r) { AddMeasure(r, {{"Gel", "-0.1"}}); },
@@ -535,6 +540,10 @@ TEST_F(SectionTest, AValueLeftBeyondALimitMovedSinceIsBroughtWithin) {
        "(SPoMax) ; la valeur est ramenée à 2."},
       {"aSP", "4", &Cryomod::SSRLayer::aSP, 5.0f, "« aSP » = 4, hors des limites de son matériau « MG-20 » : de 5 (aSPMin)"},
       {"ks", "4.5", &Cryomod::SSRLayer::ks, 4.0f, "« ks » = 4.5, hors des limites"},
+      // MG-20's method uses ks: its box's floor, 1, lies below the material's ksMin (2).
+      {"ks", "0.5", &Cryomod::SSRLayer::ks, 1.0f,
+       "« ks » = 0.5, hors des limites de son matériau « MG-20 » : de 1 (plancher de la case ks, d'après la méthode "
+       "de conductivité) à 4 (ksMax) ; la valeur est ramenée à 1."},
       {"MVsolides", "20", &Cryomod::SSRLayer::MVsolides, 2.8f, "« MVsolides » = 20, hors des limites"},
       {"Lfmin", "92779", &Cryomod::SSRLayer::Lfmin, 92779.0f, nullptr},  // a floor of any height
   };

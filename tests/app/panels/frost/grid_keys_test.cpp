@@ -93,6 +93,14 @@ TEST(CellTest, CellsReadAsDatesAndNumbers) {
   EXPECT_FALSE(gridkeys::ReadCellDate("2006-02-30"));
   EXPECT_FALSE(gridkeys::ReadCellDate("15/01/2006"));
   EXPECT_FALSE(gridkeys::ReadCellDate(""));
+  // The program's dates run from the year 100: an earlier one is no date of a cell, said so.
+  bool otherYear = false;
+  EXPECT_FALSE(gridkeys::ReadCellDate("0099-12-31", &otherYear));
+  EXPECT_TRUE(otherYear);
+  EXPECT_EQ(gridkeys::ReadCellDate("0100-01-01", &otherYear), QDate(100, 1, 1));
+  EXPECT_FALSE(otherYear);
+  EXPECT_FALSE(gridkeys::ReadCellDate("15 janvier", &otherYear));
+  EXPECT_FALSE(otherYear);
   EXPECT_EQ(gridkeys::ReadCellNumber("1,5"), 1.5);
   EXPECT_EQ(gridkeys::ReadCellNumber("1.5"), 1.5);
   EXPECT_EQ(gridkeys::ReadCellNumber("1e-3"), 0.001);
