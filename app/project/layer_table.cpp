@@ -1108,8 +1108,15 @@ void LayerTable::ShowMaterialNotice(const QString& key, bool onlyWhenDue) {
   rs.SetValue(0, QStringLiteral("AvertirApres"), *answer);
   rs.Update(0);
   // The reference table of the project's own database keeps the date for the projects to
-  // come.
-  core::Execute(conn_, QStringLiteral("UPDATE Materiaux SET AvertirApres = ? WHERE Cle = ?"), {*answer, key});
+  // come. A library the user cannot write keeps none: the user is told, and the material
+  // still goes on its row.
+  try {
+    core::Execute(conn_, QStringLiteral("UPDATE Materiaux SET AvertirApres = ? WHERE Cle = ?"), {*answer, key});
+  } catch (const base::Error& e) {
+    ShowMessage(FailureMessageText(QStringLiteral("La date du prochain rappel de la notice n'a pu être enregistrée."),
+                                   ErrorDescriptionText(e), QString()),
+                MsgButtons::Ok, MsgIcon::Warning);
+  }
 }
 
 // ---- Materials edited in the parameter editor ------------------------------------------------
