@@ -856,6 +856,9 @@ std::optional<ProjectLayer> LayerTable::RemoveRowLayer(std::int16_t row) {
 
 void LayerTable::ClearRow(std::int16_t row) {
   RemoveRowLayer(row);
+  // The notice went with the material: the row shows its number again.
+  CmdMaterial[static_cast<std::size_t>(row)]->setVisible(false);
+  lblMaterial[static_cast<std::size_t>(row)]->setVisible(true);
   RunAll({[&] { ctlAASHTOui1->LayerDelete(row); }, [&] { ctlGelVRXui1->LayerDelete(row); },
           [&] { ctlSSRui1->LayerDelete(row); }, [&] { host_.layersChanged(); }, [&] { MarkModified(); }});
 }

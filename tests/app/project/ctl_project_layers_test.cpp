@@ -473,12 +473,10 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_EQ(t.MaterialValue("Materiaux7", "GEO", "AvertirApres").toDouble(), 80000.0);
        EXPECT_EQ(t.MaterialValue("Materiaux", "GEO", "AvertirApres").toDouble(), 80000.0);
 
-       // A cleared row keeps its button, which then has nothing to show.
+       // The notice goes with the material: a cleared row shows its number again.
        t.ChooseBlank(3);
-       EXPECT_TRUE(Widgets(t.editor_).CmdMaterial[3]->isVisible());
-       NoticeAnswer nothing([](frmAvertissement& d) { NoticeAnswer::Cancel(d); });
-       QTest::mouseClick(Widgets(t.editor_).CmdMaterial[3], Qt::LeftButton);
-       EXPECT_FALSE(nothing.seen);
+       EXPECT_FALSE(Widgets(t.editor_).CmdMaterial[3]->isVisible());
+       EXPECT_TRUE(Widgets(t.editor_).lblMaterial[3]->isVisible());
      }},
     {"ModifierClickExcludesTheCost",
      [](LayerTable& t) {
