@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cstdio>
 
 namespace core {
 
@@ -506,16 +507,20 @@ QString ProjectDatabasePath(const QString& recorded) {
 
 bool InstallUserDatabase(const QString& deliveredPath, const QString& userPath) {
   if (userPath.isEmpty()) return false;
-  if (QFileInfo::exists(userPath)) return true;
-  if (deliveredPath.isEmpty() || !QFileInfo(deliveredPath).isFile()) return false;
   const QFileInfo target(userPath);
+  // An empty file holds no library (SQLite would open it as a database without tables):
+  // it is taken as missing. Any other file is the user's, whatever it holds, and stays.
+  const bool empty = target.isFile() && target.size() == 0;
+  if (target.exists() && !empty) return true;
+  if (deliveredPath.isEmpty() || !QFileInfo(deliveredPath).isFile()) return false;
   if (!QDir().mkpath(target.absolutePath())) return false;
   const QString part = userPath + QStringLiteral(".part");
   QFile::remove(part);
   if (!QFile::copy(deliveredPath, part)) return false;
   // The delivered file is read-only; the user's copy must be writable.
   QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (!QFile::rename(part, userPath)) {
+  // rename(2) puts the copy in the empty file's place at once: no moment without a file.
+  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(userPath).constData()) != 0) {
     QFile::remove(part);
     return false;
   }
