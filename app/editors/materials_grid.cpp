@@ -184,9 +184,9 @@ bool MaterialsGridModel::setData(const QModelIndex& index, const QVariant& value
       if (logColumn >= 0) rows_->SetValue(row, logColumn, logBefore);
     } catch (const std::exception&) {
     }
-    const auto* error = dynamic_cast<const base::Error*>(&e);
-    const QString detail = error != nullptr ? QString::fromStdString(error->Description()) : QString::fromUtf8(e.what());
-    ShowMessage(QStringLiteral("La valeur de « %1 » n'a pas pu être enregistrée :\n%2").arg(ColumnName(column), detail),
+    // The column as its heading names it, and the reason in the user's words.
+    ShowMessage(QStringLiteral("La valeur de « %1 » n'a pas pu être enregistrée :\n%2")
+                    .arg(MaterialColumnCaption(ColumnName(column)), ErrorDescriptionText(e)),
                 MsgButtons::Ok, MsgIcon::Critical);
     return false;
   }

@@ -856,6 +856,9 @@ std::optional<ProjectLayer> LayerTable::RemoveRowLayer(std::int16_t row) {
 
 void LayerTable::ClearRow(std::int16_t row) {
   RemoveRowLayer(row);
+  // The notice went with the material: the row shows its number again.
+  CmdMaterial[static_cast<std::size_t>(row)]->setVisible(false);
+  lblMaterial[static_cast<std::size_t>(row)]->setVisible(true);
   RunAll({[&] { ctlAASHTOui1->LayerDelete(row); }, [&] { ctlGelVRXui1->LayerDelete(row); },
           [&] { ctlSSRui1->LayerDelete(row); }, [&] { host_.layersChanged(); }, [&] { MarkModified(); }});
 }
@@ -1108,8 +1111,15 @@ void LayerTable::ShowMaterialNotice(const QString& key, bool onlyWhenDue) {
   rs.SetValue(0, QStringLiteral("AvertirApres"), *answer);
   rs.Update(0);
   // The reference table of the project's own database keeps the date for the projects to
-  // come.
-  core::Execute(conn_, QStringLiteral("UPDATE Materiaux SET AvertirApres = ? WHERE Cle = ?"), {*answer, key});
+  // come. A library the user cannot write keeps none: the user is told, and the material
+  // still goes on its row.
+  try {
+    core::Execute(conn_, QStringLiteral("UPDATE Materiaux SET AvertirApres = ? WHERE Cle = ?"), {*answer, key});
+  } catch (const base::Error& e) {
+    ShowMessage(FailureMessageText(QStringLiteral("La date du prochain rappel de la notice n'a pu être enregistrée."),
+                                   ErrorDescriptionText(e), QString()),
+                MsgButtons::Ok, MsgIcon::Warning);
+  }
 }
 
 // ---- Materials edited in the parameter editor ------------------------------------------------

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cstdio>
 
 namespace core {
 
@@ -50,12 +51,35 @@ void BindAll(QSqlQuery& q, const QVariantList& params) {
   for (int i = 0; i < params.size(); ++i) q.bindValue(i, ToStored(params[i]));
 }
 
+// SQLite's result code of a write to a file that cannot be written: the file itself, or
+// its folder, where the journal of every change is made (SQLITE_READONLY, whose extended
+// codes keep it in their low byte).
+constexpr int kSqliteReadOnly = 8;
+
+// The file a connection of the program was opened on (its name is a file: address).
+QString FileOf(const QSqlDatabase& db) {
+  const QString name = db.databaseName();
+  return name.startsWith(QLatin1String("file:")) ? QUrl(name).toLocalFile() : name;
+}
+
+// A failed statement as the user reads it: a database that cannot be written is said in
+// French, with its file; any other failure keeps the driver's text.
+QString StatementFailure(const QSqlDatabase& db, const QSqlError& error) {
+  bool number = false;
+  const int code = error.nativeErrorCode().toInt(&number);
+  if (number && (code & 0xff) == kSqliteReadOnly)
+    return QStringLiteral("La base de données « %1 » ne peut être modifiée : le fichier, ou son dossier, est "
+                          "protégé en écriture.")
+        .arg(FileOf(db));
+  return error.text();
+}
+
 QSqlQuery Run(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) Raise(kDbErrStatement, kSourceDb, q.lastError().text());
+  if (!q.prepare(sql)) Raise(kDbErrStatement, kSourceDb, StatementFailure(db, q.lastError()));
   BindAll(q, params);
-  if (!q.exec()) Raise(kDbErrStatement, kSourceDb, q.lastError().text());
+  if (!q.exec()) Raise(kDbErrStatement, kSourceDb, StatementFailure(db, q.lastError()));
   return q;
 }
 
@@ -483,16 +507,20 @@ QString ProjectDatabasePath(const QString& recorded) {
 
 bool InstallUserDatabase(const QString& deliveredPath, const QString& userPath) {
   if (userPath.isEmpty()) return false;
-  if (QFileInfo::exists(userPath)) return true;
-  if (deliveredPath.isEmpty() || !QFileInfo(deliveredPath).isFile()) return false;
   const QFileInfo target(userPath);
+  // An empty file holds no library (SQLite would open it as a database without tables):
+  // it is taken as missing. Any other file is the user's, whatever it holds, and stays.
+  const bool empty = target.isFile() && target.size() == 0;
+  if (target.exists() && !empty) return true;
+  if (deliveredPath.isEmpty() || !QFileInfo(deliveredPath).isFile()) return false;
   if (!QDir().mkpath(target.absolutePath())) return false;
   const QString part = userPath + QStringLiteral(".part");
   QFile::remove(part);
   if (!QFile::copy(deliveredPath, part)) return false;
   // The delivered file is read-only; the user's copy must be writable.
   QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (!QFile::rename(part, userPath)) {
+  // rename(2) puts the copy in the empty file's place at once: no moment without a file.
+  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(userPath).constData()) != 0) {
     QFile::remove(part);
     return false;
   }

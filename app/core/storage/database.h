@@ -199,8 +199,10 @@ QString UserDatabasePath();
 /// kept.
 QString ProjectDatabasePath(const QString& recorded);
 /// Copies the delivered database to `userPath` when that file does not exist yet (first
-/// start) and returns true when `userPath` exists afterwards. The copy is written under a
-/// temporary name and renamed, so an interrupted copy never looks like a database.
+/// start) or is empty (0 bytes, no library), and returns true when `userPath` exists
+/// afterwards and is not empty. The copy is written under a temporary name and renamed
+/// over the empty file, so an interrupted copy never looks like a database. A file that
+/// is not empty is the user's and is never replaced.
 bool InstallUserDatabase(const QString& deliveredPath = DeliveredDatabasePath(),
                          const QString& userPath = UserDatabasePath());
 

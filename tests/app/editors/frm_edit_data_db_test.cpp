@@ -28,6 +28,7 @@
 #include "app/shell/settings_fixture.h"
 #include "editors/materials_grid.h"
 #include "support/screens.h"
+#include "support/write_protected.h"
 
 namespace {
 
@@ -249,6 +250,36 @@ TEST_F(UnitCostGrid, AMaterialGoneFromTheTableIsReportedNotTakenAsWritten) {
   EXPECT_TRUE(messages_[0].contains(kMaterial)) << messages_[0].toStdString();
   EXPECT_EQ(w->Model()->Rows()->Value(row, "CoutUnitaire"), before);
   Close(w);
+}
+
+// A library the user may read but not write (the file, or the folder where each change
+// makes its journal): a cost typed is refused, said in French with the file's name, and
+// the cell keeps the cost the library holds.
+TEST_F(UnitCostGrid, ACostTheLibraryCannotTakeIsRefusedNamingTheFile) {
+  db_ = CopyDatabase(dir_.path() + "/bibliotheque");
+  UseDatabase(db_);
+  for (const QString& protectedPath : {db_, QFileInfo(db_).absolutePath()}) {
+    SCOPED_TRACE(protectedPath.toStdString());
+    messages_.clear();
+    const test_support::WriteProtected readOnly(protectedPath);
+    QPointer<frmEditDataDB> w = OpenShown();
+    ASSERT_TRUE(w);
+    const int row = Row(w, kMaterial);
+    const QVariant before = Master("CoutUnitaire");
+    const QString shown = w->Model()->index(row, 2).data().toString();
+    ASSERT_TRUE(gridtest::TypeIntoCell(w->grdMaterialCosts, row, 2, "99"));
+    ASSERT_EQ(messages_.size(), 1);
+    const QString& message = messages_[0];
+    EXPECT_TRUE(message.startsWith("La valeur de « Coût unitaire » n'a pas pu être enregistrée")) << message.toStdString();
+    EXPECT_TRUE(message.contains(db_)) << message.toStdString();
+    EXPECT_TRUE(message.contains("protégé en écriture")) << message.toStdString();
+    for (const char* english : {"readonly", "attempt", "Impossible de récupérer"})
+      EXPECT_FALSE(message.contains(QString::fromUtf8(english))) << message.toStdString();
+    EXPECT_EQ(Master("CoutUnitaire"), before);
+    EXPECT_EQ(w->Model()->Rows()->Value(row, "CoutUnitaire"), before);
+    EXPECT_EQ(w->Model()->index(row, 2).data().toString(), shown);
+    Close(w);
+  }
 }
 
 TEST_F(UnitCostGrid, ADatabaseThatCannotBeOpenedIsNamedAndGivesNoWindow) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -46,6 +47,7 @@
 #include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/timers.h"
+#include "support/write_protected.h"
 
 struct ctlProjectTestAccess {
   static std::vector<int> RowMap(const ctlProject& e) {
@@ -471,12 +473,10 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_EQ(t.MaterialValue("Materiaux7", "GEO", "AvertirApres").toDouble(), 80000.0);
        EXPECT_EQ(t.MaterialValue("Materiaux", "GEO", "AvertirApres").toDouble(), 80000.0);
 
-       // A cleared row keeps its button, which then has nothing to show.
+       // The notice goes with the material: a cleared row shows its number again.
        t.ChooseBlank(3);
-       EXPECT_TRUE(Widgets(t.editor_).CmdMaterial[3]->isVisible());
-       NoticeAnswer nothing([](frmAvertissement& d) { NoticeAnswer::Cancel(d); });
-       QTest::mouseClick(Widgets(t.editor_).CmdMaterial[3], Qt::LeftButton);
-       EXPECT_FALSE(nothing.seen);
+       EXPECT_FALSE(Widgets(t.editor_).CmdMaterial[3]->isVisible());
+       EXPECT_TRUE(Widgets(t.editor_).lblMaterial[3]->isVisible());
      }},
     {"ModifierClickExcludesTheCost",
      [](LayerTable& t) {
@@ -699,6 +699,47 @@ TEST_F(LayerTable, NoticeDueIsShownAndPostponed) {
     EXPECT_TRUE(dismissed.seen);
     EXPECT_TRUE(stored("Materiaux7").isNull()) << closeBox;
     EXPECT_TRUE(stored("Materiaux").isNull()) << closeBox;
+  }
+}
+
+// A library the user may read but not write (the file, or the folder where each change
+// makes its journal): the notice is answered, the material goes on its row all the same,
+// and one message says in French that the reminder was not kept, naming the file.
+TEST_F(LayerTable, ANoticeAnsweredInALibraryThatCannotBeWrittenLeavesTheMaterialOnItsRow) {
+  const QString library = conn_->Path();
+  for (const QString& protectedPath : {library, QFileInfo(library).absolutePath()}) {
+    SCOPED_TRACE(protectedPath.toStdString());
+    editor_.reset();
+    core::CloseDatabase(conn_);
+    const test_support::WriteProtected readOnly(protectedPath);
+    conn_ = core::OpenDatabase(library);
+    editor_ = std::make_unique<ctlProject>();
+    editor_->resize(editor_->sizeHint());
+    editor_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
+    QApplication::setActiveWindow(editor_.get());
+    ASSERT_TRUE(editor_->ProjectNew(conn_, 7));
+    BuildThreeLayers();
+    messages_.clear();
+
+    NoticeAnswer week([](frmAvertissement& d) { NoticeAnswer::Ok(d, 1); });
+    Choose(3, "Isolant");
+    ASSERT_TRUE(week.seen);
+    EXPECT_EQ(List(3)->currentText(), QStringLiteral("Isolant"));
+    ASSERT_EQ(NbLayers(), 4) << "the material is not on its row";
+    EXPECT_EQ(Layer(3).Material(), QStringLiteral("ISOL"));
+    EXPECT_TRUE(Widgets(editor_).CmdMaterial[3]->isVisible());
+    EXPECT_TRUE(List(4)->isVisible()) << "the row below opens";
+
+    ASSERT_EQ(messages_.size(), 1u);
+    const QString& text = messages_[0].text;
+    EXPECT_EQ(messages_[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("La date du prochain rappel de la notice n'a pu être enregistrée.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(library)) << text.toStdString();
+    for (const char* english : {"readonly", "attempt", "Impossible de récupérer"})
+      EXPECT_FALSE(text.contains(QString::fromUtf8(english))) << text.toStdString();
+    EXPECT_TRUE(MaterialValue("Materiaux", "ISOL", "AvertirApres").isNull());
   }
 }
 

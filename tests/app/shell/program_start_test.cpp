@@ -207,6 +207,27 @@ TEST_F(ProgramStart, PlacementKeptFromOneRunToTheNext) {
   EXPECT_EQ(w->size(), QSize(640, 420));
 }
 
+// A library of 0 bytes (a copy cut short, a disk that was full) holds nothing: the start
+// takes it as missing and puts the delivered library in its place, and the first project
+// works on it without a message.
+TEST_F(ProgramStart, AnEmptyLibraryIsReplacedByTheDeliveredOne) {
+  WriteIni("[FENETRE A PROPOS]\nChargerAuto=NON\n");
+  const QString library = dir_.path() + "/data/rouliere2/ROULIERE2.db";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(library).absolutePath()));
+  {
+    QFile empty(library);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  }
+  Startup startup(MainWindowStartupHooks());
+  ASSERT_TRUE(startup.Main({}));
+  frmMain* w = MainWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->ProjectWindows().size(), 1) << "the new project did not open";
+  EXPECT_EQ(w->ProjectWindows()[0]->DatabasePath(), library);
+  EXPECT_EQ(QFileInfo(library).size(), QFileInfo(QStringLiteral(ROULIERE_BINARY_DIR "/data/ROULIERE2.db")).size());
+  EXPECT_FALSE(QFileInfo::exists(library + ".part"));
+}
+
 TEST_F(ProgramStart, SecondStartOfTheProgramForwardsItsFilesAndEnds) {
   const QString program = QStringLiteral(ROULIERE_BINARY_DIR) + "/bin/rouliere2";
   if (!QFileInfo(program).isExecutable()) GTEST_SKIP() << "the program is not built";

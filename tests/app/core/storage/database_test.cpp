@@ -353,6 +353,37 @@ TEST_F(DatabaseTest, FirstStartCopiesTheDeliveredDatabaseOnce) {
   EXPECT_EQ(Count(conn, "SELECT count(*) FROM ClassesVL"), 0);
 }
 
+// An empty file holds no library and is taken as missing; a file with anything in it is
+// the user's, even one that is no database, and is left as it is.
+TEST_F(DatabaseTest, OnlyAnEmptyUserLibraryIsReplacedByTheDeliveredOne) {
+  QFile delivered(path_);
+  ASSERT_TRUE(delivered.open(QIODevice::ReadOnly));
+  const QByteArray deliveredBytes = delivered.readAll();
+  const struct {
+    const char* what;
+    QByteArray held;
+    bool replaced;
+  } cases[] = {
+      {"empty", QByteArray(), true},
+      {"not a database", QByteArray("des notes de chantier\n"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir home;
+    const QString user = home.filePath("ROULIERE2.db");
+    {
+      QFile f(user);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.held);
+    }
+    EXPECT_TRUE(InstallUserDatabase(path_, user));
+    QFile after(user);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll() == (c.replaced ? deliveredBytes : c.held));
+    EXPECT_FALSE(QFileInfo::exists(user + ".part"));
+  }
+}
+
 TEST_F(DatabaseTest, UserDatabaseFollowsXdgDataHome) {
   QTemporaryDir home;
   const QByteArray old = qgetenv("XDG_DATA_HOME");
