@@ -4,13 +4,20 @@
 
 #include <cmath>
 
+#include "base/rounding.h"
+#include "base/single.h"
 #include "controls/display_format.h"
 
 namespace controls {
 
 bool ValueRule::Keeps(double value) const {
   if (hasMarker && value == marker) return true;
-  return std::isfinite(value) && value >= min && value <= max;
+  if (!std::isfinite(value)) return false;
+  if (single) {
+    if (!base::FitsSingle(value)) return false;
+    value = static_cast<double>(base::CSng(value));
+  }
+  return value >= min && value <= max;
 }
 
 std::optional<QString> RuleRefusal(const ValueRule& rule, const QString& where, const QString& text) {

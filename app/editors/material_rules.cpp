@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "base/rounding.h"
+#include "base/single.h"
 #include "controls/display_format.h"
 #include "core/model/project_layer.h"
 #include "core/model/variant_number.h"
@@ -29,6 +31,13 @@ constexpr double kNoLimit = 1.79769313486231E+308;
 constexpr double kSingleNoLimit = static_cast<double>(std::numeric_limits<float>::max());
 // PrEffective gives the stress point's depth in hundredths as a 32-bit whole number.
 constexpr double kPrEffectiveLimit = 21474836.47;
+
+// Whether `x` keeps an upper bound `hi` (a lower bound `lo`). At the largest single, the
+// bound of a number the layers keep as a single, `x` is judged as the single it becomes:
+// 3.4028235E+38, just above the bound, becomes the bound itself; only a number that would
+// become infinite passes it.
+bool KeepsUpper(double x, double hi) { return hi == kSingleNoLimit ? x < base::kSingleOverflow : x <= hi; }
+bool KeepsLower(double x, double lo) { return lo == -kSingleNoLimit ? x > -base::kSingleOverflow : x >= lo; }
 
 const QString kFourDecimals = QStringLiteral("#0.####");
 const QString kOneDecimal = QStringLiteral("#0.#");
@@ -126,11 +135,11 @@ struct Edit {
         return false;
       }
     }
-    if (*number < *a) {
+    if (!KeepsLower(*number, *a)) {
       Refuse(QStringLiteral("Valeur refusée : le minimum est ") + ReasonNumber(*a) + FromColumn(lo));
       return false;
     }
-    if (*number > *b) {
+    if (!KeepsUpper(*number, *b)) {
       Refuse(QStringLiteral("Valeur refusée : le maximum est ") + ReasonNumber(*b) + FromColumn(hi));
       return false;
     }
@@ -170,8 +179,8 @@ struct Edit {
 
 // A coefficient as the design takes it, a single (beyond one, an infinite single).
 float AsSingle(double x) {
-  if (std::fabs(x) > kSingleNoLimit) return std::copysign(std::numeric_limits<float>::infinity(), x);
-  return static_cast<float>(x);
+  if (!base::FitsSingle(x)) return std::copysign(std::numeric_limits<float>::infinity(), x);
+  return base::CSng(x);
 }
 
 // A modulus the design computes from the coefficients of the row, with the typed value in

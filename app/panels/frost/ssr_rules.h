@@ -41,7 +41,7 @@ inline constexpr controls::ValueRule kRules[] = {
     {.name = "FrEau", .min = 0.0, .max = 1.0},
     // The floor of a layer's latent heat, Wh/m³ (behind nmbLf): any positive number, as
     // the materials' grid takes it (a single, as the layer keeps it).
-    {.name = "Lfmin", .min = 0.0, .max = static_cast<double>(std::numeric_limits<float>::max())},
+    {.name = "Lfmin", .min = 0.0, .max = static_cast<double>(std::numeric_limits<float>::max()), .single = true},
     // The values a layer's boxes show, within the widest limits the materials' grid lets
     // a row give them: frost susceptibility SPo and its pressure coefficient aSP (udnSPo,
     // udnASP), the solids' conductivity ks (udnKs), the effective bitumen volume Vbe as a
