@@ -36,6 +36,8 @@ struct ValueRule {
   /// just above the largest single (3.4028235E+38), which becomes it, keeps a bound there,
   /// and one that would become infinite keeps none.
   bool single = false;
+  /// The value stays below `max`, which it never reaches.
+  bool belowMax = false;
 
   /// Whether `value` keeps the rule: a finite number within the bounds, or the marker.
   bool Keeps(double value) const;

@@ -17,6 +17,7 @@
 #include "controls/display_format.h"
 #include "core/model/project_layer.h"
 #include "core/model/variant_number.h"
+#include "cryomod/design_rules.h"
 #include "flexura/mod_mee.h"
 
 namespace shell {
@@ -389,23 +390,24 @@ const RuleEntry* FindRule(const QString& column) {
 // database delivered with the program goes beyond the grid's fixed bounds of the specific
 // surface, with values the simulation takes (0 m²/g as the lowest of its materials without
 // fines, the asphalts, the insulation and the rock; 160 and 200 m²/g as the highest of a
-// clay and of the organic soil). A stored row keeps within the simulation's own bounds,
-// those of the box that shows the surface: 0 to 1000 m²/g, below 1000 for the surface itself.
-constexpr double kSpecificSurfaceMax = 1000.0;
+// clay and of the organic soil). A stored row keeps within the simulation's own bounds:
+// the surface and its upper bound, which the surface's box takes as its maximum, stay
+// below 1000 m²/g as the singles the layer keeps.
+bool SurfaceTaken(const Edit& e) {
+  if (Cryomod::SpecificSurfaceTaken(*e.number)) return true;
+  e.Refuse(QStringLiteral("Valeur refusée : la valeur doit rester sous ") +
+           ReasonNumber(static_cast<double>(Cryomod::kSpecificSurfaceLimit)));
+  return false;
+}
 
 Rule StoredRule(const QString& column) {
   const QString name = column.trimmed();
   if (name.compare(QLatin1String("SsMin"), Qt::CaseInsensitive) == 0)
     return [](const Edit& e) { return e.In(Fixed(0), Cell("SsInitial")); };
   if (name.compare(QLatin1String("SsInitial"), Qt::CaseInsensitive) == 0)
-    return [](const Edit& e) {
-      if (!e.In(Cell("SsMin"), Cell("SsMax"))) return false;
-      if (*e.number < kSpecificSurfaceMax) return true;
-      e.Refuse(QStringLiteral("Valeur refusée : la valeur doit rester sous ") + ReasonNumber(kSpecificSurfaceMax));
-      return false;
-    };
+    return [](const Edit& e) { return e.In(Cell("SsMin"), Cell("SsMax")) && SurfaceTaken(e); };
   if (name.compare(QLatin1String("SsMax"), Qt::CaseInsensitive) == 0)
-    return [](const Edit& e) { return e.In(Cell("SsInitial"), Fixed(kSpecificSurfaceMax)); };
+    return [](const Edit& e) { return e.In(Cell("SsInitial"), Fixed(kNoLimit)) && SurfaceTaken(e); };
   return nullptr;
 }
 

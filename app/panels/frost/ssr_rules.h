@@ -47,13 +47,17 @@ inline constexpr controls::ValueRule kRules[] = {
     // udnASP), the solids' conductivity ks (udnKs), the effective bitumen volume Vbe as a
     // fraction (udnVbe shows it in %), the solids' density MVsolides, t/m³ (udnMVsolides),
     // and the specific surface Ss, m²/g (udnSs; the reference database's rows go up to the
-    // simulation's 1000).
+    // simulation's own limit, below 1000).
     {.name = "SPo", .min = 0.0, .max = 25.0},
     {.name = "aSP", .min = 0.0, .max = 25.0},
     {.name = "ks", .min = 0.0, .max = 25.0},
     {.name = "Vbe", .min = 0.0, .max = 1.0},
     {.name = "MVsolides", .min = 0.001, .max = 25.0},
-    {.name = "Ss", .min = 0.0, .max = 1000.0},
+    {.name = "Ss",
+     .min = 0.0,
+     .max = static_cast<double>(Cryomod::kSpecificSurfaceLimit),
+     .single = true,
+     .belowMax = true},
 };
 
 /// The rule of `name` in kRules; it must be there.

@@ -18,8 +18,9 @@ constexpr controls::ValueRule kRules[] = {
     {"IGN", 0.0, 3500.0},
     {"IGsigma", 0.0, 500.0, true, -99.0},
     {"Ku", 0.0, 25.0, false, 0.0, true},
-    // A value kept as a single: any a single holds.
+    // Values kept as singles: any a single holds, and one that stays below its limit.
     {.name = "Lfmin", .min = 0.0, .max = std::numeric_limits<float>::max(), .single = true},
+    {.name = "Ss", .min = 0.0, .max = 1000.0, .single = true, .belowMax = true},
 };
 
 TEST(ValueRules, AValueIsTakenWithinItsBoundsOrAsItsMarkerAndRefusedNamingWhereAndWhy) {
@@ -48,6 +49,9 @@ TEST(ValueRules, AValueIsTakenWithinItsBoundsOrAsItsMarkerAndRefusedNamingWhereA
       // Judged as the single it becomes: the largest single's text is just above it.
       {"Lfmin", "3.4028235E+38", ""},
       {"Lfmin", "3.4028234E+38", ""},
+      {"Ss", "999.99995", ""},  // becomes the single just below 1000
+      {"Ss", "999.99997", "« Climat/IGN » : Ss = « 999.99997 », hors des limites permises (de 0 à moins de 1\u00a0000)."},
+      {"Ss", "1000", "« Climat/IGN » : Ss = « 1000 », hors des limites permises (de 0 à moins de 1\u00a0000)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " = " + c.text);

@@ -292,6 +292,8 @@ const Door kDoors[] = {
     DatabaseColumn("database water content 1e30", "FrEauInitial", "1e30", {"MR-5", "FrEauInitial", "1E+30", "1"}),
     DatabaseColumn("database frozen conductivity of the stored model empty", "OptKf", "0",
                    {"MR-5", "Kf", "OptKf"}),
+    // The upper bound of the specific surface is its box's maximum: one the simulation takes.
+    DatabaseColumn("database specific surface bound 1000", "SsMax", "1000", {"MR-5", "SsMax", "1000"}),
     // A floor of the latent heat that becomes the largest single, from the database or
     // typed: the layer keeps it, and the file it saves opens again.
     {"database latent heat floor largest single",
