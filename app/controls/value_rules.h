@@ -32,6 +32,12 @@ struct ValueRule {
   double marker = 0.0;
   /// An empty value (none) is allowed.
   bool optional = false;
+  /// The value is kept as a single: it is judged as the single it becomes, so that a text
+  /// just above the largest single (3.4028235E+38), which becomes it, keeps a bound there,
+  /// and one that would become infinite keeps none.
+  bool single = false;
+  /// The value stays below `max`, which it never reaches.
+  bool belowMax = false;
 
   /// Whether `value` keeps the rule: a finite number within the bounds, or the marker.
   bool Keeps(double value) const;

@@ -12,9 +12,12 @@
 #include <system_error>
 #include <utility>
 
+#include "base/rounding.h"
+#include "base/single.h"
 #include "controls/display_format.h"
 #include "core/model/project_layer.h"
 #include "core/model/variant_number.h"
+#include "cryomod/design_rules.h"
 #include "flexura/mod_mee.h"
 
 namespace shell {
@@ -31,6 +34,13 @@ constexpr double kSingleNoLimit = static_cast<double>(std::numeric_limits<float>
 constexpr double kModulusFloorWithoutMin = 1.0;
 // PrEffective gives the stress point's depth in hundredths as a 32-bit whole number.
 constexpr double kPrEffectiveLimit = 21474836.47;
+
+// Whether `x` keeps an upper bound `hi` (a lower bound `lo`). At the largest single, the
+// bound of a number the layers keep as a single, `x` is judged as the single it becomes:
+// 3.4028235E+38, just above the bound, becomes the bound itself; only a number that would
+// become infinite passes it.
+bool KeepsUpper(double x, double hi) { return hi == kSingleNoLimit ? x < base::kSingleOverflow : x <= hi; }
+bool KeepsLower(double x, double lo) { return lo == -kSingleNoLimit ? x > -base::kSingleOverflow : x >= lo; }
 
 const QString kFourDecimals = QStringLiteral("#0.####");
 const QString kOneDecimal = QStringLiteral("#0.#");
@@ -128,11 +138,11 @@ struct Edit {
         return false;
       }
     }
-    if (*number < *a) {
+    if (!KeepsLower(*number, *a)) {
       Refuse(QStringLiteral("Valeur refusée : le minimum est ") + ReasonNumber(*a) + FromColumn(lo));
       return false;
     }
-    if (*number > *b) {
+    if (!KeepsUpper(*number, *b)) {
       Refuse(QStringLiteral("Valeur refusée : le maximum est ") + ReasonNumber(*b) + FromColumn(hi));
       return false;
     }
@@ -172,8 +182,8 @@ struct Edit {
 
 // A coefficient as the design takes it, a single (beyond one, an infinite single).
 float AsSingle(double x) {
-  if (std::fabs(x) > kSingleNoLimit) return std::copysign(std::numeric_limits<float>::infinity(), x);
-  return static_cast<float>(x);
+  if (!base::FitsSingle(x)) return std::copysign(std::numeric_limits<float>::infinity(), x);
+  return base::CSng(x);
 }
 
 // A modulus the design computes from the coefficients of the row, with the typed value in
@@ -389,23 +399,24 @@ const RuleEntry* FindRule(const QString& column) {
 // database delivered with the program goes beyond the grid's fixed bounds of the specific
 // surface, with values the simulation takes (0 m²/g as the lowest of its materials without
 // fines, the asphalts, the insulation and the rock; 160 and 200 m²/g as the highest of a
-// clay and of the organic soil). A stored row keeps within the simulation's own bounds,
-// those of the box that shows the surface: 0 to 1000 m²/g, below 1000 for the surface itself.
-constexpr double kSpecificSurfaceMax = 1000.0;
+// clay and of the organic soil). A stored row keeps within the simulation's own bounds:
+// the surface and its upper bound, which the surface's box takes as its maximum, stay
+// below 1000 m²/g as the singles the layer keeps.
+bool SurfaceTaken(const Edit& e) {
+  if (Cryomod::SpecificSurfaceTaken(*e.number)) return true;
+  e.Refuse(QStringLiteral("Valeur refusée : la valeur doit rester sous ") +
+           ReasonNumber(static_cast<double>(Cryomod::kSpecificSurfaceLimit)));
+  return false;
+}
 
 Rule StoredRule(const QString& column) {
   const QString name = column.trimmed();
   if (name.compare(QLatin1String("SsMin"), Qt::CaseInsensitive) == 0)
     return [](const Edit& e) { return e.In(Fixed(0), Cell("SsInitial")); };
   if (name.compare(QLatin1String("SsInitial"), Qt::CaseInsensitive) == 0)
-    return [](const Edit& e) {
-      if (!e.In(Cell("SsMin"), Cell("SsMax"))) return false;
-      if (*e.number < kSpecificSurfaceMax) return true;
-      e.Refuse(QStringLiteral("Valeur refusée : la valeur doit rester sous ") + ReasonNumber(kSpecificSurfaceMax));
-      return false;
-    };
+    return [](const Edit& e) { return e.In(Cell("SsMin"), Cell("SsMax")) && SurfaceTaken(e); };
   if (name.compare(QLatin1String("SsMax"), Qt::CaseInsensitive) == 0)
-    return [](const Edit& e) { return e.In(Cell("SsInitial"), Fixed(kSpecificSurfaceMax)); };
+    return [](const Edit& e) { return e.In(Cell("SsInitial"), Fixed(kNoLimit)) && SurfaceTaken(e); };
   return nullptr;
 }
 

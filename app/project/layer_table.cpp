@@ -27,6 +27,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "base/text.h"
 #include "controls/control_support.h"
 #include "controls/display_format.h"
@@ -86,8 +87,9 @@ float MaterialNumber(const core::RowSet& rs, const char* column) {
   bool ok = false;
   const double x = HasNoValue(v) ? 0.0 : v.toDouble(&ok);
   if (!ok) RaiseMissingValue(rs, column);
-  // A layer keeps it in single precision.
-  if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max()))
+  // A layer keeps it in single precision: a number that would become an infinite single
+  // is beyond, one that becomes the largest (3.4028235E+38) is not.
+  if (!base::FitsSingle(x))
     throw base::Error(base::errOverflow, kSource,
                       QStringLiteral("Le matériau « %1 » ne peut être mis sur une couche : sa colonne %2 vaut %3, "
                                      "au-delà de ce qu'une couche peut prendre.")

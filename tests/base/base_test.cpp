@@ -101,6 +101,36 @@ TEST(Single, NoValueMarkersDifferByWidth) {
   EXPECT_NE(AsSingle(0.1), 0.1);
 }
 
+// A double becomes a finite single up to, not including, the midpoint between the largest
+// single and 2^128; CSng takes every such double to its nearest single and refuses the rest.
+TEST(Single, ADoubleFitsUpToTheMidpointAboveTheLargestSingle) {
+  const float largest = std::numeric_limits<float>::max();
+  // Half a step (2^104) above the largest single.
+  EXPECT_EQ(kSingleOverflow, static_cast<double>(largest) + std::ldexp(1.0, 103));
+  const struct {
+    double x;
+    std::optional<float> single;  // none: it does not fit
+  } cases[] = {
+      {3.4028234e38, largest},  // just below the largest single
+      {3.4028235e38, largest},  // the largest single's shortest text, just above it
+      {std::nextafter(kSingleOverflow, 0.0), largest},
+      {kSingleOverflow, std::nullopt},  // the tie goes to the even neighbour, infinity
+      {-3.4028235e38, -largest},
+      {-kSingleOverflow, std::nullopt},
+      {1e39, std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {std::nan(""), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(FitsSingle(c.x), c.single.has_value());
+    if (c.single)
+      EXPECT_EQ(CSng(c.x), *c.single);
+    else
+      EXPECT_EQ(ErrorNumber([&] { CSng(c.x); }), errOverflow);
+  }
+}
+
 TEST(Dates, SerialsAndParts) {
   struct Case {
     int y, m, d;

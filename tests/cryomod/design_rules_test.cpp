@@ -1,6 +1,7 @@
 // The design rules around a frost simulation: the admissible heave, the options a new
-// project starts from, the porosity.
+// project starts from, the specific surface a layer takes, the porosity.
 
+#include <cmath>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "base/error.h"
 #include "cryomod/design_rules.h"
 #include "cryomod/ssr.h"
+#include "layer_fixture.h"
 #include "support/raised.h"
 
 namespace {
@@ -53,6 +55,25 @@ TEST(SimulationDefaults, ANewProjectStartsFromThem) {
   EXPECT_TRUE(s.UseHeaveInZeff());
   EXPECT_FALSE(s.UseDifusivity());
   EXPECT_TRUE(s.UseIteration());
+}
+
+// A door takes a specific surface exactly where a layer takes the single it becomes.
+TEST(SpecificSurface, ADoorTakesWhatALayerTakes) {
+  Cryomod::SSR ssr;
+  cryomod_test::InsertThicknesses(ssr, {250.0f});
+  Cryomod::SSRLayer& layer = ssr.Layer(1);
+  // 999.99995 becomes the largest single below 1000; 999.99997 becomes 1000.
+  for (const double value : {0.0, -1e-50, -0.5, 150.0, 999.9999, 999.99995, 999.99997, 1000.0, 1000.5}) {
+    SCOPED_TRACE(value);
+    bool taken = true;
+    try {
+      layer.setSs(static_cast<float>(value));
+    } catch (const base::Error&) {
+      taken = false;
+    }
+    EXPECT_EQ(Cryomod::SpecificSurfaceTaken(value), taken);
+  }
+  EXPECT_EQ(Cryomod::kSpecificSurfaceMax, std::nextafter(Cryomod::kSpecificSurfaceLimit, 0.0f));
 }
 
 TEST(Porosity, MineralAndBoundMaterials) {

@@ -16,6 +16,7 @@
 #include "base/dates.h"
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "core/model/error_numbers.h"
 #include "core/storage/file_names.h"
 #include "core/storage/globals.h"
@@ -362,7 +363,7 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
     if (kind == WinterKind::DegreeDays) {
       hours = 24.0 * static_cast<double>(first);
       const double mean = -static_cast<double>(second) / static_cast<double>(first);
-      if (!(std::fabs(mean) <= 3.4e38))
+      if (!base::FitsSingle(mean))
         Raise(base::errOverflow, path, section, line,
               QStringLiteral("la température moyenne de la période dépasse les limites d'un nombre."));
       temperature = base::CSng(mean);

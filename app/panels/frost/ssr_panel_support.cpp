@@ -102,8 +102,10 @@ QVariantMap PorositySettings() {
 }
 
 QVariantMap SsSettings() {
-  return RowSpinner({{"UseMinMaxProperties", true}, {"Min", 0.0f}, {"Max", 1000.0f}, {"LowIncrement", 1.0f},
-                     {"MediumIncrement", 10.0f}, {"HighIncrement", 10.0f}, {"ValueFormat", QStringLiteral("0.0")}});
+  // Until a material gives the box its bounds, the largest surface the simulation takes.
+  return RowSpinner({{"UseMinMaxProperties", true}, {"Min", 0.0f}, {"Max", Cryomod::kSpecificSurfaceMax},
+                     {"LowIncrement", 1.0f}, {"MediumIncrement", 10.0f}, {"HighIncrement", 10.0f},
+                     {"ValueFormat", QStringLiteral("0.0")}});
 }
 
 QVariantMap WuSettings(int row) {

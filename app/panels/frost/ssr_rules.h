@@ -41,19 +41,23 @@ inline constexpr controls::ValueRule kRules[] = {
     {.name = "FrEau", .min = 0.0, .max = 1.0},
     // The floor of a layer's latent heat, Wh/m³ (behind nmbLf): any positive number, as
     // the materials' grid takes it (a single, as the layer keeps it).
-    {.name = "Lfmin", .min = 0.0, .max = static_cast<double>(std::numeric_limits<float>::max())},
+    {.name = "Lfmin", .min = 0.0, .max = static_cast<double>(std::numeric_limits<float>::max()), .single = true},
     // The values a layer's boxes show, within the widest limits the materials' grid lets
     // a row give them: frost susceptibility SPo and its pressure coefficient aSP (udnSPo,
     // udnASP), the solids' conductivity ks (udnKs), the effective bitumen volume Vbe as a
     // fraction (udnVbe shows it in %), the solids' density MVsolides, t/m³ (udnMVsolides),
     // and the specific surface Ss, m²/g (udnSs; the reference database's rows go up to the
-    // simulation's 1000).
+    // simulation's own limit, below 1000).
     {.name = "SPo", .min = 0.0, .max = 25.0},
     {.name = "aSP", .min = 0.0, .max = 25.0},
     {.name = "ks", .min = 0.0, .max = 25.0},
     {.name = "Vbe", .min = 0.0, .max = 1.0},
     {.name = "MVsolides", .min = 0.001, .max = 25.0},
-    {.name = "Ss", .min = 0.0, .max = 1000.0},
+    {.name = "Ss",
+     .min = 0.0,
+     .max = static_cast<double>(Cryomod::kSpecificSurfaceLimit),
+     .single = true,
+     .belowMax = true},
 };
 
 /// The rule of `name` in kRules; it must be there.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/error.h"
+#include "base/single.h"
 
 namespace base {
 
@@ -32,11 +33,13 @@ std::int32_t CLng(double x) {
 }
 
 float CSng(double x) {
-  if (std::isnan(x)) RaisePlatform(errOverflow);
-  if (std::isinf(x)) RaisePlatform(errOverflow);
-  const float f = static_cast<float>(x);
-  if (std::isinf(f)) RaisePlatform(errOverflow);
-  return f;
+  if (!FitsSingle(x)) RaisePlatform(errOverflow);
+  // Between the largest single and the overflow, the conversion rounds to the largest
+  // single; said outright, since the language leaves a double beyond the range undefined.
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  if (x > static_cast<double>(kLargest)) return kLargest;
+  if (x < -static_cast<double>(kLargest)) return -kLargest;
+  return static_cast<float>(x);
 }
 
 double Int(double x) { return std::floor(x); }

@@ -6,6 +6,7 @@
 #include "base/checked.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "cryomod/design_rules.h"
 
 namespace Cryomod {
 
@@ -58,7 +59,7 @@ CRYOMOD_CHECKED_WRITER(nmin, nmin_, "nMin(", value >= 0.0f && value <= 1.0f)
 CRYOMOD_CHECKED_WRITER(nmax, nmax_, "nMax(", value >= 0.0f && value <= 1.0f)
 CRYOMOD_CHECKED_WRITER(Vbe, vbe_, "Vbe(", value >= 0.0f)
 CRYOMOD_CHECKED_WRITER(H, h_, "H(", value > 0.0f)
-CRYOMOD_CHECKED_WRITER(Ss, ss_, "Ss(", value >= 0.0f && value < 1000.0f)
+CRYOMOD_CHECKED_WRITER(Ss, ss_, "Ss(", value >= 0.0f && value < kSpecificSurfaceLimit)
 CRYOMOD_CHECKED_WRITER(ks, ks_, "ks(", value >= 0.0f && value < 100.0f)
 CRYOMOD_CHECKED_WRITER(Cms, cms_, "Cms(", value > 0.0f)
 CRYOMOD_PLAIN_WRITER(KappaKu, kappa_ku_)

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
+#include "base/single.h"
 #include "controls/value_rules.h"
 #include "support/french_user.h"
 
@@ -15,6 +18,9 @@ constexpr controls::ValueRule kRules[] = {
     {"IGN", 0.0, 3500.0},
     {"IGsigma", 0.0, 500.0, true, -99.0},
     {"Ku", 0.0, 25.0, false, 0.0, true},
+    // Values kept as singles: any a single holds, and one that stays below its limit.
+    {.name = "Lfmin", .min = 0.0, .max = std::numeric_limits<float>::max(), .single = true},
+    {.name = "Ss", .min = 0.0, .max = 1000.0, .single = true, .belowMax = true},
 };
 
 TEST(ValueRules, AValueIsTakenWithinItsBoundsOrAsItsMarkerAndRefusedNamingWhereAndWhy) {
@@ -40,6 +46,12 @@ TEST(ValueRules, AValueIsTakenWithinItsBoundsOrAsItsMarkerAndRefusedNamingWhereA
        "« Climat/IGN » : IGsigma = « -100 », hors des limites permises (de 0 à 500, ou -99 (non donné))."},
       {"Ku", "", ""},
       {"Ku", "  ", ""},
+      // Judged as the single it becomes: the largest single's text is just above it.
+      {"Lfmin", "3.4028235E+38", ""},
+      {"Lfmin", "3.4028234E+38", ""},
+      {"Ss", "999.99995", ""},  // becomes the single just below 1000
+      {"Ss", "999.99997", "« Climat/IGN » : Ss = « 999.99997 », hors des limites permises (de 0 à moins de 1\u00a0000)."},
+      {"Ss", "1000", "« Climat/IGN » : Ss = « 1000 », hors des limites permises (de 0 à moins de 1\u00a0000)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rule) + " = " + c.text);
@@ -48,6 +60,11 @@ TEST(ValueRules, AValueIsTakenWithinItsBoundsOrAsItsMarkerAndRefusedNamingWhereA
     const std::optional<QString> why = controls::RuleRefusal(*rule, QStringLiteral("Climat/IGN"), QString::fromUtf8(c.text));
     EXPECT_EQ(why.value_or(QString()).toStdString(), c.refusal);
   }
+  // Only a number that would become an infinite single passes the largest single.
+  const controls::ValueRule& lfmin = *controls::FindRule(kRules, u"Lfmin");
+  EXPECT_TRUE(lfmin.Keeps(std::nextafter(base::kSingleOverflow, 0.0)));
+  EXPECT_FALSE(lfmin.Keeps(base::kSingleOverflow));
+  EXPECT_FALSE(lfmin.Keeps(1e300));
   EXPECT_EQ(controls::FindRule(kRules, u"igsigma"), &kRules[1]);
   EXPECT_EQ(controls::FindRule(kRules, u"Tma"), nullptr);
 }

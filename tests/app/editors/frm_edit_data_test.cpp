@@ -392,6 +392,11 @@ const std::vector<RuleCase> kRuleCases = {
     // A unit cost no material has: what a project file could not hold either.
     {"CoutUnitaire", "100000", true},
     {"CoutUnitaire", "1e9", false},
+    // A column without an upper (lower) limit takes what becomes the largest single, the
+    // text a layer saves it as, and refuses what would become an infinite one.
+    {"Lfmin", "3,4028235E+38", true},
+    {"Lfmin", "3,4028236E+38", false},
+    {"Ka", "-3,4028235E+38", true},
 };
 
 class MaterialRules : public EditDataTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -507,6 +512,7 @@ TEST(StoredMaterialValues, AreJudgedAsTheTextTheyReadAs) {
       {"FAS", QVariant(2.0), nullptr},
       {"FAS", QStringLiteral("1.5"), nullptr},  // a number kept as a text, with a point
       {"FAS", QVariant(2.5), "Valeur refusée : le maximum est 2"},
+      {"Lfmin", QStringLiteral("3.4028235E+38"), nullptr},  // the largest single, as a layer saves it
       {"Description", QStringLiteral("x"), nullptr},  // a column without a rule
   };
   const shell::MaterialRowValue row = [](const QString&) { return QVariant(); };

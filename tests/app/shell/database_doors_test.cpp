@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,7 @@
 #include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/french_user.h"
+#include "support/opened_project.h"
 #include "support/recorded_messages.h"
 #include "support/project_widgets.h"
 #include "support/worked_project.h"
@@ -256,6 +258,12 @@ Door TypedRow(const char* name, const char* fields, const char* key, const char*
           std::move(reason)};
 }
 
+// Material `key` on the subbase row, its layer's floor of the latent heat the largest single.
+void ExpectLargestFloorOnRow4(WorkedProject& w, const QString& key) {
+  EXPECT_EQ(Widgets(w.Editor()).cboMaterial[4]->currentText(), w.MaterialName(key));
+  EXPECT_EQ(test_support::Frost(*w.Window())->Simulation()->Layer(4).Lfmin(), std::numeric_limits<float>::max());
+}
+
 const Door kDoors[] = {
     DatabaseCost("database unit cost 250000", "250000", {"MR-5", "CoutUnitaire", "250000", "100000"}),
     DatabaseCost("database unit cost 1e30", "1e30", {"MR-5", "CoutUnitaire", "1E+30", "100000"}),
@@ -284,6 +292,33 @@ const Door kDoors[] = {
     DatabaseColumn("database water content 1e30", "FrEauInitial", "1e30", {"MR-5", "FrEauInitial", "1E+30", "1"}),
     DatabaseColumn("database frozen conductivity of the stored model empty", "OptKf", "0",
                    {"MR-5", "Kf", "OptKf"}),
+    // The upper bound of the specific surface is its box's maximum: one the simulation takes.
+    DatabaseColumn("database specific surface bound 1000", "SsMax", "1000", {"MR-5", "SsMax", "1000"}),
+    // A floor of the latent heat that becomes the largest single, from the database or
+    // typed: the layer keeps it, and the file it saves opens again.
+    {"database latent heat floor largest single",
+     [](WorkedProject& w) {
+       InDatabase(w, QStringLiteral("UPDATE Materiaux SET Lfmin = 3.4028234E+38 WHERE Cle = 'MR-5'"));
+       w.SaveCloseAndReopen();
+       w.ChooseMaterial(4, QStringLiteral("MR-5"));
+       return QString();
+     },
+     {},
+     [](WorkedProject& w) { ExpectLargestFloorOnRow4(w, QStringLiteral("MR-5")); }},
+    // Typed for the subbase's material, which a layer takes as it is put on the row again.
+    {"typed latent heat floor largest single",
+     [](WorkedProject& w) {
+       TypeInParameterEditor(w, QStringLiteral("Lfmin"), QStringLiteral("MG-112"), QStringLiteral("Lfmin"),
+                             QStringLiteral("3,4028235E+38"));
+       w.ChooseMaterial(4, QStringLiteral("MR-5"));
+       w.ChooseMaterial(4, QStringLiteral("MG-112"));
+       return QString();
+     },
+     {},
+     [](WorkedProject& w) {
+       EXPECT_EQ(typedReasons.join(QString()).toStdString(), "");
+       ExpectLargestFloorOnRow4(w, QStringLiteral("MG-112"));
+     }},
     // A dry density beyond the frost simulation's box, where the material's dense solids
     // let the grid take it: no layer takes it, as no project file would.
     {"database dry density 12 of dense solids",

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -309,6 +310,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Gel2005/Couches/CH3 (couche 3)", "Lfmin = « -1 »"}},
         DoorCase{"Gel2005 CH3 Lfmin 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "Lfmin", "1e30"}}, nullptr, {},
                  [](frmProject& w) { EXPECT_EQ(Frost(w)->Simulation()->Layer(3).Lfmin(), 1e30f); }},
+        // A floor that becomes the largest single: the layer saves it as that single's
+        // text, just above it, which opens again; so does a material row that gives it.
+        DoorCase{"Gel2005 CH3 Lfmin 3.4028234E+38", Door::ProjectFile,
+                 {{"Gel2005/Couches/CH3", "Lfmin", "3.4028234E+38"}}, nullptr, {},
+                 [](frmProject& w) {
+                   EXPECT_EQ(Frost(w)->Simulation()->Layer(3).Lfmin(), std::numeric_limits<float>::max());
+                 }},
+        DoorCase{"Materiaux MG-20 Lfmin 3.4028235E+38", Door::ProjectFile,
+                 {{"Materiaux/RS/xml/rs:data/z:row[@Cle='MG-20']", "Lfmin", "3.4028235E+38"}}, nullptr, {}},
+        // The specific surface stays below the simulation's 1000, and so does the upper
+        // bound a material gives the box that shows it.
+        DoorCase{"Gel2005 CH6 Ss 1000", Door::ProjectFile, {{"Gel2005/Couches/CH6", "Ss", "1000"}}, nullptr,
+                 {"Gel2005/Couches/CH6 (couche 6)", "Ss = « 1000 »", "hors des limites permises"}},
+        DoorCase{"Materiaux SOL-SM SsMax 1000", Door::ProjectFile,
+                 {{"Materiaux/RS/xml/rs:data/z:row[@Cle='SOL-SM']", "SsMax", "1000"},
+                  {"Gel2005/Couches/CH6", "SsMax", "1000"}},
+                 nullptr, {"SOL-SM", "SsMax", "doit rester sous"}},
         DoorCase{"Gel2005 CH4 MVsolides 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH4", "MVsolides", "1e30"}},
                  nullptr, {"couche 4)", "MVsolides = « 1e30 »", "hors des limites permises"}},
         DoorCase{"Gel2005 CH3 of another material", Door::ProjectFile,

@@ -14,7 +14,8 @@ double RoundHalfEven(double x);
 std::int16_t CInt(double x);
 /// To a 32-bit integer with halves to even; outside the 32-bit range raises errOverflow.
 std::int32_t CLng(double x);
-/// To a single; a finite value beyond the single range (or a NaN) raises errOverflow.
+/// To the nearest single; a value that would round to an infinite single (FitsSingle is
+/// false), an infinite value or a NaN raises errOverflow.
 float CSng(double x);
 
 /// Whole part toward minus infinity (Int(-2.5) = -3).

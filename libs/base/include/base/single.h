@@ -15,6 +15,16 @@ inline constexpr float kNoValueF = 3.402822E+38f;
 /// The climate library's unknown value.
 inline constexpr double kUnknown = -99.0;
 
+/// The double halfway between the largest single and 2^128 (0x1.ffffffp127): a double of
+/// this magnitude or more becomes an infinite single (the tie goes to the even neighbour,
+/// the infinite one); any smaller one a finite single, 3.4028235E+38 the largest.
+inline constexpr double kSingleOverflow = 0x1.ffffffp127;
+
+/// Whether `x` becomes a finite single once stored: what a value kept as a single may be,
+/// whatever its text (3.4028235E+38, above the largest single, becomes it). A NaN does not.
+/// Decided on the double, since converting one beyond the single range is undefined.
+constexpr bool FitsSingle(double x) { return x > -kSingleOverflow && x < kSingleOverflow; }
+
 /// A double rounded to single precision and widened back: what a value becomes once
 /// stored in a single.
 inline double AsSingle(double x) { return static_cast<double>(static_cast<float>(x)); }

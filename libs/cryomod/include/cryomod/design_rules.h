@@ -1,8 +1,8 @@
 #pragma once
 // The design rules of the frost simulation that the program applies around a run: the
 // admissible heave (one rule for the panel's colours, the thickness search, the output
-// grid and the report), the options a new project's simulation starts from, and the
-// porosity of a material.
+// grid and the report), the options a new project's simulation starts from, the specific
+// surface a layer takes, and the porosity of a material.
 
 #include "cryomod/enums.h"
 
@@ -28,6 +28,21 @@ inline constexpr double kAdmissibleHeaveMax = 1000.0;
 /// box, a material's initial value, a project file); the box steps by thousandths.
 inline constexpr double kDryDensityMin = 0.001;
 inline constexpr double kDryDensityMax = 10.0;
+
+/// The specific surface a layer takes, m²/g: from 0 up to this limit, which it never
+/// reaches, judged on the single the layer keeps. Every door of a specific surface (the
+/// layer's box, its material's initial value and upper bound, a project file) holds it so,
+/// and kSpecificSurfaceMax, the single just below, is the largest a box may show.
+inline constexpr float kSpecificSurfaceLimit = 1000.0f;
+inline constexpr float kSpecificSurfaceMax = 0x1.f3fffep9f;  // 999.99994
+
+/// Whether a specific surface `value`, m²/g, once kept as a single, is one a layer takes:
+/// 999.9999 is (it stays below 1000), 999.99998 is not (it becomes 1000).
+constexpr bool SpecificSurfaceTaken(double value) {
+  if (!(value > -1.0 && value < static_cast<double>(kSpecificSurfaceLimit))) return false;
+  const float kept = static_cast<float>(value);
+  return kept >= 0.0f && kept < kSpecificSurfaceLimit;
+}
 
 /// The latent heat of a cubic metre of water, Wh/m3: a layer's latent heat is this for
 /// each tonne of water a cubic metre of it holds.

@@ -23,6 +23,7 @@
 #include "core/platform/documents.h"
 #include "core/storage/globals.h"
 #include "core/storage/settings.h"
+#include "cryomod/design_rules.h"
 #include "cryomod/ssr.h"
 #include "panels/frost/ssr_rules.h"
 #include "project/ctl_project.h"
@@ -675,6 +676,14 @@ TEST_F(PanelTest, SolidsAndOverburdenBoxesAreOfferedOnlyWhereTheyCount) {
   EXPECT_TRUE(ssrtest::Ui(p).udnSs[2]->isEnabled());
   EXPECT_FLOAT_EQ(ssrtest::Ui(p).udnKs[2]->Min().toFloat(), 1.0f);  // not the material's ksMin
   EXPECT_TRUE(ssrtest::Ui(p).udnASP[2]->isEnabled());
+}
+
+// Until a material gives a specific-surface box its bounds, the box stops at the largest
+// surface the simulation takes: none shows a value the simulation refuses.
+TEST_F(PanelTest, SpecificSurfaceBoxesStopWhereTheSimulationDoes) {
+  ctlSSRui& p = MakePanel();
+  for (int r = 1; r <= ssrtest::SsrWidgets::kRows; ++r)
+    EXPECT_TRUE(Cryomod::SpecificSurfaceTaken(ssrtest::Ui(p).udnSs[r]->Max().toDouble())) << "row " << r;
 }
 
 TEST_F(PanelTest, RowEditsWriteTheLayerAndTellTheEditorAfterTheCalculation) {
