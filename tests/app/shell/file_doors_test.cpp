@@ -353,8 +353,10 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Gel1994 FS 1", Door::ProjectFile, {{"Gel1994/FS", nullptr, "1"}}, nullptr,
                  {"FS = « 1 »", "« SOL-SM »", "0,7"}},
         // The climate: the boxes of the normal freezing index and of its deviation.
-        DoorCase{"Climat IGN 1e30", Door::ProjectFile, {{"Climat/IGN", nullptr, "1e30"}}, nullptr, {"IGN = 1e+30", "3500"}},
-        DoorCase{"Climat IGN 3501", Door::ProjectFile, {{"Climat/IGN", nullptr, "3501"}}, nullptr, {"IGN = 3501"}},
+        DoorCase{"Climat IGN 1e30", Door::ProjectFile, {{"Climat/IGN", nullptr, "1e30"}}, nullptr,
+                 {"IGN = 1E+30", "3\u00a0500"}},
+        DoorCase{"Climat IGN 3501", Door::ProjectFile, {{"Climat/IGN", nullptr, "3501"}}, nullptr,
+                 {"IGN = 3\u00a0501"}},
         DoorCase{"Climat IGN 3500", Door::ProjectFile,
                  {{"Climat/IGN", nullptr, "3500"}, {"Gel1994/IGN", nullptr, "3500"}}, nullptr, {},
                  [](frmProject& w) { EXPECT_EQ(Climate(w)->CLMData()->IGN(), 3500.0f); }},
@@ -377,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(r.IGsigma(), -99.0f);
                    EXPECT_GT(r.IG(), r.IGN()) << "a design winter colder than the normal one";
                  }},
-        DoorCase{"Climat Tma 1e30", Door::ProjectFile, {{"Climat/Tma", nullptr, "1e30"}}, nullptr, {"Tma = 1e+30"}},
+        DoorCase{"Climat Tma 1e30", Door::ProjectFile, {{"Climat/Tma", nullptr, "1e30"}}, nullptr, {"Tma = 1E+30"}},
         // A mean temperature no climate has, which the sine model still fits (its box has
         // no limits): taken.
         DoorCase{"Climat Tma 150", Door::ProjectFile, {{"Climat/Tma", nullptr, "150"}}, nullptr, {},
@@ -406,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Document FichierVersion 0", Door::ProjectFile, {{"", "FichierVersion", "0"}}, nullptr,
                  {"FichierVersion", "« 0 »"}},
         // The station file's header, as the climate panel loads it.
-        DoorCase{"IGn 1e30", Door::StationFile, {}, "[Climat]\nIGn=1e30\n", {"IGn = 1e+30", "3500"}},
+        DoorCase{"IGn 1e30", Door::StationFile, {}, "[Climat]\nIGn=1e30\n", {"IGn = 1E+30", "3\u00a0500"}},
         DoorCase{"IG_sigma 501", Door::StationFile, {}, "[Climat]\nIGn=1153.3\nIG_sigma=501\n", {"IG_sigma = 501"}},
         DoorCase{"IG_sigma -100", Door::StationFile, {}, "[Climat]\nIGn=1153.3\nIG_sigma=-100\n",
                  {"IG_sigma = -100", "ligne 3"}},
