@@ -100,7 +100,9 @@ struct Decimal {
   int point = 0;
 };
 
-Decimal ToDecimal(double value, bool single) {
+/// `shortest`: the fewest digits that read back to the value (as a single when `single`),
+/// instead of 7 (single) or 15 significant digits.
+Decimal ToDecimal(double value, bool single, bool shortest = false) {
   Decimal d;
   d.negative = std::signbit(value);
   const double magnitude = std::fabs(value);
@@ -108,10 +110,12 @@ Decimal ToDecimal(double value, bool single) {
   char buf[64];
   std::to_chars_result res;
   if (single && magnitude <= 3.4028234663852886e38) {
-    res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(magnitude),
-                        std::chars_format::scientific, 6);
+    const float f = static_cast<float>(magnitude);
+    res = shortest ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific)
+                   : std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific, 6);
   } else {
-    res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    res = shortest ? std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific)
+                   : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
   }
   // "d.ddddde+XX"
   const std::string text(buf, res.ptr);
@@ -328,8 +332,12 @@ QString ReasonNumber(double value, const QString& pattern, const QLocale& locale
   if (pattern.contains(QLatin1Char('E'), Qt::CaseInsensitive)) return FormatNumber(value, pattern, locale, single);
   QString p = pattern;
   if (p.isEmpty()) {
-    if (std::isfinite(value) && std::fabs(value) < 1e15 && value == std::trunc(value)) p = QStringLiteral("0");
-    else return FormatNumber(value, p, locale, single);
+    if (!std::isfinite(value)) return FormatNumber(value, p, locale, single);
+    // Every digit that tells the limit from a value just beyond it.
+    const Decimal d = ToDecimal(value, single, true);
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+      return Fixed(d, ReadPattern(grouped ? QStringLiteral("#,0") : QStringLiteral("0")), locale);
+    return General(d, single, locale);
   }
   const qsizetype comma = p.indexOf(QLatin1Char(','));
   if (!grouped && comma >= 0) {

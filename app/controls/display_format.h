@@ -48,7 +48,10 @@ QString FormatNumber(double value, const QString& pattern, const QLocale& locale
 /// `pattern`, its whole part grouped by thousands whatever the pattern asks, so that every
 /// range of every reason reads alike ("de 0 à 100 000 000", "de 0 à 1 000 000"). A locale
 /// that omits its group separator (QLocale::c()) groups none. The empty pattern shows a
-/// whole number below 10^15 with all its digits.
+/// whole number below 10^15 with all its digits, and any other number in the general
+/// form with the fewest digits that read back to it (to the same single when `single`):
+/// a limit never reads like a value beside it that it refuses ("3,4028234663852886E+38",
+/// not "3,40282346638529E+38").
 QString ReasonNumber(double value, const QString& pattern = QString(), const QLocale& locale = QLocale(),
                      bool single = false);
 

@@ -79,11 +79,12 @@ std::optional<double> CellNumber(const MaterialRowValue& row, const char* column
   }
 }
 
-// A number as a reason names it: the shortest text, in the user's locale, a whole number
-// grouped by thousands as every range of the program's reasons.
+// A number as a reason names it: the shortest text that reads back to it, in the user's
+// locale, a whole number grouped by thousands as every range of the program's reasons. The
+// largest single too is named with all its digits: a value typed as its 8-digit text
+// (3,4028235E+38) lies beyond it.
 QString ReasonNumber(double x) {
   if (std::isfinite(x) && std::fabs(x) < 1e15 && x == std::trunc(x)) return controls::ReasonNumber(x);
-  if (std::fabs(x) == kSingleNoLimit) return QLocale().toString(x, 'g', 8);
   return FormatMaterialNumber(x, QString());
 }
 

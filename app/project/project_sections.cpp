@@ -42,8 +42,8 @@ QString LayerOfFile(int position, std::size_t count, const QString& element, QSt
   return QStringLiteral("%1 (%2)").arg(named(row), element.arg(position));
 }
 
-/// A single as the user reads it in a message.
-QString SingleText(float value) { return QLocale().toString(static_cast<double>(value), 'g', 7); }
+/// A single as the user reads it in a message: two singles that differ never read alike.
+QString SingleText(float value) { return UserSingle(value); }
 
 /// A limit of a material's row as the thickness spinner holds it (a single); nothing when
 /// the row has none.

@@ -4,11 +4,16 @@
 #include "core/storage/globals.h"
 
 #include "base/error.h"
+#include "base/single.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -160,6 +165,20 @@ QString FailureMessageText(const QString& reason, const QString& outcome, const 
     if (!part.isEmpty()) parts << part;
   return parts.join(QStringLiteral("\n\n"));
 }
+
+QString UserNumber(double value, int precision) {
+  if (!std::isfinite(value) || value == 0.0) return QLocale().toString(value, 'g', precision);
+  // The shortest digits that read back to the value: "d.ddde+XX", sign aside.
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* c = buffer; c != written.ptr && *c != 'e'; ++c)
+    if (*c >= '0' && *c <= '9') ++digits;
+  // Rounded to at least as many digits, the value gives back exactly those digits.
+  return QLocale().toString(value, 'g', std::max(digits, precision));
+}
+
+QString UserSingle(float value) { return UserNumber(base::ShortestDouble(value)); }
 
 bool ReportErrors(const QString& what, const std::function<void()>& body) {
   QString reason;

@@ -61,6 +61,17 @@ QString ErrorDetailsLine(const std::exception& error);
 /// part separated from the next by an empty line.
 QString FailureMessageText(const QString& reason, const QString& outcome, const QString& details);
 
+/// A number as a message shows it, in the user's locale (decimal separator, grouped
+/// thousands): the fewest significant digits that read back to `value`, but never fewer
+/// than `precision` before the exponent form takes over ("1 000 000", "1E+07" at 7;
+/// "1 234,5679"; "0,30000000000000004"). Two different numbers never read alike, which a
+/// refusal that names the value read and the one it should have been relies on.
+QString UserNumber(double value, int precision = 7);
+
+/// A single as a message shows it: the fewest digits that read back to the same single
+/// ("15,369121"), otherwise as UserNumber.
+QString UserSingle(float value);
+
 /// For Qt slots and event handlers, which no exception may leave (it would end the
 /// program with every unsaved project): runs `body`; an error it raises is shown with the
 /// critical icon, `what` (what could not be done), the error's text, then its details

@@ -1,8 +1,9 @@
 #include "core/storage/xml_section.h"
 
-#include <QLocale>
 #include <QVariant>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "base/error.h"
@@ -13,48 +14,52 @@ XmlSectionError::XmlSectionError(const QString& text) : std::runtime_error(text.
 
 void XmlSectionFail(const QString& text) { throw XmlSectionError(text); }
 
-void XmlRefuseStructureCopy(int position, const QDomElement& layer, const QString& what, const QString& attribute,
-                            const QString& unit, double own) {
-  XmlSectionFail(QStringLiteral("La couche %1 (%2) donne %3 %4 = %5%6, alors que la structure du projet lui donne %7%6.")
-                     .arg(position)
-                     .arg(layer.tagName(), what, attribute, layer.attribute(attribute).trimmed(), unit,
-                          QLocale().toString(own, 'g', 7)));
-}
-
 namespace {
 
-QString Shown(double value) { return QLocale().toString(value, 'g', 7); }
+// A value as the refusals show it, at the precision it was compared at. A double beyond
+// the range of a single, which a single copy may be read as, is shown as it was read.
+QString Shown(double value, XmlKept kept) {
+  if (kept == XmlKept::Single && !(std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())))
+    return UserSingle(static_cast<float>(value));
+  return UserNumber(value);
+}
 
 }  // namespace
 
+void XmlRefuseStructureCopy(int position, const QDomElement& layer, const QString& what, const QString& attribute,
+                            const QString& unit, double read, double own, XmlKept kept) {
+  XmlSectionFail(QStringLiteral("La couche %1 (%2) donne %3 %4 = %5%6, alors que la structure du projet lui donne %7%6.")
+                     .arg(position)
+                     .arg(layer.tagName(), what, attribute, Shown(read, kept), unit, Shown(own, kept)));
+}
+
 void XmlRefuseMaterialCopy(int position, const QDomElement& layer, const QString& attribute, const QString& material,
-                           const QString& column, double own) {
+                           const QString& column, double read, double own, XmlKept kept) {
   const QString where = column.isEmpty() || column.compare(attribute, Qt::CaseInsensitive) == 0
                             ? QString()
                             : QStringLiteral(" (colonne « %1 »)").arg(column);
   XmlSectionFail(QStringLiteral("La couche %1 (%2) donne « %3 » = %4, alors que son matériau « %5 » lui donne %6%7.")
                      .arg(position)
-                     .arg(layer.tagName(), attribute, layer.attribute(attribute).trimmed(), material, Shown(own),
-                          where));
+                     .arg(layer.tagName(), attribute, Shown(read, kept), material, Shown(own, kept), where));
 }
 
 QString XmlBroughtWithinMaterialRange(int position, const QDomElement& layer, const QString& attribute,
-                                      const QString& material, double min, const QString& minName, double max,
-                                      const QString& maxName, double kept) {
+                                      const QString& material, float read, float min, const QString& minName,
+                                      float max, const QString& maxName, float kept) {
   return QStringLiteral("La couche %1 (%2) donne « %3 » = %4, hors des limites de son matériau « %5 » : de %6 (%7) à "
                         "%8 (%9) ; la valeur est ramenée à %10.")
       .arg(position)
-      .arg(layer.tagName(), attribute, layer.attribute(attribute).trimmed(), material, Shown(min), minName, Shown(max),
-           maxName, Shown(kept));
+      .arg(layer.tagName(), attribute, UserSingle(read), material, UserSingle(min), minName, UserSingle(max),
+           maxName, UserSingle(kept));
 }
 
 void XmlRefuseCopy(const QString& section, const QString& name, const QString& text, const QString& source,
-                   std::optional<double> own, bool pluralSource) {
+                   std::optional<double> own, XmlKept kept, bool pluralSource) {
   const QString given = text.trimmed().isEmpty() ? QStringLiteral("ne donne aucune valeur pour %1").arg(name)
                                                  : QStringLiteral("donne %1 = « %2 »").arg(name, text.trimmed());
   const QString verb = pluralSource ? QStringLiteral("donnent") : QStringLiteral("donne");
   const QString theirs =
-      own ? QStringLiteral("lui %1 %2").arg(verb, Shown(*own)) : QStringLiteral("ne lui en %1 aucune").arg(verb);
+      own ? QStringLiteral("lui %1 %2").arg(verb, Shown(*own, kept)) : QStringLiteral("ne lui en %1 aucune").arg(verb);
   XmlSectionFail(QStringLiteral("La section %1 %2, alors que %3 %4.").arg(section, given, source, theirs));
 }
 

@@ -64,37 +64,46 @@ using XmlWording = std::function<QString(const XmlValueProblem&)>;
 /// couche 1 (« 0,x ») n'est pas un nombre. » …
 QString XmlCommonWording(const XmlValueProblem& problem);
 
+/// How a copy is compared with its source, and so how the messages below show both: as
+/// singles (the file keeps a single: the fewest digits that read back to the same single)
+/// or as doubles. Either way, two values the comparison tells apart never read alike.
+enum class XmlKept { Single, Double };
+
 /// Refuses a layer element whose copy of a value of the project's structure (its
-/// thickness, dry density …) is not the structure's `own`: « La couche 3 (CH3) donne
-/// l'épaisseur H = 400 mm, alors que la structure du projet lui donne 250 mm. » `what`
-/// names the value in French, `unit` follows its numbers (" mm", or empty).
+/// thickness, dry density …), `read`, is not the structure's `own`: « La couche 3 (CH3)
+/// donne l'épaisseur H = 400 mm, alors que la structure du projet lui donne 250 mm. »
+/// `what` names the value in French, `unit` follows its numbers (" mm", or empty).
 [[noreturn]] void XmlRefuseStructureCopy(int position, const QDomElement& layer, const QString& what,
-                                         const QString& attribute, const QString& unit, double own);
+                                         const QString& attribute, const QString& unit, double read, double own,
+                                         XmlKept kept);
 
 /// Refuses a layer element whose copy of a value of its material (a column of the
-/// material's row, which the module took when the layer was made) is not the material's
-/// `own`: « La couche 3 (CH3) donne « Chi » = 1e30, alors que son matériau « MG-20 » lui
-/// donne 1,7. » `column` names the material's column when the file names it otherwise
-/// (other than by case); empty, the value is one the module gives every layer.
+/// material's row, which the module took when the layer was made), `read`, is not the
+/// material's `own`: « La couche 3 (CH3) donne « Chi » = 1E+30, alors que son matériau
+/// « MG-20 » lui donne 1,7. » `column` names the material's column when the file names it
+/// otherwise (other than by case); empty, the value is one the module gives every layer.
 [[noreturn]] void XmlRefuseMaterialCopy(int position, const QDomElement& layer, const QString& attribute,
-                                        const QString& material, const QString& column, double own);
+                                        const QString& material, const QString& column, double read, double own,
+                                        XmlKept kept);
 
-/// The word said of a layer element whose value lies outside the range its material gives
-/// it now (the limits of its box, which the user may have moved in the parameter editor
-/// after the value was set), brought to `kept`, the nearest limit: « La couche 3 (CH3)
-/// donne « FMR » = 1.4, hors des limites de son matériau « MG-20 » : de 0,5 (FMRMin) à 1,2
-/// (FMRMax) ; la valeur est ramenée à 1,2. »
+/// The word said of a layer element whose value `read` lies outside the range its
+/// material gives it now (the limits of its box, which the user may have moved in the
+/// parameter editor after the value was set), brought to `kept`, the nearest limit: « La
+/// couche 3 (CH3) donne « FMR » = 1,4, hors des limites de son matériau « MG-20 » : de 0,5
+/// (FMRMin) à 1,2 (FMRMax) ; la valeur est ramenée à 1,2. » The values are singles.
 QString XmlBroughtWithinMaterialRange(int position, const QDomElement& layer, const QString& attribute,
-                                      const QString& material, double min, const QString& minName, double max,
-                                      const QString& maxName, double kept);
+                                      const QString& material, float read, float min, const QString& minName,
+                                      float max, const QString& maxName, float kept);
 
-/// Refuses the value `name` of the section `section` (its text `text`), a copy of a value
-/// another part of the project holds (`source`, "le climat du projet"), which gives `own`
-/// (none: it gives no value): « La section Gel1994 donne IGN = « 2000 », alors que le
-/// climat du projet lui donne 1 153,3. » A `source` in the plural ("les objectifs du
-/// projet") takes its verb in the plural: « … lui donnent 0,95. »
+/// Refuses the value `name` of the section `section` (its text `text`, quoted as the file
+/// writes it), a copy of a value another part of the project holds (`source`, "le climat
+/// du projet"), which gives `own` (none: it gives no value), compared as `kept`: « La
+/// section Gel1994 donne IGN = « 2000 », alors que le climat du projet lui donne 1 153,3. »
+/// A `source` in the plural ("les objectifs du projet") takes its verb in the plural:
+/// « … lui donnent 0,95. »
 [[noreturn]] void XmlRefuseCopy(const QString& section, const QString& name, const QString& text,
-                                const QString& source, std::optional<double> own, bool pluralSource = false);
+                                const QString& source, std::optional<double> own, XmlKept kept,
+                                bool pluralSource = false);
 
 /// The values of one element of a section: its child elements' texts and, through
 /// Attributes(), the attributes of an element below it. Every read either returns the

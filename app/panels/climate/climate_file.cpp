@@ -153,7 +153,7 @@ Clivane::ClimateData& LoadClimat(const QString& path, Clivane::ClimateData& reco
   };
   // A value held to the rule of the box that shows it, named as the file spells it.
   auto ruled = [&](const char* rule, const QString& key, float value, int line) {
-    if (const auto why = climate::ClimateRefusal(rule, static_cast<double>(value), key))
+    if (const auto why = climate::ClimateRefusal(rule, value, key))
       Raise(base::errInvalidArgument, path, s, line, *why);
     return value;
   };
@@ -371,7 +371,7 @@ ImportResult ImportWinter(Clivane::ClimateData& record, const QString& section, 
     const QString what = kind == WinterKind::DegreeDays
                              ? QStringLiteral("la température moyenne de la période (- champ 2 / champ 1), Ta")
                              : QStringLiteral("le champ 2 de la table ") + Quoted(tableName) + QStringLiteral(", Ta");
-    if (const auto why = climate::ClimateRefusal("Ta", static_cast<double>(temperature), what))
+    if (const auto why = climate::ClimateRefusal("Ta", temperature, what))
       Raise(base::errInvalidArgument, path, section, line, *why);
     hoursInAll += hours;
     total += CountSplitIntervals(hours, m);

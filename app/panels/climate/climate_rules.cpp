@@ -1,11 +1,10 @@
 #include "panels/climate/climate_rules.h"
 
-#include <QLocale>
-
 #include <cstdlib>
 #include <string_view>
 
 #include "clivane/climate_data.h"
+#include "core/storage/user_messages.h"
 
 namespace climate {
 
@@ -17,17 +16,26 @@ const controls::ValueRule& ClimateRule(const char* name) {
 
 namespace {
 
-QString Number(double value) { return QLocale::c().toString(value, 'g', 7); }
+// The refusal of `value` (as `shown`) by the rule `name`, or nothing when it keeps it.
+std::optional<QString> Refusal(const char* name, double value, const QString& shown, const QString& spelled) {
+  const controls::ValueRule& rule = ClimateRule(name);
+  if (rule.Keeps(value)) return std::nullopt;
+  QString range = QStringLiteral("de ") + UserNumber(rule.min) + QStringLiteral(" à ") + UserNumber(rule.max);
+  if (rule.hasMarker) range += QStringLiteral(", ou %1 : non donné").arg(UserNumber(rule.marker));
+  return spelled + QStringLiteral(" = ") + shown + QStringLiteral(", hors des limites permises (") + range +
+         QStringLiteral(").");
+}
 
 }  // namespace
 
 std::optional<QString> ClimateRefusal(const char* name, double value, const QString& spelled) {
-  const controls::ValueRule& rule = ClimateRule(name);
-  if (rule.Keeps(value)) return std::nullopt;
-  QString range = QStringLiteral("de ") + Number(rule.min) + QStringLiteral(" à ") + Number(rule.max);
-  if (rule.hasMarker) range += QStringLiteral(", ou %1 : non donné").arg(Number(rule.marker));
-  return spelled + QStringLiteral(" = ") + Number(value) + QStringLiteral(", hors des limites permises (") + range +
-         QStringLiteral(").");
+  return Refusal(name, value, UserNumber(value), spelled);
+}
+
+std::optional<QString> ClimateRefusal(const char* name, float value, const QString& spelled) {
+  // The rules' bounds are whole numbers, which a single holds exactly: the single's own
+  // digits tell it from them.
+  return Refusal(name, static_cast<double>(value), UserSingle(value), spelled);
 }
 
 QString FrostStartUndatedText(const QString& where, const QString& start) {
@@ -48,7 +56,7 @@ std::optional<QString> OutsideShownLimits(const Clivane::ClimateData& record) {
       {"DeltaT", record.DeltaT()},     {"Period", static_cast<float>(record.Period())},
   };
   for (const auto& v : values)
-    if (auto why = ClimateRefusal(v.name, static_cast<double>(v.value), QLatin1String(v.name))) return why;
+    if (auto why = ClimateRefusal(v.name, v.value, QLatin1String(v.name))) return why;
   return std::nullopt;
 }
 

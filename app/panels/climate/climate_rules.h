@@ -54,8 +54,12 @@ inline constexpr controls::ValueRule kClimateRules[] = {
 const controls::ValueRule& ClimateRule(const char* name);
 
 /// Why `value` breaks the rule `rule`, in French, naming the value `spelled` as its door
-/// spells it (« IGn = 1e+30, hors des limites permises (de 0 à 3500). »), or nothing when it keeps it.
+/// spells it (« IGn = 1E+30, hors des limites permises (de 0 à 3 500). »), or nothing when
+/// it keeps it. The numbers are in the user's locale, each with the digits that tell it
+/// from the others: a single's (the value a file or a record keeps as a single) read back
+/// to the same single, a double's to the same double.
 std::optional<QString> ClimateRefusal(const char* rule, double value, const QString& spelled);
+std::optional<QString> ClimateRefusal(const char* rule, float value, const QString& spelled);
 
 /// Why the frost simulation cannot run the winter whose series starts on `start` (its
 /// text), given by `where` (« DateDebutTa », DateDebut): it times a winter from the design

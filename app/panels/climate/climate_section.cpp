@@ -72,7 +72,7 @@ double Date(const XmlSectionReader& s, const QString& name) {
 float Ruled(const XmlSectionReader& s, const char* name) {
   const QString element = QString::fromLatin1(name);
   const float value = s.Single(element);
-  if (const auto why = ClimateRefusal(name, static_cast<double>(value), element)) XmlSectionFail(*why);
+  if (const auto why = ClimateRefusal(name, value, element)) XmlSectionFail(*why);
   return value;
 }
 
@@ -118,7 +118,7 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
     XmlSectionFail(Refusal(name("OptTa"), text("OptTa"), QStringLiteral("n'est pas une source (1 ou 2)")));
   r.setOptTa(static_cast<Clivane::AirTemperatureMethod>(source));
   const std::int16_t period = whole("Period");
-  if (const auto why = ClimateRefusal("Period", period, name("Period"))) XmlSectionFail(*why);
+  if (const auto why = ClimateRefusal("Period", static_cast<double>(period), name("Period"))) XmlSectionFail(*why);
   r.setPeriod(period);
   read.defaultPeriod = whole("DefaultPeriod");
   r.setNomHiver(text("NomHiver").toStdString());
@@ -160,7 +160,7 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
                          .arg(dtText));
     // A measured winter is the series itself; the sine model's is made again below.
     if (r.OptTa() == Clivane::Table && !taRule.Keeps(static_cast<double>(ta))) {
-      if (const auto why = ClimateRefusal("Ta", static_cast<double>(ta), taName))
+      if (const auto why = ClimateRefusal("Ta", ta, taName))
         XmlSectionFail(QStringLiteral("l'intervalle %1 de la série (« Donnee ») : %2").arg(index).arg(*why));
     }
     if (r.NbIntervals() >= Clivane::ClimateData::kMaxIntervals)
@@ -185,7 +185,7 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
                        .arg(text("DateDebutTa"))
                        .arg(QLocale::c().toString((r.DateFinTa() - r.DateDebutTa()) * 24.0, 'g', 7)));
   if (r.OptTa() == Clivane::Table) {
-    if (const auto why = ClimateRefusal("IG", static_cast<double>(r.IG()), QStringLiteral("IG")))
+    if (const auto why = ClimateRefusal("IG", r.IG(), QStringLiteral("IG")))
       XmlSectionFail(QStringLiteral("l'indice de gel de la série mesurée (« CLM ») : %1").arg(*why));
   }
   // The frost simulation must be able to time the winter, or each of its runs would fail.

@@ -260,10 +260,12 @@ void RequireGiven(std::vector<double>& values, const QDomElement& ch, const AASH
     double& read = ValueOf(values, s.attribute);
     const bool same = s.keptAsDouble ? read == own : static_cast<float>(read) == static_cast<float>(own);
     if (!same) {
+      const XmlKept kept = s.keptAsDouble ? XmlKept::Double : XmlKept::Single;
       if (s.structure)
         XmlRefuseStructureCopy(position, ch, QString::fromUtf8(s.structure), QLatin1String(s.attribute),
-                               QLatin1String(s.unit), own);
-      XmlRefuseMaterialCopy(position, ch, QLatin1String(s.attribute), material, QLatin1String(s.column), own);
+                               QLatin1String(s.unit), read, own, kept);
+      XmlRefuseMaterialCopy(position, ch, QLatin1String(s.attribute), material, QLatin1String(s.column), read, own,
+                            kept);
     }
     read = own;
   }
@@ -272,9 +274,8 @@ void RequireGiven(std::vector<double>& values, const QDomElement& ch, const AASH
   const float read = static_cast<float>(factor);
   if (!(read > 0.0f) || (read >= low && read <= high)) return;
   const float kept = read < low ? low : high;
-  notes << XmlBroughtWithinMaterialRange(position, ch, QStringLiteral("FMR"), material, fmr.min,
-                                         QStringLiteral("FMRMin"), fmr.max, QStringLiteral("FMRMax"),
-                                         static_cast<double>(kept));
+  notes << XmlBroughtWithinMaterialRange(position, ch, QStringLiteral("FMR"), material, read, low,
+                                         QStringLiteral("FMRMin"), high, QStringLiteral("FMRMax"), kept);
   factor = static_cast<double>(kept);
 }
 
@@ -320,7 +321,8 @@ void RequireTemperature(const XmlSectionReader& section, const Record& r, const 
   const bool same = r.TBB && own ? static_cast<float>(*r.TBB) == static_cast<float>(*own) : r.TBB.has_value() == own.has_value();
   if (!same)
     XmlRefuseCopy(SectionName(), QStringLiteral("TBB"), section.Text(QStringLiteral("TBB")),
-                  QStringLiteral("le climat du projet (température de référence du béton bitumineux)"), own);
+                  QStringLiteral("le climat du projet (température de référence du béton bitumineux)"), own,
+                  XmlKept::Single);
 }
 
 Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> givenPSIi,

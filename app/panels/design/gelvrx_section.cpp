@@ -59,7 +59,8 @@ void RequireCopies(const XmlSectionReader& section, const Record& read, const Fr
   const auto require = [&](const char* value, const std::optional<double>& file, const std::optional<double>& own,
                            const QString& source, Kept kept = Kept::Single, bool plural = false) {
     if (!SameAsKept(file, own, kept))
-      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own, plural);
+      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own,
+                    kept == Kept::Single ? XmlKept::Single : XmlKept::Double, plural);
   };
   require("FR", read.FR, given.FR(), QStringLiteral("les objectifs du projet (type de route et classe de trafic)"),
           Kept::Single, true);

@@ -232,9 +232,6 @@ struct LayerValues {
   std::vector<float> values;
 };
 
-// A number as the messages show it to the user.
-QString Shown(double value) { return QLocale().toString(value, 'g', 7); }
-
 // The value of `attribute` in `layer`, as read.
 float ValueOf(const LayerValues& layer, const char* attribute) {
   std::size_t v = 0;
@@ -252,22 +249,21 @@ float ValueOf(const LayerValues& layer, const char* attribute) {
 // would have the simulation compute another structure than the one the window shows: it
 // is refused, naming the layer. The program always writes the structure's own values.
 void RequireStructure(const LayerValues& layer, const QDomElement& ch, const Cryomod::SSRLayer& structure) {
-  if (ValueOf(layer, "H") != structure.H())
+  if (const float h = ValueOf(layer, "H"); h != structure.H())
     XmlRefuseStructureCopy(layer.position, ch, QStringLiteral("l'épaisseur"), QStringLiteral("H"),
-                           QStringLiteral(" mm"), static_cast<double>(structure.H()));
-  if (ValueOf(layer, "MVsec") != structure.MVsec())
+                           QStringLiteral(" mm"), static_cast<double>(h), static_cast<double>(structure.H()),
+                           XmlKept::Single);
+  if (const float density = ValueOf(layer, "MVsec"); density != structure.MVsec())
     XmlRefuseStructureCopy(layer.position, ch, QStringLiteral("la masse volumique sèche"), QStringLiteral("MVsec"),
-                           QString(), static_cast<double>(structure.MVsec()));
+                           QString(), static_cast<double>(density), static_cast<double>(structure.MVsec()),
+                           XmlKept::Single);
   const controls::ValueRule& water = ssr::Rule("FrEau");
-  if (!water.Keeps(static_cast<double>(ValueOf(layer, "FrEau"))))
+  if (const float fraction = ValueOf(layer, "FrEau"); !water.Keeps(static_cast<double>(fraction)))
     XmlSectionFail(QStringLiteral("La teneur en eau FrEau = %1 de la couche %2 (%3) doit être de %4 à %5 (de %6 à %7 %).")
-                       .arg(ch.attribute(QStringLiteral("FrEau")).trimmed())
+                       .arg(UserSingle(fraction))
                        .arg(layer.position)
-                       .arg(ch.tagName())
-                       .arg(water.min)
-                       .arg(water.max)
-                       .arg(water.min * 100.0)
-                       .arg(water.max * 100.0));
+                       .arg(ch.tagName(), UserNumber(water.min), UserNumber(water.max),
+                            UserNumber(water.min * 100.0), UserNumber(water.max * 100.0)));
 }
 
 // A layer's material parameters are its material's, which the simulation took from the
@@ -285,8 +281,7 @@ void RequireGiven(LayerValues& layer, const QDomElement& ch, const Cryomod::SSRL
     XmlSectionFail(QStringLiteral("La couche %1 (%2) donne « Temperature » = %3, alors que la section lui donne la "
                                   "température du sol gelé « DefaultFrozenSoilsTemp » = %4.")
                        .arg(layer.position)
-                       .arg(ch.tagName(), ch.attribute(QStringLiteral("Temperature")).trimmed(),
-                            QLocale().toString(static_cast<double>(frozenTemp), 'g', 7)));
+                       .arg(ch.tagName(), UserSingle(temperature), UserSingle(frozenTemp)));
   // The values read are in the order of the fields read.
   std::size_t v = 0;
   for (const LayerField& f : LayerFields()) {
@@ -307,7 +302,7 @@ void RequireGiven(LayerValues& layer, const QDomElement& ch, const Cryomod::SSRL
       continue;
     }
     XmlRefuseMaterialCopy(layer.position, ch, QLatin1String(f.attribute), material, QLatin1String(f.column),
-                          static_cast<double>(own));
+                          static_cast<double>(read), static_cast<double>(own), XmlKept::Single);
   }
 }
 
@@ -340,9 +335,8 @@ void RequireRanges(LayerValues& layer, const QDomElement& ch, const Cryomod::SSR
     if (f.shown == LayerLimit::Ks && min != given.ksMin())
       low = QStringLiteral("plancher de la case ks, d'après la méthode de conductivité");
     const float kept = value < min ? min : max;
-    notes << XmlBroughtWithinMaterialRange(layer.position, ch, QLatin1String(f.attribute), material,
-                                           static_cast<double>(min), low, static_cast<double>(max), high,
-                                           static_cast<double>(kept));
+    notes << XmlBroughtWithinMaterialRange(layer.position, ch, QLatin1String(f.attribute), material, value, min, low,
+                                           max, high, kept);
     value = kept;
   }
   if (const std::optional<QString> why =
@@ -438,7 +432,7 @@ Record Read(const QDomDocument& doc, const Cryomod::SSR& ssr, const std::vector<
     const controls::ValueRule& rule = ssr::Rule("hadmis");
     if (!rule.Keeps(heave))
       XmlSectionFail(QStringLiteral("Le soulèvement admissible « hadmis » (%1 m) doit être de %2 à %3 m.")
-                         .arg(section.Text(name("hadmis")).trimmed(), Shown(rule.min), Shown(rule.max)));
+                         .arg(UserNumber(heave), UserNumber(rule.min), UserNumber(rule.max)));
     p.loaded.hadmis = heave;
   }
 

@@ -690,7 +690,8 @@ double frmECAS::DatabaseTruckFactor(const core::RowSet& rows, int r, QStringList
   const QVariant value = rows.Value(r, QStringLiteral("TF"));
   const std::optional<double> tf = objectives::NumberIfAny(value);
   if (tf && *tf >= 0.0 && *tf <= objectives::kTruckFactorMax) return *tf;
-  const QString given = tf ? QLocale().toString(*tf, 'g', 15)
+  // Every digit that tells it from the bound it passes: 100.00000000000001 is no 100.
+  const QString given = tf ? UserNumber(*tf, 15)
                            : objectives::IsEmptyValue(value) ? QStringLiteral("vide")
                                                              : QStringLiteral("« %1 »").arg(value.toString());
   refused << QStringLiteral("« %1 » (TF %2)").arg(rows.Value(r, QStringLiteral("NomTypeVL")).toString(), given);

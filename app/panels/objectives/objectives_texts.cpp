@@ -8,6 +8,7 @@
 
 #include "base/single.h"
 #include "core/model/objectives.h"
+#include "core/storage/user_messages.h"
 #include "core/widgets/strings.h"
 #include "cryomod/design_rules.h"
 #include "panels/objectives/panel_support.h"
@@ -24,7 +25,9 @@ std::optional<qlonglong> Bound(const QVariant& value) {
   return n;
 }
 
-QString Number(float value) { return QLocale().toString(static_cast<double>(value), 'g', 7); }
+// A value and the bounds it is held to, each with the digits that tell it from the others.
+QString Number(float value) { return UserSingle(value); }
+QString Number(double value) { return UserNumber(value); }
 
 }  // namespace
 
@@ -52,7 +55,7 @@ std::optional<QString> ClassBoundProblem(const char* column, const QVariant& val
   const std::optional<double> n = objectives::NumberIfAny(value);
   if (n && *n >= 0.0 && *n <= 2147483647.0 && *n == std::floor(*n)) return std::nullopt;
   return QStringLiteral("%1 « %2 » n'est pas un nombre entier de véhicules par jour (de 0 à 2147483647)")
-      .arg(QLatin1String(column), n ? QLocale().toString(*n, 'g', 15) : value.toString());
+      .arg(QLatin1String(column), n ? UserNumber(*n, 15) : value.toString());
 }
 
 QStringList ClassRowProblems(const QVariant& djmaMin, const QVariant& djmaMax, const QVariant& R) {
@@ -70,9 +73,8 @@ QStringList ClassRowProblems(const QVariant& djmaMin, const QVariant& djmaMax, c
   const controls::ValueRule& reliability = objectives::ObjectivesRule("R");
   if (const std::optional<double> r = objectives::NumberIfAny(R); r && !reliability.Keeps(*r))
     problems << QStringLiteral("la fiabilité R (%1) doit être de %2 à %3, de %4 à %5 %")
-                    .arg(QLocale().toString(*r, 'g', 15), QLocale().toString(reliability.min),
-                         QLocale().toString(reliability.max), QLocale().toString(reliability.min * 100.0),
-                         QLocale().toString(reliability.max * 100.0));
+                    .arg(UserNumber(*r, 15), Number(reliability.min), Number(reliability.max),
+                         Number(reliability.min * 100.0), Number(reliability.max * 100.0));
   return problems;
 }
 
@@ -99,32 +101,30 @@ QString RefusedObjectivesReason(const Objectives& o) {
   const controls::ValueRule& reliability = objectives::ObjectivesRule("R");
   if (R && !reliability.Keeps(base::ShortestDouble(*R)))
     reasons << QStringLiteral("la fiabilité R (%1) doit être de %2 à %3")
-                   .arg(Number(*R), QLocale().toString(reliability.min), QLocale().toString(reliability.max));
+                   .arg(Number(*R), Number(reliability.min), Number(reliability.max));
   for (const auto& [name, value] : {std::pair{"PSIi", PSIi}, std::pair{"PSIf", PSIf}}) {
     if (value && !within(*value, objectives::kServiceabilityMin, objectives::kServiceabilityMax))
       reasons << QStringLiteral("l'indice de viabilité %1 (%2) doit être de %3 à %4")
-                     .arg(QLatin1String(name), Number(*value))
-                     .arg(objectives::kServiceabilityMin)
-                     .arg(objectives::kServiceabilityMax);
+                     .arg(QLatin1String(name), Number(*value), Number(objectives::kServiceabilityMin),
+                          Number(objectives::kServiceabilityMax));
   }
   if (PSIi && PSIf && !(*PSIi > *PSIf))
     reasons << QStringLiteral("l'indice de viabilité initial PSIi (%1) doit dépasser l'indice final PSIf (%2)")
                    .arg(Number(*PSIi), Number(*PSIf));
   if (lifeSpan && !within(*lifeSpan, objectives::kLifeSpanMin, objectives::kLifeSpanMax))
     reasons << QStringLiteral("la durée de vie (%1 %2) doit être de %3 à %4 ans")
-                   .arg(Number(*lifeSpan), std::fabs(*lifeSpan) < 2.0f ? QStringLiteral("an") : QStringLiteral("ans"))
-                   .arg(objectives::kLifeSpanMin)
-                   .arg(objectives::kLifeSpanMax);
+                   .arg(Number(*lifeSpan), std::fabs(*lifeSpan) < 2.0f ? QStringLiteral("an") : QStringLiteral("ans"),
+                        Number(objectives::kLifeSpanMin), Number(objectives::kLifeSpanMax));
   if (So && !(*So >= 0.0f))
     reasons << QStringLiteral("l'écart type So (%1) ne peut être négatif").arg(Number(*So));
   else if (So && !within(*So, 0.0, objectives::kStandardDeviationMax))
     reasons << QStringLiteral("l'écart type So (%1) doit être d'au plus %2")
-                   .arg(Number(*So), Number(static_cast<float>(objectives::kStandardDeviationMax)));
+                   .arg(Number(*So), Number(objectives::kStandardDeviationMax));
   if (FR && !(*FR >= 0.0f))
     reasons << QStringLiteral("le facteur FR (%1) ne peut être négatif").arg(Number(*FR));
   else if (FR && !within(*FR, 0.0, objectives::kRoadFactorMax))
     reasons << QStringLiteral("le facteur FR (%1) doit être d'au plus %2")
-                   .arg(Number(*FR), Number(static_cast<float>(objectives::kRoadFactorMax)));
+                   .arg(Number(*FR), Number(objectives::kRoadFactorMax));
   if (const std::optional<std::int16_t> speed = o.Vitesse();
       speed && !(*speed >= objectives::kSpeedMin && *speed <= objectives::kSpeedMax))
     reasons << QStringLiteral("la vitesse (%1 km/h) doit être de %2 à %3 km/h")
@@ -136,8 +136,7 @@ QString RefusedObjectivesReason(const Objectives& o) {
   if (const std::optional<double> heave = o.hadmis();
       heave && !(*heave >= Cryomod::kAdmissibleHeaveMin && *heave <= Cryomod::kAdmissibleHeaveMax))
     reasons << QStringLiteral("le soulèvement admissible (%1 m) doit être de %2 à %3 m")
-                   .arg(QLocale().toString(*heave, 'g', 7), QLocale().toString(Cryomod::kAdmissibleHeaveMin),
-                        QLocale().toString(Cryomod::kAdmissibleHeaveMax));
+                   .arg(Number(*heave), Number(Cryomod::kAdmissibleHeaveMin), Number(Cryomod::kAdmissibleHeaveMax));
   return reasons.join(QStringLiteral(" ; "));
 }
 

@@ -11,7 +11,9 @@ namespace traffic {
 
 namespace {
 
-QString Number(double value) { return QLocale().toString(value, 'g', 15); }
+// A value and its bounds, each with the digits that tell it from the others; a whole
+// number of up to 15 digits in full.
+QString Number(double value) { return UserNumber(value, 15); }
 
 // The traffic library describes its refusals in English; the user reads them in French.
 QString LibraryReason(const base::Error& e) {

@@ -246,9 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The frost simulation's layers: the water content within its box; the thickness
         // and the dry density the structure's own.
         DoorCase{"Gel2005 CH3 FrEau 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "FrEau", "1e30"}}, nullptr,
-                 {"FrEau = 1e30", "couche 3 (CH3)", "de 0 à 1"}},
+                 {"FrEau = 1E+30", "couche 3 (CH3)", "de 0 à 1"}},
         DoorCase{"Gel2005 CH3 FrEau -0.5", Door::ProjectFile, {{"Gel2005/Couches/CH3", "FrEau", "-0.5"}}, nullptr,
-                 {"FrEau = -0.5", "couche 3 (CH3)"}},
+                 {"FrEau = -0,5", "couche 3 (CH3)"}},
         DoorCase{"Gel2005 CH3 FrEau 0.05", Door::ProjectFile, {{"Gel2005/Couches/CH3", "FrEau", "0.05"}}, nullptr, {},
                  [](frmProject& w) { EXPECT_EQ(Frost(w)->FrEau(3), 0.05f); }},
         DoorCase{"Gel2005 CH3 H 400", Door::ProjectFile, {{"Gel2005/Couches/CH3", "H", "400"}}, nullptr,
@@ -284,12 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"AASHTO1993 CH3 H 400", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "H", "400"}}, nullptr,
                  {"La section AASHTO", "couche 3 (CH3)", "H = 400 mm", "250 mm"}},
         DoorCase{"AASHTO1993 CH3 FrEau 0.5", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "FrEau", "0.5"}}, nullptr,
-                 {"couche 3 (CH3)", "FrEau = 0.5"}},
+                 {"couche 3 (CH3)", "FrEau = 0,5"}},
         DoorCase{"AASHTO1993 CH1 K1 1e30", Door::ProjectFile, {{"AASHTO1993/Couches/CH1", "K1", "1e30"}}, nullptr,
-                 {"« K1 »", "couche 1 (CH1)", "1e30"}},
+                 {"« K1 » = 1E+30", "couche 1 (CH1)"}},
         DoorCase{"AASHTO1993 CH1 K1 1000 without traffic", Door::ProjectFile,
                  {{"AASHTO1993/ECAS", nullptr, ""}, {"AASHTO1993/Couches/CH1", "K1", "1000"}}, nullptr,
-                 {"« K1 »", "couche 1 (CH1)", "1000"}},
+                 {"« K1 » = 1\u00a0000", "couche 1 (CH1)"}},
         // The frost simulation's layers: their material parameters are their materials'
         // (GB-20 on row 2, MG-20 on row 3 …), the values of their boxes within the limits
         // their materials give, the frozen soil's temperature the simulation's option; a
@@ -299,9 +299,9 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Gel2005 CH3 SPo 2", Door::ProjectFile, {{"Gel2005/Couches/CH3", "SPo", "2"}}, nullptr, {},
                  [](frmProject& w) { EXPECT_EQ(Frost(w)->Simulation()->Layer(3).SPo(), 2.0f); }},
         DoorCase{"Gel2005 CH3 Chi 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH3", "Chi", "1e30"}}, nullptr,
-                 {"couche 3 (CH3)", "« Chi » = 1e30", "matériau « MG-20 » lui donne 1,7"}},
+                 {"couche 3 (CH3)", "« Chi » = 1E+30", "matériau « MG-20 » lui donne 1,7"}},
         DoorCase{"Gel2005 CH6 Tf 1e30", Door::ProjectFile, {{"Gel2005/Couches/CH6", "Tf", "1e30"}}, nullptr,
-                 {"couche 6 (CH6)", "« Tf » = 1e30", "« SOL-SM »"}},
+                 {"couche 6 (CH6)", "« Tf » = 1E+30", "« SOL-SM »"}},
         DoorCase{"Gel2005 CH1 SrCritical -1", Door::ProjectFile, {{"Gel2005/Couches/CH1", "SrCritical", "-1"}},
                  nullptr, {"couche 1 (CH1)", "« SrCritical » = -1", "(colonne « SrCritique »)"}},
         DoorCase{"Gel2005 CH4 Temperature 0", Door::ProjectFile, {{"Gel2005/Couches/CH4", "Temperature", "0"}},
@@ -342,13 +342,13 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"AASHTO1993 CH3 FMR -1", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "FMR", "-1"}}, nullptr,
                  {"« FMR »", "couche 3 (CH3)"}},
         DoorCase{"AASHTO1993 CH3 MrMin 1e30", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "MrMin", "1e30"}},
-                 nullptr, {"couche 3 (CH3)", "« MrMin » = 1e30", "matériau « MG-20 » lui donne 100"}},
+                 nullptr, {"couche 3 (CH3)", "« MrMin » = 1E+30", "matériau « MG-20 » lui donne 100"}},
         DoorCase{"AASHTO1993 CH3 Ka -1", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "Ka", "-1"}}, nullptr,
                  {"« Ka » = -1", "lui donne 0,249"}},
         DoorCase{"AASHTO1993 CH3 Modele -1", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "Modele", "-1"}}, nullptr,
                  {"« Modele » = -1", "lui donne 30"}},
         DoorCase{"AASHTO1993 CH3 PrEffect 0.7", Door::ProjectFile, {{"AASHTO1993/Couches/CH3", "PrEffect", "0.7"}},
-                 nullptr, {"« PrEffect » = 0.7", "(colonne « PrEffective »)"}},
+                 nullptr, {"« PrEffect » = 0,7", "(colonne « PrEffective »)"}},
         DoorCase{"AASHTO1993 CH3 of another material", Door::ProjectFile,
                  {{"AASHTO1993/Couches/CH3", "MateriauNom", "SABLE-SF"}}, nullptr,
                  {"couche 3 (CH3)", "« SABLE-SF » (attribut « MateriauNom »"}},
@@ -371,8 +371,10 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Gel1994 FS 1", Door::ProjectFile, {{"Gel1994/FS", nullptr, "1"}}, nullptr,
                  {"FS = « 1 »", "« SOL-SM »", "0,7"}},
         // The climate: the boxes of the normal freezing index and of its deviation.
-        DoorCase{"Climat IGN 1e30", Door::ProjectFile, {{"Climat/IGN", nullptr, "1e30"}}, nullptr, {"IGN = 1e+30", "3500"}},
-        DoorCase{"Climat IGN 3501", Door::ProjectFile, {{"Climat/IGN", nullptr, "3501"}}, nullptr, {"IGN = 3501"}},
+        DoorCase{"Climat IGN 1e30", Door::ProjectFile, {{"Climat/IGN", nullptr, "1e30"}}, nullptr,
+                 {"IGN = 1E+30", "3\u00a0500"}},
+        DoorCase{"Climat IGN 3501", Door::ProjectFile, {{"Climat/IGN", nullptr, "3501"}}, nullptr,
+                 {"IGN = 3\u00a0501"}},
         DoorCase{"Climat IGN 3500", Door::ProjectFile,
                  {{"Climat/IGN", nullptr, "3500"}, {"Gel1994/IGN", nullptr, "3500"}}, nullptr, {},
                  [](frmProject& w) { EXPECT_EQ(Climate(w)->CLMData()->IGN(), 3500.0f); }},
@@ -395,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(r.IGsigma(), -99.0f);
                    EXPECT_GT(r.IG(), r.IGN()) << "a design winter colder than the normal one";
                  }},
-        DoorCase{"Climat Tma 1e30", Door::ProjectFile, {{"Climat/Tma", nullptr, "1e30"}}, nullptr, {"Tma = 1e+30"}},
+        DoorCase{"Climat Tma 1e30", Door::ProjectFile, {{"Climat/Tma", nullptr, "1e30"}}, nullptr, {"Tma = 1E+30"}},
         // A mean temperature no climate has, which the sine model still fits (its box has
         // no limits): taken.
         DoorCase{"Climat Tma 150", Door::ProjectFile, {{"Climat/Tma", nullptr, "150"}}, nullptr, {},
@@ -424,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
         DoorCase{"Document FichierVersion 0", Door::ProjectFile, {{"", "FichierVersion", "0"}}, nullptr,
                  {"FichierVersion", "« 0 »"}},
         // The station file's header, as the climate panel loads it.
-        DoorCase{"IGn 1e30", Door::StationFile, {}, "[Climat]\nIGn=1e30\n", {"IGn = 1e+30", "3500"}},
+        DoorCase{"IGn 1e30", Door::StationFile, {}, "[Climat]\nIGn=1e30\n", {"IGn = 1E+30", "3\u00a0500"}},
         DoorCase{"IG_sigma 501", Door::StationFile, {}, "[Climat]\nIGn=1153.3\nIG_sigma=501\n", {"IG_sigma = 501"}},
         DoorCase{"IG_sigma -100", Door::StationFile, {}, "[Climat]\nIGn=1153.3\nIG_sigma=-100\n",
                  {"IG_sigma = -100", "ligne 3"}},

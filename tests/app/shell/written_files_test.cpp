@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Set(doc, QStringLiteral("z:row/MG-20"), QStringLiteral("FMRMax"), QStringLiteral("1.2"));
                       Set(doc, QStringLiteral("AASHTO1993/Couches/CH3"), QStringLiteral("FMR"), QStringLiteral("1.4"));
                     },
-                    {"La couche 3 (CH3) donne « FMR » = 1.4, hors des limites de son matériau « MG-20 »",
+                    {"La couche 3 (CH3) donne « FMR » = 1,4, hors des limites de son matériau « MG-20 »",
                      "(FMRMax) ; la valeur est ramenée à 1,2."},
                     {},
                     [](const frmProject& w, const QDomDocument&) {
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](QDomDocument& doc) {
                       Set(doc, QStringLiteral("AASHTO1993/Couches/CH3"), QStringLiteral("MrMin"), QStringLiteral("100.5"));
                     },
-                    {}, {"La couche 3 (CH3) donne « MrMin » = 100.5, alors que son matériau « MG-20 » lui donne 100"}},
+                    {}, {"La couche 3 (CH3) donne « MrMin » = 100,5, alors que son matériau « MG-20 » lui donne 100"}},
         WrittenFile{"modulus factor of 0",
                     [](QDomDocument& doc) {
                       Set(doc, QStringLiteral("AASHTO1993/Couches/CH3"), QStringLiteral("FMR"), QStringLiteral("0"));

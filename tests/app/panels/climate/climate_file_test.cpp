@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "core/storage/user_messages.h"
 #include "panels/climate/climate_file.h"
+#include "support/french_user.h"
 #include "support/raised.h"
 
 namespace {
@@ -304,6 +305,8 @@ TEST_F(ClimateFileTest, UnusableTablesLeaveTheRecordUnchangedWithoutError) {
 }
 
 TEST_F(ClimateFileTest, MalformedWintersNameTheLineAndKeepTheRecord) {
+  // The numbers of a reason are the user's: a French user's here.
+  const test_support::FrenchUser french;
   struct Case {
     const char* name;
     QByteArray winter;
@@ -331,13 +334,15 @@ TEST_F(ClimateFileTest, MalformedWintersNameTheLineAndKeepTheRecord) {
       {"degree-day row of 1e30", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n31\t300\n30\t1e30\n",
        base::errInvalidArgument, "ligne 8 : la température moyenne de la période"},
       {"temperature of -1e30", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t-5\n24\t-1e30\n",
-       base::errInvalidArgument, "ligne 8 : le champ 2 de la table « Températures », Ta = -1e+30"},
+       base::errInvalidArgument, "ligne 8 : le champ 2 de la table « Températures », Ta = -1E+30"},
       {"temperature of -2e6", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t-2e6\n",
-       base::errInvalidArgument, "ligne 7 : le champ 2 de la table « Températures », Ta = -2000000, hors des limites permises (de -1000000 à 1000000)"},
+       base::errInvalidArgument,
+       "ligne 7 : le champ 2 de la table « Températures », Ta = -2\u00a0000\u00a0000, hors des limites permises "
+       "(de -1\u00a0000\u00a0000 à 1\u00a0000\u00a0000)"},
       {"temperature of 1e30", "[HIVER X]\n>Table: Températures\n>H\tT\n24\t1e30\n24\t-5\n",
        base::errInvalidArgument, "ligne 7"},
       {"index beyond its box", "[DJG X]\n>Table: DegrésJours\n>J\tDJ\n90\t3000\n60\t2500\n",
-       base::errInvalidArgument, "ligne 8 : l'indice de gel de l'hiver à cette ligne, IG = 5500"},
+       base::errInvalidArgument, "ligne 8 : l'indice de gel de l'hiver à cette ligne, IG = 5\u00a0499,999961853027"},
       {"start in year 1", "[HIVER X]\nDateDebut=0001-01-01\n>Table: Températures\n>H\tT\n24\t-1\n",
        base::errInvalidArgument, "ligne 5 : DateDebut « 0001-01-01 »"},
       // A row of no length adds no interval: never dropped without a word.

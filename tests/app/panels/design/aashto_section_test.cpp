@@ -235,13 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 1.5f); },
                  {},
                  {{0.5, 1.5}, {0.5, 1.5}},
-                 "La couche 1 (CH1) donne « FMR » = 1e30, hors des limites de son matériau « ENROBE » : de 0,5 "
+                 "La couche 1 (CH1) donne « FMR » = 1E+30, hors des limites de son matériau « ENROBE » : de 0,5 "
                  "(FMRMin) à 1,5 (FMRMax) ; la valeur est ramenée à 1,5."},
         ReadCase{"FactorBelowALimitMovedUp", [](QDomElement& r) { Layer(r, 1).setAttribute("FMR", "0.6"); }, nullptr,
                  [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FMR(), 0.8f); },
                  {},
                  {{0.8, 1.5}, {0.5, 1.5}},
-                 "« FMR » = 0.6, hors des limites de son matériau « ENROBE » : de 0,8 (FMRMin)"},
+                 "« FMR » = 0,6, hors des limites de son matériau « ENROBE » : de 0,8 (FMRMin)"},
         // A copy kept as a single is its source: the design keeps the source's value.
         ReadCase{"MinimumModulusKeptAsASingle",
                  [](QDomElement& r) { Layer(r, 1).setAttribute("MrMin", "12.300000190734863"); }, nullptr,
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Flexura::AASHTO& d) { d.Layer(1).setMRMin(12.3); }},
         ReadCase{"MinimumModulusOfAnotherMaterial",
                  [](QDomElement& r) { Layer(r, 1).setAttribute("MrMin", "12.4"); },
-                 "La couche 1 (CH1) donne « MrMin » = 12.4, alors que son matériau « ENROBE » lui donne 12,3",
+                 "La couche 1 (CH1) donne « MrMin » = 12,4, alors que son matériau « ENROBE » lui donne 12,3",
                  [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).MRMin(), 12.3); },
                  [](Flexura::AASHTO& d) { d.Layer(1).setMRMin(12.3); }},
         // The asphalt temperature is the climate's.
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Layer(2).setMRMax(12345.678901234);
                  }},
         ReadCase{"ModulusLimitOfAnotherMaterial", [](QDomElement& r) { Layer(r, 2).setAttribute("MrMin", "12.3"); },
-                 "La couche 2 (CH2) donne « MrMin » = 12.3, alors que son matériau « ARGILE » lui donne 1.",
+                 "La couche 2 (CH2) donne « MrMin » = 12,3, alors que son matériau « ARGILE » lui donne 1.",
                  [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(2).MRMin(), 1.0); }},
         ReadCase{"EmptyTraffic", [](QDomElement& r) { r.firstChildElement("ECAS").removeChild(r.firstChildElement("ECAS").firstChild()); },
                  nullptr, [](const Flexura::AASHTO& d) { EXPECT_FALSE(d.ECAS()); }},
@@ -356,10 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_FALSE(d.So());
                  }},
         ReadCase{"DryDensityOfAnotherStructure", [](QDomElement& r) { Layer(r, 1).setAttribute("MVsec", "2.4"); },
-                 "La couche 1 (CH1) donne la masse volumique sèche MVsec = 2.4",
+                 "La couche 1 (CH1) donne la masse volumique sèche MVsec = 2,4",
                  [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).MVsec(), 2.2f); }},
         ReadCase{"WaterContentOfAnotherStructure", [](QDomElement& r) { Layer(r, 1).setAttribute("FrEau", "1e30"); },
-                 "La couche 1 (CH1) donne la teneur en eau FrEau = 1e30",
+                 "La couche 1 (CH1) donne la teneur en eau FrEau = 1E+30",
                  [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(1).FrEau(), 0.05f); }},
         ReadCase{"MaterialInOtherCase", [](QDomElement& r) { Layer(r, 2).setAttribute("MateriauNom", "argile"); },
                  nullptr, [](const Flexura::AASHTO& d) { EXPECT_EQ(d.Layer(2).K1(), 30.0f); }},
@@ -391,24 +391,24 @@ TEST_F(AASHTOSection, ALayersValueIsTheStructuresOrItsMaterials) {
     const char* source;
   };
   const Case cases[] = {
-      {"amax", "1e30", "« amax » = 1e30, alors que son matériau « ENROBE » lui donne 0,4."},
+      {"amax", "1e30", "« amax » = 1E+30, alors que son matériau « ENROBE » lui donne 0,4."},
       {"amin", "-1", "« amin » = -1"},
-      {"Cvalue", "1e30", "« Cvalue » = 1e30, alors que son matériau « ENROBE » lui donne 1."},
+      {"Cvalue", "1e30", "« Cvalue » = 1E+30, alors que son matériau « ENROBE » lui donne 1."},
       {"FAS", "2", "« FAS » = 2, alors que son matériau"},
       {"K0", "-1", "« K0 » = -1"},
-      {"K1", "1e30", "« K1 » = 1e30, alors que son matériau « ENROBE » lui donne 3"},
-      {"K2", "-1e30", "« K2 » = -1e30"},
-      {"K3", "0.5", "« K3 » = 0.5"},
+      {"K1", "1e30", "« K1 » = 1E+30, alors que son matériau « ENROBE » lui donne 3"},
+      {"K2", "-1e30", "« K2 » = -1E+30"},
+      {"K3", "0.5", "« K3 » = 0,5"},
       {"K4", "1", "« K4 » = 1"},
       {"Ka", "-1", "« Ka » = -1, alors que son matériau « ENROBE » lui donne 0,4."},
-      {"Kb", "1e30", "« Kb » = 1e30"},
-      {"m", "0.5", "« m » = 0.5"},
+      {"Kb", "1e30", "« Kb » = 1E+30"},
+      {"m", "0.5", "« m » = 0,5"},
       {"Modele", "-1", "« Modele » = -1, alors que son matériau « ENROBE » lui donne 20."},
-      {"MrMax", "1e30", "« MrMax » = 1e30"},
-      {"MrMin", "1e30", "« MrMin » = 1e30"},
+      {"MrMax", "1e30", "« MrMax » = 1E+30"},
+      {"MrMin", "1e30", "« MrMin » = 1E+30"},
       {"PrEffect", "1e30", "(colonne « PrEffective »)"},
-      {"Rcp", "1e30", "« Rcp » = 1e30, alors que son matériau « ENROBE » lui donne 0."},
-      {"Poisson", "0.5", "donne le coefficient de Poisson Poisson = 0.5, alors que la structure du projet lui donne 0,35."},
+      {"Rcp", "1e30", "« Rcp » = 1E+30, alors que son matériau « ENROBE » lui donne 0."},
+      {"Poisson", "0.5", "donne le coefficient de Poisson Poisson = 0,5, alors que la structure du projet lui donne 0,35."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.attribute) + " = " + c.value);
@@ -444,9 +444,13 @@ TEST_F(AASHTOSection, ACoefficientTheCalculationCannotCarryIsRefusedNamingIt) {
     const char* attribute;
     const char* value;
     bool traffic;
+    const char* shown;  ///< the value as the message shows it, in the user's locale
   };
-  const Case cases[] = {{"K1", "1000", true}, {"K1", "1000", false}, {"K2", "-1e30", true}, {"K3", "1e30", true},
-                        {"K1", "4", true}};
+  const Case cases[] = {{"K1", "1000", true, "1\u00a0000"},
+                        {"K1", "1000", false, "1\u00a0000"},
+                        {"K2", "-1e30", true, "-1E+30"},
+                        {"K3", "1e30", true, "1E+30"},
+                        {"K1", "4", true, "4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.attribute) + " = " + c.value + (c.traffic ? ", with a traffic" : ", no traffic"));
     const std::optional<double> ecas = c.traffic ? std::optional<double>(100000.0) : std::nullopt;
@@ -462,7 +466,7 @@ TEST_F(AASHTOSection, ACoefficientTheCalculationCannotCarryIsRefusedNamingIt) {
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_TRUE(messages_[0].text.contains(QStringLiteral("La couche 1 (CH1) donne « %1 » = %2, alors que son matériau "
                                                           "« ENROBE » lui donne")
-                                               .arg(QLatin1String(c.attribute), QLatin1String(c.value))))
+                                               .arg(QLatin1String(c.attribute), QString::fromUtf8(c.shown))))
         << messages_[0].text.toStdString();
     EXPECT_EQ(other->Design()->Layer(1).K1(), 3.5f) << "a refused section changes nothing";
   }

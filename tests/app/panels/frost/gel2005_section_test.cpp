@@ -15,6 +15,7 @@
 #include "cryomod/ssr.h"
 #include "ssr_fixture.h"
 #include "support/case_names.h"
+#include "support/french_user.h"
 
 namespace {
 
@@ -308,7 +309,11 @@ struct Damage {
   const char* message;  ///< a part of the message shown
 };
 
-class DamagedSectionTest : public SectionTest, public ::testing::WithParamInterface<Damage> {};
+class DamagedSectionTest : public SectionTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  // The numbers of a message are the user's: a French user's here.
+  test_support::FrenchUser french_;
+};
 
 TEST_P(DamagedSectionTest, IsRefusedWithAMessageAndChangesNothing) {
   TwoLayers();
@@ -375,32 +380,32 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"dry density of another structure", [](QDomElement& r) { FirstLayer(r).setAttribute("MVsec", "3"); },
                "la masse volumique sèche MVsec = 3, alors que la structure"},
         Damage{"water content beyond its box", [](QDomElement& r) { FirstLayer(r).setAttribute("FrEau", "1e30"); },
-               "La teneur en eau FrEau = 1e30 de la couche 1 (CH1) doit être de 0 à 1"},
+               "La teneur en eau FrEau = 1E+30 de la couche 1 (CH1) doit être de 0 à 1"},
         Damage{"negative water content", [](QDomElement& r) { FirstLayer(r).setAttribute("FrEau", "-0.01"); },
-               "FrEau = -0.01 de la couche 1"},
+               "FrEau = -0,01 de la couche 1"},
         Damage{"admissible heave of 0",
                [](QDomElement& r) { r.firstChildElement("hadmis").firstChild().setNodeValue("0"); },
                "Le soulèvement admissible « hadmis » (0 m) doit être de "},
         Damage{"admissible heave beyond its box",
                [](QDomElement& r) { r.firstChildElement("hadmis").firstChild().setNodeValue("1e30"); },
-               "Le soulèvement admissible « hadmis » (1e30 m)"},
+               "Le soulèvement admissible « hadmis » (1E+30 m)"},
         // The layer's material parameters are its material's (MG-20 here), as the
         // materials' table shows them: a file giving others is refused, naming them.
         Damage{"method out of range", [](QDomElement& r) { FirstLayer(r).setAttribute("OptKf", "9"); },
                "La couche 1 (CH1) donne « OptKf » = 9, alors que son matériau « MG-20 » lui donne 4."},
         Damage{"Chi beyond any", [](QDomElement& r) { FirstLayer(r).setAttribute("Chi", "1e30"); },
-               "La couche 1 (CH1) donne « Chi » = 1e30, alors que son matériau « MG-20 » lui donne 1"},
+               "La couche 1 (CH1) donne « Chi » = 1E+30, alors que son matériau « MG-20 » lui donne 1,7."},
         Damage{"Cms of 0", [](QDomElement& r) { FirstLayer(r).setAttribute("Cms", "0"); },
                "« Cms » = 0, alors que son matériau « MG-20 »"},
         Damage{"Eta of another material", [](QDomElement& r) { FirstLayer(r).setAttribute("Eta", "1.2"); },
-               "« Eta » = 1.2, alors que son matériau « MG-20 »"},
+               "« Eta » = 1,2, alors que son matériau « MG-20 »"},
         Damage{"KappaKf beyond any", [](QDomElement& r) { FirstLayer(r).setAttribute("KappaKf", "1e30"); },
-               "« KappaKf » = 1e30"},
+               "« KappaKf » = 1E+30"},
         Damage{"KappaKu below 0", [](QDomElement& r) { FirstLayer(r).setAttribute("KappaKu", "-1"); },
                "« KappaKu » = -1"},
         Damage{"FS of another material", [](QDomElement& r) { FirstLayer(r).setAttribute("FS", "0.7"); },
-               "« FS » = 0.7, alors que son matériau « MG-20 » lui donne 0."},
-        Damage{"Tf beyond any", [](QDomElement& r) { FirstLayer(r).setAttribute("Tf", "1e30"); }, "« Tf » = 1e30"},
+               "« FS » = 0,7, alors que son matériau « MG-20 » lui donne 0."},
+        Damage{"Tf beyond any", [](QDomElement& r) { FirstLayer(r).setAttribute("Tf", "1e30"); }, "« Tf » = 1E+30"},
         Damage{"SrCritical below 0", [](QDomElement& r) { FirstLayer(r).setAttribute("SrCritical", "-1"); },
                "« SrCritical » = -1, alors que son matériau « MG-20 » lui donne 0"},
         Damage{"SrCritical names its column", [](QDomElement& r) { FirstLayer(r).setAttribute("SrCritical", "1"); },
