@@ -469,12 +469,20 @@ std::optional<QString> MaterialEditRefusal(const QString& column, const QString&
   const MaterialRowValue after = [&](const QString& name) {
     return name.compare(column.trimmed(), Qt::CaseInsensitive) == 0 ? value : row(name);
   };
+
+  const QString edited = column.trimmed();
   for (const QString& other : columns) {
-    if (other.compare(column.trimmed(), Qt::CaseInsensitive) == 0) continue;
+    if (other.compare(edited, Qt::CaseInsensitive) == 0) continue;
     const QVariant held = row(other);
     // A cell already outside its rule (a row from elsewhere) does not stop the edit of
-    // another: only a rule this edit would break.
-    if (MaterialStoredValueRefusal(other, held, row)) continue;
+    // another: only a rule this edit would break. A rule that did not read the edited
+    // column judges the new row as it judged the old one.
+    bool reads = false;
+    const MaterialRowValue watched = [&](const QString& name) {
+      if (!reads && name.compare(edited, Qt::CaseInsensitive) == 0) reads = true;
+      return row(name);
+    };
+    if (MaterialStoredValueRefusal(other, held, watched) || !reads) continue;
     const std::optional<QString> broken = MaterialStoredValueRefusal(other, held, after);
     if (!broken) continue;
     QString why = *broken;
@@ -513,11 +521,16 @@ std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const Materi
     return row(name);
   };
   for (const Movable& m : kMovable) {
+    const QString column = QString::fromLatin1(m.column), boundColumn = QString::fromLatin1(m.bound);
     const std::optional<double> value = CellNumber(now, m.column);
     const std::optional<double> bound = CellNumber(now, m.bound);
     if (!value || !bound) continue;
     if (m.maximum ? !(*value > *bound) : !(*value < *bound)) continue;
-    moved.push_back({QString::fromLatin1(m.column), *value, QString::fromLatin1(m.bound), *bound, m.maximum});
+    // Only to a bound that keeps its own rule, and only where the value then keeps its
+    // whole rule: anything else is a row no grid wrote, left for the rules to refuse.
+    if (MaterialStoredValueRefusal(boundColumn, now(boundColumn), now)) continue;
+    moved.push_back({column, *value, boundColumn, *bound, m.maximum});
+    if (MaterialStoredValueRefusal(column, QVariant(*bound), now)) moved.pop_back();
   }
   return moved;
 }

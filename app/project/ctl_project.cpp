@@ -1,7 +1,9 @@
 #include "project/ctl_project.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDomElement>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -319,7 +321,18 @@ bool ctlProject::ProjectNew(const core::Connection& NewConnection, std::int32_t 
     layers_->InitMaterialLists();
     return ctlObjectives1->ProjectNew(conn_, n_);
   } catch (...) {
-    ShowMessage(QStringLiteral("Table 'Materiaux' absente de la base de donnée ou impossible à cloner"),
+    // The file, and what to do when it holds nothing at all (a copy cut short, a disk
+    // that was full): the start replaces such a file where its folder can be written.
+    QString detail;
+    if (NewConnection) {
+      const QFileInfo file(NewConnection->Path());
+      detail = QStringLiteral("\n\nBase de données : ") + QDir::toNativeSeparators(file.absoluteFilePath());
+      if (file.exists() && file.size() == 0)
+        detail += QStringLiteral("\nCe fichier est vide (0 octet) : il ne contient aucune base de données. Le programme "
+                                 "le remplace à son démarrage par une copie de la base livrée lorsque son dossier peut "
+                                 "être écrit ; sinon, choisissez une autre base de données dans Outils › Options.");
+    }
+    ShowMessage(QStringLiteral("Table 'Materiaux' absente de la base de donnée ou impossible à cloner") + detail,
                 MsgButtons::Ok, MsgIcon::Critical);
     return false;
   }

@@ -94,8 +94,9 @@ Objectives ReadSelection(const QDomElement& selection, Objectives o) {
                             ? r.Number(QStringLiteral("BB_Differed"), "SNG", deferred.min, deferred.max)
                             : 0.0);
   o.setFR(within("FR", "SNG", ObjectivesRule("FR").min, kRoadFactorMax));
-  o.setDJMAMax(value("DJMAMax", "LNG"));
-  o.setDJMAMin(value("DJMAMin", "LNG"));
+  // A class's bounds are counts of vehicles a day, as its rows hold them.
+  o.setDJMAMax(within("DJMAMax", "LNG", 0, INT32_MAX));
+  o.setDJMAMin(within("DJMAMin", "LNG", 0, INT32_MAX));
   RequireOrderedBounds(r.Path(), o.DJMAMin(), o.DJMAMax());
   o.sethadmis(within("hadmis", "SNG", ObjectivesRule("hadmis").min, ObjectivesRule("hadmis").max));
   o.setHRO(r.Boolean(QStringLiteral("HRO")));
@@ -190,8 +191,8 @@ void ReadToolSelection(const QDomElement& selection, ToolSection& tool) {
     f.Njrs =
         base::CSng(r.Number(QStringLiteral("Njrs"), "SNG", ObjectivesRule("Njrs").min, ObjectivesRule("Njrs").max));
     f.g = base::CSng(r.Number(QStringLiteral("g"), "SNG", ObjectivesRule("g").min, ObjectivesRule("g").max));
-    f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", INT32_MIN, INT32_MAX));
-    f.DJMAMin = Whole32(r.Optional(QStringLiteral("DJMAMin"), "LNG", INT32_MIN, INT32_MAX));
+    f.DJMAMax = Whole32(r.Optional(QStringLiteral("DJMAMax"), "LNG", 0, INT32_MAX));
+    f.DJMAMin = Whole32(r.Optional(QStringLiteral("DJMAMin"), "LNG", 0, INT32_MAX));
     RequireOrderedBounds(r.Path(), f.DJMAMin, f.DJMAMax);
     tool.forecast = f;
   }

@@ -174,8 +174,10 @@ const std::vector<RuleCase> kRuleCases = {
     {"MRMin", "", true},
     {"MRMin", "10", false, {{"MRMax", "abc"}}},
     {"MRMin", "", true, {{"MRMax", "abc"}}},
+    // Without MRmin the design takes 1 MPa for it: MRmax goes no lower.
     {"MRMax", "0", false, {{"MRMin", kEmpty}}},
-    {"MRMax", "0,0001", true, {{"MRMin", kEmpty}}},
+    {"MRMax", "0,9999", false, {{"MRMin", kEmpty}}},
+    {"MRMax", "1", true, {{"MRMin", kEmpty}}},
     {"MRMax", "100", true},
     {"MRMax", "99,9", false},
     {"MRMax", "1E300", true},
@@ -197,6 +199,11 @@ const std::vector<RuleCase> kRuleCases = {
     {"FMRInitial", "1,2", false, {{"FMRMax", "abc"}}},
     {"FMRMax", "1", true},
     {"FMRMax", "0,99", false},
+    // Every rule of the row holds together: a limit is not moved past the initial value.
+    {"FMRMax", "1,1", false, {{"FMRInitial", 1.2}}},
+    {"FMRMax", "1,2", true, {{"FMRInitial", 1.2}}},
+    {"FMRMin", "0,9", false, {{"FMRInitial", 0.8}}},
+    {"FMRMin", "0,8", true, {{"FMRInitial", 0.8}}},
     {"K0", "0", true},
     {"K0", "-0,1", false},
     {"K1", "0,1", true},
@@ -270,7 +277,10 @@ const std::vector<RuleCase> kRuleCases = {
     {"UnitesCout", "$/m", false},
     {"UnitesCout", "", false},
     {"MVsecInitial", "0,005", true},
-    {"MVsecInitial", "2,7", true},
+    // Up to the solids' minimum, which may not lie below it.
+    {"MVsecInitial", "2,6", true},
+    {"MVsecInitial", "2,65", false},
+    {"MVsecInitial", "2,7", true, {{"MVsolidesMin", 2.7}}},
     {"MVsecInitial", "0,004", false},
     {"MVsecInitial", "2,71", false},
     {"MVsolidesMin", "2,2", true},
@@ -333,7 +343,9 @@ const std::vector<RuleCase> kRuleCases = {
     {"OptKu", "", false, {{"Ku", kEmpty}}},
     {"OptKu", "6,5", false, {{"Ku", kEmpty}}},
     {"OptKu", "0", true},
-    {"OptKu", "", true},
+    // The frost simulation computes with a model of each conductivity, always.
+    {"OptKu", "", false},
+    {"OptKf", "", false},
     {"OptKu", "7", false},
     {"OptKu", "2,5", true},  // a whole-number column keeps the nearest whole number, to even
     {"OptKf", "3,5", true},
@@ -471,6 +483,13 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
       {"MRMin", "0", "Valeur refusée : le minimum est 0,0001", {{"MRMax", kEmpty}}},
       {"HMin", "10", "Valeur refusée : la colonne HInitial de cette ligne ne contient pas de nombre",
        {{"HInitial", kEmpty}}},
+    // A value that another cell's rule would refuse names that cell and its value.
+    {"FMRMax", "1,1", "Valeur refusée : la colonne FMRInitial de cette ligne (1,2) ne serait plus admise : le maximum "
+                      "est 1,1 (FMRMax)",
+     {{"FMRInitial", 1.2}}},
+    {"Modele", "30", "Valeur refusée : la colonne K2 de cette ligne (vide) ne serait plus admise : valeur requise",
+     {{"Modele", 20}, {"K2", kEmpty}}},
+    {"OptKu", "", "Valeur requise : la simulation du gel calcule la conductivité d'après ce modèle"},
       {"UnitesCout", "$/m", "Unité attendue : $/tonne, $/m2 ou $/m3"},
       {"Description", "x", "Cette colonne ne peut pas être modifiée ici"},
   };

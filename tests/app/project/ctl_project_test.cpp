@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTableView>
 #include <QLabel>
@@ -185,18 +187,30 @@ TEST_F(ProjectEditor, NewProjectWithoutMaterialsTableFails) {
   QTemporaryDir dir;
   core::Connection empty = core::OpenDatabase(dbtest::MakeDatabase(dir, {}, "empty.db"));
   core::Execute(empty, "DROP TABLE Materiaux");
-  for (const core::Connection& conn : {empty, core::Connection()}) {
+  // A file of 0 bytes holds no database at all: the message says what to do of it.
+  const QString nothing = dir.filePath(QStringLiteral("rien.db"));
+  QFile(nothing).open(QIODevice::WriteOnly);
+  core::Connection zero = core::OpenDatabase(nothing);
+  const QString inEmpty = QStringLiteral("\n\nBase de données : ") + QDir::toNativeSeparators(dir.filePath("empty.db"));
+  const QString inZero = QStringLiteral("\n\nBase de données : ") + QDir::toNativeSeparators(nothing) +
+                         QStringLiteral("\nCe fichier est vide (0 octet) : il ne contient aucune base de données. Le "
+                                        "programme le remplace à son démarrage par une copie de la base livrée lorsque "
+                                        "son dossier peut être écrit ; sinon, choisissez une autre base de données dans "
+                                        "Outils › Options.");
+  for (const auto& [conn, detail] : {std::pair{empty, inEmpty}, std::pair{zero, inZero},
+                                     std::pair{core::Connection(), QString()}}) {
     messages_.clear();
     Calls().clear();
     EXPECT_FALSE(editor_->ProjectNew(conn, 3));
     ASSERT_EQ(messages_.size(), 1u);
-    EXPECT_EQ(messages_[0].text, kNoMaterials);
+    EXPECT_EQ(messages_[0].text, kNoMaterials + detail);
     EXPECT_EQ(messages_[0].icon, MsgIcon::Critical);
     EXPECT_EQ(messages_[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(panels_.log.Only("Objectives").empty());
     EXPECT_TRUE(panels_.log.Only("AASHTO").empty()) << "nothing activated";
   }
   core::CloseDatabase(empty);
+  core::CloseDatabase(zero);
 }
 
 TEST_F(ProjectEditor, NewProjectGivesTheObjectivesAnswer) {

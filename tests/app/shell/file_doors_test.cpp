@@ -460,6 +460,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"Objectifs/OutilECAS/Selection/Prevision/DJMAMin", nullptr, "800"},
                   {"Objectifs/OutilECAS/Selection/Prevision/DJMAMax", nullptr, "800"}},
                  nullptr, {}},
+        // A class's bounds are counts of vehicles a day, never below 0 as its rows hold them.
+        DoorCase{"OutilECAS Prevision DJMAMin -1", Door::ProjectFile,
+                 {{"Objectifs/OutilECAS/Selection/Prevision/DJMAMin", nullptr, "-1"}}, nullptr,
+                 {"OutilECAS/Selection/Prevision/DJMAMin"}},
+        DoorCase{"Objectifs DJMAMin -1", Door::ProjectFile, {{"Objectifs/Selection/DJMAMin", nullptr, "-1"}}, nullptr,
+                 {"Objectifs/Selection/DJMAMin"}},
+        DoorCase{"Objectifs DJMAMax -1", Door::ProjectFile, {{"Objectifs/Selection/DJMAMax", nullptr, "-1"}}, nullptr,
+                 {"Objectifs/Selection/DJMAMax"}},
         // The tool's section holds the project's design traffic and life span.
         DoorCase{"OutilECAS missing while the tool is on", Door::ProjectFile,
                  {{"Objectifs/OutilECAS", nullptr, nullptr, true}}, nullptr,

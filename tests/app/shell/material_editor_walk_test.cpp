@@ -14,6 +14,8 @@
 // Each material is a shard of its own.
 
 #include <QApplication>
+#include <QDomDocument>
+#include <QDomNodeList>
 #include <QFile>
 #include <QLocale>
 #include <QSqlQuery>
@@ -34,6 +36,7 @@
 #include "../editors/grid_typing.h"
 #include "core/storage/database.h"
 #include "core/storage/globals.h"
+#include "core/storage/working_tables.h"
 #include "editors/frm_edit_data.h"
 #include "editors/material_rules.h"
 #include "editors/materials_grid.h"
@@ -42,6 +45,7 @@
 #include "support/case_names.h"
 #include "support/file_bytes.h"
 #include "support/french_user.h"
+#include "support/opened_project.h"
 #include "support/project_widgets.h"
 #include "support/recorded_messages.h"
 #include "support/worked_project.h"
@@ -181,10 +185,15 @@ struct Row {
   std::vector<QVariant> values;
   /// How each column stores a typed number: whole, real, or as text.
   std::vector<char> kinds;
-  /// Each column's place, by its name in lower case.
-  std::shared_ptr<const QHash<QString, int>> places;
+  /// Each column's place, by its name in lower case and, once asked, as the rules spell it.
+  std::shared_ptr<QHash<QString, int>> places;
 
-  int Index(const QString& name) const { return places->value(name.toLower(), -1); }
+  int Index(const QString& name) const {
+    if (const auto found = places->constFind(name); found != places->constEnd()) return *found;
+    const int place = places->value(name.toLower(), -1);
+    places->insert(name, place);
+    return place;
+  }
   QVariant Value(const QString& name) const {
     const int i = Index(name);
     return i < 0 ? QVariant() : values[static_cast<std::size_t>(i)];
@@ -254,12 +263,11 @@ std::vector<QString> Candidates(const Row& row, const QString& column) {
     std::vector<double> marks;
     for (const std::optional<double>& x : {lo, hi})
       if (x && std::isfinite(*x)) marks.push_back(*x);
-    // An open bound: the cell's own value stands for it, and twice as far.
+    // An open bound: the cell's own value stands for it (a rule without bounds: the value
+    // and its double).
     if (own && (!lo || !std::isfinite(*lo) || !hi || !std::isfinite(*hi))) {
       marks.push_back(*own);
-      if (lo && std::isfinite(*lo)) marks.push_back(*lo + 2.0 * (*own - *lo));
-      else if (hi && std::isfinite(*hi)) marks.push_back(*hi - 2.0 * (*hi - *own));
-      else marks.push_back(*own == 0.0 ? 1.0 : 2.0 * *own);
+      if (!(lo && std::isfinite(*lo)) && !(hi && std::isfinite(*hi))) marks.push_back(*own == 0.0 ? 1.0 : 2.0 * *own);
     }
     std::sort(marks.begin(), marks.end());
     marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
@@ -352,17 +360,15 @@ std::vector<Walked> Walk(const Row& start) {
   return out;
 }
 
-/// Every column of the rule table edited in turn on `start`, each at the first value
-/// the row then offers it, in the order `order` gives the values, that the editor takes:
-/// one sequence that goes through each column's way from the grid to the layers.
-Walked EveryColumn(const Row& start, bool fromTheTop) {
+/// Every column of the rule table edited in turn on `start`, each at the value in the
+/// middle of those the row then offers it, or the next the editor takes: one sequence that
+/// goes through each column's way from the grid to the layers.
+Walked EveryColumn(const Row& start) {
   Walked w{start.Key(), {}, start, {}};
   for (const ColumnRule& rule : Rules()) {
     const QString column = QLatin1String(rule.column);
     std::vector<QString> values = Candidates(w.row, column);
-    if (fromTheTop) std::reverse(values.begin(), values.end());
-    // The value in the middle first, then the others in turn.
-    if (!fromTheTop && values.size() > 2) std::rotate(values.begin(), values.begin() + values.size() / 2, values.end());
+    if (values.size() > 2) std::rotate(values.begin(), values.begin() + values.size() / 2, values.end());
     for (const QString& v : values) {
       if (const std::optional<Row> r = Apply(w.row, {column, v})) {
         w.row = *r;
@@ -453,8 +459,149 @@ void RoundTrip(const Walked& walk, const QByteArray& base, const QString& file, 
   EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";
 }
 
-/// The shards: the delivered materials dealt out in turn.
-constexpr int kShards = 7;
+// ---- Files an earlier editor wrote ------------------------------------------------------------
+
+/// The worked project as the program saves it, ready to open here: its placeholders (the
+/// user's library, the data folder, the date) filled.
+QByteArray WorkedProjectFile() {
+  QByteArray bytes = Bytes(QStringLiteral(ROULIERE_SOURCE_DIR "/tests/app/shell/data/projet-type.rou"));
+  bytes.replace("$BD", core::UserDatabasePath().toHtmlEscaped().toUtf8());
+  bytes.replace("$DONNEES", QByteArrayLiteral(ROULIERE_BINARY_DIR "/data"));
+  bytes.replace("$DATE", "2026-12-16T05:18:46");
+  return bytes;
+}
+
+/// A project file whose material row an earlier editor left with a value beyond a bound
+/// another column gives it (the grid held each cell to its own rule only), or one no
+/// editor writes.
+struct EarlierFile {
+  const char* name;
+  /// The material MG-20's columns as the file gives them (the worked project otherwise).
+  std::vector<std::pair<const char*, const char*>> row;
+  /// What the opening brings within: the column and the value it then holds; none when
+  /// the file is refused.
+  std::vector<std::pair<const char*, double>> brought;
+  /// Words the message says (the refusal's, or the word of the opening).
+  std::vector<const char*> said;
+};
+
+void PrintTo(const EarlierFile& f, std::ostream* os) { *os << f.name; }
+
+class EarlierEditorFiles : public ::testing::TestWithParam<EarlierFile> {};
+
+TEST_P(EarlierEditorFiles, OpenWithTheValueBroughtToItsBoundOrAreRefused) {
+  const EarlierFile& c = GetParam();
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  ASSERT_TRUE(worked.CloseWindow());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(WorkedProjectFile()));
+  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+  QDomElement mg20;
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")) == QLatin1String("MG-20")) mg20 = rows.at(i).toElement();
+  ASSERT_FALSE(mg20.isNull());
+  for (const auto& [column, value] : c.row) mg20.setAttribute(QLatin1String(column), QLatin1String(value));
+  const QString file = worked.Folder() + QStringLiteral("/Ancien.rou");
+  test_support::WriteBytes(file, doc.toByteArray());
+
+  int windowNumber = 20;
+  std::unique_ptr<frmProject> w = Open(file, windowNumber);
+  ASSERT_EQ(messages.Texts().size(), 1) << messages.All().toStdString();
+  for (const char* word : c.said) EXPECT_TRUE(messages.Texts().front().contains(QString::fromUtf8(word))) << word;
+  if (c.brought.empty()) {
+    EXPECT_FALSE(w) << "opened";
+    return;
+  }
+  ASSERT_TRUE(w) << messages.All().toStdString();
+  // The project differs from its file: closing it would ask.
+  EXPECT_TRUE(w->ctlProject1->IsDirty());
+  const core::RowSet row =
+      core::SelectRows(w->Connection(), core::WorkingTableName(QStringLiteral("Materiaux"), w->ProjectId()),
+                       QStringLiteral("Cle"), QStringLiteral("MG-20"));
+  for (const auto& [column, value] : c.brought) {
+    EXPECT_EQ(row.Value(0, QLatin1String(column)).toDouble(), value) << column;
+    // The frost simulation's layer holds its material's limit as the row now gives it.
+    if (QLatin1String(column) == QLatin1String("MVsolidesMin")) {
+      EXPECT_EQ(test_support::Frost(*w)->Simulation()->Layer(3).MVsolidesMin(), static_cast<float>(value));
+    }
+  }
+  messages.Clear();
+  ASSERT_TRUE(w->FileSave());
+  w.reset();
+  const QByteArray first = Bytes(file);
+  std::unique_ptr<frmProject> again = Open(file, windowNumber);
+  ASSERT_TRUE(again) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  EXPECT_FALSE(again->ctlProject1->IsDirty());
+  ASSERT_TRUE(again->FileSave());
+  again.reset();
+  EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EarlierEditorFiles,
+    ::testing::Values(
+        // FMRInitial 1,2 typed, then FMRMax 1,1.
+        EarlierFile{"FMRMax below FMRInitial",
+                    {{"FMRInitial", "1.2"}, {"FMRMax", "1.1"}, {"Editions", "FMRInitial, FMRMax"}},
+                    {{"FMRInitial", 1.1}},
+                    {"Granulat concassé MG-20", "(MG-20)", "« FMRInitial » = 1,2", "maximum « FMRMax » = 1,1",
+                     "ramenée à 1,1"}},
+        // FMRInitial 0,8 typed, then FMRMin 0,9.
+        EarlierFile{"FMRMin above FMRInitial",
+                    {{"FMRInitial", "0.8"}, {"FMRMin", "0.9"}, {"Editions", "FMRInitial, FMRMin"}},
+                    {{"FMRInitial", 0.9}},
+                    {"(MG-20)", "« FMRInitial » = 0,8", "minimum « FMRMin » = 0,9", "ramenée à 0,9"}},
+        // MVsecInitial 2,65 typed over MVsolidesMin 2,6: the frost section's copy of the
+        // limit is the file's, and the layer takes the row's.
+        EarlierFile{"MVsecInitial above MVsolidesMin",
+                    {{"MVsecInitial", "2.65"}, {"Editions", "MVsecInitial"}},
+                    {{"MVsolidesMin", 2.65}},
+                    {"(MG-20)", "« MVsolidesMin » = 2,6", "minimum « MVsecInitial » = 2,65", "ramenée à 2,65"}},
+        // Then MVsolidesInitial 2,62, above MVsolidesMin as its own rule asks.
+        EarlierFile{"MVsolidesInitial below MVsecInitial",
+                    {{"MVsecInitial", "2.65"}, {"MVsolidesInitial", "2.62"}},
+                    {{"MVsecInitial", 2.62}, {"MVsolidesMin", 2.62}},
+                    {"« MVsecInitial » = 2,65", "maximum « MVsolidesInitial » = 2,62",
+                     "« MVsolidesMin » = 2,6", "minimum « MVsecInitial » = 2,62"}},
+        // Rows no editor writes.
+        EarlierFile{"HMin above HInitial", {{"HMin", "300"}}, {}, {"MG-20", "HMin", "300", "HInitial"}},
+        EarlierFile{"FMRMax below its own floor", {{"FMRMax", "0.9"}, {"FMRInitial", "0.8"}}, {},
+                    {"MG-20", "FMRMax", "0,9"}}),
+    [](const ::testing::TestParamInfo<EarlierFile>& info) { return test_support::CaseName(info.param.name); });
+
+/// A typical section worked on a library whose MG-20 starts at a modulus factor of 1,2:
+/// « Réinitialiser les matériaux », then FMRMax 1,1 in the parameter editor, saved by an
+/// earlier build. It opens, the material's row brought within.
+TEST(EarlierEditorFiles, ATypicalSectionSavedSoOpens) {
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  ASSERT_TRUE(worked.CloseWindow());
+  const QString file = worked.Folder() + QStringLiteral("/Autoroute.rou");
+  test_support::WriteBytes(file, Bytes(QStringLiteral(ROULIERE_SOURCE_DIR
+                                                      "/tests/app/shell/data/coupe-autoroute-fmrmax-sous-fmrinitial.rou")));
+  int windowNumber = 30;
+  std::unique_ptr<frmProject> w = Open(file, windowNumber);
+  ASSERT_TRUE(w) << messages.All().toStdString();
+  ASSERT_EQ(messages.Texts().size(), 1) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Texts().front().contains(QStringLiteral("« FMRInitial » = 1,2")));
+  messages.Clear();
+  ASSERT_TRUE(w->FileSave());
+  w.reset();
+  const QByteArray first = Bytes(file);
+  std::unique_ptr<frmProject> again = Open(file, windowNumber);
+  ASSERT_TRUE(again) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  ASSERT_TRUE(again->FileSave());
+  again.reset();
+  EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "");
+}
+
+/// The shards: the sequences cut into runs, in the materials' order.
+constexpr int kShards = 4;
 
 class MaterialEditorWalk : public ::testing::TestWithParam<int> {};
 
@@ -465,55 +612,65 @@ TEST_P(MaterialEditorWalk, WhatTheEditorAcceptsOpensAgainAndSavesTheSameBytes) {
   const std::vector<Row> delivered = DeliveredRows(worked.Connection());
   ASSERT_FALSE(delivered.empty());
 
-  // Every material's walk; a change of the rows' signature that several sequences make is
-  // taken to a project once, by the material that has the fewest such sequences so far.
-  std::map<std::string, std::vector<const Walked*>> byChange;
+  // Every material's walk. A change of the rows' signature that several sequences make is
+  // taken to a project once, by the material that has the fewest such sequences so far;
+  // every material also takes each column's way once, in a sequence of every column.
   std::vector<std::vector<Walked>> walks;
   for (const Row& row : delivered) walks.push_back(Walk(row));
+  std::map<std::string, std::vector<const Walked*>> byChange;
   for (const std::vector<Walked>& walk : walks)
     for (const Walked& w : walk) byChange[w.change].push_back(&w);
-  std::map<QString, std::vector<const Walked*>> taken;
+  std::map<QString, std::vector<Walked>> taken;
+  for (const Row& row : delivered) taken[row.Key()] = {EveryColumn(row)};
   for (const auto& [change, sequences] : byChange) {
     const Walked* pick = sequences.front();
     for (const Walked* w : sequences)
       if (taken[w->material].size() < taken[pick->material].size()) pick = w;
-    taken[pick->material].push_back(pick);
+    taken[pick->material].push_back(*pick);
   }
+  // The sequences in the materials' order, cut into as many runs as there are shards;
+  // this shard takes its own run.
+  std::vector<std::pair<std::size_t, const Walked*>> all;
+  for (std::size_t m = 0; m < delivered.size(); ++m)
+    for (const Walked& w : taken[delivered[m].Key()]) all.emplace_back(m, &w);
+  const std::size_t shard = static_cast<std::size_t>(GetParam());
+  const std::size_t from = all.size() * shard / kShards, to = all.size() * (shard + 1) / kShards;
 
   int windowNumber = 10;
   const QByteArray origin = Bytes(worked.Window()->FileName());
   const QString baseFile = worked.Folder() + QStringLiteral("/Base.rou");
-  for (std::size_t m = static_cast<std::size_t>(GetParam()); m < delivered.size(); m += kShards) {
+  std::optional<std::size_t> material;
+  QByteArray base;
+  for (std::size_t i = from; i < to; ++i) {
+    const auto& [m, walk] = all[i];
     const Row& start = delivered[m];
     const QString key = start.Key();
     SCOPED_TRACE(key.toStdString());
-    // The project holds the material on a row it allows (its notice, if any, not due):
-    // the base every sequence starts from.
-    test_support::WriteBytes(baseFile, origin);
-    ASSERT_TRUE(worked.OpenFile(baseFile));
-    for (const QString& t : {QStringLiteral("Materiaux"), core::WorkingTableName(QStringLiteral("Materiaux"),
-                                                                                  worked.Window()->ProjectId())})
-      core::Execute(worked.Connection(), QStringLiteral("UPDATE %1 SET AvertirApres = 99999 WHERE Cle = ?").arg(t),
-                    {key});
-    const int layer = RowFor(start);
-    ASSERT_GT(layer, 0);
-    worked.ChooseMaterial(layer, key);
-    ASSERT_EQ(Widgets(worked.Editor()).cboMaterial[static_cast<std::size_t>(layer)]->currentText(),
-              worked.MaterialName(key));
-    // The layer's thickness brought within the material's limits is said, as it should be.
-    messages.Clear();
-    ASSERT_TRUE(worked.Window()->FileSave());
-    ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
-    const QByteArray base = Bytes(baseFile);
-
-    std::vector<Walked> sequences = {EveryColumn(start, false), EveryColumn(start, true)};
-    for (const Walked* w : taken[key]) sequences.push_back(*w);
-    for (const Walked& walk : sequences) {
-      std::string path;
-      for (const Edit& e : walk.edits) path += e.column.toStdString() + " « " + e.text.toStdString() + " » ";
-      SCOPED_TRACE(path);
-      RoundTrip(walk, base, worked.Folder() + QStringLiteral("/Marche.rou"), messages, windowNumber);
+    if (material != m) {
+      // The project holds the material on a row it allows (its notice, if any, not due):
+      // the base every sequence of the material starts from.
+      material = m;
+      test_support::WriteBytes(baseFile, origin);
+      ASSERT_TRUE(worked.OpenFile(baseFile));
+      for (const QString& table : {QStringLiteral("Materiaux"),
+                                   core::WorkingTableName(QStringLiteral("Materiaux"), worked.Window()->ProjectId())})
+        core::Execute(worked.Connection(),
+                      QStringLiteral("UPDATE %1 SET AvertirApres = 99999 WHERE Cle = ?").arg(table), {key});
+      const int layer = RowFor(start);
+      ASSERT_GT(layer, 0);
+      worked.ChooseMaterial(layer, key);
+      ASSERT_EQ(Widgets(worked.Editor()).cboMaterial[static_cast<std::size_t>(layer)]->currentText(),
+                worked.MaterialName(key));
+      // The layer's thickness brought within the material's limits is said, as it should be.
+      messages.Clear();
+      ASSERT_TRUE(worked.Window()->FileSave());
+      ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
+      base = Bytes(baseFile);
     }
+    std::string path;
+    for (const Edit& e : walk->edits) path += e.column.toStdString() + " « " + e.text.toStdString() + " » ";
+    SCOPED_TRACE(path);
+    RoundTrip(*walk, base, worked.Folder() + QStringLiteral("/Marche.rou"), messages, windowNumber);
   }
 }
 
