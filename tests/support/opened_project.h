@@ -90,9 +90,9 @@ inline void ExpectCopiesOfTheMaterials(const frmProject& w) {
 }
 
 /// The opened project computes on what its windows show: every row's thickness as the
-/// layer table shows it is the one each module computes with, and so are the dry density
-/// and the water content the frost panel's row shows; the climate's indices, the
-/// objectives and the admissible heave are those of their boxes; and its results are
+/// layer table shows it is the one each module switched on computes with, and so are the
+/// dry density and the water content the frost panel's row shows; the climate's indices,
+/// the objectives and the admissible heave are those of their boxes; and its results are
 /// numbers a road could have.
 inline void ExpectComputedAsShown(const frmProject& w) {
   const auto finite = [](double v) { return std::isfinite(v); };
@@ -104,17 +104,22 @@ inline void ExpectComputedAsShown(const frmProject& w) {
   ctlObjectives* goals = Goals(w);
   ASSERT_TRUE(frost && aashto && protection && climate && goals);
   const ssrtest::SsrWidgets frostBoxes = ssrtest::Ui(*frost);
+  // A module switched off holds no layer.
   for (std::int16_t row = 1; row <= ProjectWidgets::kRows; ++row) {
     const auto r = static_cast<std::size_t>(row);
-    if (!frost->H(row)) continue;
+    if (!frost->H(row) && !aashto->H(row) && !protection->H(row)) continue;
     SCOPED_TRACE("row " + std::to_string(row));
     const float shown = editor.udnH[r]->Value().toFloat();
-    EXPECT_EQ(*frost->H(row), shown);
-    EXPECT_EQ(frostBoxes.udnMVsec[r]->Value().toFloat(), frost->MVsec(row));
-    EXPECT_FLOAT_EQ(frostBoxes.udnFrEau[r]->Value().toFloat(), frost->FrEau(row) * 100.0f);
+    if (frost->H(row)) {
+      EXPECT_EQ(*frost->H(row), shown);
+      EXPECT_EQ(frostBoxes.udnMVsec[r]->Value().toFloat(), frost->MVsec(row));
+      EXPECT_FLOAT_EQ(frostBoxes.udnFrEau[r]->Value().toFloat(), frost->FrEau(row) * 100.0f);
+    }
     if (aashto->H(row)) {  // a material the AASHTO method takes
       EXPECT_EQ(*aashto->H(row), shown);
-      EXPECT_EQ(aashto->MVsec(row), frost->MVsec(row));
+      if (frost->H(row)) {
+        EXPECT_EQ(aashto->MVsec(row), frost->MVsec(row));
+      }
     }
     if (protection->H(row)) {
       EXPECT_EQ(*protection->H(row), shown);
@@ -162,6 +167,7 @@ inline void ExpectComputedAsShown(const frmProject& w) {
     }
   }
   ExpectCopiesOfTheMaterials(w);
+  if (!frost->Activated()) return;
   // An admissible heave that is not given leaves its box empty.
   if (frost->hadmis()) {
     EXPECT_EQ(frostBoxes.nmbhadmis->Value().toDouble(), *frost->hadmis());

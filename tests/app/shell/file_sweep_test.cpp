@@ -6,18 +6,26 @@
 // module's copy of a value equal to the value it copies), and saves a file that opens
 // again without a word and saves to the same bytes.
 //
-// Two kinds of case follow the program's own tables, so that they follow the tables as
-// they change:
-// - each value a rule table holds (the climate's, the objectives', the AASHTO, frost
-//   protection and frost simulation panels'), at each bound of its rule and just beyond:
-//   at a bound the value is taken (or refused for another reason, naming it); just beyond,
-//   it is refused naming it, or brought within its limits with a word naming it, never
-//   taken as it is;
+// Two kinds of case are added:
+// - each value that a box shows (the climate's, the objectives', the AASHTO, frost
+//   protection and frost simulation panels', the structure's layer values), at each limit
+//   of its box and just beyond: at a limit the value is taken (or refused for another
+//   reason, naming it); just beyond, it is refused naming it, or brought within its
+//   limits with a word naming it, never taken as it is. The limits are written here as
+//   the windows' design gives them (kBoxes), not taken from the program's rule tables,
+//   so that a rule changed in a table shows; every rule of those tables has its box. A
+//   value that other sections copy goes with its copies, so that its own door is the
+//   one that holds it;
 // - the file as the program writes it in other ways than the worked project's first save:
 //   after a reopen, each value kept at the precision the file keeps it (a single widened
 //   to a double, a whole number), which opens without a word; and after the user moved a
 //   limit of a layer's box past the layer's value in the parameter editor, which opens
 //   with a word that brings the value to its limit.
+//
+// The frost simulation's section holds many values of the others again (the layers'
+// thickness, dry density and water content, their materials' parameters): a rule that
+// only it enforces would hide a rule missing at a value's own door. The cases of those
+// values are also swept in the worked project with that module off.
 //
 // The cases are found in the file the program writes, so that a value the program comes
 // to write is swept too. Long series (the climate's temperatures, the simulation's
@@ -40,6 +48,8 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <optional>
@@ -214,41 +224,239 @@ std::vector<Place> Places(const QDomDocument& doc, const QString& section) {
   return places;
 }
 
-/// The file `doc` with the value at `place` made `variant`. The edit is undone once the
-/// file is written, so that one document serves every case.
-QByteArray Edited(QDomDocument& doc, const Place& place, const Variant& variant) {
+/// Makes the value at `place` of `doc` `variant`; gives what puts it back.
+std::function<void()> Edit(QDomDocument& doc, const Place& place, const Variant& variant) {
   QDomElement e = ElementAt(doc, place.steps);
   EXPECT_FALSE(e.isNull()) << place.label.toStdString();
-  QByteArray bytes;
   if (!place.attribute.isEmpty()) {
     const bool had = e.hasAttribute(place.attribute);
     const QString before = e.attribute(place.attribute);
     if (!variant.text) e.removeAttribute(place.attribute);
     else e.setAttribute(place.attribute, *variant.text);
-    bytes = doc.toByteArray();
-    if (had) e.setAttribute(place.attribute, before);
-    else e.removeAttribute(place.attribute);
-  } else if (!variant.text) {
+    return [e, had, before, name = place.attribute]() mutable {
+      if (had) e.setAttribute(name, before);
+      else e.removeAttribute(name);
+    };
+  }
+  if (!variant.text) {
     QDomNode parent = e.parentNode();
     const QDomNode next = e.nextSibling();
     parent.removeChild(e);
-    bytes = doc.toByteArray();
-    if (next.isNull()) parent.appendChild(e);
-    else parent.insertBefore(e, next);
-  } else {
-    QList<QDomNode> before;
-    while (e.hasChildNodes()) before << e.removeChild(e.firstChild());
-    if (!variant.text->isEmpty()) e.appendChild(doc.createTextNode(*variant.text));
-    bytes = doc.toByteArray();
+    return [parent, next, e]() mutable {
+      if (next.isNull()) parent.appendChild(e);
+      else parent.insertBefore(e, next);
+    };
+  }
+  QList<QDomNode> before;
+  while (e.hasChildNodes()) before << e.removeChild(e.firstChild());
+  if (!variant.text->isEmpty()) e.appendChild(doc.createTextNode(*variant.text));
+  return [e, before]() mutable {
     while (e.hasChildNodes()) e.removeChild(e.firstChild());
     for (const QDomNode& n : before) e.appendChild(n);
-  }
+  };
+}
+
+/// The file `doc` with the values at `places` made `variant`. The edits are undone once
+/// the file is written, so that one document serves every case.
+QByteArray Edited(QDomDocument& doc, std::span<const Place> places, const Variant& variant) {
+  std::vector<std::function<void()>> undo;
+  for (const Place& place : places) undo.push_back(Edit(doc, place, variant));
+  const QByteArray bytes = doc.toByteArray();
+  for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
   return bytes;
 }
 
-// ---- Cases that follow the program's tables -----------------------------------------------------
+// ---- Cases that follow the boxes ----------------------------------------------------------------
 
-/// A section of the file and the rules of the values it holds.
+std::optional<double> NumberIn(const QString& text) {
+  bool ok = false;
+  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+  return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+/// The material row of key `key` in the file's materials (a layer's material).
+QDomElement MaterialRow(const QDomDocument& doc, const QString& key) {
+  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")).compare(key, Qt::CaseInsensitive) == 0)
+      return rows.at(i).toElement();
+  return {};
+}
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+/// The box of a value: the limits of the box that shows it, or of the object that takes
+/// it where no box shows it, written here as the design of each window gives them. The
+/// program keeps its own tables of these rules; the cases are made from this one, so
+/// that a rule changed in a table of the program is a value refused or taken against it.
+struct Box {
+  const char* section;
+  /// The rule that holds the value in the program's tables, and in the file its name.
+  const char* rule;
+  /// Where the value is swept: the end of its place's label.
+  const char* place;
+  double min = -kNoLimit;
+  double max = kNoLimit;
+  /// A limit that the file gives beside the value, instead of `min` or `max`: an attribute
+  /// of the value's element ("HMin"), a sibling element's text, or a column of the row of
+  /// its layer's material ("Materiaux:FMRMin").
+  const char* minFrom = nullptr;
+  const char* maxFrom = nullptr;
+  /// The number that says "not given", beside the limits.
+  std::optional<double> marker = std::nullopt;
+  /// A whole number (a box of whole numbers, a choice among buttons): just beyond a
+  /// limit lies one more, or one less; another number lies beyond by a ten-thousandth of
+  /// the limit (0.0001 at least).
+  bool whole = false;
+  /// The copies other sections keep of the value (their labels), which a file gives
+  /// equal to it: they go with it, so that its own door is the one that holds it.
+  std::vector<const char*> copies = {};
+  /// The worked project writes the value (it counts no vehicles by type).
+  bool written = true;
+  /// The frost simulation's section holds the value too (a copy, or the simulation runs
+  /// on it): its cases also run with that module off, where only its own door holds it.
+  bool frostToo = false;
+};
+
+// Where the program takes a value its box does not limit, or a wider one, its rule is
+// written as the program documents it, with the reason.
+const Box kBoxes[] = {
+    // ---- The climate panel. The indices are the station's: their locked boxes show up
+    // to these; the record refuses an index of 0.
+    {.section = "Climat", .rule = "IGN", .place = "Climat/IGN", .min = 0.0, .max = 3500.0, .copies = {"Gel1994/IGN"},
+     .frostToo = true},
+    {.section = "Climat", .rule = "IGsigma", .place = "Climat/IGsigma", .min = 0.0, .max = 500.0, .marker = -99.0,
+     .frostToo = true},
+    // The mean annual temperature's box has no limits: the sine model of the air
+    // temperatures fits no winter to a mean from about ten million degrees up.
+    {.section = "Climat", .rule = "Tma", .place = "Climat/Tma", .min = -1e6, .max = 1e6, .marker = -99.0,
+     .frostToo = true},
+    {.section = "Climat", .rule = "TBB", .place = "Climat/TBB", .min = 0.0, .max = 40.0, .copies = {"AASHTO1993/TBB"}},
+    {.section = "Climat", .rule = "Latitude", .place = "Climat/Latitude", .min = -90.0, .max = 90.0,
+     .marker = -99.0, .frostToo = true},
+    {.section = "Climat", .rule = "DeltaIG", .place = "Climat/DeltaIG", .min = -500.0, .max = 500.0, .frostToo = true},
+    {.section = "Climat", .rule = "DeltaT", .place = "Climat/DeltaT", .min = -15.0, .max = 15.0, .frostToo = true},
+    // The return period's spinner, from 2 years to its own upper limit.
+    {.section = "Climat", .rule = "Period", .place = "Climat/Period", .min = 2.0, .max = 1000.0, .marker = -99.0,
+     .whole = true, .frostToo = true},
+    // A winter's air temperature has no box: the frost simulation's depths stop being
+    // numbers a soil could have far beyond any temperature (from about 1e20 °C).
+    {.section = "Climat", .rule = "Ta", .place = "CLM/Donnee@Ta", .min = -1e6, .max = 1e6, .frostToo = true},
+    {.section = "Climat", .rule = "IG", .place = "Climat/IG", .min = 0.0, .max = 5000.0},
+
+    // ---- The objectives. A design life as the traffic tool's box takes it (the
+    // objectives panel's has no limits).
+    {.section = "Objectifs", .rule = "DureeVie", .place = "Selection/DureeVie", .min = 1.0, .max = 100.0},
+    {.section = "Objectifs", .rule = "DureeVie", .place = "Prevision/DureeVie", .min = 1.0, .max = 100.0},
+    // The design traffic's box has no limits: a count of axle loads, never below 0.
+    {.section = "Objectifs", .rule = "ECAS", .place = "Selection/ECAS", .min = 0.0, .copies = {"AASHTO1993/ECAS"}},
+    {.section = "Objectifs", .rule = "BB_Differed", .place = "Selection/BB_Differed", .min = 0.0, .max = 100.0,
+     .whole = true},
+    // The criteria the AASHTO panel's boxes show (the reliability in per cent).
+    {.section = "Objectifs", .rule = "PSIi", .place = "Selection/PSIi", .min = 0.0, .max = 5.0},
+    {.section = "Objectifs", .rule = "PSIf", .place = "Selection/PSIf", .min = 0.0, .max = 5.0},
+    {.section = "Objectifs", .rule = "So", .place = "Selection/So", .min = 0.0, .max = 1.0},
+    {.section = "Objectifs", .rule = "R", .place = "Selection/R", .min = 0.5, .max = 0.999},
+    {.section = "Objectifs", .rule = "Vitesse", .place = "Selection/Vitesse", .min = 25.0, .max = 100.0, .whole = true},
+    // The road factor's box has no limits (it only shows it) and the frost protection
+    // refuses a negative one: the program takes up to ten times any road's.
+    {.section = "Objectifs", .rule = "FR", .place = "Selection/FR", .min = 0.0, .max = 10.0, .copies = {"Gel1994/FR"}},
+    // The admissible heave's box has no limits: the program takes what the frost
+    // simulation takes, from a millimetre (none at all would admit no frost).
+    {.section = "Objectifs", .rule = "hadmis", .place = "Selection/hadmis", .min = 0.001, .max = 1000.0,
+     .frostToo = true},
+    // The traffic tool's boxes. The project year's spinner starts at the counting year.
+    {.section = "Objectifs", .rule = "AnneeComptage", .place = "Prevision/AnneeComptage", .min = 1900.0,
+     .max = 2100.0, .whole = true},
+    {.section = "Objectifs", .rule = "AnneeComptage", .place = "Prevision/AnneeProjet", .max = 2100.0,
+     .minFrom = "AnneeComptage", .whole = true},
+    // The counted traffic's box has no limits: the program takes up to a million vehicles
+    // a day, about twice the busiest highways.
+    {.section = "Objectifs", .rule = "DJMAComptage", .place = "Prevision/DJMAComptage", .min = 0.0, .max = 1e6},
+    {.section = "Objectifs", .rule = "Njrs", .place = "Prevision/Njrs", .min = 0.0, .max = 365.0},
+    {.section = "Objectifs", .rule = "g", .place = "Prevision/g", .min = 0.0, .max = 1.0},
+    {.section = "Objectifs", .rule = "FractVL", .place = "Agressivite/FractVL", .min = 0.0, .max = 1.0},
+    {.section = "Objectifs", .rule = "FractDirTrafic", .place = "Direction1@FractDirTrafic", .min = 0.0, .max = 1.0},
+    // A lane's safety factor: lane 1's box is locked, showing 1 (a file may give up to 2).
+    {.section = "Objectifs", .rule = "FS", .place = "Direction1/Voie1@FS", .min = 1.0, .max = 2.0},
+    {.section = "Objectifs", .rule = "FS", .place = "Direction1/Voie2@FS", .min = 1.0, .max = 9.0},
+    // A truck factor's box has no limits: the program takes up to 100 ÉCAS a truck, real
+    // ones lying between 0.1 and a few.
+    {.section = "Objectifs", .rule = "TF", .place = "Agressivite/TF", .min = 0.0, .max = 100.0},
+    // The counts of a classification have no limits in their boxes: the program takes up
+    // to a hundred million a type, whose sum over the delivered types stays a 32-bit count.
+    {.section = "Objectifs", .rule = "NbVL", .place = "Classification/VL@NbVL", .min = 0.0, .max = 1e8,
+     .whole = true, .written = false},
+
+    // ---- The AASHTO panel.
+    {.section = "AASHTO1993", .rule = "PSIi", .place = "AASHTO1993/PSIi", .min = 0.0, .max = 5.0},
+    {.section = "AASHTO1993", .rule = "PSIf", .place = "AASHTO1993/PSIf", .min = 0.0, .max = 5.0},
+    {.section = "AASHTO1993", .rule = "So", .place = "AASHTO1993/So", .min = 0.0, .max = 1.0},
+    {.section = "AASHTO1993", .rule = "R", .place = "AASHTO1993/R", .min = 0.5, .max = 0.999},
+    {.section = "AASHTO1993", .rule = "Vitesse", .place = "AASHTO1993/Vitesse", .min = 25.0, .max = 100.0,
+     .whole = true},
+    // A layer's modulus factor: its spinner takes its material's limits.
+    {.section = "AASHTO1993", .rule = "FMR", .place = "Couches/CH1@FMR", .minFrom = "Materiaux:FMRMin",
+     .maxFrom = "Materiaux:FMRMax"},
+
+    // ---- The frost protection panel.
+    {.section = "Gel1994", .rule = "FP", .place = "Gel1994/FP", .min = 0.0, .max = 1.0},
+    {.section = "Gel1994", .rule = "OptIG", .place = "Gel1994/OptIG", .min = 0.0, .max = 1.0, .whole = true},
+
+    // ---- The frost simulation panel. Every layer takes the frozen soil's temperature; the
+    // gradient's method is one of five buttons.
+    {.section = "Gel2005", .rule = "DefaultFrozenSoilsTemp", .place = "Gel2005/DefaultFrozenSoilsTemp", .min = -20.0,
+     .max = -0.2,
+     .copies = {"Gel2005/Couches/CH1@Temperature", "Gel2005/Couches/CH2@Temperature", "Gel2005/Couches/CH3@Temperature",
+                "Gel2005/Couches/CH4@Temperature", "Gel2005/Couches/CH5@Temperature",
+                "Gel2005/Couches/CH6@Temperature"}},
+    {.section = "Gel2005", .rule = "FilterTp", .place = "Gel2005/FilterTp", .min = 0.0, .max = 1.0},
+    {.section = "Gel2005", .rule = "optGradTplus", .place = "Gel2005/optGradTplus", .min = 1.0, .max = 5.0,
+     .whole = true},
+    // As the objectives' admissible heave.
+    {.section = "Gel2005", .rule = "hadmis", .place = "Gel2005/hadmis", .min = 0.001, .max = 1000.0},
+    // A layer's dry density and water content are the structure's: with their copies, their
+    // cases are the structure's (below); here, a copy that differs.
+    {.section = "Gel2005", .rule = "MVsec", .place = "Couches/CH1@MVsec", .min = 0.001, .max = 10.0},
+    {.section = "Gel2005", .rule = "FrEau", .place = "Couches/CH1@FrEau", .min = 0.0, .max = 1.0},
+    // The floor of the latent heat has no box: the parameter grid takes any number from 0,
+    // which the program keeps to what the layer holds, a single.
+    {.section = "Gel2005", .rule = "Lfmin", .place = "Couches/CH1@Lfmin", .min = 0.0,
+     .max = static_cast<double>(std::numeric_limits<float>::max())},
+    // The boxes whose limits the layer's material gives, at the widest the parameter grid
+    // lets a material give them (the solids' density: never below a dry density), or at
+    // their own range where the grid lets a material give wider ones (the specific
+    // surface).
+    {.section = "Gel2005", .rule = "SPo", .place = "Couches/CH1@SPo", .min = 0.0, .max = 25.0},
+    {.section = "Gel2005", .rule = "aSP", .place = "Couches/CH1@aSP", .min = 0.0, .max = 25.0},
+    {.section = "Gel2005", .rule = "ks", .place = "Couches/CH1@ks", .min = 0.0, .max = 25.0},
+    {.section = "Gel2005", .rule = "Vbe", .place = "Couches/CH1@Vbe", .min = 0.0, .max = 1.0},
+    {.section = "Gel2005", .rule = "MVsolides", .place = "Couches/CH1@MVsolides", .min = 0.001, .max = 25.0},
+    {.section = "Gel2005", .rule = "Ss", .place = "Couches/CH1@Ss", .min = 0.0, .max = 1000.0},
+
+    // ---- The structure's layer values, which the layer table and the layer hold (no
+    // rule table of the program has them). A thickness: its spinner takes its material's
+    // limits, the layer's own.
+    {.section = "Projet", .rule = "H", .place = "Couches/CH1@H", .minFrom = "HMin", .maxFrom = "HMax",
+     .copies = {"AASHTO1993/Couches/CH1@H", "Gel2005/Couches/CH1@H"}, .frostToo = true},
+    {.section = "Projet", .rule = "HMin", .place = "Couches/CH1@HMin", .min = 0.0},
+    {.section = "Projet", .rule = "HMax", .place = "Couches/CH1@HMax", .min = 0.0},
+    // The dry density as the frost simulation's spinner shows it (the layer takes any
+    // above 0).
+    {.section = "Projet", .rule = "MVsec", .place = "Couches/CH1@MVsec", .min = 0.001, .max = 10.0,
+     .copies = {"AASHTO1993/Couches/CH1@MVsec", "Gel2005/Couches/CH1@MVsec"}, .frostToo = true},
+    {.section = "Projet", .rule = "FrEau", .place = "Couches/CH1@FrEau", .min = 0.0, .max = 1.0,
+     .copies = {"AASHTO1993/Couches/CH1@FrEau", "Gel2005/Couches/CH1@FrEau"}, .frostToo = true},
+    {.section = "Projet", .rule = "Poisson", .place = "Couches/CH1@Poisson", .min = 0.0, .max = 0.5,
+     .copies = {"AASHTO1993/Couches/CH1@Poisson"}},
+    // A unit cost has no box (its grid takes any number from 0): the program takes up to
+    // 100 000, some hundreds of times the dearest paving material.
+    {.section = "Projet", .rule = "CostPerUnit", .place = "Couches/CH1@CostPerUnit", .min = 0.0, .max = 100000.0},
+    {.section = "Projet", .rule = "CostFactor", .place = "Couches/CH1@CostFactor", .min = 0.0, .max = 1.0,
+     .whole = true},
+};
+
+/// A section of the file and the program's table of the rules of the values it holds.
 struct RuledSection {
   const char* section;
   std::span<const controls::ValueRule> rules;
@@ -258,51 +466,117 @@ const RuledSection kRuledSections[] = {
     {"Gel1994", gelvrx::kRules},        {"Gel2005", ssr::kRules},
 };
 
-std::optional<double> NumberIn(const QString& text) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok ? std::optional<double>(v) : std::nullopt;
+/// The place `place` of a box: its label ends with it.
+bool IsAt(const Place& p, const char* place) {
+  const QString end = QLatin1String(place);
+  return p.label == end || p.label.endsWith(QLatin1Char('/') + end);
 }
 
-/// One place of the file made one variant.
+/// The limit `from` of a box at `place` in `doc` (see Box), or `fixed` when none.
+std::optional<double> LimitOf(const QDomDocument& doc, const Place& place, double fixed, const char* from) {
+  if (from == nullptr) return fixed;
+  const QDomElement e = ElementAt(doc, place.steps);
+  const QString name = QLatin1String(from);
+  const QString column = QStringLiteral("Materiaux:");
+  if (name.startsWith(column)) {
+    QString key;
+    for (const char* material : {"Materiau", "MateriauNom", "Material"})
+      if (e.hasAttribute(QLatin1String(material))) key = e.attribute(QLatin1String(material));
+    const QDomElement row = MaterialRow(doc, key);
+    if (row.isNull() || !row.hasAttribute(name.mid(column.size()))) return std::nullopt;
+    return NumberIn(row.attribute(name.mid(column.size())));
+  }
+  if (e.hasAttribute(name)) return NumberIn(e.attribute(name));
+  const QDomElement sibling = e.parentNode().firstChildElement(name);
+  return sibling.isNull() ? std::nullopt : NumberIn(sibling.text());
+}
+
+/// One place of the file, with the copies of its value, made one variant.
 struct PlaceCase {
-  Place place;
+  std::vector<Place> places;
   Variant variant;
 };
 
-/// Each value a rule holds, at each bound of its rule and just beyond (a whole number
-/// beyond by one, another by a ten-thousandth of the bound), and at its "not given"
-/// marker: the first number of that name in the rule's section.
-std::vector<PlaceCase> BoundCases(const QDomDocument& doc) {
+/// Each value of a box at each limit of its box and just beyond, and at its "not given"
+/// marker; with
+/// `frost` false, of the boxes the frost simulation's section holds too, in the file
+/// without that section. A box of a value the file does not write, or a limit it does
+/// not give, is a failure: the box says what the worked project writes.
+std::vector<PlaceCase> BoundCases(const QDomDocument& doc, bool frost) {
   std::vector<PlaceCase> cases;
-  for (const RuledSection& ruled : kRuledSections) {
-    const std::vector<Place> places = Places(doc, QLatin1String(ruled.section));
-    for (const controls::ValueRule& rule : ruled.rules) {
-      // The section's own values: the rows of a table of the database it carries (the
-      // objectives of the road classes) are held to their rules as a class is chosen.
-      const auto at = std::find_if(places.begin(), places.end(), [&rule](const Place& p) {
-        return p.name.compare(QLatin1String(rule.name), Qt::CaseInsensitive) == 0 && NumberIn(p.value) &&
-               !p.label.contains(QLatin1String("z:row"));
-      });
-      // A value the worked project does not write (a classification's counts) is not swept.
-      if (at == places.end()) continue;
-      const QString written = at->value.trimmed();
-      const bool whole = rule.min == std::trunc(rule.min) && rule.max == std::trunc(rule.max) &&
-                         !written.contains(QLatin1Char('.')) && !written.contains(QLatin1Char('e'), Qt::CaseInsensitive);
-      const auto step = [whole](double bound) { return whole ? 1.0 : std::max(std::fabs(bound) * 1e-4, 1e-4); };
-      const auto add = [&](const char* what, double v, bool beyond) {
-        // A bound of "any number" has no value to be at.
-        if (!std::isfinite(v) || std::fabs(v) >= 1e30) return;
-        cases.push_back({*at, Variant{what, QString::number(v, 'g', 10), beyond}});
-      };
-      add("at its minimum", rule.min, false);
-      add("just below its minimum", rule.min - step(rule.min), true);
-      add("at its maximum", rule.max, false);
-      add("just above its maximum", rule.max + step(rule.max), true);
-      if (rule.hasMarker) add("not given", rule.marker, false);
+  std::map<QString, std::vector<Place>> sections;
+  for (const Box& box : kBoxes) {
+    if (!frost && !box.frostToo) continue;
+    const QString section = QLatin1String(box.section);
+    if (!sections.contains(section)) sections[section] = Places(doc, section);
+    const std::vector<Place>& places = sections[section];
+    const auto at = std::find_if(places.begin(), places.end(),
+                                 [&box](const Place& p) { return IsAt(p, box.place) && NumberIn(p.value); });
+    if (at == places.end()) {
+      EXPECT_FALSE(box.written) << "the worked project writes no number at " << box.section << " " << box.place;
+      continue;
     }
+    EXPECT_TRUE(box.written) << "the worked project writes " << at->label.toStdString() << ": its box is swept";
+    // The copies, in the sections the file has (not the frost simulation's, switched off).
+    std::vector<Place> edited{*at};
+    for (const char* label : box.copies) {
+      const QString other = QString::fromLatin1(label).section(QLatin1Char('/'), 0, 0);
+      if (doc.documentElement().firstChildElement(other).isNull()) continue;
+      if (!sections.contains(other)) sections[other] = Places(doc, other);
+      const std::vector<Place>& in = sections[other];
+      const auto copy =
+          std::find_if(in.begin(), in.end(), [label](const Place& p) { return p.label == QLatin1String(label); });
+      EXPECT_TRUE(copy != in.end()) << "the worked project keeps no copy of " << at->label.toStdString() << " at "
+                                    << label;
+      if (copy != in.end()) edited.push_back(*copy);
+    }
+    const std::optional<double> min = LimitOf(doc, *at, box.min, box.minFrom);
+    const std::optional<double> max = LimitOf(doc, *at, box.max, box.maxFrom);
+    EXPECT_TRUE(min && max) << "the file gives no limit of " << at->label.toStdString();
+    if (!min || !max) continue;
+    const auto step = [&box](double bound) { return box.whole ? 1.0 : std::max(std::fabs(bound) * 1e-4, 1e-4); };
+    const auto add = [&](const char* what, double v, bool beyond) {
+      // A limit of "any number" has no value to be at.
+      if (!std::isfinite(v) || std::fabs(v) >= 1e30) return;
+      cases.push_back({edited, Variant{what, QString::number(v, 'g', 10), beyond}});
+    };
+    add("at its minimum", *min, false);
+    add("just below its minimum", *min - step(*min), true);
+    add("at its maximum", *max, false);
+    add("just above its maximum", *max + step(*max), true);
+    if (box.marker) add("not given", *box.marker, false);
   }
   return cases;
+}
+
+// What the frost simulation's section holds of the other sections' values: its copies of
+// a layer's thickness, dry density and water content, and the columns of a material that
+// make a layer of the simulation.
+const QSet<QString> kFrostLayerCopies = {QStringLiteral("H"), QStringLiteral("MVsec"), QStringLiteral("FrEau")};
+const QSet<QString> kFrostMaterialColumns = {
+    QStringLiteral("Gel2005"),          QStringLiteral("MVsolidesInitial"), QStringLiteral("ksInitial"),
+    QStringLiteral("Cms"),              QStringLiteral("FrEauInitial"),     QStringLiteral("SsInitial"),
+    QStringLiteral("OptKu"),            QStringLiteral("OptKf"),            QStringLiteral("KappaKu"),
+    QStringLiteral("KappaKf"),          QStringLiteral("Chi"),              QStringLiteral("Eta"),
+    QStringLiteral("VbeInitial"),       QStringLiteral("Ku"),               QStringLiteral("Kf"),
+    QStringLiteral("SPoInitial"),       QStringLiteral("aSPInitial"),       QStringLiteral("FS"),
+    QStringLiteral("SrCritique"),       QStringLiteral("Tf"),               QStringLiteral("Lfmin"),
+    QStringLiteral("nmin"),             QStringLiteral("nmax"),             QStringLiteral("SPomin"),
+    QStringLiteral("SPomax"),           QStringLiteral("aSPmin"),           QStringLiteral("aSPmax"),
+    QStringLiteral("ksMin"),            QStringLiteral("ksMax"),            QStringLiteral("SsMin"),
+    QStringLiteral("SsMax"),            QStringLiteral("VbeMin"),           QStringLiteral("VbeMax"),
+    QStringLiteral("MVsolidesMin"),     QStringLiteral("MVsolidesMax"),
+};
+/// The material whose columns are swept with the frost simulation off: a granular base,
+/// whose every parameter of the simulation is in use (the others go through the same
+/// reading).
+const QString kFrostMaterial = QStringLiteral("MG-20");
+
+/// A value of the structure's or a material's that the frost simulation's section holds
+/// too.
+bool FrostHoldsToo(const Place& p) {
+  if (p.label.startsWith(QLatin1String("Projet/Couches/"))) return kFrostLayerCopies.contains(p.name);
+  return p.row == kFrostMaterial && kFrostMaterialColumns.contains(p.name);
 }
 
 /// A whole file as the program writes it, and what opening it says.
@@ -382,14 +656,6 @@ std::vector<BoxedValue> BoxedValues() {
     boxed.push_back(b);
   }
   return boxed;
-}
-
-QDomElement MaterialRow(const QDomDocument& doc, const QString& key) {
-  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
-  for (int i = 0; i < rows.size(); ++i)
-    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")).compare(key, Qt::CaseInsensitive) == 0)
-      return rows.at(i).toElement();
-  return {};
 }
 
 /// The file `saved` after the user set the value `b` of the layer element `layer` (from 0)
@@ -475,6 +741,10 @@ struct Shard {
   const char* section;
   int index;
   int count;
+  /// The file of the worked project with every module on; else with the frost
+  /// simulation off, the cases of the values its section holds too (FrostHoldsToo, and
+  /// the boxes marked so).
+  bool frost = true;
 };
 
 class FileSweep : public ::testing::TestWithParam<Shard> {
@@ -488,6 +758,7 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
   static void TearDownTestSuite() {
     delete worked_;
     delete saved_;
+    delete savedWithoutFrost_;
     delete frenchUser_;
   }
 
@@ -508,11 +779,35 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     return w;
   }
 
-  /// The case at `place` as `variant`: refused naming it, or taken and kept.
-  void Sweep(QDomDocument& doc, const Place& place, const Variant& variant) {
+  /// The worked project's file as the program writes it with the frost simulation off:
+  /// its file without the section "Gel2005", opened and saved. Made once, by the first
+  /// case that needs it.
+  const QByteArray& SavedWithoutFrost() {
+    if (savedWithoutFrost_ != nullptr) return *savedWithoutFrost_;
+    savedWithoutFrost_ = new QByteArray();
+    QDomDocument doc;
+    EXPECT_TRUE(XmlParse(*saved_, &doc, nullptr));
+    doc.documentElement().removeChild(doc.documentElement().firstChildElement(QLatin1String(gel2005::kSectionName)));
+    const QString file = worked_->Folder() + QStringLiteral("/Sans-gel.rou");
+    WriteBytes(file, doc.toByteArray());
+    messages_.Clear();
+    const std::unique_ptr<frmProject> window = Open(file);
+    EXPECT_NE(window, nullptr) << "the worked project without its frost simulation does not open: "
+                               << Said().toStdString();
+    EXPECT_TRUE(messages_.Empty()) << Said().toStdString();
+    if (window && window->FileSave()) *savedWithoutFrost_ = Bytes(file);
+    EXPECT_FALSE(savedWithoutFrost_->isEmpty()) << "not saved: " << Said().toStdString();
+    EXPECT_FALSE(savedWithoutFrost_->contains("<Gel2005")) << "the frost simulation is still on";
+    return *savedWithoutFrost_;
+  }
+
+  /// The case at `places` of the file `saved` (a value and its copies) as `variant`:
+  /// refused naming the value, or taken and kept.
+  void Sweep(QDomDocument& doc, std::span<const Place> places, const Variant& variant, const QByteArray& saved) {
+    const Place& place = places.front();
     QStringList named{place.name};
     if (!place.row.isEmpty()) named << place.row;
-    SweepFile(Edited(doc, place, variant), named, variant.beyond ? Opening::NotAsItIs : Opening::Either);
+    SweepFile(Edited(doc, places, variant), named, variant.beyond ? Opening::NotAsItIs : Opening::Either, saved);
   }
 
   /// What opening a file may do.
@@ -523,10 +818,11 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     WithoutWord,  ///< open it without one
   };
 
-  /// The file `bytes` opened: refused, or taken and kept, as `opening` says; a refusal or a
-  /// word names each of `named`. Once opened, it computes on what its windows show, and
-  /// saves a file that opens again without a word and saves to the same bytes.
-  void SweepFile(const QByteArray& bytes, const QStringList& named, Opening opening) {
+  /// The file `bytes`, made from the program's file `saved`, opened: refused, or taken and
+  /// kept, as `opening` says; a refusal or a word names each of `named`. Once opened, it
+  /// computes on what its windows show, and saves a file that opens again without a word
+  /// and saves to the same bytes.
+  void SweepFile(const QByteArray& bytes, const QStringList& named, Opening opening, const QByteArray& saved) {
     const QString file = worked_->Folder() + QStringLiteral("/Balayage.rou");
     WriteBytes(file, bytes);
     messages_.Clear();
@@ -554,12 +850,12 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     // A value beyond its rule taken without a word must be one the program does not read
     // (it writes back what it computes, the worked project's own file).
     if (opening == Opening::NotAsItIs && silent) {
-      EXPECT_EQ(FirstDifference(first, *saved_).toStdString(), "") << "taken as it is, without a word";
+      EXPECT_EQ(FirstDifference(first, saved).toStdString(), "") << "taken as it is, without a word";
     }
     window.reset();
     // The file the program wrote of the worked project opens and saves the same: no
     // need to see that again.
-    if (first == *saved_) return;
+    if (first == saved) return;
     std::unique_ptr<frmProject> again = Open(file);
     ASSERT_NE(again, nullptr) << "the program's own file does not open: " << Said().toStdString();
     EXPECT_TRUE(messages_.Empty()) << Said().toStdString();
@@ -570,6 +866,7 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
 
   inline static WorkedProject* worked_ = nullptr;
   inline static QByteArray* saved_ = nullptr;
+  inline static QByteArray* savedWithoutFrost_ = nullptr;
   inline static test_support::FrenchUser* frenchUser_ = nullptr;
   inline static int windowNumber_ = 100;
   test_support::RecordedMessages messages_;
@@ -577,15 +874,17 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
 
 TEST_P(FileSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
   const Shard& shard = GetParam();
+  const QByteArray& saved = shard.frost ? *saved_ : SavedWithoutFrost();
   QDomDocument doc;
-  ASSERT_TRUE(XmlParse(*saved_, &doc, nullptr));
+  ASSERT_TRUE(XmlParse(saved, &doc, nullptr));
   const auto mine = [&shard](std::size_t i) { return i % static_cast<std::size_t>(shard.count) == static_cast<std::size_t>(shard.index); };
   if (shard.section == std::string_view("Bounds")) {
-    const std::vector<PlaceCase> cases = BoundCases(doc);
+    const std::vector<PlaceCase> cases = BoundCases(doc, shard.frost);
     for (std::size_t i = 0; i < cases.size(); ++i) {
-      if (!mine(i)) continue;
-      SCOPED_TRACE(cases[i].place.label.toStdString() + " " + cases[i].variant.name);
-      Sweep(doc, cases[i].place, cases[i].variant);
+      // By pairs: a value at a limit opens and computes, just beyond it is mostly refused.
+      if (!mine(i / 2)) continue;
+      SCOPED_TRACE(cases[i].places.front().label.toStdString() + " " + cases[i].variant.name);
+      Sweep(doc, cases[i].places, cases[i].variant, saved);
     }
     return;
   }
@@ -594,16 +893,35 @@ TEST_P(FileSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       if (!mine(i)) continue;
       SCOPED_TRACE(cases[i].name);
-      SweepFile(cases[i].bytes, cases[i].named, cases[i].named.isEmpty() ? Opening::WithoutWord : Opening::WithAWord);
+      SweepFile(cases[i].bytes, cases[i].named, cases[i].named.isEmpty() ? Opening::WithoutWord : Opening::WithAWord,
+                saved);
     }
     return;
   }
-  const std::vector<Place> places = Places(doc, QString::fromLatin1(shard.section));
+  std::vector<Place> places = Places(doc, QString::fromLatin1(shard.section));
   ASSERT_FALSE(places.empty()) << "the file has no section " << shard.section;
+  if (!shard.frost) {
+    std::erase_if(places, [](const Place& p) { return !FrostHoldsToo(p); });
+    ASSERT_FALSE(places.empty()) << "no value of " << shard.section << " that the frost simulation holds too";
+  }
   for (std::size_t i = static_cast<std::size_t>(shard.index); i < places.size(); i += static_cast<std::size_t>(shard.count)) {
     for (const Variant& v : VariantsOf(places[i])) {
       SCOPED_TRACE(places[i].label.toStdString() + " " + v.name);
-      Sweep(doc, places[i], v);
+      Sweep(doc, std::span<const Place>(&places[i], 1), v, saved);
+    }
+  }
+}
+
+// Every rule of the program's tables has its box here, so that a rule the program comes
+// to add is swept at its limits once its box is written.
+TEST(FileSweepBoxes, EveryRuleOfTheProgramHasItsBox) {
+  for (const RuledSection& ruled : kRuledSections) {
+    for (const controls::ValueRule& rule : ruled.rules) {
+      const bool boxed = std::any_of(std::begin(kBoxes), std::end(kBoxes), [&](const Box& box) {
+        return std::string_view(box.section) == ruled.section &&
+               QLatin1String(box.rule).compare(QLatin1String(rule.name), Qt::CaseInsensitive) == 0;
+      });
+      EXPECT_TRUE(boxed) << ruled.section << ": the rule " << rule.name << " has no box";
     }
   }
 }
@@ -613,15 +931,21 @@ std::vector<Shard> Shards() {
                                                   {"Climat", 2},  {"Objectifs", 3},  {"AASHTO1993", 6},
                                                   {"Gel1994", 1}, {"Gel2005", 6},    {"Bounds", 2},
                                                   {"Written", 2}};
+  // With the frost simulation off, the values its section holds too: at the door of
+  // their own section, which alone holds them there.
+  const std::pair<const char*, int> withoutFrost[] = {{"Materiaux", 1}, {"Projet", 1}, {"Bounds", 1}};
   std::vector<Shard> shards;
   for (const auto& [section, count] : sections)
     for (int i = 0; i < count; ++i) shards.push_back({section, i, count});
+  for (const auto& [section, count] : withoutFrost)
+    for (int i = 0; i < count; ++i) shards.push_back({section, i, count, false});
   return shards;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sweep, FileSweep, ::testing::ValuesIn(Shards()),
                          [](const ::testing::TestParamInfo<Shard>& info) {
-                           return test_support::CaseName(std::string(info.param.section) + " " +
+                           return test_support::CaseName(std::string(info.param.section) +
+                                                         (info.param.frost ? " " : " without frost ") +
                                                          std::to_string(info.param.index + 1) + " of " +
                                                          std::to_string(info.param.count));
                          });
