@@ -6,8 +6,11 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <exception>
+
 #include "base/dates.h"
 #include "core/model/typed_values.h"
+#include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 #include "cryomod/design_rules.h"
@@ -177,7 +180,21 @@ Section Read(const QDomDocument& doc, Clivane::ClimateData& r) {
   const std::int16_t saved = r.MaxHoursInterval();
   read.hours = saved >= 1 && saved <= 750 ? saved : 24;
   r.Default().setPeriod(read.defaultPeriod);
-  r.Calculate(read.hours);
+  try {
+    r.Calculate(read.hours);
+  } catch (const std::exception& e) {
+    // A climate no box of the panel keeps (the box refuses a value the climate cannot be
+    // computed with): the refusal names the values the calculation took.
+    QString method;
+    if (r.OptIGS() == Clivane::IGFactor)
+      method = QStringLiteral(", la méthode « OptIGS » 1 (IGs = ng × IG + DeltaIG) avec ng = %1 et DeltaIG = %2")
+                   .arg(UserSingle(r.ng()), UserSingle(r.DeltaIG()));
+    else if (r.OptIGS() == Clivane::TaFactor)
+      method = QStringLiteral(", la méthode « OptIGS » 2 (Tp = n × Ta + DeltaT) avec ng = %1, nd = %2 et DeltaT = %3")
+                   .arg(UserSingle(r.ng()), UserSingle(r.nd()), UserSingle(r.DeltaT()));
+    XmlSectionFail(QStringLiteral("le climat ne peut être calculé avec IGN = %1, Tma = %2%3 : %4")
+                       .arg(UserSingle(r.IGN()), UserSingle(r.Tma()), method, ErrorDescriptionText(e)));
+  }
   // The file holds every interval's date: the series must end within the calendar.
   if (!base::IsCalendarDate(r.DateFinTa()))
     XmlSectionFail(QStringLiteral("la série, qui commence le %1 (« DateDebutTa ») et dont les intervalles durent "

@@ -797,6 +797,10 @@ void ctlClimate::OnNumberEdit(NumBox* box) {
     maxHoursSteps_ = static_cast<std::int16_t>(std::clamp<double>(NumberIn(box), 1, 750));
   }
   if (!record_) return;
+  // The record as it was: a value the climate cannot be computed with is not kept, or
+  // the project would hold a climate it can neither save nor open again.
+  const Clivane::ClimateData before = *record_;
+  const bool wasDirty = dirty_;
   const bool done = ReportErrors(QStringLiteral("La valeur n'a pu être appliquée au climat."), [&] {
     Clivane::ClimateData& r = *record_;
     const double v = NumberIn(box);
@@ -835,8 +839,12 @@ void ctlClimate::OnNumberEdit(NumBox* box) {
     if (temperature) Q_EMIT TBBChange();
     else Q_EMIT CLMDataChange();
   });
-  // A value the record refused: the boxes show the record again.
-  if (!done && record_) ReportErrors(QStringLiteral("Le climat n'a pu être affiché."), [this] { ShowRecord(); });
+  // A value the record refused: the record is as it was, and the boxes show it again.
+  if (!done && record_) {
+    *record_ = before;
+    dirty_ = wasDirty;
+    ReportErrors(QStringLiteral("Le climat n'a pu être affiché."), [this] { ShowRecord(); });
+  }
 }
 
 void ctlClimate::OnMethodChosen(int index) {

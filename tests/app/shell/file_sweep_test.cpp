@@ -735,6 +735,14 @@ std::vector<FileCase> WrittenCases(const QByteArray& saved) {
   return cases;
 }
 
+/// Whether the message `m` names `name` as a word of its own, whatever the case.
+bool Names(const QString& m, const QString& name) {
+  const QRegularExpression word(QStringLiteral("(?<![\\w])") + QRegularExpression::escape(name) +
+                                    QStringLiteral("(?![\\w])"),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+  return word.match(m).hasMatch();
+}
+
 // ---- The suite ---------------------------------------------------------------------------------
 
 struct Shard {
@@ -828,9 +836,10 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     messages_.Clear();
     std::unique_ptr<frmProject> window = Open(file);
     // A refusal, or a word on opening, names what it is about, and the material of a
-    // material row.
+    // material row: as a word of its own ("H" is not named by "Couche", nor "ng" by
+    // "changé").
     for (const QString& m : messages_.Texts())
-      for (const QString& name : named) EXPECT_TRUE(m.contains(name, Qt::CaseInsensitive)) << m.toStdString();
+      for (const QString& name : named) EXPECT_TRUE(Names(m, name)) << name.toStdString() << " in: " << m.toStdString();
     if (!window) {
       EXPECT_TRUE(opening == Opening::Either || opening == Opening::NotAsItIs) << "refused: " << Said().toStdString();
       EXPECT_EQ(messages_.Texts().size(), 1) << "refused in: " << Said().toStdString();

@@ -1,25 +1,27 @@
-// The material parameter editor walked as a user can walk it: from each delivered
-// material, two edits of a row, each of a column and of a partner column (one its rule
-// names, or one whose rule names it), each at the bounds its rule gives on the row as it
-// then stands and between them, in both orders. Whatever the editor accepts must make a
-// project that opens again: saved, then opened (with a word where the opening brings a
-// value within its rule), then saved again, it opens without a word and saves the same
-// bytes.
+// The material parameter editor walked as a user can walk it, from each delivered
+// material: each column of the rule table edited at each value it offers (the bounds its
+// rule gives on the row as it then stands, the values between, an empty cell where a row
+// may have one), and each pair of partner columns (a column and one its rule names)
+// edited one after the other at those values, in both orders. Whatever the editor
+// accepts must make a project that opens again: saved, it opens (with a word only where
+// the opening brings a value within its rule) and saves what it was saved from, or, after
+// such a word, a file that opens again without one and saves the same bytes.
 //
 // The rules are this test's own transcription of the editor's rule table: where a rule
-// takes its bounds, and which rows may leave a cell empty. The walk itself asks the
-// editor's own decision (the one its cell delegate takes) for each edit; the rows it ends
-// on are then grouped by what the program's rules make of each of their cells, and one
-// row of each group is typed into the editor of a real project, saved and opened again.
-// Each material is a shard of its own.
+// takes its bounds, and which rows may leave a cell empty. The walk asks the editor's own
+// decision (the one its cell delegate takes) for each edit; of the rows it ends on, one
+// for each change of what the program's rules make of their cells is typed into the
+// parameter editor of a real project on the material, saved and opened again, and so is
+// one row per material with every column edited, each column's way from the grid to the
+// layers. Then the files earlier editors wrote, which held each cell to its own rule only:
+// they open, the row brought within its rules with a word; a row no editor writes is
+// refused.
 
 #include <QApplication>
 #include <QDomDocument>
 #include <QDomNodeList>
 #include <QFile>
 #include <QLocale>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 

@@ -304,6 +304,35 @@ TEST_F(ClimatePanel, EachEditWritesItsMemberMarksThePanelAndRaisesItsSignal) {
   }
 }
 
+// A value typed that the climate cannot be computed with (a freezing n-factor that takes
+// the surface's index where no sine fits it) is not kept: the record, the boxes and the
+// modified flag are as they were, the user is told why, and the project saves and opens
+// again as before.
+TEST_F(ClimatePanel, AValueTheClimateCannotBeComputedWithIsRefusedAndTheRecordIsAsItWas) {
+  WriteIni("[NIVEAU EXPERTISE]\nN_n=4\n");
+  for (const char* typed : {"0", "-1", "5"}) {
+    SCOPED_TRACE(typed);
+    ctlClimate& panel = Loaded("[Climat]\nIGn=1100\nTma=3\nLatitude=48\n");
+    QTest::mouseClick(panel.cmdSurface, Qt::LeftButton);
+    const Clivane::ClimateData before = *panel.CLMData();
+    messages_.clear();
+    Type(panel.nmbNg, typed);
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_TRUE(messages_.back().text.startsWith(QStringLiteral("La valeur n'a pu être appliquée au climat.")));
+    EXPECT_EQ(panel.CLMData()->ng(), before.ng());
+    EXPECT_EQ(panel.CLMData()->IGS(), before.IGS());
+    EXPECT_EQ(Number(panel.nmbNg), static_cast<double>(before.ng()));
+    EXPECT_FALSE(panel.IsDirty());
+    EXPECT_TRUE(events_.empty());
+    messages_.clear();
+    const std::optional<QDomDocument> saved = panel.XMLSave();
+    ASSERT_TRUE(saved);
+    ctlClimate& opened = NewPanel();
+    EXPECT_TRUE(opened.XMLLoad(*saved, QStringLiteral("1.0")));
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+  }
+}
+
 // What the calculation notes of a climate (a surface frost period longer than the air's,
 // which the sine model cannot fit) is told once as the user enters it, not at each
 // calculation of the same climate, nor when a project holding it opens.
