@@ -190,10 +190,10 @@ void ProjectSections::BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>
       materialNotes_ << QStringLiteral("Le matériau « %1 » (%2) donne « %3 » = %4, %5 « %6 » = %7 ; la valeur est "
                                        "ramenée à %7.")
                             .arg(row.Value(0, QStringLiteral("Materiau")).toString(), key, b.column,
-                                 shell::FormatMaterialNumber(b.value, QString()),
+                                 UserNumber(b.value),
                                  b.maximum ? QStringLiteral("au-dessus de son maximum")
                                            : QStringLiteral("au-dessous de son minimum"),
-                                 b.bound, shell::FormatMaterialNumber(b.kept, QString()));
+                                 b.bound, UserNumber(b.kept));
     }
   }
 }

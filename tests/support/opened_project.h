@@ -2,11 +2,15 @@
 // An opened project window as the file tests look at it: its module panels, and whether
 // it computes on what its windows show.
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -48,6 +52,21 @@ inline ctlClimate* Climate(const frmProject& w) {
 }
 inline ctlObjectives* Goals(const frmProject& w) {
   return dynamic_cast<ctlObjectives*>(Widgets(w.ctlProject1).ctlObjectives1);
+}
+
+/// A project window, number `projectId`, on the file `file` as the program opens it; none
+/// when it does not open. No event loop runs in the tests that open files by the hundred:
+/// what the window posted for the loop (its layouts, above all) would wait till the window
+/// goes, each of its hundreds of objects then searching the whole queue for its own.
+/// Dropped in one pass, it costs nothing: the loop never runs it either way.
+inline std::unique_ptr<frmProject> OpenWithoutLoop(const QString& file, std::int32_t projectId) {
+  auto w = std::make_unique<frmProject>();
+  w->setProjectId(projectId);
+  w->resize(1200, 800);
+  const bool loaded = w->FileLoad(file);
+  QCoreApplication::removePostedEvents(nullptr);
+  if (!loaded) return nullptr;
+  return w;
 }
 
 /// Every copy a module keeps of its layers' materials is the material's row in the

@@ -147,13 +147,18 @@ class LayerTable : public SettingsFixture {
     });
     previousBeep_ = setBeepHandler([this] { ++beeps_; });
     conn_ = core::OpenDatabase(dbtest::MakeDatabase(dbDir_, kMaterials));
+    StartEditor();
+    Calls().clear();
+  }
+
+  /// A new editor, shown and active, with a new project on the fixture's database.
+  void StartEditor() {
     editor_ = std::make_unique<ctlProject>();
     editor_->resize(editor_->sizeHint());
     editor_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
     QApplication::setActiveWindow(editor_.get());
     ASSERT_TRUE(editor_->ProjectNew(conn_, 7));
-    Calls().clear();
   }
 
   void TearDown() override {
@@ -713,12 +718,7 @@ TEST_F(LayerTable, ANoticeAnsweredInALibraryThatCannotBeWrittenLeavesTheMaterial
     core::CloseDatabase(conn_);
     const test_support::WriteProtected readOnly(protectedPath);
     conn_ = core::OpenDatabase(library);
-    editor_ = std::make_unique<ctlProject>();
-    editor_->resize(editor_->sizeHint());
-    editor_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
-    QApplication::setActiveWindow(editor_.get());
-    ASSERT_TRUE(editor_->ProjectNew(conn_, 7));
+    StartEditor();
     BuildThreeLayers();
     messages_.clear();
 

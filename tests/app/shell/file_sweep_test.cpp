@@ -773,19 +773,7 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
  protected:
   QString Said() const { return messages_.All(); }
 
-  std::unique_ptr<frmProject> Open(const QString& file) {
-    auto w = std::make_unique<frmProject>();
-    w->setProjectId(++windowNumber_);
-    w->resize(1200, 800);
-    const bool loaded = w->FileLoad(file);
-    // No event loop runs here: what the window posted for the loop (its layouts, above
-    // all) would wait till the window goes, each of its hundreds of objects then searching
-    // the whole queue for its own. Dropped in one pass, it costs nothing: the loop never
-    // runs it either way.
-    QCoreApplication::removePostedEvents(nullptr);
-    if (!loaded) return nullptr;
-    return w;
-  }
+  std::unique_ptr<frmProject> Open(const QString& file) { return test_support::OpenWithoutLoop(file, ++windowNumber_); }
 
   /// The worked project's file as the program writes it with the frost simulation off:
   /// its file without the section "Gel2005", opened and saved. Made once, by the first

@@ -392,16 +392,26 @@ int RowFor(const Row& material) {
   return 0;
 }
 
-/// A project window on `file`, or none when it does not open. No event loop runs: what
-/// the window posts for one is dropped at once (see the file sweep).
+/// A project window on `file`, the next window number, or none when it does not open.
 std::unique_ptr<frmProject> Open(const QString& file, int& windowNumber) {
-  auto w = std::make_unique<frmProject>();
-  w->setProjectId(++windowNumber);
-  w->resize(1200, 800);
-  const bool loaded = w->FileLoad(file);
-  QCoreApplication::removePostedEvents(nullptr);
-  if (!loaded) return nullptr;
-  return w;
+  return test_support::OpenWithoutLoop(file, ++windowNumber);
+}
+
+/// The project of window `w`, which the opening of `file` said something of, saved to it
+/// and opened again: without a word, not modified, and saving the same bytes.
+void ExpectSavedOpensAgainAsItIs(std::unique_ptr<frmProject> w, const QString& file,
+                                 test_support::RecordedMessages& messages, int& windowNumber) {
+  messages.Clear();
+  ASSERT_TRUE(w->FileSave()) << messages.All().toStdString();
+  w.reset();
+  const QByteArray first = Bytes(file);
+  std::unique_ptr<frmProject> again = Open(file, windowNumber);
+  ASSERT_TRUE(again) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  EXPECT_FALSE(again->ctlProject1->IsDirty());
+  ASSERT_TRUE(again->FileSave());
+  again.reset();
+  EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";
 }
 
 /// The project `base` with the edits of `walk` typed into the parameter editor, on the row
@@ -444,21 +454,13 @@ void RoundTrip(const Walked& walk, const QByteArray& base, const QString& file, 
   std::unique_ptr<frmProject> reopened = Open(file, windowNumber);
   ASSERT_TRUE(reopened) << "the editor's row does not open: " << messages.All().toStdString();
   for (const QString& m : messages.Texts()) EXPECT_TRUE(m.contains(walk.material)) << m.toStdString();
-  const bool word = !messages.Empty();
-  ASSERT_TRUE(reopened->FileSave());
-  reopened.reset();
-  const QByteArray first = Bytes(file);
-  if (!word) {
-    EXPECT_EQ(FirstDifference(first, saved).toStdString(), "") << "opened, the project is not the one saved";
+  if (!messages.Empty()) {
+    ExpectSavedOpensAgainAsItIs(std::move(reopened), file, messages, windowNumber);
     return;
   }
-  messages.Clear();
-  std::unique_ptr<frmProject> again = Open(file, windowNumber);
-  ASSERT_TRUE(again) << messages.All().toStdString();
-  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
-  ASSERT_TRUE(again->FileSave());
-  again.reset();
-  EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";
+  ASSERT_TRUE(reopened->FileSave());
+  reopened.reset();
+  EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "") << "opened, the project is not the one saved";
 }
 
 // ---- Files an earlier editor wrote ------------------------------------------------------------
@@ -529,17 +531,7 @@ TEST_P(EarlierEditorFiles, OpenWithTheValueBroughtToItsBoundOrAreRefused) {
       EXPECT_EQ(test_support::Frost(*w)->Simulation()->Layer(3).MVsolidesMin(), static_cast<float>(value));
     }
   }
-  messages.Clear();
-  ASSERT_TRUE(w->FileSave());
-  w.reset();
-  const QByteArray first = Bytes(file);
-  std::unique_ptr<frmProject> again = Open(file, windowNumber);
-  ASSERT_TRUE(again) << messages.All().toStdString();
-  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
-  EXPECT_FALSE(again->ctlProject1->IsDirty());
-  ASSERT_TRUE(again->FileSave());
-  again.reset();
-  EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "");
+  ExpectSavedOpensAgainAsItIs(std::move(w), file, messages, windowNumber);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -590,16 +582,7 @@ TEST(EarlierEditorFiles, ATypicalSectionSavedSoOpens) {
   ASSERT_TRUE(w) << messages.All().toStdString();
   ASSERT_EQ(messages.Texts().size(), 1) << messages.All().toStdString();
   EXPECT_TRUE(messages.Texts().front().contains(QStringLiteral("« FMRInitial » = 1,2")));
-  messages.Clear();
-  ASSERT_TRUE(w->FileSave());
-  w.reset();
-  const QByteArray first = Bytes(file);
-  std::unique_ptr<frmProject> again = Open(file, windowNumber);
-  ASSERT_TRUE(again) << messages.All().toStdString();
-  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
-  ASSERT_TRUE(again->FileSave());
-  again.reset();
-  EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "");
+  ExpectSavedOpensAgainAsItIs(std::move(w), file, messages, windowNumber);
 }
 
 /// The shards: the sequences cut into runs, in the materials' order.
