@@ -112,6 +112,8 @@ void frmEditData::setFieldsList(const QString& list) {
   fieldsList_ = stored;
 }
 
+void frmEditData::setRowJudge(shell::MaterialRowJudge judge) { delegate_->setRowJudge(std::move(judge)); }
+
 int frmEditData::ExplanationHeightTwips() const { return MessageLines(message_) * kLineTwips; }
 
 void frmEditData::Load() {

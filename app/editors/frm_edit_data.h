@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "core/storage/database.h"
+#include "editors/material_rules.h"
 
 class QCloseEvent;
 class QPlainTextEdit;
@@ -65,6 +66,10 @@ class frmEditData : public QWidget {
   int ExplanationHeightTwips() const;
 
   shell::MaterialsGridModel* Model() const { return model_; }
+
+  /// How the owner's layers judge a row once a typed value has met its column's rule
+  /// (shell::MaterialEditRefusal): an edit they would not take is refused at its cell.
+  void setRowJudge(shell::MaterialRowJudge judge);
 
   /// The grid; a cell being typed is the project's typing in progress.
   shell::MaterialsGridView* dtgrdMaterials = nullptr;

@@ -45,13 +45,16 @@ bool KeepsLower(double x, double lo) { return lo == -kSingleNoLimit ? x > -base:
 const QString kFourDecimals = QStringLiteral("#0.####");
 const QString kOneDecimal = QStringLiteral("#0.#");
 
-// A bound of a range: a fixed number, or the number held by another column of the row.
+// A bound of a range: a fixed number, or the number held by another column of the row. A
+// fixed bound that is not the rule's own is named by what gives it ("case de la masse
+// volumique sèche").
 struct Bound {
   double value = 0;
   const char* column = nullptr;
+  const char* named = nullptr;
 };
-Bound Fixed(double v) { return Bound{v, nullptr}; }
-Bound Cell(const char* column) { return Bound{0, column}; }
+Bound Fixed(double v, const char* named = nullptr) { return Bound{v, nullptr, named}; }
+Bound Cell(const char* column) { return Bound{0, column, nullptr}; }
 
 bool IsBlank(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return true;
@@ -88,9 +91,14 @@ QString ReasonNumber(double x) {
   return FormatMaterialNumber(x, QString());
 }
 
-// The name of a bound taken from another column, for a reason: " (HInitial)".
-QString FromColumn(const Bound& b) {
-  return b.column == nullptr ? QString() : QStringLiteral(" (") + QString::fromLatin1(b.column) + QStringLiteral(")");
+// What gives a bound, for a reason: " (HInitial)", or the words of a fixed bound that is
+// not the rule's own; an empty cell whose reader takes a value in its place is named so.
+QString FromColumn(const Bound& b, bool defaulted = false) {
+  if (b.named != nullptr) return QStringLiteral(" (") + QString::fromUtf8(b.named) + QStringLiteral(")");
+  if (b.column == nullptr) return QString();
+  if (defaulted)
+    return QStringLiteral(" (valeur que le calcul prend pour %1 vide)").arg(QString::fromLatin1(b.column));
+  return QStringLiteral(" (") + QString::fromLatin1(b.column) + QStringLiteral(")");
 }
 
 // One rule's view of the edit.
@@ -104,6 +112,8 @@ struct Edit {
   const MaterialRowValue* row = nullptr;
   // The columns whose empty cell bounds nothing (no reader takes them); none for a typed value.
   const std::function<bool(const QString&)>* unbounding = nullptr;
+  // The columns whose empty cell the row gives as the value its reader takes instead.
+  const std::function<bool(const QString&)>* defaulted = nullptr;
   // Why the first test that failed on a typed number failed, for the user.
   mutable QString reason;
 
@@ -140,14 +150,21 @@ struct Edit {
       }
     }
     if (!KeepsLower(*number, *a)) {
-      Refuse(QStringLiteral("Valeur refusée : le minimum est ") + ReasonNumber(*a) + FromColumn(lo));
+      Refuse(QStringLiteral("Valeur refusée : le minimum est ") + ReasonNumber(*a) + FromColumn(lo, Defaulted(lo)));
       return false;
     }
     if (!KeepsUpper(*number, *b)) {
-      Refuse(QStringLiteral("Valeur refusée : le maximum est ") + ReasonNumber(*b) + FromColumn(hi));
+      Refuse(QStringLiteral("Valeur refusée : le maximum est ") + ReasonNumber(*b) + FromColumn(hi, Defaulted(hi)));
       return false;
     }
     return true;
+  }
+  // A column whose empty cell bounds nothing (no reader takes it); never for a typed value.
+  bool Unbounding(const char* column) const {
+    return unbounding != nullptr && *unbounding && (*unbounding)(QString::fromLatin1(column));
+  }
+  bool Defaulted(const Bound& b) const {
+    return b.column != nullptr && defaulted != nullptr && *defaulted && (*defaulted)(QString::fromLatin1(b.column));
   }
   bool AnyNumber() const { return In(Fixed(-kSingleNoLimit), Fixed(kSingleNoLimit)); }
   // A number above `floor`, which a calculation cannot take (a divisor, a bound of 0).
@@ -232,14 +249,18 @@ struct RuleEntry {
 };
 
 // The lower and upper columns of a pair whose partner may be empty (MRmin/MRmax,
-// aMin/aMax): with no partner any positive number, else the partner bounds the value.
+// aMin/aMax): with no partner any positive number, else the partner bounds the value. A
+// stored value whose empty partner nothing reads is bounded by it no more than by the
+// layer's own floor of 0.
 bool LowerOfPair(const Edit& e, bool partnerEmpty, const char* partner, double noLimit) {
   if (e.empty) return true;
+  if (partnerEmpty && e.Unbounding(partner)) return e.In(Fixed(0), Fixed(noLimit));
   if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(noLimit));
   return e.In(Fixed(0), Cell(partner));
 }
 bool UpperOfPair(const Edit& e, bool partnerEmpty, const char* partner, double noLimit) {
   if (e.empty) return true;
+  if (partnerEmpty && e.Unbounding(partner)) return e.In(Fixed(0), Fixed(noLimit));
   if (partnerEmpty) return e.In(Fixed(0.0001), Fixed(noLimit));
   return e.In(Cell(partner), Fixed(noLimit));
 }
@@ -253,7 +274,21 @@ bool ConductivityModel(const Edit& e, const char* conductivity) {
     e.Refuse(QStringLiteral("Valeur requise : la simulation du gel calcule la conductivité d'après ce modèle"));
     return false;
   }
-  return e.CellEmpty(conductivity) ? e.In(Fixed(1), Fixed(6)) : e.In(Fixed(0), Fixed(6));
+  if (!e.CellEmpty(conductivity)) return e.In(Fixed(0), Fixed(6));
+  // Model 0 takes the conductivity of the row, which it has not.
+  return e.In(Fixed(1, std::strcmp(conductivity, "Ku") == 0 ? "Ku est vide : le modèle 0 prend sa valeur"
+                                                            : "Kf est vide : le modèle 0 prend sa valeur"),
+              Fixed(6));
+}
+
+// A conductivity the model of the row reads (model 0) must be given.
+bool StoredConductivity(const Edit& e, const char* model) {
+  if (e.In(Fixed(0), Fixed(kSingleNoLimit))) return true;
+  if (!e.empty) return false;
+  if (!e.CellIs(model, 0)) return true;
+  e.Refuse(QStringLiteral("Valeur requise : %1 vaut 0, le modèle qui prend la conductivité inscrite ici")
+               .arg(QString::fromLatin1(model)));
+  return false;
 }
 
 const QHash<QString, RuleEntry>& Rules() {
@@ -277,7 +312,8 @@ const QHash<QString, RuleEntry>& Rules() {
     // not below, or no layer could take the material.
     add("MRmax",
         [](const Edit& e) {
-          if (!e.empty && e.CellEmpty("MRmin")) return e.In(Fixed(kModulusFloorWithoutMin), Fixed(kNoLimit));
+          if (!e.empty && e.CellEmpty("MRmin") && !e.Unbounding("MRmin"))
+            return e.In(Fixed(kModulusFloorWithoutMin, "valeur que le calcul prend pour MRmin vide"), Fixed(kNoLimit));
           return UpperOfPair(e, e.CellEmpty("MRmin"), "MRmin", kNoLimit);
         },
         f4);
@@ -301,7 +337,14 @@ const QHash<QString, RuleEntry>& Rules() {
         f4);
     add("K4", [](const Edit& e) { return e.AnyNumber() || e.empty; }, f4);
     add("Cvalue", [](const Edit& e) { return e.In(Fixed(0.0001), Fixed(kSingleNoLimit)); }, f4);
-    add("aMin", [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("aMax"), "aMax", kSingleNoLimit); }, f4);
+    // Without aMax the design limits the coefficient to the value it takes for it.
+    add("aMin",
+        [](const Edit& e) {
+          if (!e.empty && e.CellEmpty("aMax") && !e.Unbounding("aMax"))
+            return e.In(Fixed(0.0001), Fixed(base::kNoValue, "valeur que le calcul prend pour aMax vide"));
+          return LowerOfPair(e, e.CellEmpty("aMax"), "aMax", kSingleNoLimit);
+        },
+        f4);
     add("aMax", [](const Edit& e) { return UpperOfPair(e, e.CellEmpty("aMin"), "aMin", kSingleNoLimit); }, f4);
     Rule layerConstant = [](const Edit& e) {
       if (e.AnyNumber()) return true;
@@ -328,7 +371,13 @@ const QHash<QString, RuleEntry>& Rules() {
           return false;
         },
         nullptr);
-    add("MVsecInitial", [](const Edit& e) { return e.In(Fixed(0.005), Cell("MVsolidesInitial")); }, f4);
+    // A layer takes its material's dry density into a box that holds no more.
+    add("MVsecInitial",
+        [](const Edit& e) {
+          return e.In(Fixed(0.005), Cell("MVsolidesInitial")) &&
+                 e.In(Fixed(0.005), Fixed(Cryomod::kDryDensityMax, "case de la masse volumique sèche d'une couche"));
+        },
+        f4);
     add("MVsolidesMin", [](const Edit& e) { return e.In(Cell("MVsecInitial"), Cell("MVsolidesInitial")); }, f4);
     add("MVsolidesInitial", [](const Edit& e) { return e.In(Cell("MVsolidesMin"), Cell("MVsolidesMax")); }, f4);
     add("MVsolidesMax", [](const Edit& e) { return e.In(Cell("MVsolidesInitial"), Fixed(25)); }, f4);
@@ -351,13 +400,23 @@ const QHash<QString, RuleEntry>& Rules() {
     add("aSPInitial", [](const Edit& e) { return e.In(Cell("aSPmin"), Cell("aSPmax")); }, f4);
     add("aSPmax", [](const Edit& e) { return e.In(Cell("aSPInitial"), Fixed(25)); }, f4);
     // The simulation refuses a heat capacity of 0.
-    add("Cms", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) && e.Above(0); }, f4);
+    // A layer's heat capacity is a single: at the densest a layer may be, it must stay one.
+    add("Cms",
+        [](const Edit& e) {
+          if (!(e.In(Fixed(0), Fixed(kSingleNoLimit)) && e.Above(0))) return false;
+          if (Cryomod::SolidsHeatCapacityTaken(*e.number)) return true;
+          e.Refuse(QStringLiteral("Valeur refusée : le maximum est ") +
+                   ReasonNumber(base::ShortestDouble(Cryomod::SolidsHeatCapacityMax())) +
+                   QStringLiteral(" (une couche de %1 t/m³ n'aurait plus une capacité calorifique que le calcul "
+                                  "peut tenir)")
+                       .arg(ReasonNumber(Cryomod::kDryDensityMax)));
+          return false;
+        },
+        f4);
     add("OptKu", [](const Edit& e) { return ConductivityModel(e, "Ku"); }, nullptr);
-    add("Ku", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) || (e.empty && !e.CellIs("OptKu", 0)); },
-        f4);
+    add("Ku", [](const Edit& e) { return StoredConductivity(e, "OptKu"); }, f4);
     add("OptKf", [](const Edit& e) { return ConductivityModel(e, "Kf"); }, nullptr);
-    add("Kf", [](const Edit& e) { return e.In(Fixed(0), Fixed(kSingleNoLimit)) || (e.empty && !e.CellIs("OptKf", 0)); },
-        f4);
+    add("Kf", [](const Edit& e) { return StoredConductivity(e, "OptKf"); }, f4);
     add("ksMin", [](const Edit& e) { return e.In(Fixed(0), Cell("ksInitial")); }, f4);
     add("ksInitial", [](const Edit& e) { return e.In(Cell("ksMin"), Cell("ksMax")); }, f4);
     add("ksMax", [](const Edit& e) { return e.In(Cell("ksInitial"), Fixed(25)); }, f4);
@@ -441,7 +500,8 @@ std::optional<QString> MaterialValueRefusal(const QString& column, const QString
 
 std::optional<QString> MaterialStoredValueRefusal(const QString& column, const QVariant& value,
                                                   const MaterialRowValue& row,
-                                                  const std::function<bool(const QString&)>& unbounding) {
+                                                  const std::function<bool(const QString&)>& unbounding,
+                                                  const std::function<bool(const QString&)>& defaulted) {
   const RuleEntry* entry = FindRule(column);
   Rule accepts = StoredRule(column);
   if (accepts == nullptr && entry != nullptr) accepts = entry->accepts;
@@ -455,6 +515,7 @@ std::optional<QString> MaterialStoredValueRefusal(const QString& column, const Q
   e.stored = &value;
   e.row = row ? &row : &none;
   e.unbounding = &unbounding;
+  e.defaulted = &defaulted;
   if (accepts(e)) return std::nullopt;
   if (!e.reason.isEmpty()) return e.reason;
   if (e.empty) return QStringLiteral("Valeur requise");
@@ -462,13 +523,17 @@ std::optional<QString> MaterialStoredValueRefusal(const QString& column, const Q
   return QStringLiteral("Valeur refusée");
 }
 
+bool MaterialColumnHasRule(const QString& column) { return FindRule(column) != nullptr; }
+
 std::optional<QString> MaterialEditRefusal(const QString& column, const QString& text, const QVariant& value,
-                                           const MaterialRowValue& row, const QStringList& columns) {
+                                           const MaterialRowValue& row, const QStringList& columns,
+                                           const MaterialRowJudge& judge) {
   if (std::optional<QString> own = MaterialValueRefusal(column, text, row)) return own;
   // The row as it would stand: the other columns' rules read the new value.
   const MaterialRowValue after = [&](const QString& name) {
     return name.compare(column.trimmed(), Qt::CaseInsensitive) == 0 ? value : row(name);
   };
+  if (judge) return judge(column.trimmed(), row, after);
 
   const QString edited = column.trimmed();
   for (const QString& other : columns) {

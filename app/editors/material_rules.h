@@ -30,15 +30,28 @@ bool MaterialValueAccepted(const QString& column, const QString& text, const Mat
 /// 20, 30 ou 40" ...); nothing when it may.
 std::optional<QString> MaterialValueRefusal(const QString& column, const QString& text, const MaterialRowValue& row);
 
+/// How the layers of a project judge the row of one of its materials edited in column
+/// `column`: why the row `after` could not be what a layer, a calculation or the opening of
+/// the project's file takes, where the row `before` could (each column as the layers read
+/// it, an empty one as the value a reader takes in its place); nothing when it can.
+using MaterialRowJudge = std::function<std::optional<QString>(const QString& column, const MaterialRowValue& before,
+                                                              const MaterialRowValue& after)>;
+
 /// Why `text`, typed into the column `column` of a material row whose columns are
 /// `columns`, may not be stored: the column's own rule (MaterialValueRefusal), then the
-/// rules of the row's other columns. `value` is what the cell would hold (a number, a
-/// text, or a null QVariant for an empty cell). A value that would put another column of
-/// the row outside its rule, which that column keeps now, is refused naming that column
-/// and its value: every rule of a row the grid writes holds together, so that the row
-/// goes on a layer and the project that holds it opens again.
+/// whole row. `value` is what the cell would hold (a number, a text, or a null QVariant
+/// for an empty cell). The row is judged by `judge` when one is given (the layers of the
+/// project whose materials the grid shows); otherwise by the rules of the row's other
+/// columns: a value that would put another column outside its rule, which that column
+/// keeps now, is refused naming that column and its value. Every rule of a row the grid
+/// writes holds together, so that the row goes on a layer and the project that holds it
+/// opens again.
 std::optional<QString> MaterialEditRefusal(const QString& column, const QString& text, const QVariant& value,
-                                           const MaterialRowValue& row, const QStringList& columns);
+                                           const MaterialRowValue& row, const QStringList& columns,
+                                           const MaterialRowJudge& judge = {});
+
+/// Whether the column has a rule in the table above (its name compared without case).
+bool MaterialColumnHasRule(const QString& column);
 
 /// Why the value stored in the column `column` of a material row (a number, a text, or
 /// a null QVariant for an empty cell) breaks the rule a typed value of that column is held
@@ -46,10 +59,13 @@ std::optional<QString> MaterialEditRefusal(const QString& column, const QString&
 /// has no rule. What reaches a layer through another door than the grid (the reference
 /// database, a project file's material rows) is held to the same rule as what is typed.
 /// A bound taken from a column for which `unbounding` is true (a column nothing reads)
-/// bounds nothing while that column is empty.
+/// bounds nothing while that column is empty. A bound taken from a column for which
+/// `defaulted` is true (an empty cell `row` gives as the value its reader takes instead)
+/// is named as that value.
 std::optional<QString> MaterialStoredValueRefusal(const QString& column, const QVariant& value,
                                                   const MaterialRowValue& row,
-                                                  const std::function<bool(const QString&)>& unbounding = {});
+                                                  const std::function<bool(const QString&)>& unbounding = {},
+                                                  const std::function<bool(const QString&)>& defaulted = {});
 
 /// A value of a material row brought to the bound its rule takes from another column.
 struct MaterialValueBroughtWithin {

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -242,10 +243,18 @@ bool MaterialCellDelegate::StoreEditor(QWidget* editor, QAbstractItemModel* mode
   std::optional<QVariant> stored;
   if (grid != nullptr) stored = grid->StoredValueOf(index.column(), text);
   if (!stored) stored = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
-  if (const std::optional<QString> reason = MaterialEditRefusal(column, text, *stored, rowValue, columns)) {
+  if (const std::optional<QString> reason = MaterialEditRefusal(column, text, *stored, rowValue, columns, judge_)) {
     Beep();
-    // Said at the cell, which the editor covered.
-    controls::ShowReason(editor->parentWidget(), *reason, editor->geometry());
+    // Said under the grid, below the cell's column: a reason drawn over the next rows
+    // would take the click meant for one of their cells.
+    QWidget* viewport = editor->parentWidget();
+    QWidget* grid = viewport != nullptr && viewport->parentWidget() != nullptr ? viewport->parentWidget() : viewport;
+    QRect area = grid->rect();
+    if (viewport != nullptr && grid != viewport) {
+      const int left = viewport->mapTo(grid, editor->geometry().topLeft()).x();
+      area.setLeft(std::clamp(left, 0, std::max(0, area.right())));
+    }
+    controls::ShowReason(grid, *reason, area);
     Q_EMIT refused(index, text);
     return false;
   }

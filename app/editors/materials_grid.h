@@ -15,6 +15,7 @@
 
 #include "controls/pending_entry.h"
 #include "core/storage/database.h"
+#include "editors/material_rules.h"
 
 class QLineEdit;
 
@@ -107,10 +108,15 @@ class MaterialCellDelegate : public QStyledItemDelegate {
   /// cell's value now (stored, or unchanged); false when the column's rule refused it
   /// (after the beep and the reason) or it could not be written.
   bool StoreEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const;
+  /// How the rows are judged whole (MaterialEditRefusal); none by default.
+  void setRowJudge(MaterialRowJudge judge) { judge_ = std::move(judge); }
 
  Q_SIGNALS:
   /// A typed value was refused (after the beep).
   void refused(const QModelIndex& index, const QString& text) const;
+
+ private:
+  MaterialRowJudge judge_;
 };
 
 /// A materials grid whose open cell is typing in progress (controls::PendingEntry): a

@@ -436,6 +436,7 @@ void ctlProject::EditMetaData(const QString& strFieldsList, const QString& strTi
   m_frmEditData = editor;
   connect(editor, &frmEditData::FormClose, this, [this] { CloseMaterialEditor(true); });
   connect(editor, &frmEditData::GridChange, this, &ctlProject::OnMaterialEditorGridChange);
+  editor->setRowJudge(MaterialRowJudgement());
   try {
     editor->setFieldsList(strFieldsList);
     // The symbol names the window's placement section: set before the rows.
@@ -451,6 +452,13 @@ void ctlProject::EditMetaData(const QString& strFieldsList, const QString& strTi
     throw;
   }
   editor->show();
+}
+
+shell::MaterialRowJudge ctlProject::MaterialRowJudgement() const {
+  const LayerTable* layers = layers_.get();
+  return [layers](const QString& column, const shell::MaterialRowValue& before, const shell::MaterialRowValue& after) {
+    return layers->MaterialEditRefusal(column, before, after);
+  };
 }
 
 void ctlProject::CloseMaterialEditor(bool closing) {

@@ -23,6 +23,7 @@
 #include "core/storage/database.h"
 #include "core/model/list_refs.h"
 #include "core/model/project_layer.h"
+#include "editors/material_rules.h"
 #include "project/module_panels.h"
 
 class LayerTable;
@@ -153,6 +154,9 @@ class ctlProject : public QWidget, public ModuleHost {
 
   /// The open material parameter editor, or none.
   frmEditData* MaterialEditor() const;
+  /// How the project's layers judge a row of its materials edited in the parameter
+  /// editor (LayerTable::MaterialEditRefusal), which the editor asks of every typed value.
+  shell::MaterialRowJudge MaterialRowJudgement() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

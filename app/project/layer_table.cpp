@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -647,11 +648,18 @@ QString RuleOfReason(QString reason) {
 }  // namespace
 
 void LayerTable::RequireUsableMaterial(const core::RowSet& rs) {
-  const auto refuse = [&rs](const QString& why) {
-    base::RaiseComponent(core::kErrInvalidLayerParameter, kSource,
-                         QStringLiteral("Le matériau « %1 » (%2) ne peut être mis sur une couche : %3.")
-                             .arg(MaterialName(rs), rs.Value(0, QStringLiteral("Cle")).toString(), why)
-                             .toStdString());
+  const std::vector<MaterialRowFault> faults = MaterialRowFaults(rs, false);
+  if (faults.empty()) return;
+  base::RaiseComponent(core::kErrInvalidLayerParameter, kSource,
+                       QStringLiteral("Le matériau « %1 » (%2) ne peut être mis sur une couche : %3.")
+                           .arg(MaterialName(rs), rs.Value(0, QStringLiteral("Cle")).toString(), faults.front().why)
+                           .toStdString());
+}
+
+std::vector<MaterialRowFault> LayerTable::MaterialRowFaults(const core::RowSet& rs, bool everyRule) const {
+  std::vector<MaterialRowFault> faults;
+  const auto fault = [&faults](QString column, QString why, QString rule = QString()) {
+    faults.push_back({std::move(column), std::move(why), std::move(rule)});
   };
   // Every column that the table and the three modules read to make a layer of the
   // material, whether a module is activated or not: a layer never holds a material that a
@@ -680,79 +688,191 @@ void LayerTable::RequireUsableMaterial(const core::RowSet& rs) {
       }
     }
   }
+  const std::size_t readCount = columns.size();
+  // The columns no reader takes, held to their rules all the same where asked: the
+  // parameter editor keeps every rule of a row, so that the row opens again as it was
+  // saved, whatever a method's code later makes of it.
+  std::vector<QByteArray> unreadNames;
+  if (everyRule) {
+    const QStringList all = rs.Columns();
+    unreadNames.reserve(static_cast<std::size_t>(all.size()));
+    for (int place = 0; place < all.size(); ++place) {
+      if (!shell::MaterialColumnHasRule(all[place]) ||
+          std::find(places.begin(), places.end(), place) != places.end())
+        continue;
+      unreadNames.push_back(all[place].toLatin1());
+    }
+    for (const QByteArray& name : unreadNames) {
+      columns.push_back({name.constData(), MaterialColumn::IfEmpty::Unused});
+      places.push_back(rs.FieldIndex(QString::fromLatin1(name)));
+    }
+  }
   // Each column's name and value, for the rules below, which ask for the row's other
   // columns again and again.
   std::vector<QString> names;
   std::vector<QVariant> values;
   names.reserve(columns.size());
   values.reserve(columns.size());
-  const auto find = [&names](const QString& name) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i].size() == name.size() && names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-    return names.size();
+  // Each name's place, found without regard to case: the rules spell some names apart
+  // from the table ("MRmax", "MRMax").
+  QHash<QString, std::size_t> placeOf;
+  placeOf.reserve(static_cast<qsizetype>(columns.size()));
+  const auto find = [&names, &placeOf](const QString& name) {
+    const auto exact = placeOf.constFind(name);
+    if (exact != placeOf.constEnd()) return *exact;
+    return placeOf.value(name.toLower(), names.size());
   };
 
   // Each column holds what its readers take: a value where one is needed, a number in a
   // number column, one a single holds where a layer keeps it so.
+  std::vector<bool> numbers(columns.size(), false);
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const MaterialColumn& c = columns[i];
     const QString name = QString::fromLatin1(c.name);
-    if (places[i] < 0) refuse(QStringLiteral("la table des matériaux n'a pas de colonne %1").arg(name));
     names.push_back(name);
+    placeOf.insert(name, i);
+    placeOf.insert(name.toLower(), i);
+    if (places[i] < 0) {
+      values.emplace_back();
+      fault(name, QStringLiteral("la table des matériaux n'a pas de colonne %1").arg(name));
+      continue;
+    }
     values.push_back(rs.Value(0, places[i]));
     const QVariant& value = values.back();
     if (HasNoValue(value)) {
       if (c.ifEmpty == MaterialColumn::IfEmpty::Refused) {
-        if (c.readFor == nullptr) refuse(QStringLiteral("il n'a pas de valeur pour %1").arg(name));
-        const QString why = QString::fromLatin1(c.readFor);
-        refuse(QStringLiteral("il n'a pas de valeur pour %1, qu'il lui faut puisque sa colonne %2 vaut %3")
-                   .arg(name, why, ShownValue(rs.Value(0, why))));
+        if (c.readFor == nullptr) {
+          fault(name, QStringLiteral("il n'a pas de valeur pour %1").arg(name));
+        } else {
+          const QString why = QString::fromLatin1(c.readFor);
+          fault(name, QStringLiteral("il n'a pas de valeur pour %1, qu'il lui faut puisque sa colonne %2 vaut %3")
+                          .arg(name, why, ShownValue(rs.Value(0, why))));
+        }
       }
       continue;
     }
     if (!c.number) continue;
     bool ok = false;
     const double x = value.toDouble(&ok);
-    if (!ok || !std::isfinite(x))
-      refuse(QStringLiteral("sa colonne %1 vaut « %2 », qui n'est pas un nombre").arg(name, value.toString()));
+    if (!ok || !std::isfinite(x)) {
+      fault(name, QStringLiteral("sa colonne %1 vaut « %2 », qui n'est pas un nombre").arg(name, value.toString()));
+      continue;
+    }
+    numbers[i] = true;
   }
 
   // The unit cost a layer takes is written to the project file, whose reading holds it to
   // the cost grids' range: beyond, the project would save a file it cannot open.
   const double cost = rs.Value(0, QStringLiteral("CoutUnitaire")).toDouble();
   if (!(cost >= 0.0 && cost <= modCosts::kUnitCostMax))
-    refuse(QStringLiteral("son coût unitaire (CoutUnitaire) de %1 est hors des limites permises, de 0 à %2")
-               .arg(controls::ReasonNumber(cost), controls::ReasonNumber(modCosts::kUnitCostMax)));
+    fault(QStringLiteral("CoutUnitaire"),
+          QStringLiteral("son coût unitaire (CoutUnitaire) de %1 est hors des limites permises, de 0 à %2")
+              .arg(controls::ReasonNumber(cost), controls::ReasonNumber(modCosts::kUnitCostMax)));
   // So is the dry density a layer takes, held to the frost simulation's box, which shows it.
   const double density = rs.Value(0, QStringLiteral("MVsecInitial")).toDouble();
   if (!(density >= Cryomod::kDryDensityMin && density <= Cryomod::kDryDensityMax))
-    refuse(QStringLiteral("sa masse volumique sèche (MVsecInitial) de %1 est hors des limites permises, de %2 à %3 "
-                          "t/m³")
-               .arg(controls::ReasonNumber(density), controls::ReasonNumber(Cryomod::kDryDensityMin),
-                    controls::ReasonNumber(Cryomod::kDryDensityMax)));
+    fault(QStringLiteral("MVsecInitial"),
+          QStringLiteral("sa masse volumique sèche (MVsecInitial) de %1 est hors des limites permises, de %2 à %3 "
+                         "t/m³")
+              .arg(controls::ReasonNumber(density), controls::ReasonNumber(Cryomod::kDryDensityMin),
+                   controls::ReasonNumber(Cryomod::kDryDensityMax)));
+  // A module that could not compute with the material: named by the module, the row as a
+  // whole at fault.
   for (ModulePanel* panel : {ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1}) {
     if (panel == nullptr) continue;
-    if (const std::optional<QString> why = panel->MaterialRefusal(rs)) refuse(*why);
+    if (const std::optional<QString> why = panel->MaterialRefusal(rs)) fault(QString(), *why);
   }
+  if (!faults.empty() && !everyRule) return faults;
 
   // Then each value is held to the rule of its column in the material parameter grid, the
   // row's other columns as the modules read them (an empty one that a module gives a
   // default is that default).
+  const std::function<bool(const QString&)> defaulted = [&](const QString& name) {
+    const std::size_t i = find(name);
+    return i < readCount && HasNoValue(values[i]) && columns[i].ifEmpty == MaterialColumn::IfEmpty::Default;
+  };
   const shell::MaterialRowValue row = [&](const QString& name) -> QVariant {
     const std::size_t i = find(name);
     if (i == names.size()) return rs.FieldExists(name) ? rs.Value(0, name) : QVariant();
-    if (HasNoValue(values[i]) && columns[i].ifEmpty == MaterialColumn::IfEmpty::Default) return columns[i].whenEmpty;
+    if (defaulted(name)) return columns[i].whenEmpty;
     return values[i];
   };
   // A column that none of them reads bounds nothing while it is empty.
-  const auto unread = [&find, &names](const QString& name) { return find(name) == names.size(); };
+  const std::function<bool(const QString&)> unread = [&find, readCount](const QString& name) { return find(name) >= readCount; };
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const QVariant& value = values[i];
     // A cost unit of its own costs nothing (the layer's cost is 0): it is no number to hold.
-    if (HasNoValue(value) || !columns[i].number) continue;
-    if (const std::optional<QString> why = shell::MaterialStoredValueRefusal(names[i], value, row, unread))
-      refuse(QStringLiteral("sa colonne %1 vaut %2 : %3").arg(names[i], ShownValue(value), RuleOfReason(*why)));
+    if (!numbers[i]) continue;
+    const QVariant& value = values[i];
+    if (const std::optional<QString> why = shell::MaterialStoredValueRefusal(names[i], value, row, unread, defaulted))
+      fault(names[i], QStringLiteral("sa colonne %1 vaut %2 : %3").arg(names[i], ShownValue(value), RuleOfReason(*why)),
+            *why);
   }
+  return faults;
+}
+
+std::optional<QString> LayerTable::MaterialEditRefusal(const QString& column, const shell::MaterialRowValue& before,
+                                                       const shell::MaterialRowValue& after) const {
+  // The rows as detached sets of the working table's columns, as the layers read them.
+  if (materialColumns_.isEmpty())
+    materialColumns_ = core::TableColumns(conn_, core::WorkingTableName(QStringLiteral("Materiaux"), n_));
+  const auto rowOf = [this](const shell::MaterialRowValue& cells) {
+    core::RowSet rs(materialColumns_);
+    QVariantList values;
+    values.reserve(materialColumns_.size());
+    for (const QString& name : materialColumns_) values << cells(name);
+    rs.AppendRow(values);
+    return rs;
+  };
+  const std::vector<MaterialRowFault> will = MaterialRowFaults(rowOf(after), true);
+  // A fault the row had already (a row from elsewhere) does not stop the edit of another
+  // column: only what this edit would break.
+  const std::vector<MaterialRowFault> was = will.empty() ? std::vector<MaterialRowFault>() : MaterialRowFaults(rowOf(before), true);
+  const auto had = [&was](const MaterialRowFault& f) {
+    return std::any_of(was.begin(), was.end(), [&f](const MaterialRowFault& w) {
+      return w.column.compare(f.column, Qt::CaseInsensitive) == 0 && (!f.column.isEmpty() || w.why == f.why);
+    });
+  };
+  for (const MaterialRowFault& f : will) {
+    const bool own = f.column.compare(column, Qt::CaseInsensitive) == 0;
+    if (!own && had(f)) continue;
+    if (f.rule.isEmpty())
+      return QStringLiteral("Valeur refusée : le matériau ne pourrait plus être mis sur une couche : ") + f.why;
+    if (own) return f.rule;
+    const QVariant held = after(f.column);
+    return QStringLiteral("Valeur refusée : la colonne %1 de cette ligne (%2) ne serait plus admise : %3")
+        .arg(f.column, HasNoValue(held) ? QStringLiteral("vide") : ShownValue(held), RuleOfReason(f.rule));
+  }
+  if (!will.empty() || !project_) return std::nullopt;
+
+  // Then the modules compute with the material's layers as the edit would make them, each
+  // as thick as the row allows: a thickness the layer's box takes later must not give a
+  // project that cannot be calculated, saved or opened again.
+  const core::RowSet rs = rowOf(after);
+  const QString key = rs.Value(0, QStringLiteral("Cle")).toString();
+  const float thickest = MaterialNumber(rs, "HMax");
+  std::vector<std::pair<std::int16_t, LayerValues>> layers;
+  for (std::int16_t k = 1; k <= project_->NbLayers() && k < static_cast<std::int16_t>(layerMap_.size()); ++k) {
+    const ProjectLayer& layer = project_->Layer(k);
+    const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(k)];
+    if (!row || layer.Material().compare(key, Qt::CaseInsensitive) != 0) continue;
+    layers.emplace_back(*row, LayerValues{thickest, MaterialNumber(rs, "Poisson"), layer.MVsec(), layer.FrEau()});
+    // The layer's cost at that thickness is a single too.
+    try {
+      modCosts::LayerCost(thickest, MaterialNumber(rs, "CoutUnitaire"), MaterialText(rs, "UnitesCout"),
+                          layer.MVsec(), layer.CostFactor());
+    } catch (const base::Error& e) {
+      return QStringLiteral("Valeur refusée : le coût d'une couche de ce matériau aussi épaisse que son HMax (%1 mm) "
+                            "ne pourrait être calculé : %2")
+          .arg(controls::ReasonNumber(static_cast<double>(thickest)), ErrorDescriptionText(e));
+    }
+  }
+  if (layers.empty()) return std::nullopt;
+  for (ModulePanel* panel : {ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1}) {
+    if (panel == nullptr) continue;
+    if (const std::optional<QString> why = panel->MaterialTrial(rs, layers))
+      return QStringLiteral("Valeur refusée : ") + *why;
+  }
+  return std::nullopt;
 }
 
 void LayerTable::ApplyMaterial(std::int16_t row, const QString& key) {
@@ -1146,7 +1266,7 @@ void LayerTable::UpdateMaterialField(const QString& material, const QString& fie
     const ProjectLayer& layer = project_->Layer(key);
     const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
     if (!row || layer.Material().compare(material, Qt::CaseInsensitive) != 0) continue;
-    coded->LayerAdd(*row, rs, LayerValues{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()});
+    coded->LayerMadeAgain(*row, rs, LayerValues{layer.H(), layer.Poisson(), layer.MVsec(), layer.FrEau()});
   }
 }
 
@@ -1170,6 +1290,10 @@ void LayerTable::UpdateLayersOfMaterial(const QString& material, const QString& 
       layer.setHmin(v);
     } else if (is("Hincrement")) {
       box->setMediumIncrement(rs.Value(0, QStringLiteral("Hincrement")));
+    } else if (is("Poisson")) {
+      // The design's layer takes the material's new ratio too: the structure keeps the
+      // same, which the project file compares.
+      layer.setPoisson(MaterialNumber(rs, "Poisson"));
     } else if (is("CoutUnitaire")) {
       layer.setCostPerUnit(MaterialNumber(rs, "CoutUnitaire"));
     } else if (is("UnitesCout")) {

@@ -18,6 +18,7 @@
 #include "core/storage/database.h"
 #include "core/model/list_refs.h"
 #include "core/model/project_layer.h"
+#include "editors/material_rules.h"
 
 class MaterialList;
 class ModulePanel;
@@ -29,6 +30,18 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class UpDownNumBox;
+
+/// A reason a material's row may not go on a layer.
+struct MaterialRowFault {
+  /// The column at fault, as the row names it; empty for the row as a whole (a module that
+  /// could not compute with it).
+  QString column;
+  /// Why, as the end of the sentence « Le matériau … ne peut être mis sur une couche : ».
+  QString why;
+  /// The rule of the column in the material parameter grid that its value breaks
+  /// ("Valeur refusée : le maximum est 3,5 (ksMax)"); empty for another fault.
+  QString rule;
+};
 
 /// A single as the user's locale writes it: up to 7 significant digits, the locale's
 /// decimal separator ("241,5" in French).
@@ -93,6 +106,18 @@ class LayerTable : public QObject {
   /// in a list, the materials restored from the database, the materials of a project file
   /// as it opens.
   void RequireUsableMaterial(const core::RowSet& rs);
+  /// Why the material of `rs` (its one row) may not go on a layer, each fault apart, in
+  /// the words RequireUsableMaterial gives the first; none when it may. With `everyRule`,
+  /// the columns that no reader takes are held to their rules in the material parameter
+  /// grid too, and every fault is given (without, the rules of the columns are asked only
+  /// of a row without another fault).
+  std::vector<MaterialRowFault> MaterialRowFaults(const core::RowSet& rs, bool everyRule) const;
+  /// Why the material parameter editor may not take an edit of column `column` that turns
+  /// the material's row `before` into `after` (shell::MaterialRowJudge): a fault of the
+  /// row, every rule of it kept, that the edit would bring (one the row had already, in
+  /// another column, does not stop it), in French for the cell; nothing when it may.
+  std::optional<QString> MaterialEditRefusal(const QString& column, const shell::MaterialRowValue& before,
+                                             const shell::MaterialRowValue& after) const;
   /// LayerAdd of every layer of the structure, in key order, on `panel`.
   void PushLayers(ModulePanel* panel);
 
@@ -218,6 +243,8 @@ class LayerTable : public QObject {
   QPushButton* cmdRestore = nullptr;
 
   core::Connection conn_;
+  /// The working materials table's columns, once asked (the editor's rows are judged on them).
+  mutable QStringList materialColumns_;
   std::int32_t n_ = 0;
   std::unique_ptr<Project> project_;
   /// Row of the layer table (1 to 8) → layer key, and layer key (1 to 8) → row; element

@@ -58,9 +58,18 @@ SoughtThickness AASHTOPanel::SeekLayerThickness(std::int16_t index, float H, flo
 
 std::optional<QString> ModulePanel::MaterialRefusal(const core::RowSet&) { return std::nullopt; }
 
+void ModulePanel::LayerMadeAgain(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {
+  LayerAdd(index, rsLayers, values);
+}
+
 std::vector<MaterialColumn> ModulePanel::MaterialColumns(const core::RowSet&) { return {}; }
 
 std::optional<double> ModulePanel::MaterialCopy(std::int16_t, const QString&) const { return std::nullopt; }
+
+std::optional<QString> ModulePanel::MaterialTrial(const core::RowSet&,
+                                                  const std::vector<std::pair<std::int16_t, LayerValues>>&) {
+  return std::nullopt;
+}
 
 QString RowLayer(std::int16_t row) {
   return row == 8 ? QStringLiteral("le sol de support") : QStringLiteral("la couche %1").arg(row);

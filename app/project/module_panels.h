@@ -306,11 +306,23 @@ class ModulePanel : public ProjectPanel {
   /// the row holds no layer of the module or the module keeps no such copy. The default
   /// keeps none.
   virtual std::optional<double> MaterialCopy(std::int16_t row, const QString& column) const;
+  /// Why the module could not compute once the layers of table rows `layers` (each with
+  /// its values) were made from the material of `rsLayers` (its one row, as the parameter
+  /// editor would leave it), tried on a copy of its calculation with the other layers as
+  /// they are; nothing when it could, or while not activated. The panel and its layers
+  /// stay as they are. The default tries nothing.
+  virtual std::optional<QString> MaterialTrial(const core::RowSet& rsLayers,
+                                               const std::vector<std::pair<std::int16_t, LayerValues>>& layers);
 
   /// While activated, the layer of table row `index` is replaced by one built from
   /// `rsLayers` (the read-only one-row set of the material in Materiaux<n>) and
   /// `values`; recalculates when focused. Nothing happens while not activated.
   virtual void LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) = 0;
+  /// The layer of table row `index` made again from its material's row after the code by
+  /// which the module takes the material in or leaves it out was edited: as LayerAdd,
+  /// except that what the user gave the layer itself (a value the project file keeps for
+  /// the layer) stays as the layer held it. The default is LayerAdd.
+  virtual void LayerMadeAgain(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values);
   /// Removes the layer of that row, then recalculates when focused; nothing for a row
   /// without a layer or while not activated.
   virtual void LayerDelete(std::int16_t index) = 0;

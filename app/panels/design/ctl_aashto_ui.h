@@ -82,7 +82,14 @@ class ctlAASHTOui : public AASHTOPanel {
   /// it takes for the empty cells.
   std::vector<MaterialColumn> MaterialColumns(const core::RowSet& rsLayers) override;
   std::optional<double> MaterialCopy(std::int16_t row, const QString& column) const override;
+  /// The design made again on a copy with the layers of the material, under the
+  /// objectives that give the largest allowable traffic, so that no objectives chosen
+  /// later make it one the design cannot compute.
+  std::optional<QString> MaterialTrial(const core::RowSet& rsLayers,
+                                       const std::vector<std::pair<std::int16_t, LayerValues>>& layers) override;
   void LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) override;
+  /// Keeps the modulus factor FMR the row's layer held (within its box's limits).
+  void LayerMadeAgain(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) override;
   void LayerDelete(std::int16_t index) override;
   void UpdateLayersFromDB(const QString& strMaterial, const QString& strFieldName,
                           const core::RowSet& rsLayers) override;

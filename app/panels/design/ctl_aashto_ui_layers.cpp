@@ -4,11 +4,14 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/error.h"
 #include "base/rounding.h"
 #include "base/single.h"
+#include "controls/display_format.h"
 #include "controls/panel_kit.h"
 #include "controls/tagged_number.h"
 #include "core/model/error_numbers.h"
@@ -101,7 +104,8 @@ std::optional<QString> ctlAASHTOui::MaterialRefusal(const core::RowSet& rsLayers
   };
   const std::optional<double> code = number("AASHTO1993");
   const std::optional<double> model = number("Modele");
-  if (!code || *code == 0 || model != static_cast<double>(Flexura::mrmBB)) return std::nullopt;
+  if (!code || std::nearbyint(*code) == 0) return std::nullopt;
+  if (model != static_cast<double>(Flexura::mrmBB)) return std::nullopt;
   // A Null coefficient is 0, as the layer takes it.
   const float k1 = base::CSng(number("K1").value_or(0.0));
   const float k2 = base::CSng(number("K2").value_or(0.0));
@@ -161,6 +165,27 @@ std::optional<double> ctlAASHTOui::MaterialCopy(std::int16_t row, const QString&
   return aashto::LayerCopyOfColumn(aashto_->Layer(*key), column);
 }
 
+namespace {
+
+// The layer of a material record under `key` of `design`, as LayerAdd makes it: the
+// record's columns (a Null taking the column's default), the factor `fmr`, the host's
+// values. A value the object refuses raises its error, and no layer is inserted.
+void InsertMaterialLayer(Flexura::AASHTO& design, std::int16_t key, const core::RowSet& rsLayers,
+                         const MaterialRecord& rec, const QString& material, float fmr, const LayerValues& values) {
+  const std::int32_t code = base::CLng(rec.Number(QStringLiteral("AASHTO1993")));
+  design.LayerInsert(key, material.toStdString(), rec.Single("aMax", kNoCoefficientLimit), rec.Single("aMin", 0),
+                     rec.Single("Cvalue"), fmr, values.H, rec.Single("FAS", 1), rec.Single("K0"), rec.Single("K1", 0),
+                     rec.Single("K2", 0), rec.Single("K3", 0), rec.Single("K4", 0), rec.Single("Ka", 0),
+                     rec.Single("Kb", 0), rec.Single("m"),
+                     static_cast<Flexura::MRModeleEnum>(base::CLng(rec.Number(QStringLiteral("Modele")))),
+                     rec.Number(QStringLiteral("MRMax"), kNoModulusLimit), rec.Number(QStringLiteral("MRMin"), 1.0),
+                     values.Poisson, values.MVsec, values.FrEau, rec.Single("PrEffective"), 0.0f,
+                     static_cast<Flexura::FlexuraMaterialCodeEnum>(code));
+  (void)rsLayers;
+}
+
+}  // namespace
+
 void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {
   if (!aashto_) return;
   if (index < 1 || index > kRows) base::RaisePlatform(base::errSubscript, kSource);
@@ -187,15 +212,7 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
       // Limits the spinner cannot hold refuse the material before the object takes it.
       controls::ToNumericType(fmrMin, udnFMR[index]->NumericDataType());
       controls::ToNumericType(fmrMax, udnFMR[index]->NumericDataType());
-      const std::int16_t key = rows_.KeyFor(index);
-      aashto_->LayerInsert(key, material.toStdString(), rec.Single("aMax", kNoCoefficientLimit), rec.Single("aMin", 0),
-                           rec.Single("Cvalue"), fmrInitial, values.H, rec.Single("FAS", 1), rec.Single("K0"),
-                           rec.Single("K1", 0), rec.Single("K2", 0), rec.Single("K3", 0), rec.Single("K4", 0),
-                           rec.Single("Ka", 0), rec.Single("Kb", 0), rec.Single("m"),
-                           static_cast<Flexura::MRModeleEnum>(base::CLng(rec.Number(QStringLiteral("Modele")))),
-                           rec.Number(QStringLiteral("MRMax"), kNoModulusLimit),
-                           rec.Number(QStringLiteral("MRMin"), 1.0), values.Poisson, values.MVsec, values.FrEau,
-                           rec.Single("PrEffective"), 0.0f, static_cast<Flexura::FlexuraMaterialCodeEnum>(code));
+      InsertMaterialLayer(*aashto_, rows_.KeyFor(index), rsLayers, rec, material, fmrInitial, values);
       // Only a layer the object took has a key.
       rows_.Assign(index);
       if (resultsEnabled_) EnableRow(index, true);
@@ -213,6 +230,76 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
                 MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("AASHTO"));
   }
   UpdateSoilNoteVisibility();
+  CalculateWhenFocused();
+}
+
+std::optional<QString> ctlAASHTOui::MaterialTrial(const core::RowSet& rsLayers,
+                                                  const std::vector<std::pair<std::int16_t, LayerValues>>& layers) {
+  if (!aashto_ || layers.empty()) return std::nullopt;
+  const QVariant cle = rsLayers.Value(0, QStringLiteral("Cle"));
+  const QString material = HasNoValue(cle) ? QString() : cle.toString();
+  std::unique_ptr<Flexura::AASHTO> design = aashto_->Copy();
+  RowKeyMap rows = rows_;
+  try {
+    const MaterialRecord rec(rsLayers, material);
+    const std::int32_t code = base::CLng(rec.Number(QStringLiteral("AASHTO1993")));
+    for (const auto& [row, values] : layers) {
+      if (row < 1 || row > kRows) continue;
+      // The factor is the layer's own, within the material's limits.
+      std::optional<float> held;
+      if (const std::optional<std::int16_t> key = rows.Key(row)) {
+        held = design->Layer(*key).FMR();
+        design->LayerDelete(*key);
+      }
+      rows.Remove(row);
+      if (code == 0) {
+        rows.SetNull(row);
+        continue;
+      }
+      const float low = base::CSng(rec.Limit("FMRMin", aashto::Rule("FMR").min));
+      const float high = base::CSng(rec.Limit("FMRMax", aashto::Rule("FMR").max));
+      float fmr = held.value_or(rec.Single("FMRInitial"));
+      fmr = fmr < low ? low : fmr > high ? high : fmr;
+      InsertMaterialLayer(*design, rows.KeyFor(row), rsLayers, rec, material, fmr, values);
+      rows.Assign(row);
+    }
+    // Whatever objectives the project takes later: those that give the largest allowable
+    // traffic (no reliability margin, the largest serviceability loss) and a traffic.
+    design->setR(0.5);
+    design->setSo(0.0);
+    design->setDPSI(5.0);
+    if (!design->HasDesignTraffic()) design->setECAS(1.0);
+    design->Calculate();
+  } catch (const std::exception& e) {
+    return QStringLiteral("le calcul AASHTO ne pourrait se faire avec %1 de ce matériau aussi épaisse que son HMax "
+                          "(%2 mm) : %3")
+        .arg(layers.size() > 1 ? QStringLiteral("les couches") : QStringLiteral("la couche"),
+             controls::ReasonNumber(static_cast<double>(layers.front().second.H)), ErrorDescriptionText(e));
+  }
+  return std::nullopt;
+}
+
+void ctlAASHTOui::LayerMadeAgain(std::int16_t index, const core::RowSet& rsLayers, const LayerValues& values) {
+  // The factor is the user's, typed into the row's box: the project file keeps it for the
+  // layer, which the method's new code makes again.
+  std::optional<float> held;
+  if (aashto_ && index >= 1 && index <= kRows)
+    if (const std::optional<std::int16_t> key = rows_.Key(index)) held = aashto_->Layer(*key).FMR();
+  LayerAdd(index, rsLayers, values);
+  if (!held || !aashto_) return;
+  const std::optional<std::int16_t> key = rows_.Key(index);
+  if (!key) return;
+  UpDownNumBox* box = udnFMR[index];
+  const float low = base::CSng(controls::NumberOf(box->Min()).value_or(0.0));
+  const float high = base::CSng(controls::NumberOf(box->Max()).value_or(0.0));
+  const float kept = *held < low ? low : *held > high ? high : *held;
+  Flexura::AASHTOLayer& layer = aashto_->Layer(*key);
+  if (!(kept > 0.0f) || kept == layer.FMR()) return;
+  {
+    FlagScope guard(updating_);
+    layer.setFMR(kept);
+    controls::ShowValue(box, static_cast<double>(kept), controls::ShowAs::Stored);
+  }
   CalculateWhenFocused();
 }
 

@@ -6,7 +6,12 @@
 #include "base/error.h"
 #include "clivane/climate_data.h"
 #include "cryomod/ssr.h"
+#include "layer_formulas.h"
 #include "sim_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Cryomod {
 
@@ -25,6 +30,24 @@ void ApplySimulationDefaults(SSR& ssr) {
   ssr.setUseHeaveInZeff(D::UseHeaveInZeff);
   ssr.setUseDifusivity(D::UseDifusivity);
   ssr.setUseIteration(D::UseIteration);
+}
+
+bool SolidsHeatCapacityTaken(double Cms) {
+  if (!(Cms > 0.0) || !base::FitsSingle(Cms)) return false;
+  // A layer holds at most its own mass of water (FrEau up to 1), frozen or not.
+  const double water = std::max(formulas::kWaterHeat, formulas::kIceHeat);
+  return base::FitsSingle(kDryDensityMax * (static_cast<double>(base::CSng(Cms)) + water));
+}
+
+float SolidsHeatCapacityMax() {
+  static const float largest = [] {
+    float c = static_cast<float>(std::numeric_limits<float>::max() / kDryDensityMax);
+    while (c > 0.0f && !SolidsHeatCapacityTaken(c)) c = std::nextafter(c, 0.0f);
+    while (SolidsHeatCapacityTaken(std::nextafter(c, std::numeric_limits<float>::max())))
+      c = std::nextafter(c, std::numeric_limits<float>::max());
+    return c;
+  }();
+  return largest;
 }
 
 bool FrostStartDatable(const Clivane::ClimateData& climate) {

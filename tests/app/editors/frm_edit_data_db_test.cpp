@@ -207,7 +207,7 @@ TEST_F(UnitCostGrid, OnlyWhatTheCostRulesAcceptReachesTheMasterTable) {
     QApplication::processEvents();  // the reason shows once the edit is over
     const QVariant after = Master(column);
     EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(c.reason));
-    EXPECT_EQ(controls::ReasonWidget(), c.accepted ? nullptr : w->grdMaterialCosts->viewport());
+    EXPECT_EQ(controls::ReasonWidget(), c.accepted ? nullptr : static_cast<QWidget*>(w->grdMaterialCosts));
     if (!c.accepted) {
       EXPECT_EQ(after, before);
     } else if (c.column == 2) {

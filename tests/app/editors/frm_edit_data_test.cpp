@@ -3,6 +3,7 @@
 #include "editors/frm_edit_data.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -490,6 +491,19 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
     {"Modele", "30", "Valeur refusée : la colonne K2 de cette ligne (vide) ne serait plus admise : valeur requise",
      {{"Modele", 20}, {"K2", kEmpty}}},
     {"OptKu", "", "Valeur requise : la simulation du gel calcule la conductivité d'après ce modèle"},
+    // A bound another cell gives, or the value the design takes for it when it is empty,
+    // is named by what gives it.
+    {"OptKu", "0", "Valeur refusée : le minimum est 1 (Ku est vide : le modèle 0 prend sa valeur)", {{"Ku", kEmpty}}},
+    {"Ku", "", "Valeur requise : OptKu vaut 0, le modèle qui prend la conductivité inscrite ici", {{"OptKu", 0}}},
+    {"MRMax", "0,5", "Valeur refusée : le minimum est 1 (valeur que le calcul prend pour MRmin vide)",
+     {{"MRMin", kEmpty}}},
+    {"aMin", "3,4028234E+38", "Valeur refusée : le maximum est 3,402822E+38 (valeur que le calcul prend pour aMax vide)",
+     {{"aMax", kEmpty}}},
+    // A layer's box and what a layer's single holds bound a value the table does not.
+    {"MVsecInitial", "11", "Valeur refusée : le maximum est 10 (case de la masse volumique sèche d'une couche)",
+     {{"MVsolidesMax", 25.0}, {"MVsolidesInitial", 12.0}}},
+    {"Cms", "1E+38", "Valeur refusée : le maximum est 3,4028235E+37 (une couche de 10 t/m³ n'aurait plus une capacité "
+                     "calorifique que le calcul peut tenir)"},
       {"UnitesCout", "$/m", "Unité attendue : $/tonne, $/m2 ou $/m3"},
       {"Description", "x", "Cette colonne ne peut pas être modifiée ici"},
   };
@@ -509,7 +523,12 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
     EXPECT_EQ(Stored("M1", column), before);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(r.reason));
-    EXPECT_EQ(controls::ReasonWidget(), w->dtgrdMaterials->viewport());
+    // Under the grid: over no cell the next click may be meant for.
+    EXPECT_EQ(controls::ReasonWidget(), w->dtgrdMaterials);
+    const QLabel* balloon = w->findChild<QLabel*>(QStringLiteral("reasonBalloon"));
+    ASSERT_NE(balloon, nullptr);
+    const QWidget* grid = w->dtgrdMaterials;
+    EXPECT_GE(balloon->geometry().top(), grid->mapToGlobal(QPoint(0, grid->height())).y());
     EXPECT_EQ(w->dtgrdMaterials->currentIndex(), w->Model()->index(0, col));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
     Close(w);

@@ -44,6 +44,14 @@ constexpr bool SpecificSurfaceTaken(double value) {
   return kept >= 0.0f && kept < kSpecificSurfaceLimit;
 }
 
+/// Whether `Cms`, a heat capacity of a material's solids, is one a layer computes with:
+/// the volumetric heat capacity of a layer of it at the largest dry density a layer takes
+/// (kDryDensityMax), without binder and with as much water or ice as a layer holds, is a
+/// single. Above 0 only.
+bool SolidsHeatCapacityTaken(double Cms);
+/// The largest single SolidsHeatCapacityTaken takes.
+float SolidsHeatCapacityMax();
+
 /// The latent heat of a cubic metre of water, Wh/m3: a layer's latent heat is this for
 /// each tonne of water a cubic metre of it holds.
 inline constexpr double kLatentHeatOfWater = 92778.0;
