@@ -1,21 +1,29 @@
 // The material parameter editor walked as a user can walk it, from each delivered
-// material: each column of the rule table edited at each value it offers (the bounds its
-// rule gives on the row as it then stands, the values between, an empty cell where a row
-// may have one), and each pair of partner columns (a column and one its rule names)
-// edited one after the other at those values, in both orders. Whatever the editor
-// accepts must make a project that opens again: saved, it opens (with a word only where
-// the opening brings a value within its rule) and saves what it was saved from, or, after
-// such a word, a file that opens again without one and saves the same bytes.
+// material, on the worked project filled (objectives, traffic, climate), so that the
+// design and the frost simulation compute. Each column of the rule table is typed at the
+// values its rule gives on the row as it stands (its bounds, just beyond them, between
+// them, the largest single and what a layer saves it as, just below a layer's or a box's
+// limit, an empty cell where a row may have one), alone and after each partner column it
+// reads was emptied; and each pair of partner columns is typed one after the other, in
+// both orders.
 //
-// The rules are this test's own transcription of the editor's rule table: where a rule
-// takes its bounds, and which rows may leave a cell empty. The walk asks the editor's own
-// decision (the one its cell delegate takes) for each edit; of the rows it ends on, one
-// for each change of what the program's rules make of their cells is typed into the
-// parameter editor of a real project on the material, saved and opened again, and so is
-// one row per material with every column edited, each column's way from the grid to the
-// layers. Then the files earlier editors wrote, which held each cell to its own rule only:
-// they open, the row brought within its rules with a word; a row no editor writes is
-// refused.
+// The rules are this test's own transcription of the rule table, with the values the
+// layers take for an empty cell (a bound judged with the partner the design takes). Every
+// decision of the editor (the one its cell delegate takes, the project's layers judging
+// the row) is held to them: an edit the table takes is taken, unless a rule the program
+// documents beyond the table (what a layer holds, what a box shows, what the design or
+// the simulation can compute with) refuses it; an edit the table refuses is refused.
+//
+// Then what the editor takes goes through real files: one edit of each kind (the column,
+// the kind of value, the partner emptied before) and one of each change of what the rules
+// make of a row's cells is typed into the parameter editor of a real project on a
+// material, saved and opened again, without a word, to the same bytes; every material
+// also takes each column's way from the grid to the layers. An edit refused because the
+// design could not compute with it is forced into the row past the editor, the layers of
+// the material made as thick as the row allows: the project then fails to save, to open
+// or to calculate. Then the files earlier editors wrote, which held each cell to its own
+// rule only: they open, the row brought within its rules with a word; a row no editor
+// writes is refused.
 
 #include <QApplication>
 #include <QDomDocument>
@@ -26,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -42,6 +52,7 @@
 #include "editors/frm_edit_data.h"
 #include "editors/material_rules.h"
 #include "editors/materials_grid.h"
+#include "flexura/mod_mee.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
@@ -58,26 +69,29 @@ using test_support::Bytes;
 using test_support::FirstDifference;
 using test_support::WorkedProject;
 
-constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+/// "No upper limit" of the table, and "any number" with its opposite.
+constexpr double kNoLimit = 1.79769313486231E+308;
+/// The largest single, and the text of it a layer saves (which reads back to it).
+constexpr double kLargestSingle = 3.4028234663852886E+38;
+/// The marker the layers take for an empty coefficient bound, just below the largest single.
+constexpr double kNoValue = 3.402822E+38;
 
 // ---- The rule table, as the editor's window gives it --------------------------------------
 
-/// A bound of a rule: a number, or the number another column of the row holds (`fallback`
-/// while that cell is empty, a rule of its own then; none when the rule then refuses).
+/// A bound of a rule: a number, or the number another column of the row holds.
 struct Bound {
   double value = 0;
   const char* column = nullptr;
-  double fallback = std::numeric_limits<double>::quiet_NaN();
 };
 Bound N(double v) { return {v, nullptr}; }
-Bound C(const char* column, double fallback = std::numeric_limits<double>::quiet_NaN()) { return {0, column, fallback}; }
+Bound C(const char* column) { return {0, column}; }
 
 struct ColumnRule {
   const char* column;
   Bound lo, hi;
   /// The values an "equal to" rule takes (then lo and hi are not used).
   std::vector<double> equalTo = {};
-  /// Some rows may leave the cell empty.
+  /// Some rows may leave the cell empty (which rows: EmptyAllowed).
   bool mayBeEmpty = false;
   /// Other columns the rule reads (besides its bounds).
   std::vector<const char*> reads = {};
@@ -86,8 +100,10 @@ struct ColumnRule {
 const std::vector<ColumnRule>& Rules() {
   static const std::vector<ColumnRule> rules = {
       {"Modele", {}, {}, {10, 20, 30, 40}},
-      {"MRmin", N(0), C("MRmax", kNoLimit), {}, true},
-      {"MRmax", C("MRmin", 0.0001), N(kNoLimit), {}, true},
+      // The pairs whose partner may be empty: the bounds below hold while the partner has
+      // a value (see PairWithoutPartner otherwise).
+      {"MRmin", N(0), C("MRmax"), {}, true},
+      {"MRmax", C("MRmin"), N(kNoLimit), {}, true},
       {"FAS", N(-1), N(2)},
       {"FMRMin", N(0.0001), N(1)},
       {"FMRInitial", C("FMRMin"), C("FMRMax")},
@@ -98,8 +114,8 @@ const std::vector<ColumnRule>& Rules() {
       {"K3", N(-kNoLimit), N(kNoLimit), {}, true, {"Modele"}},
       {"K4", N(-kNoLimit), N(kNoLimit), {}, true},
       {"Cvalue", N(0.0001), N(kNoLimit)},
-      {"aMin", N(0), C("aMax", kNoLimit), {}, true},
-      {"aMax", C("aMin", 0.0001), N(kNoLimit), {}, true},
+      {"aMin", N(0), C("aMax"), {}, true},
+      {"aMax", C("aMin"), N(kNoLimit), {}, true},
       {"Ka", N(-kNoLimit), N(kNoLimit), {}, true, {"AASHTO1993"}},
       {"Kb", N(-kNoLimit), N(kNoLimit), {}, true, {"AASHTO1993"}},
       {"m", N(0), N(1)},
@@ -133,7 +149,7 @@ const std::vector<ColumnRule>& Rules() {
       {"aSPmax", C("aSPInitial"), N(25)},
       {"Cms", N(0), N(kNoLimit)},
       // The models: 0 takes the stored conductivity, 3 and 4 the dry conductivity's
-      // coefficients; every whole number from 0 to 6 is one.
+      // coefficients; every whole number from 0 to 6 is one (from 1 without the stored one).
       {"OptKu", {}, {}, {0, 1, 3, 4, 6}, true, {"Ku"}},
       {"Ku", N(0), N(kNoLimit), {}, true, {"OptKu"}},
       {"OptKf", {}, {}, {0, 1, 3, 4, 6}, true, {"Kf"}},
@@ -162,6 +178,30 @@ const ColumnRule* RuleOf(const QString& column) {
   return nullptr;
 }
 
+bool Is(const QString& column, const char* name) { return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+/// What the layers take for an empty cell: the design's and the simulation's values for
+/// the columns they read with a default.
+std::optional<double> TakenWhenEmpty(const QString& column) {
+  static const std::pair<const char*, double> taken[] = {
+      {"aMax", kNoValue}, {"aMin", 0},   {"MRmin", 1},   {"MRmax", kNoLimit}, {"K1", 0},       {"K2", 0},
+      {"K3", 0},          {"K4", 0},     {"Ka", 0},      {"Kb", 0},           {"FAS", 1},      {"KappaKu", 1},
+      {"KappaKf", 1},     {"Chi", 1.7},  {"Eta", 1.8},   {"ksInitial", 3}};
+  for (const auto& [name, value] : taken)
+    if (Is(column, name)) return value;
+  return std::nullopt;
+}
+
+/// The pairs whose rule changes when the partner is empty: with no partner, any number
+/// from 0.0001 (the table's rule), judged with the partner the design takes instead.
+struct PairWithoutPartner {
+  const char* column;
+  const char* partner;
+  bool lower;  // the column is the pair's lower bound
+};
+constexpr PairWithoutPartner kPairs[] = {
+    {"MRmin", "MRmax", true}, {"MRmax", "MRmin", false}, {"aMin", "aMax", true}, {"aMax", "aMin", false}};
+
 /// The pairs of partner columns: a column and each column its rule names, once each.
 std::vector<std::pair<QString, QString>> PartnerPairs() {
   std::set<std::pair<QString, QString>> pairs;
@@ -177,6 +217,15 @@ std::vector<std::pair<QString, QString>> PartnerPairs() {
     for (const char* other : r.reads) add(r.column, other);
   }
   return {pairs.begin(), pairs.end()};
+}
+
+/// The columns a column's rule names.
+std::vector<QString> Partners(const ColumnRule& rule) {
+  std::vector<QString> out;
+  for (const Bound* b : {&rule.lo, &rule.hi})
+    if (b->column) out.emplace_back(QLatin1String(b->column));
+  for (const char* other : rule.reads) out.emplace_back(QLatin1String(other));
+  return out;
 }
 
 // ---- A row as the grid holds it -------------------------------------------------------------
@@ -199,6 +248,10 @@ struct Row {
   QVariant Value(const QString& name) const {
     const int i = Index(name);
     return i < 0 ? QVariant() : values[static_cast<std::size_t>(i)];
+  }
+  bool Empty(const QString& name) const {
+    const QVariant v = Value(name);
+    return !v.isValid() || v.isNull();
   }
   std::optional<double> Number(const QString& name) const {
     const QVariant v = Value(name);
@@ -243,55 +296,137 @@ QString Typed(double v) { return QLocale().toString(v, 'g', QLocale::FloatingPoi
 struct Edit {
   QString column;
   QString text;
+  /// What kind of value the walk offers ("le minimum", "juste au-delà du maximum" ...).
+  std::string kind;
 };
 
-/// The values the walk types into `column` of `row`: the bounds its rule gives there and
-/// the values between, or the values it lists, and an empty cell where a row may have
-/// one; never the cell's own value (which changes nothing).
-std::vector<QString> Candidates(const Row& row, const QString& column) {
-  const ColumnRule* rule = RuleOf(column);
-  std::vector<double> numbers;
-  if (!rule->equalTo.empty()) {
-    numbers = rule->equalTo;
-  } else {
-    const auto resolve = [&row](const Bound& b) -> std::optional<double> {
-      if (b.column == nullptr) return b.value;
-      if (const std::optional<double> x = row.Number(QLatin1String(b.column))) return x;
-      if (std::isnan(b.fallback)) return std::nullopt;
-      return b.fallback;
-    };
-    const std::optional<double> lo = resolve(rule->lo), hi = resolve(rule->hi);
-    const std::optional<double> own = row.Number(column);
-    std::vector<double> marks;
-    for (const std::optional<double>& x : {lo, hi})
-      if (x && std::isfinite(*x)) marks.push_back(*x);
-    // An open bound: the cell's own value stands for it (a rule without bounds: the value
-    // and its double).
-    if (own && (!lo || !std::isfinite(*lo) || !hi || !std::isfinite(*hi))) {
-      marks.push_back(*own);
-      if (!(lo && std::isfinite(*lo)) && !(hi && std::isfinite(*hi))) marks.push_back(*own == 0.0 ? 1.0 : 2.0 * *own);
-    }
-    std::sort(marks.begin(), marks.end());
-    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-      numbers.push_back(marks[i]);
-      if (i + 1 < marks.size()) numbers.push_back((marks[i] + marks[i + 1]) / 2.0);
-    }
-  }
-  std::vector<QString> texts;
-  const QVariant own = row.Value(column);
-  const bool ownEmpty = !own.isValid() || own.isNull();
-  for (const double x : numbers)
-    if (ownEmpty || own.toDouble() != x) texts.push_back(Typed(x));
-  if (rule->mayBeEmpty && !ownEmpty) texts.emplace_back();
-  return texts;
+// ---- The table's judgement ----------------------------------------------------------------------
+
+/// Whether the table lets the cell of `column` be empty on `row`.
+bool EmptyAllowed(const Row& row, const ColumnRule& rule) {
+  if (!rule.mayBeEmpty) return false;
+  const QString c = QLatin1String(rule.column);
+  const auto number = [&row](const char* name) { return row.Number(QLatin1String(name)); };
+  const auto whole = [&](const char* name, double v) {
+    const std::optional<double> x = number(name);
+    return x && std::nearbyint(*x) == v;
+  };
+  if (Is(c, "K2")) return number("Modele") == 20.0;
+  if (Is(c, "K3")) return number("Modele") != 10.0;
+  if (Is(c, "Ka") || Is(c, "Kb"))
+    return row.Value(QStringLiteral("Couches")).toString() == QLatin1String("8") || number("AASHTO1993") == -1.0 ||
+           number("AASHTO1993") == 0.0;
+  if (Is(c, "Ku")) return number("OptKu") != 0.0;
+  if (Is(c, "Kf")) return number("OptKf") != 0.0;
+  if (Is(c, "OptKu")) return !row.Empty(QStringLiteral("Ku"));
+  if (Is(c, "OptKf")) return !row.Empty(QStringLiteral("Kf"));
+  if (Is(c, "KappaKu")) return !whole("OptKu", 3) && !whole("OptKu", 4);
+  if (Is(c, "KappaKf")) return !whole("OptKf", 3) && !whole("OptKf", 4);
+  if (Is(c, "Chi") || Is(c, "Eta")) return !whole("OptKu", 4) && !whole("OptKf", 4);
+  return true;
 }
 
-/// The row after `edit`, when the editor takes it: its own decision, on what the cell
-/// would hold.
-std::optional<Row> Apply(const Row& row, const Edit& edit) {
+/// The range the table gives `rule` on `row`: typed (the rule of the cell being typed,
+/// a partner that is empty judged with the value the design takes for it, never beyond
+/// the table's own rule for an empty partner) or kept (another cell of the row, judged
+/// as the layers read the row); nothing when a bound's cell holds no number.
+std::optional<std::pair<double, double>> Range(const Row& row, const ColumnRule& rule, bool typed) {
+  const QString c = QLatin1String(rule.column);
+  for (const PairWithoutPartner& p : kPairs) {
+    if (!Is(c, p.column) || !row.Empty(QLatin1String(p.partner))) continue;
+    const double taken = *TakenWhenEmpty(QLatin1String(p.partner));
+    if (typed) return p.lower ? std::pair{0.0001, std::min(kNoLimit, taken)} : std::pair{std::max(0.0001, taken), kNoLimit};
+    return p.lower ? std::pair{0.0, taken} : std::pair{taken, kNoLimit};
+  }
+  if (Is(c, "OptKu") || Is(c, "OptKf")) {
+    const bool stored = !row.Empty(QLatin1String(Is(c, "OptKu") ? "Ku" : "Kf"));
+    return std::pair{stored ? 0.0 : 1.0, 6.0};
+  }
+  const auto resolve = [&](const Bound& b) -> std::optional<double> {
+    if (b.column == nullptr) return b.value;
+    if (const std::optional<double> x = row.Number(QLatin1String(b.column))) return x;
+    return TakenWhenEmpty(QLatin1String(b.column));
+  };
+  const std::optional<double> lo = resolve(rule.lo), hi = resolve(rule.hi);
+  if (!lo || !hi) return std::nullopt;
+  return std::pair{*lo, *hi};
+}
+
+/// Whether the cell of `rule` on `row` keeps the table's rule.
+bool TableKeeps(const Row& row, const ColumnRule& rule, bool typed) {
+  const QString c = QLatin1String(rule.column);
+  if (row.Empty(c)) return (!typed && TakenWhenEmpty(c)) || EmptyAllowed(row, rule);
+  const std::optional<double> x = row.Number(c);
+  if (!x) return false;
+  if (!rule.equalTo.empty() && !Is(c, "OptKu") && !Is(c, "OptKf"))
+    return std::find(rule.equalTo.begin(), rule.equalTo.end(), *x) != rule.equalTo.end();
+  const std::optional<std::pair<double, double>> range = Range(row, rule, typed);
+  return range && *x >= range->first && *x <= range->second;
+}
+
+/// Whether the table takes the edit of `column` that turns `before` into `after`: the
+/// typed cell keeps its rule, and no other cell that kept its rule breaks it.
+bool TableTakes(const Row& before, const Row& after, const QString& column) {
+  if (!TableKeeps(after, *RuleOf(column), true)) return false;
+  for (const ColumnRule& rule : Rules()) {
+    if (Is(column, rule.column)) continue;
+    if (TableKeeps(before, rule, false) && !TableKeeps(after, rule, false)) return false;
+  }
+  return true;
+}
+
+// ---- What the program refuses beyond the table, and says so ------------------------------------
+
+/// A single as a layer keeps it: finite up to the midpoint above the largest single.
+bool FitsSingle(double x) { return std::fabs(x) < 3.4028235677973366E+38; }
+
+/// The program's rules beyond the table that refuse `edit` (turning `before` into `after`,
+/// refused for `reason`): the words of the one that does, or nothing when none does. The
+/// design's computation is told apart: only the project, forced, can show it right.
+enum class Beyond { None, Rule, Computation };
+Beyond BeyondTheTable(const Row& after, const Edit& edit, const QString& reason) {
+  const QString& c = edit.column;
+  const std::optional<double> x = after.Number(c);
+  // What a layer keeps as a single (the two moduli bounds are doubles).
+  if (x && !FitsSingle(*x) && !Is(c, "MRmin") && !Is(c, "MRmax")) return Beyond::Rule;
+  // A layer's water content is a fraction, and its dry density goes into a box of 10 t/m³.
+  if (x && Is(c, "FrEauInitial") && *x > 1) return Beyond::Rule;
+  if (x && Is(c, "MVsecInitial") && *x > 10) return Beyond::Rule;
+  // The design divides by a modulus bound; the simulation by a heat capacity, which a
+  // layer of 10 t/m³ keeps as a single.
+  if (x && Is(c, "MRmin") && *x == 0) return Beyond::Rule;
+  // The stress point's depth is kept in hundredths as a 32-bit whole number; a unit cost
+  // stays within the cost grids' range, which the project file holds it to.
+  if (x && Is(c, "PrEffective") && std::fabs(*x) > 21474836.47) return Beyond::Rule;
+  if (x && Is(c, "CoutUnitaire") && *x > 100000) return Beyond::Rule;
+  if (x && Is(c, "Cms") && (*x == 0 || !FitsSingle(10.0 * static_cast<float>(*x) + 42.0))) return Beyond::Rule;
+  // The simulation computes a conductivity only from a model.
+  if ((Is(c, "OptKu") || Is(c, "OptKf")) && after.Empty(c)) return Beyond::Rule;
+  // A modulus the design computes from its model: an asphalt's at every reference
+  // temperature, a K-theta material's at every bulk stress the design starts from.
+  if (Is(c, "Modele") || Is(c, "K1") || Is(c, "K2") || Is(c, "K3")) {
+    const auto k = [&after](const char* name) { return static_cast<float>(after.Number(QLatin1String(name)).value_or(0)); };
+    const std::optional<double> model = after.Number(QStringLiteral("Modele"));
+    if (model == 10.0 && !Flexura::AsphaltModulusWithinRange(k("K1"), k("K2"), k("K3"))) return Beyond::Rule;
+    if (model == 30.0 && !Flexura::KThetaModulusWithinRange(k("K1"), k("K2"))) return Beyond::Rule;
+  }
+  if (reason.contains(QStringLiteral("le calcul AASHTO ne pourrait se faire")) ||
+      reason.contains(QStringLiteral("le coût d'une couche de ce matériau")))
+    return Beyond::Computation;
+  return Beyond::None;
+}
+
+// ---- The editor's decisions ----------------------------------------------------------------------
+
+/// What the editor makes of an edit: the row after it, or why it is refused.
+struct Decision {
+  std::optional<Row> row;
+  QString refusal;
+};
+
+Decision Decide(const Row& row, const Edit& edit, const shell::MaterialRowJudge& judge) {
   const int i = row.Index(edit.column);
-  if (i < 0) return std::nullopt;
+  if (i < 0) return {std::nullopt, QStringLiteral("no such column")};
   QVariant stored;
   const char kind = row.kinds[static_cast<std::size_t>(i)];
   if (kind == 't') {
@@ -299,11 +434,29 @@ std::optional<Row> Apply(const Row& row, const Edit& edit) {
   } else if (!edit.text.trimmed().isEmpty()) {
     bool ok = false;
     const double x = QLocale().toDouble(edit.text, &ok);
-    if (!ok) return std::nullopt;
+    if (!ok) return {std::nullopt, QStringLiteral("no number")};
     stored = kind == 'i' ? QVariant(static_cast<qlonglong>(std::nearbyint(x))) : QVariant(x);
   }
-  if (shell::MaterialEditRefusal(edit.column, edit.text, stored, row.Cells(), row.columns)) return std::nullopt;
+  if (const std::optional<QString> why =
+          shell::MaterialEditRefusal(edit.column, edit.text, stored, row.Cells(), row.columns, judge))
+    return {std::nullopt, *why};
   Row after = row;
+  after.values[static_cast<std::size_t>(i)] = stored;
+  return {after, QString()};
+}
+
+/// The row `edit` would make of `row`, the editor's decision aside.
+Row Forced(const Row& row, const Edit& edit) {
+  Row after = row;
+  const int i = row.Index(edit.column);
+  const char kind = row.kinds[static_cast<std::size_t>(i)];
+  QVariant stored;
+  if (kind == 't') {
+    stored = edit.text;
+  } else if (!edit.text.trimmed().isEmpty()) {
+    const double x = QLocale().toDouble(edit.text);
+    stored = kind == 'i' ? QVariant(static_cast<qlonglong>(std::nearbyint(x))) : QVariant(x);
+  }
   after.values[static_cast<std::size_t>(i)] = stored;
   return after;
 }
@@ -323,58 +476,179 @@ std::string Signature(const Row& row) {
   return s;
 }
 
+// ---- The values the walk offers ----------------------------------------------------------------
+
+/// The limits of the layers and boxes that hold a column beyond its rule in the table: a
+/// water content is a fraction of 1, a dry density goes into a box of 10 t/m³, a Poisson's
+/// ratio stops at 0.5, a specific surface below 1000 m²/g, and a heat capacity of the
+/// solids a layer of 10 t/m³ keeps as a single.
+std::vector<double> LayerLimits(const QString& column) {
+  if (Is(column, "FrEauInitial")) return {1};
+  if (Is(column, "MVsecInitial")) return {10};
+  if (Is(column, "Poisson")) return {0.5};
+  if (Is(column, "SsInitial") || Is(column, "SsMax")) return {1000};
+  if (Is(column, "Cms")) return {3.4028234663852886E+37};
+  return {};
+}
+
+/// The values the walk types into `column` of `row`, each with its kind: the bounds the
+/// table gives there, just beyond each, between them, the largest single and what a layer
+/// saves it as (where a bound is open), just below a layer's or a box's limit, the values a
+/// rule lists, an empty cell where a row may have one; never the cell's own value.
+std::vector<Edit> Candidates(const Row& row, const QString& column) {
+  const ColumnRule* rule = RuleOf(column);
+  std::vector<std::pair<double, std::string>> numbers;
+  std::vector<std::pair<QString, std::string>> texts;
+  if (!rule->equalTo.empty()) {
+    for (const double v : rule->equalTo) numbers.emplace_back(v, "valeur de la liste");
+  } else if (const std::optional<std::pair<double, double>> range = Range(row, *rule, true)) {
+    const auto [lo, hi] = *range;
+    const auto beyond = [](double b, double direction) {
+      return b + direction * std::max(std::fabs(b) * 1e-6, 1e-6);
+    };
+    const bool openLow = lo <= -kNoLimit, openHigh = hi >= kNoLimit;
+    if (!openLow) {
+      numbers.emplace_back(lo, "minimum");
+      numbers.emplace_back(beyond(lo, -1), "juste sous le minimum");
+    } else {
+      numbers.emplace_back(-kLargestSingle, "plus grand single négatif");
+      texts.emplace_back(QLocale().toString(-3.4028235E+38, 'g', 8), "plus grand single négatif, écrit par la couche");
+    }
+    if (!openHigh) {
+      numbers.emplace_back(hi, "maximum");
+      if (std::fabs(hi) < kNoLimit / 2) numbers.emplace_back(beyond(hi, 1), "juste au-dessus du maximum");
+    } else {
+      numbers.emplace_back(kNoLimit, "sans limite");
+      numbers.emplace_back(kLargestSingle, "plus grand single");
+      texts.emplace_back(QLocale().toString(3.4028235E+38, 'g', 8), "plus grand single, écrit par la couche");
+      numbers.emplace_back(kNoValue, "juste sous le plus grand single");
+    }
+    const double a = openLow ? row.Number(column).value_or(0) : lo;
+    const double b = openHigh ? std::max(a, row.Number(column).value_or(a)) * 2 + 1 : hi;
+    if (std::isfinite(a) && std::isfinite(b) && a < b) numbers.emplace_back(a + (b - a) / 2, "entre les bornes");
+    for (const double limit : LayerLimits(column)) {
+      numbers.emplace_back(limit * (1 - 1e-6), "juste sous la limite d'une couche ou d'une case");
+      numbers.emplace_back(limit, "limite d'une couche ou d'une case");
+    }
+  }
+  const QVariant own = row.Value(column);
+  const bool ownEmpty = !own.isValid() || own.isNull();
+  std::vector<Edit> out;
+  for (const auto& [x, kind] : numbers)
+    if (ownEmpty || own.toDouble() != x) out.push_back({column, Typed(x), kind});
+  for (const auto& [text, kind] : texts) out.push_back({column, text, kind});
+  if (rule->mayBeEmpty && !ownEmpty) out.push_back({column, QString(), "cellule vidée"});
+  return out;
+}
+
+// ---- The walk ------------------------------------------------------------------------------------
+
 /// A sequence of edits of one material, and the row it ends on.
 struct Walked {
   QString material;
   std::vector<Edit> edits;
   Row row;
-  /// What the sequence changed of the row's signature, from where it started.
-  std::string change;
+  /// The class of edits it stands for: one of each goes through a file.
+  std::string kind;
+  /// Refused because the design could not compute with it: forced, the project breaks.
+  bool forced = false;
 };
 
-/// The walk of `start`: each column edited at each value it offers, and each pair of
-/// partner columns edited one after the other, in both orders; every sequence the editor
-/// takes, whole.
-std::vector<Walked> Walk(const Row& start) {
-  const std::string before = Signature(start);
-  std::vector<Walked> out;
-  const auto keep = [&](std::vector<Edit> edits, const Row& row) {
-    const std::string after = Signature(row);
-    std::string change;
-    for (std::size_t i = 0; i < after.size(); ++i) change += i < before.size() && before[i] == after[i] ? '-' : after[i];
-    out.push_back({start.Key(), std::move(edits), row, change});
+/// What the walk of one material found: the sequences the editor takes and those it
+/// refuses for a computation, and every decision that broke the table's rules.
+struct WalkOf {
+  std::vector<Walked> taken;
+  std::vector<Walked> refusedForComputation;
+  std::vector<std::string> faults;
+  int decisions = 0;
+};
+
+/// The walk of `start`, each decision judged by `judge` (the project's layers).
+WalkOf Walk(const Row& start, const shell::MaterialRowJudge& judge) {
+  WalkOf w;
+  const std::string startSignature = Signature(start);
+  const auto path = [](const std::vector<Edit>& edits) {
+    std::string p;
+    for (const Edit& e : edits) p += e.column.toStdString() + " « " + e.text.toStdString() + " » ";
+    return p;
+  };
+  // One decision, held to the table: what the table takes is taken, unless a rule the
+  // program documents refuses it; what the table refuses is refused.
+  const auto decide = [&](const Row& row, const std::vector<Edit>& before, const Edit& e) -> std::optional<Row> {
+    ++w.decisions;
+    const Decision d = Decide(row, e, judge);
+    const Row after = d.row ? *d.row : Forced(row, e);
+    const bool table = TableTakes(row, after, e.column);
+    std::vector<Edit> edits = before;
+    edits.push_back(e);
+    if (d.row) {
+      if (!table) w.faults.push_back(start.Key().toStdString() + " : " + path(edits) + "pris, que la table refuse");
+      return d.row;
+    }
+    if (table) {
+      const Beyond why = BeyondTheTable(after, e, d.refusal);
+      if (why == Beyond::None)
+        w.faults.push_back(start.Key().toStdString() + " : " + path(edits) + "refusé, que la table prend : " +
+                           d.refusal.toStdString());
+      if (why == Beyond::Computation)
+        w.refusedForComputation.push_back({start.Key(), edits, after, e.column.toStdString() + " / " + e.kind, true});
+    }
+    return std::nullopt;
+  };
+  const auto keep = [&](std::vector<Edit> edits, const Row& row, std::string kind) {
+    w.taken.push_back({start.Key(), std::move(edits), row, std::move(kind)});
   };
   for (const ColumnRule& rule : Rules()) {
     const QString column = QLatin1String(rule.column);
-    for (const QString& v : Candidates(start, column))
-      if (const std::optional<Row> r = Apply(start, {column, v})) keep({{column, v}}, *r);
+    // Alone.
+    for (const Edit& e : Candidates(start, column))
+      if (const std::optional<Row> r = decide(start, {}, e)) keep({e}, *r, column.toStdString() + " / " + e.kind);
+    // After a partner it reads was emptied.
+    for (const QString& partner : Partners(rule)) {
+      const ColumnRule* p = RuleOf(partner);
+      if (p == nullptr || !p->mayBeEmpty || start.Empty(partner)) continue;
+      const Edit emptied{partner, QString(), "cellule vidée"};
+      const std::optional<Row> r1 = decide(start, {}, emptied);
+      if (!r1) continue;
+      for (const Edit& e : Candidates(*r1, column))
+        if (const std::optional<Row> r2 = decide(*r1, {emptied}, e))
+          keep({emptied, e}, *r2, column.toStdString() + " / " + e.kind + " / " + partner.toStdString() + " vidé");
+    }
   }
+  // Each pair of partner columns, in both orders: one of each change of what the rules
+  // make of the row's cells.
   for (const auto& [a, b] : PartnerPairs()) {
     for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
-      for (const QString& v : Candidates(start, first)) {
-        const std::optional<Row> r1 = Apply(start, {first, v});
+      for (const Edit& e1 : Candidates(start, first)) {
+        const std::optional<Row> r1 = decide(start, {}, e1);
         if (!r1) continue;
-        for (const QString& w : Candidates(*r1, second))
-          if (const std::optional<Row> r2 = Apply(*r1, {second, w})) keep({{first, v}, {second, w}}, *r2);
+        for (const Edit& e2 : Candidates(*r1, second)) {
+          const std::optional<Row> r2 = decide(*r1, {e1}, e2);
+          if (!r2) continue;
+          const std::string after = Signature(*r2);
+          std::string change;
+          for (std::size_t i = 0; i < after.size(); ++i)
+            change += i < startSignature.size() && startSignature[i] == after[i] ? '-' : after[i];
+          keep({e1, e2}, *r2, "paire " + change);
+        }
       }
     }
   }
-  return out;
+  return w;
 }
 
-/// Every column of the rule table edited in turn on `start`, each at the value in the
+/// Every column of the rule table typed in turn on `start`, each at the value in the
 /// middle of those the row then offers it, or the next the editor takes: one sequence that
 /// goes through each column's way from the grid to the layers.
-Walked EveryColumn(const Row& start) {
-  Walked w{start.Key(), {}, start, {}};
+Walked EveryColumn(const Row& start, const shell::MaterialRowJudge& judge) {
+  Walked w{start.Key(), {}, start, "chaque colonne"};
   for (const ColumnRule& rule : Rules()) {
-    const QString column = QLatin1String(rule.column);
-    std::vector<QString> values = Candidates(w.row, column);
+    std::vector<Edit> values = Candidates(w.row, QLatin1String(rule.column));
     if (values.size() > 2) std::rotate(values.begin(), values.begin() + values.size() / 2, values.end());
-    for (const QString& v : values) {
-      if (const std::optional<Row> r = Apply(w.row, {column, v})) {
-        w.row = *r;
-        w.edits.push_back({column, v});
+    for (const Edit& e : values) {
+      if (const Decision d = Decide(w.row, e, judge); d.row) {
+        w.row = *d.row;
+        w.edits.push_back(e);
         break;
       }
     }
@@ -414,31 +688,38 @@ void ExpectSavedOpensAgainAsItIs(std::unique_ptr<frmProject> w, const QString& f
   EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";
 }
 
+/// The parameter editor of project `w` opened on the columns of `edits`, and the grid's row
+/// of `material`.
+std::pair<frmEditData*, int> EditorOn(frmProject& w, const QString& material, const std::vector<Edit>& edits) {
+  ctlProject& editor = *w.ctlProject1;
+  QStringList fields;
+  for (const Edit& e : edits) fields << e.column;
+  editor.EditMetaData(fields.join(QLatin1Char(',')), QStringLiteral("Marche"), QString(), QString());
+  frmEditData* grid = editor.MaterialEditor();
+  if (grid == nullptr) return {nullptr, -1};
+  const shell::MaterialsGridModel& model = *grid->Model();
+  for (int r = 0; r < model.rowCount(); ++r)
+    if (model.index(r, model.ColumnOf(QStringLiteral("Cle"))).data().toString() == material) return {grid, r};
+  return {grid, -1};
+}
+
 /// The project `base` with the edits of `walk` typed into the parameter editor, on the row
-/// of its material, and saved to `file`; then opened: it opens, with a word only where
-/// the opening brings a value within its rule (naming the material). Opened without a
-/// word, it saves what it was saved from; with one, it saves a file that opens again
-/// without a word and saves the same bytes.
-void RoundTrip(const Walked& walk, const QByteArray& base, const QString& file, test_support::RecordedMessages& messages,
+/// of its material, and saved to `file`; then opened: it opens without a word (a word is
+/// for the files of earlier editors) and saves what it was saved from. True when it did.
+bool RoundTrip(const Walked& walk, const QByteArray& base, const QString& file, test_support::RecordedMessages& messages,
                int& windowNumber) {
   test_support::WriteBytes(file, base);
   messages.Clear();
   {
     std::unique_ptr<frmProject> w = Open(file, windowNumber);
-    ASSERT_TRUE(w) << messages.All().toStdString();
-    ctlProject& editor = *w->ctlProject1;
-    QStringList fields;
-    for (const Edit& e : walk.edits) fields << e.column;
-    editor.EditMetaData(fields.join(QLatin1Char(',')), QStringLiteral("Marche"), QString(), QString());
-    frmEditData* grid = editor.MaterialEditor();
-    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(w) << messages.All().toStdString();
+    if (!w) return false;
+    const auto [grid, gridRow] = EditorOn(*w, walk.material, walk.edits);
+    EXPECT_GE(gridRow, 0);
+    if (gridRow < 0) return false;
     const shell::MaterialsGridModel& model = *grid->Model();
-    int gridRow = -1;
-    for (int r = 0; r < model.rowCount(); ++r)
-      if (model.index(r, model.ColumnOf(QStringLiteral("Cle"))).data().toString() == walk.material) gridRow = r;
-    ASSERT_GE(gridRow, 0);
     for (const Edit& e : walk.edits)
-      ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, model.ColumnOf(e.column), e.text));
+      if (!gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, model.ColumnOf(e.column), e.text)) return false;
     // The grid takes what the editor's decision takes: the row is the walk's.
     for (const ColumnRule& rule : Rules()) {
       const QString name = QLatin1String(rule.column);
@@ -446,21 +727,70 @@ void RoundTrip(const Walked& walk, const QByteArray& base, const QString& file, 
       const QVariant walked = walk.row.Value(name);
       EXPECT_TRUE(held == walked || (held.isNull() && walked.isNull())) << rule.column;
     }
-    ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
-    ASSERT_TRUE(w->FileSave()) << messages.All().toStdString();
+    EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+    const bool saved = w->FileSave();
+    EXPECT_TRUE(saved) << messages.All().toStdString();
+    if (!saved || !messages.Empty()) return false;
   }
   const QByteArray saved = Bytes(file);
   messages.Clear();
   std::unique_ptr<frmProject> reopened = Open(file, windowNumber);
-  ASSERT_TRUE(reopened) << "the editor's row does not open: " << messages.All().toStdString();
-  for (const QString& m : messages.Texts()) EXPECT_TRUE(m.contains(walk.material)) << m.toStdString();
-  if (!messages.Empty()) {
-    ExpectSavedOpensAgainAsItIs(std::move(reopened), file, messages, windowNumber);
-    return;
-  }
-  ASSERT_TRUE(reopened->FileSave());
+  EXPECT_TRUE(reopened) << "the editor's row does not open: " << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << "the editor's row opens with a word: " << messages.All().toStdString();
+  if (!reopened || !messages.Empty()) return false;
+  EXPECT_TRUE(reopened->FileSave());
   reopened.reset();
-  EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "") << "opened, the project is not the one saved";
+  const std::string difference = FirstDifference(Bytes(file), saved).toStdString();
+  EXPECT_EQ(difference, "") << "opened, the project is not the one saved";
+  return difference.empty();
+}
+
+/// The project `base` with the edits of `walk` put into the material's row past the
+/// editor's decision for the last one (as the grid writes a value it takes), the layers of
+/// the material made as thick as the row allows: the design cannot compute with the
+/// project, which fails to be updated, saved, opened again without a word, or saved to the
+/// same bytes. A project that goes through was refused an edit for nothing.
+void ExpectForcedBreaks(const Walked& walk, const QByteArray& base, const QString& file,
+                        test_support::RecordedMessages& messages, int& windowNumber) {
+  test_support::WriteBytes(file, base);
+  messages.Clear();
+  QByteArray saved;
+  {
+    std::unique_ptr<frmProject> w = Open(file, windowNumber);
+    ASSERT_TRUE(w) << messages.All().toStdString();
+    const auto [grid, gridRow] = EditorOn(*w, walk.material, walk.edits);
+    ASSERT_GE(gridRow, 0);
+    shell::MaterialsGridModel& model = *grid->Model();
+    for (std::size_t i = 0; i + 1 < walk.edits.size(); ++i)
+      ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, model.ColumnOf(walk.edits[i].column),
+                                         walk.edits[i].text));
+    const Edit& last = walk.edits.back();
+    model.setData(model.index(gridRow, model.ColumnOf(last.column)), last.text, Qt::EditRole);
+    QApplication::processEvents();
+    if (!messages.Empty()) return;  // the layers could not take it
+    // The layers of the material as thick as the row allows, typed into their boxes.
+    const ProjectWidgets widgets(*w->ctlProject1);
+    const QString thickest = Typed(walk.row.Number(QStringLiteral("HMax")).value_or(0));
+    for (int row = 1; row <= 8; ++row) {
+      const QComboBox* list = widgets.cboMaterial[static_cast<std::size_t>(row)];
+      if (list == nullptr || list->currentText() !=
+                                 core::SelectRows(w->Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"),
+                                                  walk.material)
+                                     .Value(0, QStringLiteral("Materiau"))
+                                     .toString())
+        continue;
+      WorkedProject::Type(widgets.udnH[static_cast<std::size_t>(row)], thickest);
+    }
+    if (!messages.Empty()) return;
+    if (!w->FileSave() || !messages.Empty()) return;
+    saved = Bytes(file);
+  }
+  std::unique_ptr<frmProject> reopened = Open(file, windowNumber);
+  if (!reopened || !messages.Empty()) return;
+  if (!reopened->FileSave() || !messages.Empty()) return;
+  reopened.reset();
+  EXPECT_NE(FirstDifference(Bytes(file), saved).toStdString(), "")
+      << "refused, yet the project takes it, saves and opens again";
 }
 
 // ---- Files an earlier editor wrote ------------------------------------------------------------
@@ -585,49 +915,94 @@ TEST(EarlierEditorFiles, ATypicalSectionSavedSoOpens) {
   ExpectSavedOpensAgainAsItIs(std::move(w), file, messages, windowNumber);
 }
 
+
+// ---- The walk through files ----------------------------------------------------------------------
+
 /// The shards: the sequences cut into runs, in the materials' order.
-constexpr int kShards = 4;
+constexpr int kShards = 6;
+/// The fewest kinds of edits the editor takes (each sent through a file): an editor that
+/// refused more would fall below it. There are 434.
+constexpr std::size_t kTakenKindsAtLeast = 420;
+
+/// The sequences sent through files: one of each kind the editor takes, picked from the
+/// material with the fewest so far, one per material through every column, and one of
+/// each kind refused because the design could not compute with it, to be forced.
+struct Plan {
+  std::vector<std::pair<std::size_t, Walked>> sequences;  // material index, sequence
+  std::size_t takenKinds = 0;
+  std::vector<std::string> faults;
+  int decisions = 0;
+};
+
+Plan PlanTheWalk(const std::vector<Row>& delivered, const shell::MaterialRowJudge& judge) {
+  Plan plan;
+  std::vector<WalkOf> walks;
+  for (const Row& row : delivered) {
+    walks.push_back(Walk(row, judge));
+    plan.decisions += walks.back().decisions;
+    plan.faults.insert(plan.faults.end(), walks.back().faults.begin(), walks.back().faults.end());
+  }
+  std::vector<std::size_t> picks(delivered.size(), 0);
+  std::vector<std::vector<Walked>> taken(delivered.size());
+  const auto pickEach = [&](auto sequencesOf) {
+    std::map<std::string, std::vector<std::size_t>> byKind;
+    for (std::size_t m = 0; m < walks.size(); ++m)
+      for (const Walked& w : sequencesOf(walks[m])) byKind[w.kind].push_back(m);
+    for (const auto& [kind, materials] : byKind) {
+      std::size_t pick = materials.front();
+      for (const std::size_t m : materials)
+        if (picks[m] < picks[pick]) pick = m;
+      ++picks[pick];
+      for (const Walked& w : sequencesOf(walks[pick]))
+        if (w.kind == kind) {
+          taken[pick].push_back(w);
+          break;
+        }
+    }
+    return byKind.size();
+  };
+  plan.takenKinds = pickEach([](const WalkOf& w) -> const std::vector<Walked>& { return w.taken; });
+  pickEach([](const WalkOf& w) -> const std::vector<Walked>& { return w.refusedForComputation; });
+  for (std::size_t m = 0; m < delivered.size(); ++m) {
+    plan.sequences.emplace_back(m, EveryColumn(delivered[m], judge));
+    for (Walked& w : taken[m]) plan.sequences.emplace_back(m, std::move(w));
+  }
+  return plan;
+}
 
 class MaterialEditorWalk : public ::testing::TestWithParam<int> {};
 
-TEST_P(MaterialEditorWalk, WhatTheEditorAcceptsOpensAgainAndSavesTheSameBytes) {
+TEST_P(MaterialEditorWalk, WhatTheEditorTakesSavesAndOpensAgainAsItWas) {
   test_support::FrenchUser french;
   test_support::RecordedMessages messages;
   WorkedProject worked(WorkedProject::kEveryModule);
+  const QByteArray origin = worked.FillAndSave();
   const std::vector<Row> delivered = DeliveredRows(worked.Connection());
   ASSERT_FALSE(delivered.empty());
 
-  // Every material's walk. A change of the rows' signature that several sequences make is
-  // taken to a project once, by the material that has the fewest such sequences so far;
-  // every material also takes each column's way once, in a sequence of every column.
-  std::vector<std::vector<Walked>> walks;
-  for (const Row& row : delivered) walks.push_back(Walk(row));
-  std::map<std::string, std::vector<const Walked*>> byChange;
-  for (const std::vector<Walked>& walk : walks)
-    for (const Walked& w : walk) byChange[w.change].push_back(&w);
-  std::map<QString, std::vector<Walked>> taken;
-  for (const Row& row : delivered) taken[row.Key()] = {EveryColumn(row)};
-  for (const auto& [change, sequences] : byChange) {
-    const Walked* pick = sequences.front();
-    for (const Walked* w : sequences)
-      if (taken[w->material].size() < taken[pick->material].size()) pick = w;
-    taken[pick->material].push_back(*pick);
-  }
-  // The sequences in the materials' order, cut into as many runs as there are shards;
-  // this shard takes its own run.
-  std::vector<std::pair<std::size_t, const Walked*>> all;
-  for (std::size_t m = 0; m < delivered.size(); ++m)
-    for (const Walked& w : taken[delivered[m].Key()]) all.emplace_back(m, &w);
+  // The walk of every material, every decision held to the table (the first shard tells
+  // what broke it), and the sequences this shard sends through files.
+  const auto t0 = std::chrono::steady_clock::now();
+  const Plan plan = PlanTheWalk(delivered, worked.Editor()->MaterialRowJudgement());
+  std::cout << "PLAN " << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << " s\n";
   const std::size_t shard = static_cast<std::size_t>(GetParam());
-  const std::size_t from = all.size() * shard / kShards, to = all.size() * (shard + 1) / kShards;
+  if (shard == 0) {
+    for (std::size_t i = 0; i < plan.faults.size() && i < 40; ++i) ADD_FAILURE() << plan.faults[i];
+    EXPECT_TRUE(plan.faults.empty()) << plan.faults.size() << " decisions break the table's rules";
+    EXPECT_GE(plan.takenKinds, kTakenKindsAtLeast) << "the editor takes too few kinds of edits";
+    std::cout << plan.decisions << " decisions; " << plan.takenKinds << " kinds of edits taken; "
+              << plan.sequences.size() << " sequences sent through files\n";
+  }
+  const std::size_t from = plan.sequences.size() * shard / kShards;
+  const std::size_t to = plan.sequences.size() * (shard + 1) / kShards;
 
   int windowNumber = 10;
-  const QByteArray origin = Bytes(worked.Window()->FileName());
   const QString baseFile = worked.Folder() + QStringLiteral("/Base.rou");
   std::optional<std::size_t> material;
   QByteArray base;
+  std::size_t sent = 0, forced = 0;
   for (std::size_t i = from; i < to; ++i) {
-    const auto& [m, walk] = all[i];
+    const auto& [m, walk] = plan.sequences[i];
     const Row& start = delivered[m];
     const QString key = start.Key();
     SCOPED_TRACE(key.toStdString());
@@ -644,19 +1019,50 @@ TEST_P(MaterialEditorWalk, WhatTheEditorAcceptsOpensAgainAndSavesTheSameBytes) {
       const int layer = RowFor(start);
       ASSERT_GT(layer, 0);
       worked.ChooseMaterial(layer, key);
-      ASSERT_EQ(Widgets(worked.Editor()).cboMaterial[static_cast<std::size_t>(layer)]->currentText(),
+      ASSERT_EQ(Widgets(*worked.Editor()).cboMaterial[static_cast<std::size_t>(layer)]->currentText(),
                 worked.MaterialName(key));
-      // The layer's thickness brought within the material's limits is said, as it should be.
       messages.Clear();
       ASSERT_TRUE(worked.Window()->FileSave());
       ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
       base = Bytes(baseFile);
     }
     std::string path;
-    for (const Edit& e : walk->edits) path += e.column.toStdString() + " « " + e.text.toStdString() + " » ";
-    SCOPED_TRACE(path);
-    RoundTrip(*walk, base, worked.Folder() + QStringLiteral("/Marche.rou"), messages, windowNumber);
+    for (const Edit& e : walk.edits) path += e.column.toStdString() + " « " + e.text.toStdString() + " » ";
+    SCOPED_TRACE(path + "(" + walk.kind + ")");
+    // The project holds the material now: the editor decides again, its layers computing
+    // (every column's way is walked again so).
+    const shell::MaterialRowJudge judge = worked.Editor()->MaterialRowJudgement();
+    const Walked sequence = walk.kind == "chaque colonne" ? EveryColumn(start, judge) : walk;
+    Row row = start;
+    std::size_t refused = sequence.edits.size();
+    QString refusal;
+    for (std::size_t k = 0; k < sequence.edits.size(); ++k) {
+      const Decision d = Decide(row, sequence.edits[k], judge);
+      if (!d.row) {
+        refused = k;
+        refusal = d.refusal;
+        row = Forced(row, sequence.edits[k]);
+        break;
+      }
+      row = *d.row;
+    }
+    if (refused == sequence.edits.size()) {
+      ++sent;
+      RoundTrip(sequence, base, worked.Folder() + QStringLiteral("/Marche.rou"), messages, windowNumber);
+      continue;
+    }
+    // Refused, the layers computing: by a rule beyond the table the program documents, or
+    // because the design could not compute with it, which the project, forced, shows.
+    const std::vector<Edit> upTo(sequence.edits.begin(), sequence.edits.begin() + static_cast<long>(refused) + 1);
+    const Beyond why = BeyondTheTable(row, upTo.back(), refusal);
+    EXPECT_NE(why, Beyond::None) << "refused for a reason the table does not give: " << refusal.toStdString();
+    if (why != Beyond::Computation) continue;
+    ++forced;
+    ExpectForcedBreaks({key, upTo, row, walk.kind, true}, base, worked.Folder() + QStringLiteral("/Force.rou"), messages,
+                       windowNumber);
   }
+  std::cout << "shard " << shard + 1 << ": " << sent << " sequences saved and opened again, " << forced
+            << " forced\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivered, MaterialEditorWalk, ::testing::Range(0, kShards),
@@ -664,5 +1070,101 @@ INSTANTIATE_TEST_SUITE_P(Delivered, MaterialEditorWalk, ::testing::Range(0, kSha
                            return test_support::CaseName(std::to_string(info.param + 1) + " of " +
                                                          std::to_string(kShards));
                          });
+
+// ---- Edits that told the layers' rules apart ---------------------------------------------------
+
+/// A sequence typed into the parameter editor on one material of the filled worked
+/// project, and what becomes of it: taken (then saved and opened again without a word, to
+/// the same bytes), or its last edit refused with a reason holding `said`.
+struct EditorCase {
+  const char* name;
+  const char* material;
+  std::vector<std::pair<const char*, const char*>> edits;
+  const char* said;  // nullptr: taken
+};
+
+void PrintTo(const EditorCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorCases : public ::testing::TestWithParam<EditorCase> {};
+
+TEST_P(EditorCases, TheLayersJudgeTheRowAsTheyTakeIt) {
+  const EditorCase& c = GetParam();
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  worked.FillAndSave();
+  const std::vector<Row> delivered = DeliveredRows(worked.Connection());
+  const auto start = std::find_if(delivered.begin(), delivered.end(),
+                                  [&c](const Row& r) { return r.Key() == QLatin1String(c.material); });
+  ASSERT_NE(start, delivered.end());
+  const QString key = start->Key();
+  for (const QString& table : {QStringLiteral("Materiaux"),
+                               core::WorkingTableName(QStringLiteral("Materiaux"), worked.Window()->ProjectId())})
+    core::Execute(worked.Connection(), QStringLiteral("UPDATE %1 SET AvertirApres = 99999 WHERE Cle = ?").arg(table),
+                  {key});
+  const int layer = RowFor(*start);
+  if (Widgets(*worked.Editor()).cboMaterial[static_cast<std::size_t>(layer)]->currentText() !=
+      worked.MaterialName(key))
+    worked.ChooseMaterial(layer, key);
+  messages.Clear();
+  ASSERT_TRUE(worked.Window()->FileSave());
+  const QByteArray base = Bytes(worked.Window()->FileName());
+
+  Walked walk{key, {}, *start, c.name};
+  for (const auto& [column, text] : c.edits) walk.edits.push_back({QLatin1String(column), QString::fromUtf8(text), ""});
+  const shell::MaterialRowJudge judge = worked.Editor()->MaterialRowJudgement();
+  for (std::size_t i = 0; i < walk.edits.size(); ++i) {
+    const Decision d = Decide(walk.row, walk.edits[i], judge);
+    if (i + 1 < walk.edits.size() || c.said == nullptr) {
+      ASSERT_TRUE(d.row) << walk.edits[i].column.toStdString() << " refused: " << d.refusal.toStdString();
+      walk.row = *d.row;
+    } else {
+      ASSERT_FALSE(d.row) << "taken";
+      EXPECT_TRUE(d.refusal.contains(QString::fromUtf8(c.said))) << d.refusal.toStdString();
+      // As the cell says it.
+      return;
+    }
+  }
+  int windowNumber = 40;
+  EXPECT_TRUE(RoundTrip(walk, base, worked.Folder() + QStringLiteral("/Cas.rou"), messages, windowNumber));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walked, EditorCases,
+    ::testing::Values(
+        // What a layer, the design or the simulation could not compute with, or a box not
+        // show, is refused at its cell.
+        EditorCase{"aMin of 1E+38 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "1E+38"}},
+                   "le calcul AASHTO ne pourrait se faire"},
+        EditorCase{"aMin of 1E+36 without aMax", "ESG-14", {{"aMax", ""}, {"aMin", "1E+36"}},
+                   "le calcul AASHTO ne pourrait se faire"},
+        EditorCase{"aMin above the design's aMax", "MG-20", {{"aMax", ""}, {"aMin", "3,4028234E+38"}},
+                   "le maximum est 3,402822E+38 (valeur que le calcul prend pour aMax vide)"},
+        EditorCase{"MRmin of 1E+300 without MRmax", "MG-20", {{"MRmax", ""}, {"MRmin", "1E+300"}},
+                   "le calcul AASHTO ne pourrait se faire"},
+        EditorCase{"Cms at the largest single", "MG-20", {{"Cms", "3,4028234E+38"}}, "Valeur refusée : le maximum est"},
+        EditorCase{"MVsecInitial above the dry density's box",
+                   "MG-20",
+                   {{"MVsolidesMax", "25"}, {"MVsolidesInitial", "12"}, {"MVsolidesMin", "11"}, {"MVsecInitial", "11"}},
+                   "case de la masse volumique sèche"},
+        EditorCase{"MRmax below the design's MRmin", "MG-20", {{"MRmin", ""}, {"MRmax", "0,5"}},
+                   "le minimum est 1 (valeur que le calcul prend pour MRmin vide)"},
+        EditorCase{"OptKu 0 without Ku", "MG-20", {{"OptKu", "0"}}, "Ku est vide"},
+        EditorCase{"Ku emptied under OptKu 0", "XPS-50", {{"Ku", ""}}, "OptKu vaut 0"},
+        // The design's layer and the structure's take the new Poisson's ratio together.
+        EditorCase{"Poisson of 0,3", "MG-20", {{"Poisson", "0,3"}}, nullptr},
+        EditorCase{"Poisson of 0,5", "SOL-SM", {{"Poisson", "0,5"}}, nullptr},
+        // A partner is judged as the layers take it when empty.
+        EditorCase{"aMax emptied on a soil", "SOL-SM", {{"aMax", ""}}, nullptr},
+        EditorCase{"aMin emptied on the insulation", "XPS-50", {{"aMin", ""}}, nullptr},
+        EditorCase{"aMax emptied on the insulation", "XPS-50", {{"aMax", ""}}, nullptr},
+        EditorCase{"K-theta after K2 emptied", "SOL-GW", {{"K2", ""}, {"Modele", "30"}}, nullptr},
+        EditorCase{"Côté and Konrad after KappaKu emptied", "MG-20", {{"OptKu", "1"}, {"KappaKu", ""}, {"OptKu", "3"}},
+                   nullptr},
+        EditorCase{"the generalised model after Chi emptied", "MG-20", {{"OptKu", "1"}, {"OptKf", "1"}, {"Chi", ""},
+                   {"OptKu", "4"}}, nullptr},
+        // The method's code made again keeps the factor a layer holds (the file gives it back).
+        EditorCase{"AASHTO1993 changed", "MG-20", {{"AASHTO1993", "2"}}, nullptr}),
+    [](const ::testing::TestParamInfo<EditorCase>& info) { return test_support::CaseName(info.param.name); });
 
 }  // namespace
