@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -832,6 +833,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   previousQtHandler = qInstallMessageHandler(QuietPlatform);
   QApplication app(argc, argv);
+  // The application has set the C library's locale to the user's, and the benchmark library
+  // reads the numbers of its flags through it: a French user's would stop
+  // --benchmark_min_time=0.001 at the point. Its numbers are the C locale's for the whole
+  // run (a library that reads a flag late reads it so too); Qt's locale, which the
+  // program's boxes and messages follow, stays the user's.
+  std::setlocale(LC_NUMERIC, "C");
   // Five repetitions unless the command line asks for another number: a flag given later
   // wins over this one.
   std::vector<char*> args(argv, argv + argc);

@@ -12,6 +12,7 @@
 
 #include "controls/graph.h"
 #include "controls/ole_color.h"
+#include "support/c_locale_user.h"
 #include "support/qt_print.h"
 #include "support/raised.h"
 #include "support/screens.h"
@@ -271,6 +272,7 @@ TEST_F(ChartLayout, LegendNamesOnlyTheSeriesThatShow) {
 }
 
 TEST(ChartScales, OriginsAreTheLowBoundOrTheMultipleBelowIt) {
+  const test_support::CLocaleUser user;  // labels with a decimal point
   // A tick below the start of the scale would stand left of the frame, its label cut at
   // the picture's edge: it is left out.
   const struct {
@@ -307,6 +309,7 @@ TEST(ChartScales, OriginsAreTheLowBoundOrTheMultipleBelowIt) {
 }
 
 TEST(ChartScales, TicksAreOriginPlusMultiplesOfTheInterval) {
+  const test_support::CLocaleUser user;  // labels with a decimal point
   const struct {
     double low, high, interval;
     QStringList labels;

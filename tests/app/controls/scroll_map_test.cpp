@@ -15,6 +15,7 @@
 #include "controls/image_map.h"
 #include "controls/scroll_map.h"
 #include "map_fixture.h"
+#include "support/c_locale_user.h"
 #include "support/screens.h"
 
 namespace {
@@ -248,6 +249,7 @@ class Tooltip : public ::testing::Test {
 };
 
 TEST_F(Tooltip, ItemsFollowTheCodeAndComeFromTheStationFile) {
+  const test_support::CLocaleUser user;  // numbers with a decimal point
   const QString montreal = QString::fromUtf8("Montréal");
   const QString quebec = QString::fromUtf8("Québec");
   const struct {

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <string>
 #include <vector>
@@ -953,10 +954,17 @@ class ThicknessSearch : public LayerTable {
     Access::SetModified(*editor_, false);
     Calls().clear();
   }
+  // The log writes its numbers with a point whatever the locale: they are read back so.
   std::vector<float> Trials(int row) {
     std::vector<float> trials;
     const std::string prefix = "AASHTO.H(" + std::to_string(row) + ")=";
-    for (const std::string& c : panels_.log.Only(prefix)) trials.push_back(std::stof(c.substr(prefix.size())));
+    for (const std::string& c : panels_.log.Only(prefix)) {
+      const char* last = c.data() + c.size();
+      float h = 0;
+      const auto [end, error] = std::from_chars(c.data() + prefix.size(), last, h);
+      EXPECT_TRUE(error == std::errc() && end == last) << c;
+      trials.push_back(h);
+    }
     return trials;
   }
   CallList FinalPushes(int row, float h) {

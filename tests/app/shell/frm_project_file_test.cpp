@@ -27,6 +27,7 @@
 #include "project/material_list.h"
 #include "report/report_database.h"
 #include "support/case_names.h"
+#include "support/c_locale_user.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
@@ -557,6 +558,7 @@ TEST(CorruptProjectFile, OneBoxWhoseFirstLineIsTheReason) {
 }
 
 TEST_F(ProjectWindow, Picture) {
+  const test_support::CLocaleUser user;  // thicknesses shown with a decimal point
   Write(Path("A20-Levis.rou"), SourceFile(defaultDb_, Layers(3)));
   frmProject* w = Window(1);
   ASSERT_TRUE(w->FileLoad(Path("A20-Levis.rou")));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/error.h"
+#include "support/c_locale_user.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST(ProjectLayers, RefusedKeysAndMissingLayersChangeNothing) {
 }
 
 TEST(ProjectLayers, InsertWithARefusedValueLeavesTheStructureAsItWas) {
+  const test_support::CLocaleUser user;  // the refused value is named with a point
   Project p = ProjectOf({"A", "B", "C"});
   p.Calculate();
   const base::Error e = Catch([&] {
@@ -205,10 +207,13 @@ TEST(ProjectLayerSetters, AcceptOrRefuseAndKeepTheFormerValue) {
 
 TEST(ProjectLayerSetters, MessageUsesTheUsersDecimalSeparator) {
   Project p = ProjectOf({"A", "B"});
-  EXPECT_EQ(Catch([&] { p.Layer(2).setCostFactor(2.0f); }).Description(),
-            "Paramètre matériau invalide: CostFactor(2) = 2 (doit être 0 ou 1)");
-  EXPECT_EQ(Catch([&] { p.Layer(1).setPoisson(0.75f); }).Description(),
-            "Paramètre matériau invalide: Poisson(1) = 0.75");
+  {
+    const test_support::CLocaleUser user;
+    EXPECT_EQ(Catch([&] { p.Layer(2).setCostFactor(2.0f); }).Description(),
+              "Paramètre matériau invalide: CostFactor(2) = 2 (doit être 0 ou 1)");
+    EXPECT_EQ(Catch([&] { p.Layer(1).setPoisson(0.75f); }).Description(),
+              "Paramètre matériau invalide: Poisson(1) = 0.75");
+  }
   FrenchLocale french;
   EXPECT_EQ(Catch([&] { p.Layer(2).setCostFactor(0.5f); }).Description(),
             "Paramètre matériau invalide: CostFactor(2) = 0,5 (doit être 0 ou 1)");

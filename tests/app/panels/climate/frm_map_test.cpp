@@ -36,6 +36,7 @@
 #include "core/storage/settings.h"
 #include "core/startup/startup.h"
 #include "core/storage/user_messages.h"
+#include "support/c_locale_user.h"
 #include "support/qt_print.h"
 #include "support/scripted_files.h"
 #include "core/platform/web_links.h"
@@ -188,6 +189,7 @@ TEST_F(MapDialog, QuebecClickedOnTheMapShowsItsValuesAndOkHandsItsFileToTheOwner
 }
 
 TEST_F(MapDialog, AStationWithAStandardDeviationAndUnknownPositionShowsThemAsGiven) {
+  const test_support::CLocaleUser user;  // the zone's temperature shown with a decimal point
   const QString folder = dir_.path();
   QFile::copy(kStations + QStringLiteral("/Carte stations météo.png"), folder + QStringLiteral("/carte.png"));
   {
@@ -314,6 +316,7 @@ TEST_F(MapDialog, AMalformedStationFileIsReportedOnceAndLeavesTheStationShown) {
 }
 
 TEST_F(MapDialog, PicturePixelsReadTheirPositionThroughTheCalibration) {
+  const test_support::CLocaleUser user;  // positions shown with a decimal point
   struct Case {
     const char* what;
     QByteArray calibration;
@@ -340,6 +343,7 @@ TEST_F(MapDialog, PicturePixelsReadTheirPositionThroughTheCalibration) {
 }
 
 TEST_F(MapDialog, ACalibrationWithoutScaleFallsBackToTheDefaultsWithAWarning) {
+  const test_support::CLocaleUser user;  // positions shown with a decimal point
   for (const QByteArray& keys : {QByteArray("x1=500\nx2=500\n"), QByteArray("y1=7\ny2=7\n")}) {
     SCOPED_TRACE(keys.toStdString());
     messages_.clear();

@@ -14,6 +14,7 @@
 #include "core/storage/database.h"
 #include "core/storage/utilities.h"
 #include "gelvrx_fixture.h"
+#include "support/c_locale_user.h"
 #include "support/case_names.h"
 #include "support/raised.h"
 
@@ -136,6 +137,7 @@ TEST_F(GelLayers, AnUnreadableRecordIsReported) {
 }
 
 TEST_F(GelLayers, SoilFactorEditedInTheMaterialTable) {
+  const test_support::CLocaleUser user;  // the factor shown with a decimal point
   Activate(1.0f, 1000.0f, {{"ESG-14", 50}, {"MG-112", 850}, {"SOL-SM", 1000}});
   panel_->setFocused(true);
   ASSERT_TRUE(panel_->Calculate());

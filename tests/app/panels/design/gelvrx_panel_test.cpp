@@ -22,6 +22,7 @@
 #include "controls/num_box.h"
 #include "gelvrx_fixture.h"
 #include "panels/design/mod_gelvrx.h"
+#include "support/c_locale_user.h"
 #include "support/case_names.h"
 #include "support/screens.h"
 
@@ -60,6 +61,7 @@ class GelPanel : public PanelFixture {
 // ---- Results and verdict -------------------------------------------------------------------
 
 TEST_F(GelPanel, RequiredThicknessAndVerdictColours) {
+  const test_support::CLocaleUser user;  // the factors shown with a decimal point
   ChartCase();
   const auto engine = Engine(1.0, 1000.0, {{50, 0}, {850, 0}, {1000, 1}});
   EXPECT_EQ(panel_->GelVRXObject()->HRequise(), engine->HRequise());
@@ -409,6 +411,7 @@ TEST_F(GelPanel, CalculationErrorShownOncePerFailure) {
 }
 
 TEST_F(GelPanel, ReadOnlyBoxesShowAnySoilFactor) {
+  const test_support::CLocaleUser user;  // the factor shown with a decimal point
   Activate(1.0f, 1000.0f, {{"ESG-14", 50}, {"MG-112", 850}});
   panel_->LayerAdd(3, Record("ARGILE-X", 1, 2.5, 0.1), LayerValues{1000});
   panel_->setFocused(true);

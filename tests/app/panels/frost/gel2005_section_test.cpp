@@ -15,6 +15,7 @@
 #include "cryomod/ssr.h"
 #include "ssr_fixture.h"
 #include "support/case_names.h"
+#include "support/c_locale_user.h"
 #include "support/french_user.h"
 
 namespace {
@@ -533,6 +534,7 @@ TEST_F(SectionTest, ValuesAtTheirMaterialsLimitsAreTaken) {
 // parameter editor after setting the value, is brought to the nearest limit, with a word
 // naming the layer and the value; the project then differs from its file.
 TEST_F(SectionTest, AValueLeftBeyondALimitMovedSinceIsBroughtWithin) {
+  const test_support::CLocaleUser user;  // the word's numbers with a decimal point
   const struct {
     const char* attribute;
     const char* text;
