@@ -9,13 +9,14 @@
 // Two kinds of case are added:
 // - each value that a box shows (the climate's, the objectives', the AASHTO, frost
 //   protection and frost simulation panels', the structure's layer values), at each limit
-//   of its box and just beyond: at a limit the value is taken (or refused for another
-//   reason, naming it); just beyond, it is refused naming it, or brought within its
+//   of its box and just beyond: at a limit the box takes, the file opens without a word
+//   and the value is kept; just beyond, it is refused naming it, or brought within its
 //   limits with a word naming it, never taken as it is. The limits are written here as
 //   the windows' design gives them (kBoxes), not taken from the program's rule tables,
 //   so that a rule changed in a table shows; every rule of those tables has its box. A
 //   value that other sections copy goes with its copies, so that its own door is the
-//   one that holds it;
+//   one that holds it. The values the sweep below makes of a box's value alone (-1, 0)
+//   are held to its box the same way, where the value has no copy;
 // - the file as the program writes it in other ways than the worked project's first save:
 //   after a reopen, each value kept at the precision the file keeps it (a single widened
 //   to a double, a whole number), which opens without a word; and after the user moved a
@@ -96,12 +97,23 @@ struct Place {
 };
 
 
+/// What opening a file may do.
+enum class Opening {
+  Either,       ///< refuse it, or open it with or without a word
+  NotAsItIs,    ///< refuse it, or open it with a word
+  Kept,         ///< open it without a word, keeping the values changed as the file gives them
+  AsComputed,   ///< open it without a word, as the program's own file: it computes the values again
+  WithAWord,    ///< open it with a word
+  WithoutWord,  ///< open it without one
+};
+
 /// What the value becomes.
 struct Variant {
   std::string name;
   std::optional<QString> text;  ///< nothing: taken out
-  /// A value its rule does not hold: refused, or brought within with a word, never taken.
-  bool beyond = false;
+  /// What opening the file may do: a value its rule does not hold is refused, or brought
+  /// within with a word, never taken; one its box takes is kept.
+  Opening opening = Opening::Either;
 };
 Variant V(const char* name, const char* text) {
   return {name, text ? std::optional<QString>(QString::fromLatin1(text)) : std::nullopt};
@@ -302,6 +314,17 @@ struct Box {
   /// its layer's material ("Materiaux:FMRMin").
   const char* minFrom = nullptr;
   const char* maxFrom = nullptr;
+  /// The box stops short of a limit, which it never takes (a value "above 0").
+  bool minOpen = false;
+  bool maxOpen = false;
+  /// The limits of the box of a layer that its material gives, within `min` and `max`
+  /// (the widest a material can give): the layer's attributes (its copies of its
+  /// material's columns), or `innerMin`, `innerMax`. A value between one of them and the
+  /// widest limit is brought to it, with a word.
+  const char* innerMinFrom = nullptr;
+  const char* innerMaxFrom = nullptr;
+  double innerMin = -kNoLimit;
+  double innerMax = kNoLimit;
   /// The number that says "not given", beside the limits.
   std::optional<double> marker = std::nullopt;
   /// A whole number (a box of whole numbers, a choice among buttons): just beyond a
@@ -311,6 +334,16 @@ struct Box {
   /// The copies other sections keep of the value (their labels), which a file gives
   /// equal to it: they go with it, so that its own door is the one that holds it.
   std::vector<const char*> copies = {};
+  /// The values the file gives that make up 1 with it (the other direction's share of the
+  /// traffic): they go with it too.
+  std::vector<const char*> complements = {};
+  /// What a file with a value the box takes does, where that is not to open keeping it:
+  /// the worked project computes the value from others (its winter from the sine model,
+  /// its traffic with the traffic tool), and opens as its own file (AsComputed); or the
+  /// value is a copy swept alone, which is refused where it differs from its source.
+  Opening taken = Opening::Kept;
+  /// What a file with the value at `min` does, where that is not as any value taken.
+  Opening atMin = Opening::Kept;
   /// The worked project writes the value (it counts no vehicles by type).
   bool written = true;
   /// The frost simulation's section holds the value too (a copy, or the simulation runs
@@ -323,14 +356,16 @@ struct Box {
 const Box kBoxes[] = {
     // ---- The climate panel. The indices are the station's: their locked boxes show up
     // to these; the record refuses an index of 0.
-    {.section = "Climat", .rule = "IGN", .place = "Climat/IGN", .min = 0.0, .max = 3500.0, .copies = {"Gel1994/IGN"},
-     .frostToo = true},
+    {.section = "Climat", .rule = "IGN", .place = "Climat/IGN", .min = 0.0, .max = 3500.0, .minOpen = true,
+     .copies = {"Gel1994/IGN"}, .frostToo = true},
     {.section = "Climat", .rule = "IGsigma", .place = "Climat/IGsigma", .min = 0.0, .max = 500.0, .marker = -99.0,
      .frostToo = true},
     // The mean annual temperature's box has no limits: the sine model of the air
-    // temperatures fits no winter to a mean from about ten million degrees up.
+    // temperatures fits no winter to a mean from about ten million degrees up, nor to the
+    // station's index with a mean far below any winter's (the climate is refused, naming
+    // it).
     {.section = "Climat", .rule = "Tma", .place = "Climat/Tma", .min = -1e6, .max = 1e6, .marker = -99.0,
-     .frostToo = true},
+     .atMin = Opening::NotAsItIs, .frostToo = true},
     {.section = "Climat", .rule = "TBB", .place = "Climat/TBB", .min = 0.0, .max = 40.0, .copies = {"AASHTO1993/TBB"}},
     {.section = "Climat", .rule = "Latitude", .place = "Climat/Latitude", .min = -90.0, .max = 90.0,
      .marker = -99.0, .frostToo = true},
@@ -340,21 +375,29 @@ const Box kBoxes[] = {
     {.section = "Climat", .rule = "Period", .place = "Climat/Period", .min = 2.0, .max = 1000.0, .marker = -99.0,
      .whole = true, .frostToo = true},
     // A winter's air temperature has no box: the frost simulation's depths stop being
-    // numbers a soil could have far beyond any temperature (from about 1e20 °C).
-    {.section = "Climat", .rule = "Ta", .place = "CLM/Donnee@Ta", .min = -1e6, .max = 1e6, .frostToo = true},
-    {.section = "Climat", .rule = "IG", .place = "Climat/IG", .min = 0.0, .max = 5000.0},
+    // numbers a soil could have far beyond any temperature (from about 1e20 °C). The
+    // worked project's winter, and its design index, are the sine model's.
+    {.section = "Climat", .rule = "Ta", .place = "CLM/Donnee@Ta", .min = -1e6, .max = 1e6,
+     .taken = Opening::AsComputed, .frostToo = true},
+    {.section = "Climat", .rule = "IG", .place = "Climat/IG", .min = 0.0, .max = 5000.0, .taken = Opening::AsComputed},
 
     // ---- The objectives. A design life as the traffic tool's box takes it (the
-    // objectives panel's has no limits).
-    {.section = "Objectifs", .rule = "DureeVie", .place = "Selection/DureeVie", .min = 1.0, .max = 100.0},
+    // objectives panel's has no limits). The worked project's design life and traffic are
+    // the traffic tool's.
+    {.section = "Objectifs", .rule = "DureeVie", .place = "Selection/DureeVie", .min = 1.0, .max = 100.0,
+     .taken = Opening::AsComputed},
     {.section = "Objectifs", .rule = "DureeVie", .place = "Prevision/DureeVie", .min = 1.0, .max = 100.0},
     // The design traffic's box has no limits: a count of axle loads, never below 0.
-    {.section = "Objectifs", .rule = "ECAS", .place = "Selection/ECAS", .min = 0.0, .copies = {"AASHTO1993/ECAS"}},
+    {.section = "Objectifs", .rule = "ECAS", .place = "Selection/ECAS", .min = 0.0, .copies = {"AASHTO1993/ECAS"},
+     .taken = Opening::AsComputed},
     {.section = "Objectifs", .rule = "BB_Differed", .place = "Selection/BB_Differed", .min = 0.0, .max = 100.0,
      .whole = true},
-    // The criteria the AASHTO panel's boxes show (the reliability in per cent).
-    {.section = "Objectifs", .rule = "PSIi", .place = "Selection/PSIi", .min = 0.0, .max = 5.0},
-    {.section = "Objectifs", .rule = "PSIf", .place = "Selection/PSIf", .min = 0.0, .max = 5.0},
+    // The criteria the AASHTO panel's boxes show (the reliability in per cent); the
+    // initial serviceability lies above the final one.
+    {.section = "Objectifs", .rule = "PSIi", .place = "Selection/PSIi", .max = 5.0, .minFrom = "PSIf",
+     .minOpen = true},
+    {.section = "Objectifs", .rule = "PSIf", .place = "Selection/PSIf", .min = 0.0, .maxFrom = "PSIi",
+     .maxOpen = true},
     {.section = "Objectifs", .rule = "So", .place = "Selection/So", .min = 0.0, .max = 1.0},
     {.section = "Objectifs", .rule = "R", .place = "Selection/R", .min = 0.5, .max = 0.999},
     {.section = "Objectifs", .rule = "Vitesse", .place = "Selection/Vitesse", .min = 25.0, .max = 100.0, .whole = true},
@@ -367,7 +410,7 @@ const Box kBoxes[] = {
      .frostToo = true},
     // The traffic tool's boxes. The project year's spinner starts at the counting year.
     {.section = "Objectifs", .rule = "AnneeComptage", .place = "Prevision/AnneeComptage", .min = 1900.0,
-     .max = 2100.0, .whole = true},
+     .maxFrom = "AnneeProjet", .whole = true},
     {.section = "Objectifs", .rule = "AnneeComptage", .place = "Prevision/AnneeProjet", .max = 2100.0,
      .minFrom = "AnneeComptage", .whole = true},
     // The counted traffic's box has no limits: the program takes up to a million vehicles
@@ -376,21 +419,26 @@ const Box kBoxes[] = {
     {.section = "Objectifs", .rule = "Njrs", .place = "Prevision/Njrs", .min = 0.0, .max = 365.0},
     {.section = "Objectifs", .rule = "g", .place = "Prevision/g", .min = 0.0, .max = 1.0},
     {.section = "Objectifs", .rule = "FractVL", .place = "Agressivite/FractVL", .min = 0.0, .max = 1.0},
-    {.section = "Objectifs", .rule = "FractDirTrafic", .place = "Direction1@FractDirTrafic", .min = 0.0, .max = 1.0},
+    // The two directions share the whole traffic.
+    {.section = "Objectifs", .rule = "FractDirTrafic", .place = "Direction1@FractDirTrafic", .min = 0.0, .max = 1.0,
+     .complements = {"Objectifs/OutilECAS/Selection/Repartition/Direction2@FractDirTrafic"}},
     // A lane's safety factor: lane 1's box is locked, showing 1 (a file may give up to 2).
     {.section = "Objectifs", .rule = "FS", .place = "Direction1/Voie1@FS", .min = 1.0, .max = 2.0},
     {.section = "Objectifs", .rule = "FS", .place = "Direction1/Voie2@FS", .min = 1.0, .max = 9.0},
     // A truck factor's box has no limits: the program takes up to 100 ÉCAS a truck, real
-    // ones lying between 0.1 and a few.
-    {.section = "Objectifs", .rule = "TF", .place = "Agressivite/TF", .min = 0.0, .max = 100.0},
+    // ones lying between 0.1 and a few. The worked project's is its road type's.
+    {.section = "Objectifs", .rule = "TF", .place = "Agressivite/TF", .min = 0.0, .max = 100.0,
+     .taken = Opening::AsComputed},
     // The counts of a classification have no limits in their boxes: the program takes up
     // to a hundred million a type, whose sum over the delivered types stays a 32-bit count.
     {.section = "Objectifs", .rule = "NbVL", .place = "Classification/VL@NbVL", .min = 0.0, .max = 1e8,
      .whole = true, .written = false},
 
     // ---- The AASHTO panel.
-    {.section = "AASHTO1993", .rule = "PSIi", .place = "AASHTO1993/PSIi", .min = 0.0, .max = 5.0},
-    {.section = "AASHTO1993", .rule = "PSIf", .place = "AASHTO1993/PSIf", .min = 0.0, .max = 5.0},
+    {.section = "AASHTO1993", .rule = "PSIi", .place = "AASHTO1993/PSIi", .max = 5.0, .minFrom = "PSIf",
+     .minOpen = true},
+    {.section = "AASHTO1993", .rule = "PSIf", .place = "AASHTO1993/PSIf", .min = 0.0, .maxFrom = "PSIi",
+     .maxOpen = true},
     {.section = "AASHTO1993", .rule = "So", .place = "AASHTO1993/So", .min = 0.0, .max = 1.0},
     {.section = "AASHTO1993", .rule = "R", .place = "AASHTO1993/R", .min = 0.5, .max = 0.999},
     {.section = "AASHTO1993", .rule = "Vitesse", .place = "AASHTO1993/Vitesse", .min = 25.0, .max = 100.0,
@@ -415,32 +463,46 @@ const Box kBoxes[] = {
      .whole = true},
     // As the objectives' admissible heave.
     {.section = "Gel2005", .rule = "hadmis", .place = "Gel2005/hadmis", .min = 0.001, .max = 1000.0},
-    // A layer's dry density and water content are the structure's: with their copies, their
-    // cases are the structure's (below); here, a copy that differs.
-    {.section = "Gel2005", .rule = "MVsec", .place = "Couches/CH1@MVsec", .min = 0.001, .max = 10.0},
+    // A layer's dry density is the structure's: with its copies, its cases are the
+    // structure's (below); here, a copy that differs, refused. Its water content is its
+    // own.
+    {.section = "Gel2005", .rule = "MVsec", .place = "Couches/CH1@MVsec", .min = 0.001, .max = 10.0,
+     .taken = Opening::NotAsItIs},
     {.section = "Gel2005", .rule = "FrEau", .place = "Couches/CH1@FrEau", .min = 0.0, .max = 1.0},
     // The floor of the latent heat has no box: the parameter grid takes any number from 0,
     // which the program keeps to what the layer holds, a single.
     {.section = "Gel2005", .rule = "Lfmin", .place = "Couches/CH1@Lfmin", .min = 0.0,
      .max = static_cast<double>(std::numeric_limits<float>::max())},
-    // The boxes whose limits the layer's material gives, at the widest the parameter grid
-    // lets a material give them (the solids' density: never below a dry density), or at
+    // The boxes whose limits the layer's material gives, within the widest the parameter
+    // grid lets a material give them (the solids' density: never below a dry density), or
     // their own range where the grid lets a material give wider ones (the specific
-    // surface).
-    {.section = "Gel2005", .rule = "SPo", .place = "Couches/CH1@SPo", .min = 0.0, .max = 25.0},
-    {.section = "Gel2005", .rule = "aSP", .place = "Couches/CH1@aSP", .min = 0.0, .max = 25.0},
-    {.section = "Gel2005", .rule = "ks", .place = "Couches/CH1@ks", .min = 0.0, .max = 25.0},
-    {.section = "Gel2005", .rule = "Vbe", .place = "Couches/CH1@Vbe", .min = 0.0, .max = 1.0},
-    {.section = "Gel2005", .rule = "MVsolides", .place = "Couches/CH1@MVsolides", .min = 0.001, .max = 25.0},
-    {.section = "Gel2005", .rule = "Ss", .place = "Couches/CH1@Ss", .min = 0.0, .max = 1000.0},
+    // surface, below the simulation's limit). Each on a layer whose material gives it a
+    // range. The solids' conductivity's box starts at the floor of its method where that
+    // lies below the material's minimum (1 W/(m·K) for the methods of the worked project).
+    {.section = "Gel2005", .rule = "SPo", .place = "Couches/CH3@SPo", .min = 0.0, .max = 25.0,
+     .innerMinFrom = "SPoMin", .innerMaxFrom = "SPoMax"},
+    {.section = "Gel2005", .rule = "aSP", .place = "Couches/CH3@aSP", .min = 0.0, .max = 25.0,
+     .innerMinFrom = "aSPMin", .innerMaxFrom = "aSPMax"},
+    {.section = "Gel2005", .rule = "ks", .place = "Couches/CH1@ks", .min = 0.0, .max = 25.0, .innerMaxFrom = "ksMax",
+     .innerMin = 1.0},
+    {.section = "Gel2005", .rule = "Vbe", .place = "Couches/CH1@Vbe", .min = 0.0, .max = 1.0,
+     .innerMinFrom = "VbeMin", .innerMaxFrom = "VbeMax"},
+    {.section = "Gel2005", .rule = "MVsolides", .place = "Couches/CH1@MVsolides", .min = 0.001, .max = 25.0,
+     .innerMinFrom = "MVsolidesMin", .innerMaxFrom = "MVsolidesMax"},
+    {.section = "Gel2005", .rule = "Ss", .place = "Couches/CH3@Ss", .min = 0.0, .max = 1000.0, .maxOpen = true,
+     .innerMinFrom = "SsMin", .innerMaxFrom = "SsMax"},
 
     // ---- The structure's layer values, which the layer table and the layer hold (no
     // rule table of the program has them). A thickness: its spinner takes its material's
     // limits, the layer's own.
     {.section = "Projet", .rule = "H", .place = "Couches/CH1@H", .minFrom = "HMin", .maxFrom = "HMax",
      .copies = {"AASHTO1993/Couches/CH1@H", "Gel2005/Couches/CH1@H"}, .frostToo = true},
-    {.section = "Projet", .rule = "HMin", .place = "Couches/CH1@HMin", .min = 0.0},
-    {.section = "Projet", .rule = "HMax", .place = "Couches/CH1@HMax", .min = 0.0},
+    // A layer's limits are its material's (their copies), about its thickness; the
+    // smallest as the parameter grid takes it.
+    {.section = "Projet", .rule = "HMin", .place = "Couches/CH1@HMin", .min = 0.001, .maxFrom = "H",
+     .copies = {"Materiaux/ESG-14@HMin"}},
+    {.section = "Projet", .rule = "HMax", .place = "Couches/CH1@HMax", .minFrom = "H",
+     .copies = {"Materiaux/ESG-14@HMax"}},
     // The dry density as the frost simulation's spinner shows it (the layer takes any
     // above 0).
     {.section = "Projet", .rule = "MVsec", .place = "Couches/CH1@MVsec", .min = 0.001, .max = 10.0,
@@ -495,58 +557,129 @@ std::optional<double> LimitOf(const QDomDocument& doc, const Place& place, doubl
 struct PlaceCase {
   std::vector<Place> places;
   Variant variant;
+  /// The values that make up 1 with it, made 1 less it.
+  std::vector<Place> complements = {};
 };
 
-/// Each value of a box at each limit of its box and just beyond, and at its "not given"
-/// marker; with
-/// `frost` false, of the boxes the frost simulation's section holds too, in the file
-/// without that section. A box of a value the file does not write, or a limit it does
-/// not give, is a failure: the box says what the worked project writes.
+/// The values of the sections of a file, found once.
+using SectionPlaces = std::map<QString, std::vector<Place>>;
+
+/// A box at its place in a file: the place of its value, with its copies and the values
+/// that make up 1 with it, and its limits there.
+struct BoxInFile {
+  const Box* box = nullptr;
+  std::vector<Place> edited;  ///< the value, then its copies
+  std::vector<Place> complements;
+  double min = -kNoLimit, max = kNoLimit;
+  double innerMin = -kNoLimit, innerMax = kNoLimit;
+
+  /// What a file does whose value (its copies and complements with it) is `v`: a value
+  /// beyond the box, or at a limit it never takes, is refused naming it or brought within
+  /// with a word; one within it is kept, save where the box says otherwise; one within
+  /// the widest limits but beyond those its material gives is brought to them with a word.
+  Opening OpeningAt(double v) const {
+    if (v < min || v > max || (box->minOpen && v == min) || (box->maxOpen && v == max)) return Opening::NotAsItIs;
+    if (v == min && box->atMin != Opening::Kept) return box->atMin;
+    if (box->taken != Opening::Kept) return box->taken;
+    if (v < innerMin || v > innerMax) return Opening::WithAWord;
+    return Opening::Kept;
+  }
+};
+
+/// The box `box` in `doc`, whose sections' values `sections` keeps once found; nothing
+/// where the file writes no number there. A copy the file does not keep, or a limit it
+/// does not give, is a failure: the box says what the worked project writes.
+std::optional<BoxInFile> InFile(const QDomDocument& doc, const Box& box, SectionPlaces& sections) {
+  const auto placesOf = [&](const QString& section) -> const std::vector<Place>& {
+    if (!sections.contains(section)) sections[section] = Places(doc, section);
+    return sections[section];
+  };
+  const std::vector<Place>& places = placesOf(QLatin1String(box.section));
+  const auto at = std::find_if(places.begin(), places.end(),
+                               [&box](const Place& p) { return IsAt(p, box.place) && NumberIn(p.value); });
+  if (at == places.end()) return std::nullopt;
+  BoxInFile found{.box = &box, .edited = {*at}, .complements = {}};
+  // The copies, in the sections the file has (not the frost simulation's, switched off).
+  const auto find = [&](const char* label, std::vector<Place>* into) {
+    const QString other = QString::fromLatin1(label).section(QLatin1Char('/'), 0, 0);
+    if (doc.documentElement().firstChildElement(other).isNull()) return;
+    const std::vector<Place>& in = placesOf(other);
+    const auto copy = std::find_if(in.begin(), in.end(), [label](const Place& p) { return p.label == QLatin1String(label); });
+    EXPECT_TRUE(copy != in.end()) << "the worked project keeps no value of " << at->label.toStdString() << " at "
+                                  << label;
+    if (copy != in.end()) into->push_back(*copy);
+  };
+  for (const char* label : box.copies) find(label, &found.edited);
+  for (const char* label : box.complements) find(label, &found.complements);
+  const std::optional<double> min = LimitOf(doc, *at, box.min, box.minFrom);
+  const std::optional<double> max = LimitOf(doc, *at, box.max, box.maxFrom);
+  const std::optional<double> innerMin = LimitOf(doc, *at, box.innerMin, box.innerMinFrom);
+  const std::optional<double> innerMax = LimitOf(doc, *at, box.innerMax, box.innerMaxFrom);
+  EXPECT_TRUE(min && max && innerMin && innerMax) << "the file gives no limit of " << at->label.toStdString();
+  if (!min || !max || !innerMin || !innerMax) return std::nullopt;
+  found.min = *min;
+  found.max = *max;
+  found.innerMin = *innerMin;
+  found.innerMax = *innerMax;
+  return found;
+}
+
+/// A value of a box made the number `v`, as the file writes it.
+QString NumberText(double v) { return QString::number(v, 'g', 10); }
+
+/// Each value of a box at each limit of its box and just beside it (beyond a limit the
+/// box takes, within one it never takes), at the limits its material gives where they
+/// lie within, and at its "not given" marker; with `frost` false, of the boxes the frost
+/// simulation's section holds too, in the file without that section. A box of a value
+/// the file does not write is a failure: the box says what the worked project writes.
 std::vector<PlaceCase> BoundCases(const QDomDocument& doc, bool frost) {
   std::vector<PlaceCase> cases;
-  std::map<QString, std::vector<Place>> sections;
+  SectionPlaces sections;
   for (const Box& box : kBoxes) {
     if (!frost && !box.frostToo) continue;
-    const QString section = QLatin1String(box.section);
-    if (!sections.contains(section)) sections[section] = Places(doc, section);
-    const std::vector<Place>& places = sections[section];
-    const auto at = std::find_if(places.begin(), places.end(),
-                                 [&box](const Place& p) { return IsAt(p, box.place) && NumberIn(p.value); });
-    if (at == places.end()) {
+    const std::optional<BoxInFile> found = InFile(doc, box, sections);
+    if (!found) {
       EXPECT_FALSE(box.written) << "the worked project writes no number at " << box.section << " " << box.place;
       continue;
     }
-    EXPECT_TRUE(box.written) << "the worked project writes " << at->label.toStdString() << ": its box is swept";
-    // The copies, in the sections the file has (not the frost simulation's, switched off).
-    std::vector<Place> edited{*at};
-    for (const char* label : box.copies) {
-      const QString other = QString::fromLatin1(label).section(QLatin1Char('/'), 0, 0);
-      if (doc.documentElement().firstChildElement(other).isNull()) continue;
-      if (!sections.contains(other)) sections[other] = Places(doc, other);
-      const std::vector<Place>& in = sections[other];
-      const auto copy =
-          std::find_if(in.begin(), in.end(), [label](const Place& p) { return p.label == QLatin1String(label); });
-      EXPECT_TRUE(copy != in.end()) << "the worked project keeps no copy of " << at->label.toStdString() << " at "
-                                    << label;
-      if (copy != in.end()) edited.push_back(*copy);
-    }
-    const std::optional<double> min = LimitOf(doc, *at, box.min, box.minFrom);
-    const std::optional<double> max = LimitOf(doc, *at, box.max, box.maxFrom);
-    EXPECT_TRUE(min && max) << "the file gives no limit of " << at->label.toStdString();
-    if (!min || !max) continue;
+    EXPECT_TRUE(box.written) << "the worked project writes " << found->edited.front().label.toStdString()
+                             << ": its box is swept";
     const auto step = [&box](double bound) { return box.whole ? 1.0 : std::max(std::fabs(bound) * 1e-4, 1e-4); };
-    const auto add = [&](const char* what, double v, bool beyond) {
+    const auto add = [&](const char* what, double v) {
       // A limit of "any number" has no value to be at.
       if (!std::isfinite(v) || std::fabs(v) >= 1e30) return;
-      cases.push_back({edited, Variant{what, QString::number(v, 'g', 10), beyond}});
+      cases.push_back({found->edited, Variant{what, NumberText(v), found->OpeningAt(v)}, found->complements});
     };
-    add("at its minimum", *min, false);
-    add("just below its minimum", *min - step(*min), true);
-    add("at its maximum", *max, false);
-    add("just above its maximum", *max + step(*max), true);
-    if (box.marker) add("not given", *box.marker, false);
+    add("at its minimum", found->min);
+    if (box.minOpen) add("just above its minimum", found->min + step(found->min));
+    else add("just below its minimum", found->min - step(found->min));
+    add("at its maximum", found->max);
+    if (box.maxOpen) add("just below its maximum", found->max - step(found->max));
+    else add("just above its maximum", found->max + step(found->max));
+    if (found->innerMin > found->min) add("at its material's minimum", found->innerMin);
+    if (found->innerMax < found->max) add("at its material's maximum", found->innerMax);
+    if (box.marker) cases.push_back({found->edited, Variant{"not given", NumberText(*box.marker), box.taken},
+                                     found->complements});
   }
   return cases;
+}
+
+/// What a file may do whose value at `place`, of section `section`, is `variant` alone:
+/// as its box says, where the place is a box's and the value has neither copies nor
+/// complements in the file (alone, it would differ from them); else anything.
+Opening OpeningAlone(const QDomDocument& doc, const QString& section, const Place& place, const Variant& variant,
+                     SectionPlaces& sections) {
+  const std::optional<double> v = variant.text ? NumberIn(*variant.text) : std::nullopt;
+  if (!v || !std::isfinite(*v) || std::fabs(*v) >= 1e30) return Opening::Either;
+  for (const Box& box : kBoxes) {
+    if (section != QLatin1String(box.section) || !IsAt(place, box.place)) continue;
+    const std::optional<BoxInFile> found = InFile(doc, box, sections);
+    if (!found || found->edited.front().label != place.label) continue;
+    if (found->edited.size() > 1 || !found->complements.empty()) return Opening::Either;
+    if (box.marker && *v == *box.marker) return box.taken;
+    return found->OpeningAt(*v);
+  }
+  return Opening::Either;
 }
 
 // What the frost simulation's section holds of the other sections' values: its copies of
@@ -797,28 +930,30 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     return *savedWithoutFrost_;
   }
 
-  /// The case at `places` of the file `saved` (a value and its copies) as `variant`:
-  /// refused naming the value, or taken and kept.
-  void Sweep(QDomDocument& doc, std::span<const Place> places, const Variant& variant, const QByteArray& saved) {
+  /// The case at `places` of the file `saved` (a value and its copies) as `variant`, with
+  /// the values at `complements` made 1 less it: refused naming the value, or taken and
+  /// kept, as the variant says.
+  void Sweep(QDomDocument& doc, std::span<const Place> places, const Variant& variant, const QByteArray& saved,
+             std::span<const Place> complements = {}) {
     const Place& place = places.front();
     QStringList named{place.name};
     if (!place.row.isEmpty()) named << place.row;
-    SweepFile(Edited(doc, places, variant), named, variant.beyond ? Opening::NotAsItIs : Opening::Either, saved);
+    std::vector<std::function<void()>> undo;
+    if (const std::optional<double> v = variant.text ? NumberIn(*variant.text) : std::nullopt)
+      for (const Place& complement : complements)
+        undo.push_back(Edit(doc, complement, Variant{"", NumberText(1.0 - *v)}));
+    const QByteArray bytes = Edited(doc, places, variant);
+    for (auto it = undo.rbegin(); it != undo.rend(); ++it) (*it)();
+    SweepFile(bytes, named, variant.opening, saved, places, variant.text.value_or(QString()));
   }
-
-  /// What opening a file may do.
-  enum class Opening {
-    Either,       ///< refuse it, or open it with or without a word
-    NotAsItIs,    ///< refuse it, or open it with a word
-    WithAWord,    ///< open it with a word
-    WithoutWord,  ///< open it without one
-  };
 
   /// The file `bytes`, made from the program's file `saved`, opened: refused, or taken and
   /// kept, as `opening` says; a refusal or a word names each of `named`. Once opened, it
   /// computes on what its windows show, and saves a file that opens again without a word
-  /// and saves to the same bytes.
-  void SweepFile(const QByteArray& bytes, const QStringList& named, Opening opening, const QByteArray& saved) {
+  /// and saves to the same bytes. A value kept (Opening::Kept) is `value` at each of
+  /// `places` of the file it saves.
+  void SweepFile(const QByteArray& bytes, const QStringList& named, Opening opening, const QByteArray& saved,
+                 std::span<const Place> places = {}, const QString& value = {}) {
     const QString file = worked_->Folder() + QStringLiteral("/Balayage.rou");
     WriteBytes(file, bytes);
     messages_.Clear();
@@ -837,13 +972,17 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     if (opening == Opening::WithAWord) {
       EXPECT_FALSE(silent) << "taken as it is, without a word";
     }
-    if (opening == Opening::WithoutWord) {
+    if (opening == Opening::WithoutWord || opening == Opening::Kept || opening == Opening::AsComputed) {
       EXPECT_TRUE(silent) << Said().toStdString();
     }
     messages_.Clear();
     ExpectComputedAsShown(*window);
     ASSERT_TRUE(window->FileSave()) << Said().toStdString();
     const QByteArray first = Bytes(file);
+    if (opening == Opening::Kept) ExpectKept(first, places, value);
+    if (opening == Opening::AsComputed) {
+      EXPECT_EQ(FirstDifference(first, saved).toStdString(), "") << "the value computed again is the file's";
+    }
     // A value beyond its rule taken without a word must be one the program does not read
     // (it writes back what it computes, the worked project's own file).
     if (opening == Opening::NotAsItIs && silent) {
@@ -859,6 +998,23 @@ class FileSweep : public ::testing::TestWithParam<Shard> {
     ExpectComputedAsShown(*again);
     ASSERT_TRUE(again->FileSave());
     EXPECT_EQ(FirstDifference(Bytes(file), first).toStdString(), "") << "one project, two files";
+  }
+
+  /// The file `written` holds `value` at each of `places`, as the program keeps it: the
+  /// same number, or the single it is kept as.
+  static void ExpectKept(const QByteArray& written, std::span<const Place> places, const QString& value) {
+    QDomDocument doc;
+    ASSERT_TRUE(XmlParse(written, &doc, nullptr));
+    const std::optional<double> given = NumberIn(value);
+    ASSERT_TRUE(given.has_value()) << value.toStdString();
+    for (const Place& place : places) {
+      const QDomElement e = ElementAt(doc, place.steps);
+      const QString text = place.attribute.isEmpty() ? e.text() : e.attribute(place.attribute);
+      const std::optional<double> kept = NumberIn(text);
+      EXPECT_TRUE(kept && static_cast<float>(*kept) == static_cast<float>(*given))
+          << place.label.toStdString() << " is " << value.toStdString() << " in the file opened, "
+          << text.toStdString() << " in the file saved";
+    }
   }
 
   inline static WorkedProject* worked_ = nullptr;
@@ -881,7 +1037,7 @@ TEST_P(FileSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
       // By pairs: a value at a limit opens and computes, just beyond it is mostly refused.
       if (!mine(i / 2)) continue;
       SCOPED_TRACE(cases[i].places.front().label.toStdString() + " " + cases[i].variant.name);
-      Sweep(doc, cases[i].places, cases[i].variant, saved);
+      Sweep(doc, cases[i].places, cases[i].variant, saved, cases[i].complements);
     }
     return;
   }
@@ -901,9 +1057,11 @@ TEST_P(FileSweep, EveryValueIsRefusedNamingItOrTakenAndKept) {
     std::erase_if(places, [](const Place& p) { return !FrostHoldsToo(p); });
     ASSERT_FALSE(places.empty()) << "no value of " << shard.section << " that the frost simulation holds too";
   }
+  SectionPlaces sections;
   for (std::size_t i = static_cast<std::size_t>(shard.index); i < places.size(); i += static_cast<std::size_t>(shard.count)) {
-    for (const Variant& v : VariantsOf(places[i])) {
+    for (Variant v : VariantsOf(places[i])) {
       SCOPED_TRACE(places[i].label.toStdString() + " " + v.name);
+      v.opening = OpeningAlone(doc, QString::fromLatin1(shard.section), places[i], v, sections);
       Sweep(doc, std::span<const Place>(&places[i], 1), v, saved);
     }
   }
