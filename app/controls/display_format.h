@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 namespace controls {
 
 /// Whether `fmt` belongs to the display-format grammar above. Characters compare
@@ -43,6 +45,15 @@ bool IsValidNumberFormat(const QString& fmt);
 /// placeholders are shown as they are.
 QString FormatNumber(double value, const QString& pattern, const QLocale& locale = QLocale(),
                      bool single = false);
+
+/// `value` as FormatNumber shows it, unless that text stands for a number `keeps` refuses
+/// while it takes `value` itself: rounded to the pattern's decimals, a value within a
+/// limit may read as one beyond it (999.99994 under "0.0" shows "1000,0"). The value is
+/// then shown in the pattern's form with the decimals it needs, the fewest digits that
+/// read back to it (to the same single when `single`): "999,99994". An empty `keeps`
+/// takes every number.
+QString FormatNumberWithin(double value, const QString& pattern, const QLocale& locale, bool single,
+                           const std::function<bool(double)>& keeps);
 
 /// `value` as a reason names it (a limit, the bounds of a range): FormatNumber under
 /// `pattern`, its whole part grouped by thousands whatever the pattern asks, so that every

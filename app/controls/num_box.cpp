@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "base/error.h"
@@ -118,20 +119,26 @@ void NumBox::UpdateDecimalSeparator() {
   decimalSeparator_ = QLocale().decimalPoint().left(1);
 }
 
+QString NumBox::DisplayText() const {
+  if (hideContentWhenDisabled_ && !Enabled()) return QString();
+  const std::optional<double> n = NumberOf(value_);
+  if (!value_.isValid()) return QString();
+  if (!n) return value_.toString();
+  const bool single = value_.typeId() == QMetaType::Float;
+  // The box never shows a number it would not take: a held value that the pattern
+  // rounds beyond a limit shows the digits that keep it within.
+  std::function<bool(double)> keeps;
+  if (useMinMax_) keeps = [this](double x) { return LimitPassed(x) == 0; };
+  return controls::FormatNumberWithin(*n, valueFormat_, QLocale(), single, keeps);
+}
+
 void NumBox::DisplayValue() {
   if (holdingDisplay_) {
     displayHeld_ = true;
     return;
   }
   UpdateDecimalSeparator();
-  QString text;
-  if (!(hideContentWhenDisabled_ && !Enabled())) {
-    if (const std::optional<double> n = NumberOf(value_); n && value_.isValid()) {
-      text = controls::FormatNumber(*n, valueFormat_, QLocale(), value_.typeId() == QMetaType::Float);
-    } else if (value_.isValid()) {
-      text = value_.toString();
-    }
-  }
+  const QString text = DisplayText();
   shownText_ = text;
   txt_->setText(text);
 }

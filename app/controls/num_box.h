@@ -322,6 +322,8 @@ class NumBox : public QWidget, public controls::PendingEntry {
   void AnnounceChange();
   void SelectAllText();
   void DisplayValue();
+  /// The text the box shows for its value.
+  QString DisplayText() const;
   void UpdateDecimalSeparator();
   /// The box's size in twips reaches `minWidth` by 225.
   bool LargeEnoughForLayout() const;

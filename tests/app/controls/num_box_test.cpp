@@ -515,6 +515,47 @@ TEST_F(NumBoxTest, FormatsAreCheckedAndShown) {
   EXPECT_EQ(box->DecimalSeparator(), ".");
 }
 
+// A held number that its pattern would round beyond a limit the box keeps is shown with
+// the digits that keep it within, so that the text shown is a number the box takes: the
+// same number, read back from it.
+TEST_F(NumBoxTest, ANumberRoundedBeyondALimitShowsTheDigitsThatKeepItWithin) {
+  struct Case {
+    const char* name;
+    int type;
+    const char* pattern;
+    double min, max, value;
+    bool limits;
+    const char* shown;
+  };
+  const float ssMax = 999.99994f;
+  const Case cases[] = {
+      {"the largest specific surface", 3, "0.0", 0, ssMax, ssMax, true, "999,99994"},
+      {"a single that rounds onto the next whole number", 3, "0.0", 0, ssMax, 999.96f, true, "999,96"},
+      {"one that rounds within", 3, "0.0", 0, ssMax, 999.9f, true, "999,9"},
+      {"one that rounds onto the limit itself", 0, "0.0", 0, 10, 9.96, true, "10,0"},
+      {"the lower limit", 0, "0.00", 0.005, 1, 0.005, true, "0,005"},
+      {"grouped thousands", 0, "#,0.0", 0, 9999.9995, 9999.9995, true, "9\u202f999,9995"},
+      {"the exponent form", 3, "0.0E+00", 0, ssMax, ssMax, true, "9,9999994E+02"},
+      {"no limits kept: the pattern's rounding", 3, "0.0", 0, ssMax, ssMax, false, "1000,0"},
+  };
+  Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto typed = [&c](double x) { return c.type == 3 ? QVariant(static_cast<float>(x)) : QVariant(x); };
+    box->LoadSettings({{"NumericDataType", c.type}, {"UseMinMaxProperties", c.limits}, {"Min", typed(c.min)},
+                       {"Max", typed(c.max)}, {"ValueFormat", c.pattern}, {"Value", typed(c.value)}});
+    EXPECT_EQ(Shown(), QString::fromUtf8(c.shown));
+    if (!c.limits) continue;
+    // Typed again, the text shown is taken as the number held.
+    beeps = 0;
+    Type(Shown());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(box->Value(), typed(c.value));
+    EXPECT_EQ(box->LimitHit(), 0);
+    EXPECT_EQ(beeps, 0);
+  }
+}
+
 TEST_F(NumBoxTest, HiddenContentOfADisabledBox) {
   box->LoadSettings({{"Value", 3.5}, {"HideContentWhenDisabled", true}});
   Show();
