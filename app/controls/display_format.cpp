@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -352,6 +353,19 @@ QString FormatNumberWithin(double value, const QString& pattern, const QLocale& 
   Pattern wide = p;
   while (wide.fraction.size() < needed) wide.fraction += QLatin1Char('0');
   return p.prefix + (p.scientific ? Scientific(exact, wide, locale) : Fixed(exact, wide, locale)) + p.suffix;
+}
+
+QString ExponentNumberFitting(double value, const QLocale& locale, bool single,
+                              const std::function<bool(const QString&)>& fits) {
+  const Decimal exact = ToDecimal(value, single, true);
+  QString text;
+  for (int digits = std::max(1, static_cast<int>(exact.digits.size())); digits >= 1; --digits) {
+    text = Scientific(exact, ReadPattern(QStringLiteral("0.") + QString(digits - 1, QLatin1Char('#')) +
+                                         QStringLiteral("E+00")),
+                      locale);
+    if (fits(text)) break;
+  }
+  return text;
 }
 
 QString ReasonNumber(double value, const QString& pattern, const QLocale& locale, bool single) {

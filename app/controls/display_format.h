@@ -55,6 +55,13 @@ QString FormatNumber(double value, const QString& pattern, const QLocale& locale
 QString FormatNumberWithin(double value, const QString& pattern, const QLocale& locale, bool single,
                            const std::function<bool(double)>& keeps);
 
+/// `value` in the exponent form ("3,4028235E+38"), with the most significant digits, up
+/// to the fewest that read back to it (to the same single when `single`), whose text
+/// `fits` takes; with one digit ("3E+38") when it takes none. Trailing zeros of the
+/// mantissa are left out.
+QString ExponentNumberFitting(double value, const QLocale& locale, bool single,
+                              const std::function<bool(const QString&)>& fits);
+
 /// `value` as a reason names it (a limit, the bounds of a range): FormatNumber under
 /// `pattern`, its whole part grouped by thousands whatever the pattern asks, so that every
 /// range of every reason reads alike ("de 0 à 100 000 000", "de 0 à 1 000 000"). A locale

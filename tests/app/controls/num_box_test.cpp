@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -554,6 +555,68 @@ TEST_F(NumBoxTest, ANumberRoundedBeyondALimitShowsTheDigitsThatKeepItWithin) {
     EXPECT_EQ(box->LimitHit(), 0);
     EXPECT_EQ(beeps, 0);
   }
+}
+
+// A number whose whole part, or exponent form, is wider than its box shows in the exponent
+// form with the digits the box has room for, not as the last digits of its text
+// ("00000000" of 3.4E+38 under "0"); decimals that do not fit stay as they were.
+TEST_F(NumBoxTest, ANumberTooLongForItsBoxShowsItsMagnitude) {
+  Show();
+  const auto width = [this](const char* room) {
+    box->setFixedWidth(box->TextBox()->fontMetrics().horizontalAdvance(QString::fromUtf8(room)) + 8);
+    QApplication::processEvents();
+  };
+  const auto fits = [this] {
+    return box->TextBox()->fontMetrics().horizontalAdvance(Shown()) < box->TextBox()->width();
+  };
+  width("000000,0");  // a row box of the frost simulation
+  box->LoadSettings({{"NumericDataType", 3}, {"ValueFormat", "0"}, {"Value", 3.4028234e38f}});
+  EXPECT_TRUE(QRegularExpression("^3(,\\d+)?E\\+38$").match(Shown()).hasMatch()) << Shown().toStdString();
+  EXPECT_TRUE(fits()) << Shown().toStdString();
+  // The box as it widens: every digit of the single, then its text under the pattern.
+  width("000000000000000,0");
+  EXPECT_EQ(Shown(), "3,4028235E+38");
+  box->setFixedWidth(2000);
+  QApplication::processEvents();
+  EXPECT_EQ(Shown(), "340282300000000000000000000000000000000");
+  // Too narrow even for that: one digit and its exponent.
+  width("00");
+  EXPECT_EQ(Shown(), "3E+38");
+  width("000000,0");
+  EXPECT_TRUE(fits()) << Shown().toStdString();
+
+  // Enter on the text shown is no typing: the box holds the same number.
+  beeps = 0;
+  box->TextBox()->setFocus();
+  Key(Qt::Key_Return);
+  EXPECT_EQ(box->Value(), QVariant(3.4028234e38f));
+  EXPECT_EQ(beeps, 0);
+
+  // As many digits as fit: the text keeps the value's first digit and its exponent.
+  struct Case {
+    const char* name;
+    const char* pattern;
+    double value;
+    const char* starts;
+    const char* ends;
+  };
+  const Case cases[] = {
+      {"a whole part too long", "0", 1e10, "1", "E+10"},
+      {"a grouped one", "#,0", -12345678901.0, "-1", "E+10"},
+      {"an exponent form too long", "0.00000E+00", 1.2345678e-12, "1", "E-12"},
+  };
+  width("0000000");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box->LoadSettings({{"NumericDataType", 0}, {"ValueFormat", c.pattern}, {"Value", c.value}});
+    EXPECT_TRUE(fits()) << Shown().toStdString();
+    EXPECT_TRUE(Shown().startsWith(QString::fromUtf8(c.starts))) << Shown().toStdString();
+    EXPECT_TRUE(Shown().endsWith(QString::fromUtf8(c.ends))) << Shown().toStdString();
+  }
+  box->LoadSettings({{"ValueFormat", ""}, {"Value", 0.52166321234}});
+  EXPECT_EQ(Shown(), "0,52166321234");  // its decimals do not fit, as ever
+  box->LoadSettings({{"ValueFormat", "0"}, {"Value", 12345.0}});
+  EXPECT_EQ(Shown(), "12345");
 }
 
 TEST_F(NumBoxTest, HiddenContentOfADisabledBox) {
