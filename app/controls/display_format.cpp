@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -130,6 +131,15 @@ Decimal ToDecimal(double value, bool single, bool shortest = false) {
   d.point = exponent + 1;
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   return d;
+}
+
+/// The number `d` stands for, as the nearest double.
+double ValueOf(const Decimal& d) {
+  if (d.digits.empty()) return d.negative ? -0.0 : 0.0;
+  const std::string text = "0." + d.digits + "e" + std::to_string(d.point);
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return d.negative ? -value : value;
 }
 
 /// Keeps the first `keep` digits (keep may be 0 or negative: nothing kept), rounding
@@ -325,6 +335,37 @@ QString FormatNumber(double value, const QString& pattern, const QLocale& locale
   const Pattern p = ReadPattern(pattern);
   if (!p.placeholders) return p.prefix + General(d, single, locale) + p.suffix;
   return p.prefix + (p.scientific ? Scientific(d, p, locale) : Fixed(d, p, locale)) + p.suffix;
+}
+
+QString FormatNumberWithin(double value, const QString& pattern, const QLocale& locale, bool single,
+                           const std::function<bool(double)>& keeps) {
+  const QString text = FormatNumber(value, pattern, locale, single);
+  if (!keeps || !std::isfinite(value) || !keeps(value)) return text;
+  const Pattern p = ReadPattern(pattern);
+  Decimal shown = ToDecimal(value, single);
+  const int decimals = static_cast<int>(p.fraction.size());
+  if (p.placeholders) KeepDigits(shown, p.scientific ? 1 + decimals : shown.point + decimals);
+  if (keeps(ValueOf(shown))) return text;
+  const Decimal exact = ToDecimal(value, single, true);
+  if (!p.placeholders) return p.prefix + General(exact, single, locale) + p.suffix;
+  const int digits = static_cast<int>(exact.digits.size());
+  const int needed = p.scientific ? digits - 1 : digits - exact.point;
+  Pattern wide = p;
+  while (wide.fraction.size() < needed) wide.fraction += QLatin1Char('0');
+  return p.prefix + (p.scientific ? Scientific(exact, wide, locale) : Fixed(exact, wide, locale)) + p.suffix;
+}
+
+QString ExponentNumberFitting(double value, const QLocale& locale, bool single,
+                              const std::function<bool(const QString&)>& fits) {
+  const Decimal exact = ToDecimal(value, single, true);
+  QString text;
+  for (int digits = std::max(1, static_cast<int>(exact.digits.size())); digits >= 1; --digits) {
+    text = Scientific(exact, ReadPattern(QStringLiteral("0.") + QString(digits - 1, QLatin1Char('#')) +
+                                         QStringLiteral("E+00")),
+                      locale);
+    if (fits(text)) break;
+  }
+  return text;
 }
 
 QString ReasonNumber(double value, const QString& pattern, const QLocale& locale, bool single) {

@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+
 namespace controls {
 
 /// Whether `fmt` belongs to the display-format grammar above. Characters compare
@@ -43,6 +45,22 @@ bool IsValidNumberFormat(const QString& fmt);
 /// placeholders are shown as they are.
 QString FormatNumber(double value, const QString& pattern, const QLocale& locale = QLocale(),
                      bool single = false);
+
+/// `value` as FormatNumber shows it, unless that text stands for a number `keeps` refuses
+/// while it takes `value` itself: rounded to the pattern's decimals, a value within a
+/// limit may read as one beyond it (999.99994 under "0.0" shows "1000,0"). The value is
+/// then shown in the pattern's form with the decimals it needs, the fewest digits that
+/// read back to it (to the same single when `single`): "999,99994". An empty `keeps`
+/// takes every number.
+QString FormatNumberWithin(double value, const QString& pattern, const QLocale& locale, bool single,
+                           const std::function<bool(double)>& keeps);
+
+/// `value` in the exponent form ("3,4028235E+38"), with the most significant digits, up
+/// to the fewest that read back to it (to the same single when `single`), whose text
+/// `fits` takes; with one digit ("3E+38") when it takes none. Trailing zeros of the
+/// mantissa are left out.
+QString ExponentNumberFitting(double value, const QLocale& locale, bool single,
+                              const std::function<bool(const QString&)>& fits);
 
 /// `value` as a reason names it (a limit, the bounds of a range): FormatNumber under
 /// `pattern`, its whole part grouped by thousands whatever the pattern asks, so that every

@@ -8,11 +8,14 @@
 #include <QLocale>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "base/error.h"
@@ -118,20 +121,51 @@ void NumBox::UpdateDecimalSeparator() {
   decimalSeparator_ = QLocale().decimalPoint().left(1);
 }
 
+QString NumBox::DisplayText() const {
+  if (hideContentWhenDisabled_ && !Enabled()) return QString();
+  const std::optional<double> n = NumberOf(value_);
+  if (!value_.isValid()) return QString();
+  if (!n) return value_.toString();
+  const bool single = value_.typeId() == QMetaType::Float;
+  // The box never shows a number it would not take: a held value that the pattern
+  // rounds beyond a limit shows the digits that keep it within.
+  std::function<bool(double)> keeps;
+  if (useMinMax_) keeps = [this](double x) { return LimitPassed(x) == 0; };
+  const QString text = controls::FormatNumberWithin(*n, valueFormat_, QLocale(), single, keeps);
+  // Nor the last digits of a number whose magnitude does not fit it (the "00000000" of
+  // 3.4E+38 under "0"): a whole part, or an exponent form, too long for the box shows in
+  // the exponent form with the digits the box has room for. Decimals that do not fit are
+  // left as they were.
+  if (!std::isfinite(*n) || TextFits(text)) return text;
+  const qsizetype point = text.indexOf(QLocale().decimalPoint());
+  if (!text.contains(QLatin1Char('E'), Qt::CaseInsensitive) && TextFits(point < 0 ? text : text.left(point)))
+    return text;
+  return controls::ExponentNumberFitting(*n, QLocale(), single, [this](const QString& t) { return TextFits(t); });
+}
+
+bool NumBox::TextFits(const QString& text) const {
+  // The room QLineEdit gives its text: the contents less the text margins and its own 2
+  // pixels on each side. The text's own width is measured, not the bearings its font may
+  // add, which would only shift a text by a few pixels.
+  QStyleOptionFrame option;
+  option.initFrom(txt_);
+  option.rect = txt_->rect();
+  option.lineWidth = txt_->hasFrame() ? txt_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, txt_) : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  option.features = QStyleOptionFrame::None;
+  const QRect contents =
+      txt_->style()->subElementRect(QStyle::SE_LineEditContents, &option, txt_).marginsRemoved(txt_->textMargins());
+  return txt_->fontMetrics().horizontalAdvance(text) <= contents.width() - 4;
+}
+
 void NumBox::DisplayValue() {
   if (holdingDisplay_) {
     displayHeld_ = true;
     return;
   }
   UpdateDecimalSeparator();
-  QString text;
-  if (!(hideContentWhenDisabled_ && !Enabled())) {
-    if (const std::optional<double> n = NumberOf(value_); n && value_.isValid()) {
-      text = controls::FormatNumber(*n, valueFormat_, QLocale(), value_.typeId() == QMetaType::Float);
-    } else if (value_.isValid()) {
-      text = value_.toString();
-    }
-  }
+  const QString text = DisplayText();
   shownText_ = text;
   txt_->setText(text);
 }
@@ -947,6 +981,15 @@ bool NumBox::eventFilter(QObject* watched, QEvent* event) {
       }
       case QEvent::MouseButtonDblClick:
         Q_EMIT DblClick();
+        break;
+      case QEvent::Resize:
+        // What fits the box may have changed with its width (a spinner shown beside it);
+        // typing stays as it is, and a whole selection stays whole.
+        if (!textEdited_ && !holdingDisplay_ && txt_->text() == shownText_ && DisplayText() != shownText_) {
+          const bool allSelected = !shownText_.isEmpty() && txt_->selectedText() == shownText_;
+          DisplayValue();
+          if (allSelected) SelectAllText();
+        }
         break;
       case QEvent::MouseMove:
         // The host's tooltip shows over the text box.

@@ -322,6 +322,10 @@ class NumBox : public QWidget, public controls::PendingEntry {
   void AnnounceChange();
   void SelectAllText();
   void DisplayValue();
+  /// The text the box shows for its value.
+  QString DisplayText() const;
+  /// Whether `text` shows whole in the text box, as wide as it now is.
+  bool TextFits(const QString& text) const;
   void UpdateDecimalSeparator();
   /// The box's size in twips reaches `minWidth` by 225.
   bool LargeEnoughForLayout() const;

@@ -6,6 +6,7 @@
 #include "axlon/errors.h"
 #include "base/error.h"
 #include "clivane/climate_data.h"
+#include "core/storage/user_messages.h"
 #include "flexura/errors.h"
 #include "frimaz/errors.h"
 
@@ -14,15 +15,15 @@ namespace {
 /// The climate library's sine model that cannot be fitted (its own code, not published).
 constexpr std::int32_t kClivaneSineFit = 1280;
 
-/// A number of a library's text ("." decimals, "E+07" exponents) in the user's locale;
-/// a text that is no number ("Infinity", "NaN") as it stands.
+/// A number of a library's text ("." decimals, "E+07" exponents) in the user's locale,
+/// as the program's own messages show their numbers (grouped thousands: a message that
+/// adds its own numbers to the library's shows them all alike); a text that is no number
+/// ("Infinity", "NaN") as it stands.
 QString Number(const QString& text) {
   bool ok = false;
   const double x = QLocale::c().toDouble(text.trimmed(), &ok);
   if (!ok) return text.trimmed();
-  QLocale locale;
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(x, 'g', 15);
+  return UserNumber(x, 15);
 }
 
 /// The text after the last occurrence of `marker` in `description`, empty when absent.

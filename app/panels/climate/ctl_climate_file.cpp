@@ -54,8 +54,12 @@ bool ctlClimate::XMLLoad(const QDomDocument& Doc, const QString& Version) {
   HoldMessages(*read.record, held);
   QString failure;
   if (!climate::LoadSection(Doc, read, &failure)) {
-    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + HeldText(held) +
-                    failure + QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
+    // After what the calculation noted, each followed by an empty line, the reason is a
+    // sentence of its own.
+    const QString noted = HeldText(held);
+    ShowMessage(QStringLiteral("La section Climat du fichier de projet ne peut être lue : ") + noted +
+                    (noted.isEmpty() ? failure : Capitalized(failure)) +
+                    QStringLiteral("\r\n\r\nLe climat du projet n'a pas été changé."),
                 MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("Lecture du projet"));
     return false;
   }

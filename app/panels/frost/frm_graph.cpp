@@ -927,7 +927,10 @@ bool frmGraph::EditorCommit() {
   const QString text = txtEdit->text();
   QString refusal;
   if (editCol_ == 1) {
-    if (!gridkeys::ReadCellDate(text)) refusal = QStringLiteral("Date attendue : aaaa-mm-jj");
+    bool otherYear = false;
+    if (!gridkeys::ReadCellDate(text, &otherYear))
+      refusal = otherYear ? QStringLiteral("Date refusée : la grille ne prend que les dates de l'an 100 à l'an 9999")
+                          : QStringLiteral("Date attendue : aaaa-mm-jj");
   } else if (editCol_ == 2 || editCol_ == 3) {
     const std::optional<double> n = gridkeys::ReadCellNumber(text);
     if (!n) refusal = QStringLiteral("Nombre attendu");

@@ -94,14 +94,19 @@ std::optional<QDate> ReadCellDate(const QString& text, bool* otherYear) {
   static const QRegularExpression kDate(QStringLiteral("^\\s*(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})\\s*$"));
   const QRegularExpressionMatch m = kDate.match(text);
   if (!m.hasMatch()) return std::nullopt;
-  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  if (!date.isValid()) return std::nullopt;
+  const int year = m.captured(1).toInt();
+  const int month = m.captured(2).toInt();
+  const int day = m.captured(3).toInt();
   // The program's dates start in the year 100, and so does a measurement's: an earlier
-  // one, pasted in the grid, would be saved in a file that refuses it.
-  if (date.year() < kFirstYear) {
-    if (otherYear) *otherYear = true;
+  // one, pasted in the grid, would be saved in a file that refuses it. It is a date all
+  // the same when its day is one of the calendar, which repeats every 400 years (the
+  // year 0 of Qt's calendar is none).
+  if (year < kFirstYear) {
+    if (otherYear) *otherYear = QDate(year + 400, month, day).isValid();
     return std::nullopt;
   }
+  const QDate date(year, month, day);
+  if (!date.isValid()) return std::nullopt;
   return date;
 }
 

@@ -40,7 +40,8 @@ QString CleanCellText(const QString& text);
 /// The date a cell's text stands for: year, month and day separated by "-" or "/"
 /// ("2006-01-15", "2006/1/5"), of the years 100 to 9999 that the program's dates cover;
 /// nothing for any other text or an impossible date. `otherYear`, when given, tells
-/// whether the text was a date all the same, of a year before 100 ("0099-12-31").
+/// whether the text was a date all the same, of a year before 100 ("0099-12-31",
+/// "0000-01-01").
 std::optional<QDate> ReadCellDate(const QString& text, bool* otherYear = nullptr);
 
 /// The number a cell's text stands for ("1,5", "1.5", "1e-3"); nothing otherwise.

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -513,6 +514,109 @@ TEST_F(NumBoxTest, FormatsAreCheckedAndShown) {
   box->setValueFormat("0.0");
   EXPECT_EQ(Shown(), "1234.5");
   EXPECT_EQ(box->DecimalSeparator(), ".");
+}
+
+// A held number that its pattern would round beyond a limit the box keeps is shown with
+// the digits that keep it within, so that the text shown is a number the box takes: the
+// same number, read back from it.
+TEST_F(NumBoxTest, ANumberRoundedBeyondALimitShowsTheDigitsThatKeepItWithin) {
+  struct Case {
+    const char* name;
+    int type;
+    const char* pattern;
+    double min, max, value;
+    bool limits;
+    const char* shown;
+  };
+  const float ssMax = 999.99994f;
+  const Case cases[] = {
+      {"the largest specific surface", 3, "0.0", 0, ssMax, ssMax, true, "999,99994"},
+      {"a single that rounds onto the next whole number", 3, "0.0", 0, ssMax, 999.96f, true, "999,96"},
+      {"one that rounds within", 3, "0.0", 0, ssMax, 999.9f, true, "999,9"},
+      {"one that rounds onto the limit itself", 0, "0.0", 0, 10, 9.96, true, "10,0"},
+      {"the lower limit", 0, "0.00", 0.005, 1, 0.005, true, "0,005"},
+      {"grouped thousands", 0, "#,0.0", 0, 9999.9995, 9999.9995, true, "9\u202f999,9995"},
+      {"the exponent form", 3, "0.0E+00", 0, ssMax, ssMax, true, "9,9999994E+02"},
+      {"no limits kept: the pattern's rounding", 3, "0.0", 0, ssMax, ssMax, false, "1000,0"},
+  };
+  Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto typed = [&c](double x) { return c.type == 3 ? QVariant(static_cast<float>(x)) : QVariant(x); };
+    box->LoadSettings({{"NumericDataType", c.type}, {"UseMinMaxProperties", c.limits}, {"Min", typed(c.min)},
+                       {"Max", typed(c.max)}, {"ValueFormat", c.pattern}, {"Value", typed(c.value)}});
+    EXPECT_EQ(Shown(), QString::fromUtf8(c.shown));
+    if (!c.limits) continue;
+    // Typed again, the text shown is taken as the number held.
+    beeps = 0;
+    Type(Shown());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(box->Value(), typed(c.value));
+    EXPECT_EQ(box->LimitHit(), 0);
+    EXPECT_EQ(beeps, 0);
+  }
+}
+
+// A number whose whole part, or exponent form, is wider than its box shows in the exponent
+// form with the digits the box has room for, not as the last digits of its text
+// ("00000000" of 3.4E+38 under "0"); decimals that do not fit stay as they were.
+TEST_F(NumBoxTest, ANumberTooLongForItsBoxShowsItsMagnitude) {
+  Show();
+  const auto width = [this](const char* room) {
+    box->setFixedWidth(box->TextBox()->fontMetrics().horizontalAdvance(QString::fromUtf8(room)) + 8);
+    QApplication::processEvents();
+  };
+  const auto fits = [this] {
+    return box->TextBox()->fontMetrics().horizontalAdvance(Shown()) < box->TextBox()->width();
+  };
+  width("000000,0");  // a row box of the frost simulation
+  box->LoadSettings({{"NumericDataType", 3}, {"ValueFormat", "0"}, {"Value", 3.4028234e38f}});
+  EXPECT_TRUE(QRegularExpression("^3(,\\d+)?E\\+38$").match(Shown()).hasMatch()) << Shown().toStdString();
+  EXPECT_TRUE(fits()) << Shown().toStdString();
+  // The box as it widens: every digit of the single, then its text under the pattern.
+  width("000000000000000,0");
+  EXPECT_EQ(Shown(), "3,4028235E+38");
+  box->setFixedWidth(2000);
+  QApplication::processEvents();
+  EXPECT_EQ(Shown(), "340282300000000000000000000000000000000");
+  // Too narrow even for that: one digit and its exponent.
+  width("00");
+  EXPECT_EQ(Shown(), "3E+38");
+  width("000000,0");
+  EXPECT_TRUE(fits()) << Shown().toStdString();
+
+  // Enter on the text shown is no typing: the box holds the same number.
+  beeps = 0;
+  box->TextBox()->setFocus();
+  Key(Qt::Key_Return);
+  EXPECT_EQ(box->Value(), QVariant(3.4028234e38f));
+  EXPECT_EQ(beeps, 0);
+
+  // As many digits as fit: the text keeps the value's first digit and its exponent.
+  struct Case {
+    const char* name;
+    const char* pattern;
+    double value;
+    const char* starts;
+    const char* ends;
+  };
+  const Case cases[] = {
+      {"a whole part too long", "0", 1e10, "1", "E+10"},
+      {"a grouped one", "#,0", -12345678901.0, "-1", "E+10"},
+      {"an exponent form too long", "0.00000E+00", 1.2345678e-12, "1", "E-12"},
+  };
+  width("0000000");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box->LoadSettings({{"NumericDataType", 0}, {"ValueFormat", c.pattern}, {"Value", c.value}});
+    EXPECT_TRUE(fits()) << Shown().toStdString();
+    EXPECT_TRUE(Shown().startsWith(QString::fromUtf8(c.starts))) << Shown().toStdString();
+    EXPECT_TRUE(Shown().endsWith(QString::fromUtf8(c.ends))) << Shown().toStdString();
+  }
+  box->LoadSettings({{"ValueFormat", ""}, {"Value", 0.52166321234}});
+  EXPECT_EQ(Shown(), "0,52166321234");  // its decimals do not fit, as ever
+  box->LoadSettings({{"ValueFormat", "0"}, {"Value", 12345.0}});
+  EXPECT_EQ(Shown(), "12345");
 }
 
 TEST_F(NumBoxTest, HiddenContentOfADisabledBox) {

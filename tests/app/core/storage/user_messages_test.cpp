@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/storage/text_test_support.h"
 #include "base/error.h"
 #include "support/qt_print.h"
 
@@ -27,8 +28,10 @@ TEST(MessageDisplayText, LinesBreakAtCarriageReturnsAsWell) {
 }
 
 // An error as the user reads it: the French reason first, the source and the number on a
-// last line of details.
+// last line of details. The libraries' numbers read as the program's own do, in the
+// user's locale with its grouped thousands.
 TEST(ErrorMessages, TheReasonFirstTheSourceAndNumberLast) {
+  const text_test::LocaleScope french(text_test::TestLocale::French);
   const struct {
     const char* what;
     std::exception_ptr error;
@@ -45,13 +48,13 @@ TEST(ErrorMessages, TheReasonFirstTheSourceAndNumberLast) {
       // The calculation libraries' refusals, some in English, read in French.
       {"the climate's sine model",
        std::make_exception_ptr(base::Error(base::kComponentBase + 1280, "Clivane.ClimateData",
-                                           "Sine Model Cannot Be Fitted: IG = 60, Tma = -2")),
-       "Le modèle sinusoïdal des températures de l'air ne peut être ajusté à un indice de gel de 60 °C·j et une "
-       "température moyenne annuelle de -2 °C",
+                                           "Sine Model Cannot Be Fitted: IG = 1461.583, Tma = -2.5")),
+       "Le modèle sinusoïdal des températures de l'air ne peut être ajusté à un indice de gel de 1\u202f461,583 °C·j "
+       "et une température moyenne annuelle de -2,5 °C",
        "Détails : Clivane.ClimateData, erreur -2147220224"},
       {"an AASHTO input", std::make_exception_ptr(base::Error(base::kComponentBase + 768, "Flexura",
                                                               "Paramètre invalide:  ECAS = -5000000")),
-       "Les ÉCAS de conception (-5000000) ne peuvent être négatifs", "Détails : Flexura, erreur -2147220736"},
+       "Les ÉCAS de conception (-5\u202f000\u202f000) ne peuvent être négatifs", "Détails : Flexura, erreur -2147220736"},
       {"a traffic input", std::make_exception_ptr(base::Error(base::kComponentBase + 1026, "Axlon.ECASTool",
                                                               "Invalid Counting Trafic")),
        "Le DJMA du comptage ne peut être négatif", "Détails : Axlon.ECASTool, erreur -2147220478"},

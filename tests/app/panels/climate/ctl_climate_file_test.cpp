@@ -23,6 +23,7 @@
 #include "panels/climate/climate_file.h"
 #include "report/report_database.h"
 #include "report/report_renderer.h"
+#include "app/core/storage/text_test_support.h"
 #include "app/report/report_fixture.h"
 
 namespace {
@@ -366,6 +367,56 @@ TEST_F(ClimateSection, ADamagedSectionIsRefusedWithItsReasonAndThePanelIsUntouch
     EXPECT_EQ(panel.MaxHoursSteps(), 6);
     EXPECT_EQ(panel.DefaultPeriod(), 12);
     EXPECT_TRUE(events_.empty());
+  }
+}
+
+// A section whose climate cannot be computed: the refusal names the values the
+// calculation took, each number as the user's locale writes it (the library's among
+// them), and its reason, after what the calculation noted and an empty line, begins a
+// sentence; with nothing noted, the reason follows the colon.
+TEST_F(ClimateSection, AClimateThatCannotBeComputedIsRefusedWithItsNumbersAllAlike) {
+  QDomDocument good;
+  {
+    ctlClimate& panel = NewPanel();
+    panel.setFileAdress(Station("Québec.clm"));  // IGN 1153.3, Tma 4, OptIGS 1
+    good = Save(panel);
+  }
+  struct Case {
+    const char* element;
+    const char* text;
+    const char* said;  ///< "_" and "@" stand for the locale's thousands and decimal separators
+  };
+  const Case cases[] = {
+      {"ng", "3",
+       "La section Climat du fichier de projet ne peut être lue : Le couple IG et Tma fourni est invalide.\r\n\r\n"
+       "Le climat ne peut être calculé avec IGN = 1_153@3, Tma = 4, la méthode « OptIGS » 1 (IGs = ng × IG + "
+       "DeltaIG) avec ng = 3 et DeltaIG = 0 : Le modèle sinusoïdal des températures de l'air ne peut être ajusté à "
+       "un indice de gel de 4_317 °C·j et une température moyenne annuelle de -14@35512 °C\r\n\r\n"
+       "Le climat du projet n'a pas été changé."},
+      {"IGN", "0",
+       "La section Climat du fichier de projet ne peut être lue : l'indice de gel normal IGN (0) doit être "
+       "supérieur à 0.\r\n\r\nLe climat du projet n'a pas été changé."},
+  };
+  for (const text_test::TestLocale locale : {text_test::TestLocale::C, text_test::TestLocale::French}) {
+    const text_test::LocaleScope scope(locale);
+    const QLocale user;
+    const QString group =
+        user.numberOptions().testFlag(QLocale::OmitGroupSeparator) ? QString() : user.groupSeparator();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.element) + (locale == text_test::TestLocale::C ? " C" : " French"));
+      QDomDocument doc = good.cloneNode(true).toDocument();
+      QDomElement e = doc.documentElement().firstChildElement(c.element);
+      while (e.hasChildNodes()) e.removeChild(e.firstChild());
+      e.appendChild(doc.createTextNode(c.text));
+      ctlClimate& panel = NewPanel();
+      messages_.clear();
+      EXPECT_FALSE(panel.XMLLoad(doc, "1.0"));
+      ASSERT_EQ(messages_.size(), 1u);
+      const QString said = QString::fromUtf8(c.said)
+                               .replace(QLatin1Char('@'), user.decimalPoint())
+                               .replace(QLatin1Char('_'), group);
+      EXPECT_EQ(messages_[0].text, said);
+    }
   }
 }
 

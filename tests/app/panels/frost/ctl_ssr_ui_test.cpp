@@ -9,13 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "app/core/storage/text_test_support.h"
 #include "base/error.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
@@ -684,6 +687,36 @@ TEST_F(PanelTest, SpecificSurfaceBoxesStopWhereTheSimulationDoes) {
   ctlSSRui& p = MakePanel();
   for (int r = 1; r <= ssrtest::SsrWidgets::kRows; ++r)
     EXPECT_TRUE(Cryomod::SpecificSurfaceTaken(ssrtest::Ui(p).udnSs[r]->Max().toDouble())) << "row " << r;
+}
+
+// A row's boxes show numbers they hold: the largest specific surface, which "0.0" would
+// round to 1000, beyond the box; a latent heat floor of the largest single, whose 39
+// digits under "0" the box would show as their last eight, "00000000".
+TEST_F(PanelTest, RowBoxesShowTheValuesTheyHold) {
+  const text_test::LocaleScope french(text_test::TestLocale::French);
+  CloneMaterial("MG-20", "SS-MAX", "OptKf = 3, OptKu = 0, Ku = 1.8, SsInitial = ?, SsMax = ?",
+                {static_cast<double>(Cryomod::kSpecificSurfaceMax), static_cast<double>(Cryomod::kSpecificSurfaceMax)});
+  CloneMaterial("MG-20", "LF-MAX", "Lfmin = ?", {static_cast<double>(std::numeric_limits<float>::max())});
+  ctlSSRui& p = MakePanel();
+  AddLayer(1, "SS-MAX", 250);
+  AddLayer(2, "LF-MAX", 250);
+  p.setFocused(true);  // no climate: the rows show their layers
+  p.show();
+  QApplication::processEvents();
+  const Cryomod::SSR& s = *p.Simulation();
+  ASSERT_EQ(s.Layer(1).Ss(), Cryomod::kSpecificSurfaceMax);
+  ASSERT_FALSE(s.UseHeatCapacity());  // the floor is the layer's latent heat
+  ASSERT_EQ(s.Layer(2).Lf(), std::numeric_limits<float>::max());
+
+  UpDownNumBox* ss = ssrtest::Ui(p).udnSs[1];
+  EXPECT_EQ(ss->TextBox()->text(), "999,99994");
+  TypeInto(ss, ss->TextBox()->text());  // typed again, the text shown is the number held
+  EXPECT_EQ(s.Layer(1).Ss(), Cryomod::kSpecificSurfaceMax);
+  EXPECT_EQ(ss->TextBox()->text(), "999,99994");
+
+  const QLineEdit* lf = ssrtest::Ui(p).nmbLf[2]->TextBox();
+  EXPECT_TRUE(QRegularExpression("^3(,\\d+)?E\\+38$").match(lf->text()).hasMatch()) << lf->text().toStdString();
+  EXPECT_LE(lf->fontMetrics().horizontalAdvance(lf->text()), lf->width()) << lf->text().toStdString();
 }
 
 TEST_F(PanelTest, RowEditsWriteTheLayerAndTellTheEditorAfterTheCalculation) {

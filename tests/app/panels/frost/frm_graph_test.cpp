@@ -347,17 +347,30 @@ TEST_F(GraphWindowTest, TheTextBeingTypedIsTakenOrRefusedForACommand) {
     bool taken;
     const char* cell;    ///< the cell afterwards
     const char* reason;  ///< said at the cell, empty when taken
+    const char* pasted = nullptr;  ///< then pasted over the whole text, as the keys cannot type it
   };
+  const char* years = "Date refusée : la grille ne prend que les dates de l'an 100 à l'an 9999";
   const Case cases[] = {
       {"a date", 1, "2006-03-01", true, "2006-03-01", ""},
       {"a depth", 2, "0,75", true, "0,75", ""},
       {"half a date", 1, "2006-0", false, "2006-03-01", "Date attendue : aaaa-mm-jj"},
+      {"a date of the year 99", 1, "2", false, "2006-03-01", years, "0099-12-31"},
+      {"a date of the year 0", 1, "2", false, "2006-03-01", years, "0000-01-01"},
+      {"the first day the grid takes", 1, "2", true, "0100-01-01", "", "0100-01-01"},
+      {"a day no calendar has, of a year before 100", 1, "2", false, "0100-01-01", "Date attendue : aaaa-mm-jj",
+       "0099-02-30"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g->setFocus();
     g->setCurrentCell(1, c.col);
     TypeInCell(w, QString::fromLatin1(c.typed));
+    if (c.pasted) {
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+      QTest::keyClick(w.txtEdit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(w.txtEdit, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(w.txtEdit->text(), QString::fromLatin1(c.pasted));
+    }
     ASSERT_TRUE(w.EntryPending());
     beeps_ = 0;
     QSignalSpy changes(&w, &frmGraph::GridChange);

@@ -97,7 +97,11 @@ TEST(CellTest, CellsReadAsDatesAndNumbers) {
   bool otherYear = false;
   EXPECT_FALSE(gridkeys::ReadCellDate("0099-12-31", &otherYear));
   EXPECT_TRUE(otherYear);
+  EXPECT_FALSE(gridkeys::ReadCellDate("0000-02-29", &otherYear));
+  EXPECT_TRUE(otherYear);
   EXPECT_EQ(gridkeys::ReadCellDate("0100-01-01", &otherYear), QDate(100, 1, 1));
+  EXPECT_FALSE(otherYear);
+  EXPECT_FALSE(gridkeys::ReadCellDate("0099-02-29", &otherYear));  // no day of that year
   EXPECT_FALSE(otherYear);
   EXPECT_FALSE(gridkeys::ReadCellDate("15 janvier", &otherYear));
   EXPECT_FALSE(otherYear);
