@@ -73,6 +73,19 @@ int Pixels(double twips) { return static_cast<int>(std::lround(twips / controls:
 
 QString MaterialName(const core::RowSet& rs) { return rs.Value(0, QStringLiteral("Materiau")).toString(); }
 
+/// Whether two material keys are one as the database compares them (COLLATE NOCASE): only
+/// the 26 letters of ASCII are folded.
+bool SameKeyWithoutCase(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  const auto folded = [](QChar c) {
+    const char16_t u = c.unicode();
+    return u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
+  };
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (folded(a[i]) != folded(b[i])) return false;
+  return true;
+}
+
 // A material without a value that a layer needs cannot be put on a row: the user is told
 // which value is missing.
 [[noreturn]] void RaiseMissingValue(const core::RowSet& rs, const char* column) {
@@ -195,9 +208,28 @@ core::RowSet LayerTable::MaterialRow(const QString& key) {
   return rs;
 }
 
-void LayerTable::KeepMaterialRows() { materialRows_.emplace(); }
+void LayerTable::KeepMaterialRows(const QStringList& keys) {
+  materialRows_.emplace();
+  if (keys.isEmpty()) return;
+  const core::RowSet rows = core::SelectMaterials(conn_, n_, keys);
+  const int cle = rows.FieldIndex(QStringLiteral("Cle"));
+  if (cle < 0) return;
+  for (const QString& key : keys) {
+    if (materialRows_->count(key) != 0) continue;
+    std::vector<int> answered;
+    for (int r = 0; r < rows.RowCount(); ++r)
+      if (SameKeyWithoutCase(rows.Value(r, cle).toString(), key)) answered.push_back(r);
+    // A key that no row or several rows answer is left to MaterialRow, which reads it alone.
+    if (answered.size() == 1) materialRows_->emplace(key, rows.Rows(answered));
+  }
+}
 
 void LayerTable::ForgetMaterialRows() { materialRows_.reset(); }
+
+void LayerTable::ForgetMaterialRow(const QString& key) {
+  if (!materialRows_) return;
+  std::erase_if(*materialRows_, [&key](const auto& kept) { return SameKeyWithoutCase(kept.first, key); });
+}
 
 void LayerTable::PushLayers(ModulePanel* panel) {
   if (!project_) return;

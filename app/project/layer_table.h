@@ -91,10 +91,14 @@ class LayerTable : public QObject {
   /// KeepMaterialRows and ForgetMaterialRows.
   core::RowSet MaterialRow(const QString& key);
   /// While a project file is read, once its materials are in the working table: each
-  /// material's row is read once and kept. Nothing writes the table until the reading ends,
-  /// and every layer is asked for by the table, the structure and each module in turn.
-  void KeepMaterialRows();
+  /// material's row is read once and kept, those of `keys` (the layers' materials) in one
+  /// query. Every layer is asked for by the table, the structure and each module in turn;
+  /// whatever writes a kept row then calls ForgetMaterialRow.
+  void KeepMaterialRows(const QStringList& keys);
   void ForgetMaterialRows();
+  /// The kept row of material `key` (however its key is spelt) was written: it is read again
+  /// when next asked for.
+  void ForgetMaterialRow(const QString& key);
   /// Raises the invalid-layer-value error (768), its text naming the material (its name
   /// and key), the column, its value and the rule, when the material of `rs` (its one row)
   /// may not go on a layer: a column that the table or one of the three modules reads to

@@ -142,9 +142,12 @@ void ProjectSections::XMLLoadMateriaux(const QDomDocument& Doc, const QString& V
     Fail(QStringLiteral("Les matériaux du fichier n'ont pu être ajoutés à la table de travail Materiaux%1.")
              .arg(table_.WindowNumber()));
 
+  // From here to the end of the reading each row is read once and kept: the rows brought
+  // within are checked as kept, and only one that moves is written and read again.
+  QStringList keys;
+  for (const clsLayerLoadRef& ref : layers) keys << ref.Material;
+  table_.KeepMaterialRows(keys);
   BringMaterialRowsWithin(layers);
-  // From here to the end of the reading nothing writes the working table.
-  table_.KeepMaterialRows();
   // A material on several layers is the same row on each: it is checked on the first.
   std::vector<QString> checked;
   for (const clsLayerLoadRef& ref : layers) {
@@ -182,7 +185,8 @@ void ProjectSections::BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>
       return row.FieldExists(name) ? row.Value(0, name) : QVariant();
     };
     const QString key = row.Value(0, QStringLiteral("Cle")).toString();
-    for (const shell::MaterialValueBroughtWithin& b : shell::MaterialValuesBroughtWithin(cells)) {
+    const std::vector<shell::MaterialValueBroughtWithin> moved = shell::MaterialValuesBroughtWithin(cells);
+    for (const shell::MaterialValueBroughtWithin& b : moved) {
       core::Execute(table_.Connection(),
                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE Cle = ?").arg(table, core::QuoteName(b.column)),
                     {b.kept, key});
@@ -195,6 +199,7 @@ void ProjectSections::BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>
                                            : QStringLiteral("au-dessous de son minimum"),
                                  b.bound, UserNumber(b.kept));
     }
+    if (!moved.empty()) table_.ForgetMaterialRow(ref.Material);
   }
 }
 

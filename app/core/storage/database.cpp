@@ -256,6 +256,20 @@ void RowSet::SetValue(int row, int column, const QVariant& value) {
   rows_[static_cast<size_t>(row)][column] = value;
 }
 
+RowSet RowSet::Rows(const std::vector<int>& rows) const {
+  RowSet some;
+  some.kind_ = kind_;
+  some.connectionName_ = connectionName_;
+  some.table_ = table_;
+  some.columns_ = columns_;
+  for (const int row : rows) {
+    if (row < 0 || row >= RowCount()) base::RaisePlatform(base::errSubscript, kSourceDb);
+    some.rows_.push_back(rows_[static_cast<size_t>(row)]);
+    some.rowIds_.push_back(rowIds_[static_cast<size_t>(row)]);
+  }
+  return some;
+}
+
 int RowSet::AddRow() {
   if (kind_ == Kind::ReadOnly)
     Raise(kDbErrNotUpdatable, kSourceDb, QStringLiteral("Ces lignes sont en lecture seule"));

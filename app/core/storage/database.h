@@ -106,6 +106,10 @@ class RowSet {
   /// Writes the row to its table: an added row is inserted, any other row updated.
   /// Nothing to do for a detached row set. Read-only row sets refuse.
   void Update(int row);
+  /// The rows `rows` of this set alone, in that order, with its columns, kind and table: a
+  /// row set as the query of those rows alone would give it. A row out of range raises
+  /// base::errSubscript.
+  RowSet Rows(const std::vector<int>& rows) const;
 
  private:
   friend class RowSetAccess;

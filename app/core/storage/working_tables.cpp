@@ -308,6 +308,20 @@ RowSet SelectMaterial(const Connection& conn, std::int32_t n, const QString& key
   return forUpdate ? OpenRecordset(conn, sql, {key}) : OpenReadOnly(conn, sql, {key});
 }
 
+RowSet SelectMaterials(const Connection& conn, std::int32_t n, const QStringList& keys) {
+  if (keys.isEmpty()) return RowSet();
+  QStringList marks;
+  QVariantList params;
+  for (const QString& key : keys) {
+    marks << QStringLiteral("?");
+    params << key;
+  }
+  return OpenReadOnly(conn,
+                      QStringLiteral("SELECT * FROM %1 WHERE Cle COLLATE NOCASE IN (%2)")
+                          .arg(Table(conn, QStringLiteral("Materiaux"), n), marks.join(u',')),
+                      params);
+}
+
 RowSet SelectMaterialsOfProject(const Connection& conn, std::int32_t n, const QStringList& materialKeys,
                                 const QString& fields) {
   const QString table = Table(conn, QStringLiteral("Materiaux"), n);

@@ -58,6 +58,9 @@ void RestoreMaterialsCopy(const Connection& conn, std::int32_t n);
 RowSet SelectAllMaterials(const Connection& conn, std::int32_t n);
 /// The material of that key; editable when `forUpdate`, else read-only.
 RowSet SelectMaterial(const Connection& conn, std::int32_t n, const QString& key, bool forUpdate);
+/// The materials of the keys `keys` in one query, read-only: each row is the one that
+/// SelectMaterial gives its key. No key: no row.
+RowSet SelectMaterials(const Connection& conn, std::int32_t n, const QStringList& keys);
 /// The columns `fields` ("*" or names separated by commas, each a column of the copy) of
 /// the materials whose key is in `materialKeys`. Editable. No key: no row.
 RowSet SelectMaterialsOfProject(const Connection& conn, std::int32_t n, const QStringList& materialKeys,

@@ -37,6 +37,7 @@ struct ctlProjectTestAccess {
     return editor.layers_->project_->Layer(key);
   }
   static void SetModified(ctlProject& editor) { editor.dirty_ = true; }
+  static const Project& Structure(const ctlProject& editor) { return *editor.layers_->project_; }
   static QString InfoText(const ctlProject& editor) { return editor.identification_->InfoText(); }
 };
 
@@ -382,6 +383,31 @@ TEST_F(ProjectFile, StoredColumnsReachOnlyTheColumnsOfTheWorkingTable) {
   EXPECT_EQ(rows.Value(0, "Avertissement").toString(), QStringLiteral("'); DELETE FROM Materiaux; --"));
   EXPECT_EQ(rows.Value(0, "Description").toString(), QStringLiteral("Fondation"));
   EXPECT_EQ(core::SelectRows(conn_, "Materiaux").RowCount(), 3);
+}
+
+// A row an earlier editor left beyond a bound is written brought within, and every layer of
+// its material takes the row as written, however the file spells the key.
+TEST_F(ProjectFile, ARowBroughtWithinReachesEveryLayerOfItsMaterial) {
+  const QString rowset = QStringLiteral(
+      "<RS><xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' "
+      "xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882' xmlns:rs='urn:schemas-microsoft-com:rowset' "
+      "xmlns:z='#RowsetSchema'><s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>"
+      "<s:AttributeType name='Cle'><s:datatype dt:type='string'/></s:AttributeType>"
+      "<s:AttributeType name='MVsecInitial'><s:datatype dt:type='float'/></s:AttributeType>"
+      "<s:AttributeType name='MVsolidesMin'><s:datatype dt:type='float'/></s:AttributeType>"
+      "<s:AttributeType name='MVsolidesInitial'><s:datatype dt:type='float'/></s:AttributeType>"
+      "<s:AttributeType name='MVsolidesMax'><s:datatype dt:type='float'/></s:AttributeType>"
+      "</s:ElementType></s:Schema><rs:data>"
+      "<z:row Cle='MG-20' MVsecInitial='2.65' MVsolidesMin='2.62' MVsolidesInitial='2.62' MVsolidesMax='2.8'/>"
+      "</rs:data></xml></RS>");
+  ASSERT_TRUE(Load(QStringLiteral("<Materiaux NbCH='3' CH1='MG-20' CH2='mg-20' CH3='SOL-SM'>%1</Materiaux>")
+                       .arg(rowset)))
+      << Why();
+  EXPECT_EQ(core::SelectMaterial(conn_, 7, "MG-20", false).Value(0, "MVsecInitial").toDouble(), 2.62);
+  const Project& structure = Access::Structure(*editor_);
+  ASSERT_EQ(structure.NbLayers(), 3);
+  for (std::int16_t key : {1, 2}) EXPECT_EQ(structure.Layer(key).MVsec(), 2.62f) << "layer " << key;
+  EXPECT_EQ(structure.Layer(3).MVsec(), 1.8f);
 }
 
 // ---- Loading: files refused ----------------------------------------------------------------

@@ -182,6 +182,38 @@ TEST_F(WorkingTablesTest, MaterialSelections) {
   EXPECT_EQ(Count(conn_, "SELECT HMin FROM Materiaux WHERE Cle = 'MG-20'"), 150);  // master untouched
 }
 
+// The rows of several keys read at once are, row by row, what each key reads alone: the same
+// columns and values, read-only; a key of no material gives no row.
+TEST_F(WorkingTablesTest, MaterialsReadAtOnceAreTheRowsOfEachKeyAlone) {
+  CreateMaterialsCopy(conn_, 1);
+  const RowSet rows = SelectMaterials(conn_, 1, {"mg-20", "INCONNU", "L'ARGILE", "MG-20"});
+  QStringList keys = Column(rows, "Cle");
+  keys.sort();
+  EXPECT_EQ(keys, (QStringList{"MG-20", "l'argile"}));
+  for (int r = 0; r < rows.RowCount(); ++r) {
+    const RowSet one = rows.Rows({r});
+    const RowSet alone = SelectMaterial(conn_, 1, rows.Value(r, "Cle").toString(), false);
+    ASSERT_EQ(one.RowCount(), 1);
+    EXPECT_FALSE(one.IsEditable());
+    EXPECT_EQ(one.Columns(), alone.Columns());
+    for (int c = 0; c < alone.Columns().size(); ++c) {
+      EXPECT_EQ(one.Value(0, c), alone.Value(0, c)) << alone.Columns()[c].toStdString();
+      EXPECT_EQ(one.Value(0, c).metaType(), alone.Value(0, c).metaType()) << alone.Columns()[c].toStdString();
+    }
+  }
+  EXPECT_EQ(SelectMaterials(conn_, 1, {}).RowCount(), 0);
+  EXPECT_EQ(ErrorOf([&] { rows.Rows({2}); }), base::errSubscript);
+
+  // Rows taken from editable rows write to the row they were.
+  RowSet all = SelectAllMaterials(conn_, 1);
+  RowSet last = all.Rows({2});
+  ASSERT_EQ(last.Value(0, "Cle").toString(), QStringLiteral("MG-20"));
+  last.SetValue(0, "HMin", 175);
+  last.Update(0);
+  EXPECT_EQ(Count(conn_, "SELECT HMin FROM Materiaux1 WHERE Cle = 'MG-20'"), 175);
+  EXPECT_EQ(Count(conn_, "SELECT HMin FROM Materiaux1 WHERE Cle = 'EB-10'"), 40);
+}
+
 TEST_F(WorkingTablesTest, MaterialsOfAProject) {
   CreateMaterialsCopy(conn_, 1);
   Project prj;
