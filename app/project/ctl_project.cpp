@@ -461,6 +461,25 @@ shell::MaterialRowJudge ctlProject::MaterialRowJudgement() const {
   };
 }
 
+std::vector<StructureLayer> ctlProject::StructureLayers() {
+  std::vector<StructureLayer> layers;
+  const Project* project = layers_->Structure();
+  if (!project) return layers;
+  for (std::int16_t key = 1; key <= project->NbLayers(); ++key) {
+    const std::optional<std::int16_t> row = layers_->RowOfLayer(key);
+    if (!row) continue;
+    const QString material = project->Layer(key).Material();
+    core::RowSet rs = layers_->MaterialRow(material);
+    if (rs.RowCount() != 1)
+      throw base::Error(base::errInvalidArgument, kSource,
+                        QStringLiteral("Le matériau « %1 » n'est pas dans la table des matériaux du projet.")
+                            .arg(material)
+                            .toStdString());
+    layers.push_back(StructureLayer{*row, std::move(rs)});
+  }
+  return layers;
+}
+
 void ctlProject::CloseMaterialEditor(bool closing) {
   frmEditData* editor = m_frmEditData;
   if (!editor) return;

@@ -96,6 +96,8 @@ class ctlProject : public QWidget, public ModuleHost {
   /// cannot be read) goes to the caller, with no editor left open.
   void EditMetaData(const QString& strFieldsList, const QString& strTitre1, const QString& strTitre2,
                     const QString& strMessagetext) override;
+  /// Every layer of the structure, top first, with its row and its material's row.
+  std::vector<StructureLayer> StructureLayers() override;
   /// Takes the focus from module intTab (0 to 2).
   void ModuleFocusRemove(std::int16_t intTab);
   /// Gives the focus to module intTab (0 to 2); the frost simulation only while its tab

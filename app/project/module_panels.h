@@ -246,6 +246,13 @@ struct FiledMaterialValue {
   double filed = 0;  ///< the value the file's row gave
 };
 
+/// A layer of the project's structure as the editor gives it to a module panel: its table
+/// row and its material's row in the project's working table (a one-row set).
+struct StructureLayer {
+  std::int16_t row = 0;
+  core::RowSet material;
+};
+
 /// What a module panel may ask of the editor that hosts it. The editor gives itself to
 /// each module panel it creates (ModulePanel::setHost); a panel never looks for it among
 /// its parent widgets.
@@ -258,6 +265,10 @@ class ModuleHost {
   /// no editor left open.
   virtual void EditMetaData(const QString& strFieldsList, const QString& strTitre1, const QString& strTitre2,
                             const QString& strMessagetext) = 0;
+  /// Every layer of the structure, top first, the subgrade last, those whose material the
+  /// module leaves out included (a section's reader compares its own layers with them).
+  /// A material's row that cannot be read raises base::Error.
+  virtual std::vector<StructureLayer> StructureLayers() = 0;
 
  protected:
   ~ModuleHost() = default;

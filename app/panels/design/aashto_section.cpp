@@ -18,6 +18,8 @@
 #include "core/storage/xml_helpers.h"
 #include "core/storage/xml_section.h"
 #include "panels/design/aashto_rules.h"
+#include "project/module_panels.h"
+#include "project/row_key_map.h"
 
 namespace aashto {
 
@@ -112,7 +114,12 @@ const std::vector<LayerField>& LayerFields() {
 #undef AASHTO_OUTPUT
 #undef AASHTO_RESULT
 
-QString LayerName(int position) { return QStringLiteral("la couche %1 (CH%1)").arg(position); }
+// The design's layer of key `position`, named with the section's element that describes
+// it (none for a layer the section lacks).
+QString LayerName(int position, const QString& element) {
+  return element.isEmpty() ? QStringLiteral("la couche %1").arg(position)
+                           : QStringLiteral("la couche %1 (%2)").arg(position).arg(element);
+}
 
 QString SectionName() { return QString::fromLatin1(kSectionName); }
 
@@ -143,6 +150,9 @@ struct Record {
   float FW18 = 1.0f;
   /// Per layer, the values of the fields read back, in the table's order; FAS last.
   std::vector<std::vector<double>> layers;
+  /// Per layer, the section's element that describes it; a null one for a layer the
+  /// section lacks, which keeps what its material gave it.
+  std::vector<QDomElement> elements;
   /// What the reading brought within the limits of its box, to be told.
   QStringList notes;
 };
@@ -152,18 +162,21 @@ std::optional<double> Widened(std::optional<float> v) {
   return static_cast<double>(*v);
 }
 
-// The FAS of the layer at `position`. FAS came later than the other attributes, and is
-// looked up by the element's name, as written: a layer without it keeps the factor its
-// material gave it.
-std::optional<double> ReadFAS(const XmlSectionReader& section, const QDomElement& couches, int position) {
-  const QDomElement named = couches.firstChildElement(QStringLiteral("CH%1").arg(position));
+// The FAS of the layer of key `position`, described by the section's element at
+// `element` (1 for the first). FAS came later than the other attributes, and is looked up
+// by the element's name, as written: a layer without it keeps the factor its material gave
+// it.
+std::optional<double> ReadFAS(const XmlSectionReader& section, const QDomElement& couches, int position,
+                              int element) {
+  const QDomElement named = couches.firstChildElement(QStringLiteral("CH%1").arg(element));
   if (named.isNull() || !named.hasAttribute(QStringLiteral("FAS"))) return std::nullopt;
-  return static_cast<double>(section.Attributes(named, LayerName(position)).Single(QStringLiteral("FAS")));
+  return static_cast<double>(
+      section.Attributes(named, LayerName(position, named.tagName())).Single(QStringLiteral("FAS")));
 }
 
 std::vector<double> ReadLayer(const XmlSectionReader& section, const QDomElement& couches, const QDomElement& ch,
-                              int position, const AASHTOLayer& given) {
-  const XmlSectionReader layer = section.Attributes(ch, LayerName(position));
+                              int position, int element, const AASHTOLayer& given) {
+  const XmlSectionReader layer = section.Attributes(ch, LayerName(position, ch.tagName()));
   std::vector<double> values;
   for (const LayerField& f : LayerFields()) {
     const QString name = QString::fromLatin1(f.attribute);
@@ -181,7 +194,16 @@ std::vector<double> ReadLayer(const XmlSectionReader& section, const QDomElement
         break;
     }
   }
-  values.push_back(ReadFAS(section, couches, position).value_or(static_cast<double>(given.FAS())));
+  values.push_back(ReadFAS(section, couches, position, element).value_or(static_cast<double>(given.FAS())));
+  return values;
+}
+
+// The values of `layer` as a record holds them (in the table's order, FAS last).
+std::vector<double> ValuesOf(const AASHTOLayer& layer) {
+  std::vector<double> values;
+  for (const LayerField& f : LayerFields())
+    if (f.read != ReadAs::None) values.push_back(f.get(layer));
+  values.push_back(static_cast<double>(layer.FAS()));
   return values;
 }
 
@@ -325,23 +347,162 @@ void RequireTemperature(const XmlSectionReader& section, const Record& r, const 
                   XmlKept::Single);
 }
 
-Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> givenPSIi,
-            std::optional<float> givenPSIf, const std::vector<FactorLimits>& fmr) {
-  const QDomElement root = doc.firstChildElement(SectionName());
-  if (root.isNull()) XmlSectionFail(QStringLiteral("La section %1 est absente.").arg(SectionName()));
-  const XmlSectionReader section(root, SectionName(), Wording);
-  const QDomElement couches = section.Child(QStringLiteral("Couches"));
+// ---- Which layer of the section is which layer of the design -----------------------------------
 
-  // The layers are matched by position: a file made for another structure would put
-  // one material's values into another's layer.
-  std::vector<QDomElement> layers;
-  for (QDomElement e = couches.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) layers.push_back(e);
+// For each layer of the design, in key order, the index of the section's element that
+// describes it; none for a layer the section lacks.
+using LayerMatch = std::vector<std::optional<std::size_t>>;
+
+bool SameMaterial(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool Among(const QStringList& materials, const QString& material) {
+  return std::any_of(materials.begin(), materials.end(), [&](const QString& m) { return SameMaterial(m, material); });
+}
+
+// The code the element gives its layer (MateriauCode), when it gives a whole number
+// other than `code`. The attribute is the writer's only: an element without it, or with
+// another text, says nothing of the code.
+std::optional<int> OtherCode(const QDomElement& ch, int code) {
+  bool ok = false;
+  const int saved = ch.attribute(QStringLiteral("MateriauCode")).trimmed().toInt(&ok);
+  if (!ok || saved == code) return std::nullopt;
+  return saved;
+}
+
+// The structure's layer as a word names it: « La couche 3 (MG-20) », « Le sol de support
+// (SOL-SM) »; and the ending of a participle that agrees with it.
+QString Named(const CodedLayer& layer) {
+  return QStringLiteral("%1 (%2)").arg(Capitalized(RowLayer(layer.row)), layer.material);
+}
+QString Agreeing(const CodedLayer& layer) { return layer.row == RowKeyMap::kRows ? QString() : QStringLiteral("e"); }
+
+// Why the section's layers cannot be matched with the design's, when codes changed since
+// the file was saved (`moved`: the first structure layer of each material whose code took
+// it in or left it out) and the section's layers do not follow the structure's under the
+// codes of then (`then`, whose materials the section names in `saved`): the codes, and the
+// first layer that does not follow.
+[[noreturn]] void RefuseCodes(const std::vector<const CodedLayer*>& moved, const QStringList& saved,
+                              const std::vector<const CodedLayer*>& then, const std::vector<QDomElement>& elements) {
+  QStringList causes;
+  for (const CodedLayer* l : moved)
+    causes << QStringLiteral("le code AASHTO1993 du matériau « %1 » (%2) vaut %3 et ne correspond pas aux couches de "
+                             "la section %4 du fichier, qui %5")
+                  .arg(l->name, l->material)
+                  .arg(l->code)
+                  .arg(SectionName(), Among(saved, l->material) ? QStringLiteral("en a une couche")
+                                                                 : QStringLiteral("n'en a aucune"));
+  std::size_t j = 0;
+  while (j < elements.size() && j < then.size() && SameMaterial(saved[static_cast<qsizetype>(j)], then[j]->material))
+    ++j;
+  QString where;
+  if (j < elements.size() && j < then.size())
+    where = QStringLiteral("la couche %1 (%2) du fichier est du matériau « %3 », là où la structure a une couche du "
+                           "matériau « %4 »")
+                .arg(j + 1)
+                .arg(elements[j].tagName(), saved[static_cast<qsizetype>(j)], then[j]->material);
+  else if (j < elements.size())
+    where = QStringLiteral("la couche %1 (%2) du fichier, du matériau « %3 », n'a pas de pendant dans la structure")
+                .arg(j + 1)
+                .arg(elements[j].tagName(), saved[static_cast<qsizetype>(j)]);
+  else
+    where = QStringLiteral("la structure a une couche du matériau « %1 » de plus que le fichier")
+                .arg(then[j]->material);
+  XmlSectionFail(Capitalized(causes.join(QStringLiteral(" ; "))) +
+                 QStringLiteral(" ; les couches du fichier ne suivent pas celles de la structure : %1.").arg(where));
+}
+
+// The section's layers matched with the design's through the materials' codes: a file
+// saved after the user changed a material's code in the parameter editor, without its
+// layers being made again, holds the layers of the codes of then. Each material of the
+// structure is in the
+// section (its code then was not 0) or not, and in the design (its code now is not 0) or
+// not; when the section's layers are the structure's of the materials it names, in order,
+// and the design's those of the materials it holds, each layer of the design is the
+// section's of the same structure layer, or none. Nothing when the layers cannot be
+// matched so without a guess and no code took a material in or left it out (the reading
+// then refuses the section as one of another structure); a refusal naming the codes when
+// one did.
+std::optional<LayerMatch> MatchThroughCodes(const std::vector<QDomElement>& elements, const AASHTO& design,
+                                            const std::vector<CodedLayer>& structure, QStringList& notes) {
+  QStringList saved, taken;
+  for (const QDomElement& ch : elements) saved << ch.attribute(QStringLiteral("MateriauNom"));
+  for (std::int16_t k = 1; k <= design.NbLayers(); ++k) taken << QString::fromStdString(design.Layer(k).Material());
+  const auto known = [&structure](const QString& material) {
+    return std::any_of(structure.begin(), structure.end(),
+                       [&](const CodedLayer& l) { return SameMaterial(l.material, material); });
+  };
+  if (!std::all_of(saved.begin(), saved.end(), known)) return std::nullopt;
+  // The structure's layers under the codes of then, and of now.
+  std::vector<const CodedLayer*> then, now, moved;
+  for (const CodedLayer& l : structure) {
+    const bool wasTaken = Among(saved, l.material), isTaken = Among(taken, l.material);
+    if (wasTaken) then.push_back(&l);
+    if (isTaken) now.push_back(&l);
+    const auto same = [&l](const CodedLayer* m) { return SameMaterial(m->material, l.material); };
+    if (wasTaken != isTaken && std::none_of(moved.begin(), moved.end(), same)) moved.push_back(&l);
+  }
+  const auto follow = [](const std::vector<const CodedLayer*>& layers, const QStringList& materials) {
+    if (layers.size() != static_cast<std::size_t>(materials.size())) return false;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      if (!SameMaterial(layers[i]->material, materials[static_cast<qsizetype>(i)])) return false;
+    return true;
+  };
+  // The design is the structure under its materials' codes, unless a material it could not
+  // take (the user was told as its layer was made) left it otherwise; a material left out
+  // now has the code 0, one taken now another. Only a code the user changed takes a
+  // material in or out: a section that lacks a layer, or holds one, otherwise is another
+  // structure's, or damaged.
+  if (!follow(now, taken)) return std::nullopt;
+  for (const CodedLayer* l : moved)
+    if (!l->codeEdited || (l->code == 0) != Among(saved, l->material)) return std::nullopt;
+  if (!follow(then, saved)) {
+    if (moved.empty()) return std::nullopt;
+    RefuseCodes(moved, saved, then, elements);
+  }
+  LayerMatch match;
+  std::size_t f = 0;
+  for (const CodedLayer& l : structure) {
+    const bool wasTaken = Among(saved, l.material), isTaken = Among(taken, l.material);
+    if (wasTaken && !isTaken)
+      notes << QStringLiteral("%1 n'est plus pris%2 en compte par la méthode AASHTO : le code AASHTO1993 de son "
+                              "matériau « %3 » vaut 0 ; l'élément %4 de la section %5 du fichier est laissé de côté.")
+                   .arg(Named(l), Agreeing(l), l.name, elements[f].tagName(), SectionName());
+    if (!wasTaken && isTaken)
+      notes << QStringLiteral("%1 est désormais pris%2 en compte par la méthode AASHTO : le code AASHTO1993 de son "
+                              "matériau « %3 » vaut %4 ; la section %5 du fichier ne décrit pas cette couche, qui "
+                              "prend les valeurs initiales de son matériau.")
+                   .arg(Named(l), Agreeing(l), l.name)
+                   .arg(l.code)
+                   .arg(SectionName());
+    if (isTaken) {
+      const auto key = static_cast<std::int16_t>(match.size() + 1);
+      if (wasTaken) {
+        const int code = design.Layer(key).MaterialCode();
+        if (const std::optional<int> other = OtherCode(elements[f], code))
+          notes << QStringLiteral("%1 est pris%2 en compte par la méthode AASHTO avec le code AASHTO1993 de son "
+                                  "matériau « %3 », qui vaut %4 ; l'élément %5 du fichier lui donnait le code %6 "
+                                  "(attribut « MateriauCode »).")
+                       .arg(Named(l), Agreeing(l), l.name)
+                       .arg(code)
+                       .arg(elements[f].tagName())
+                       .arg(*other);
+      }
+      match.push_back(wasTaken ? std::optional<std::size_t>(f) : std::nullopt);
+    }
+    if (wasTaken) ++f;
+  }
+  return match;
+}
+
+// The section's layers are the design's, one for one, material by material: a file made
+// for another structure would put one material's values into another's layer.
+void RequireSameLayers(const XmlSectionReader& section, const std::vector<QDomElement>& layers, const AASHTO& design) {
   const int n = design.NbLayers();
   const int common = std::min(n, static_cast<int>(layers.size()));
   for (int i = 1; i <= common; ++i) {
     const QDomElement& ch = layers[static_cast<std::size_t>(i - 1)];
     const QString expected = QString::fromStdString(design.Layer(static_cast<std::int16_t>(i)).Material());
-    const QString saved = section.Attributes(ch, LayerName(i)).Text(QStringLiteral("MateriauNom"));
+    const QString saved = section.Attributes(ch, LayerName(i, ch.tagName())).Text(QStringLiteral("MateriauNom"));
     if (saved.compare(expected, Qt::CaseInsensitive) != 0)
       XmlSectionFail(QStringLiteral("La couche %1 (CH%1) du fichier est du matériau « %2 » (attribut « MateriauNom » "
                                     "de l'élément %3), celle de la structure du matériau « %4 ».")
@@ -360,6 +521,44 @@ Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> 
                                   "fichier.")
                        .arg(layers.size() + 1)
                        .arg(QString::fromStdString(design.Layer(static_cast<std::int16_t>(layers.size() + 1)).Material())));
+}
+
+// Which element of the section describes which layer of the design. As the program saves
+// it, one element per layer, in order, of the layer's material and code; otherwise through
+// the codes of the structure's materials (MatchThroughCodes), asked for only then; else
+// the section must be the design's one for one.
+LayerMatch MatchLayers(const XmlSectionReader& section, const std::vector<QDomElement>& layers, const AASHTO& design,
+                       const std::function<std::vector<CodedLayer>()>& structure, QStringList& notes) {
+  const int n = design.NbLayers();
+  LayerMatch same;
+  for (int i = 0; i < n; ++i) same.push_back(static_cast<std::size_t>(i));
+  bool asSaved = static_cast<int>(layers.size()) == n;
+  for (int i = 1; asSaved && i <= n; ++i) {
+    const AASHTOLayer& layer = design.Layer(static_cast<std::int16_t>(i));
+    const QDomElement& ch = layers[static_cast<std::size_t>(i - 1)];
+    asSaved = SameMaterial(ch.attribute(QStringLiteral("MateriauNom")), QString::fromStdString(layer.Material())) &&
+              !OtherCode(ch, layer.MaterialCode());
+  }
+  if (asSaved) return same;
+  if (structure)
+    if (std::optional<LayerMatch> match = MatchThroughCodes(layers, design, structure(), notes)) return *match;
+  RequireSameLayers(section, layers, design);
+  return same;
+}
+
+Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> givenPSIi,
+            std::optional<float> givenPSIf, const std::vector<FactorLimits>& fmr,
+            const std::function<std::vector<CodedLayer>()>& structure) {
+  const QDomElement root = doc.firstChildElement(SectionName());
+  if (root.isNull()) XmlSectionFail(QStringLiteral("La section %1 est absente.").arg(SectionName()));
+  const XmlSectionReader section(root, SectionName(), Wording);
+  const QDomElement couches = section.Child(QStringLiteral("Couches"));
+
+  std::vector<QDomElement> layers;
+  for (QDomElement e = couches.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) layers.push_back(e);
+  const int n = design.NbLayers();
+  QStringList codeNotes;
+  const LayerMatch match = MatchLayers(section, layers, design, structure, codeNotes);
 
   Record r;
   r.PSIi = section.OptionalSingle(QStringLiteral("PSIi"));
@@ -376,11 +575,19 @@ Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> 
   r.FW18 = section.SingleOr(QStringLiteral("FW18"), 1.0f);
   RequireBoxRules(section, r, design, givenPSIi, givenPSIf);
   RequireTemperature(section, r, design);
+  r.notes = codeNotes;
   for (int i = 1; i <= n; ++i) {
-    const QDomElement& ch = layers[static_cast<std::size_t>(i - 1)];
     const AASHTOLayer& given = design.Layer(static_cast<std::int16_t>(i));
-    r.layers.push_back(ReadLayer(section, couches, ch, i, given));
     const std::size_t k = static_cast<std::size_t>(i - 1);
+    // A layer the section lacks keeps what its material gave it.
+    if (!match[k]) {
+      r.layers.push_back(ValuesOf(given));
+      r.elements.emplace_back();
+      continue;
+    }
+    const QDomElement& ch = layers[*match[k]];
+    r.layers.push_back(ReadLayer(section, couches, ch, i, static_cast<int>(*match[k]) + 1, given));
+    r.elements.push_back(ch);
     const FactorLimits limits =
         k < fmr.size() ? fmr[k] : FactorLimits{Rule("FMR").min, Rule("FMR").max};
     RequireGiven(r.layers.back(), ch, given, i, limits, r.notes);
@@ -398,14 +605,7 @@ Record Take(const AASHTO& design) {
   r.Vitesse = design.Vitesse();
   r.MEE = design.UseMEE();
   r.FW18 = design.FW18();
-  for (std::int16_t k = 1; k <= design.NbLayers(); ++k) {
-    const AASHTOLayer& l = design.Layer(k);
-    std::vector<double> values;
-    for (const LayerField& f : LayerFields())
-      if (f.read != ReadAs::None) values.push_back(f.get(l));
-    values.push_back(static_cast<double>(l.FAS()));
-    r.layers.push_back(std::move(values));
-  }
+  for (std::int16_t k = 1; k <= design.NbLayers(); ++k) r.layers.push_back(ValuesOf(design.Layer(k)));
   return r;
 }
 
@@ -422,15 +622,16 @@ void Accepted(const What& what, const Write& write) {
   }
 }
 
-// The values read for the layer at `position` (in the table's order, FAS last) into the
-// design, each through the layer's own check.
-void ApplyLayer(AASHTO& design, int position, const std::vector<double>& values) {
+// The values read for the layer at `position` (in the table's order, FAS last), which
+// the section's element `element` describes, into the design, each through the layer's
+// own check.
+void ApplyLayer(AASHTO& design, int position, const std::vector<double>& values, const QString& element = {}) {
   AASHTOLayer& layer = design.Layer(static_cast<std::int16_t>(position));
   std::size_t v = 0;
-  const auto what = [position](const char* attribute) {
-    return [attribute, position] {
+  const auto what = [position, &element](const char* attribute) {
+    return [attribute, position, &element] {
       return QStringLiteral("La valeur de l'attribut « %1 » de %2")
-          .arg(QString::fromLatin1(attribute), LayerName(position));
+          .arg(QString::fromLatin1(attribute), LayerName(position, element));
     };
   };
   for (const LayerField& f : LayerFields()) {
@@ -453,7 +654,10 @@ void Apply(const Record& r, AASHTO& design) {
   Accepted([] { return QStringLiteral("La valeur de Vitesse"); }, [&] { design.setVitesse(r.Vitesse); });
   design.setUseMEE(r.MEE);
   design.setFW18(r.FW18);
-  for (std::size_t i = 0; i < r.layers.size(); ++i) ApplyLayer(design, static_cast<int>(i) + 1, r.layers[i]);
+  for (std::size_t i = 0; i < r.layers.size(); ++i) {
+    const QString element = i < r.elements.size() ? r.elements[i].tagName() : QString();
+    ApplyLayer(design, static_cast<int>(i) + 1, r.layers[i], element);
+  }
 }
 
 // Whether the design's layers can be calculated: their moduli are computed only with a
@@ -475,7 +679,7 @@ bool Calculates(AASHTO& design, QString* why = nullptr) {
 // and attribute that make the calculation fail: each layer in turn, from the top, takes
 // its values from the file one by one, the layers below keeping those the structure's
 // materials gave them.
-void RequireCalculable(const AASHTO& design, const Record& read, const Record& before, const QDomElement& couches) {
+void RequireCalculable(const AASHTO& design, const Record& read, const Record& before) {
   std::unique_ptr<AASHTO> probe = design.Copy();
   QString why;
   if (Calculates(*probe, &why)) return;
@@ -487,20 +691,19 @@ void RequireCalculable(const AASHTO& design, const Record& read, const Record& b
   for (const LayerField& f : LayerFields())
     if (f.read != ReadAs::None) names.push_back(f.attribute);
   names.push_back("FAS");
-  std::vector<QDomElement> elements;
-  for (QDomElement e = couches.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) elements.push_back(e);
   for (std::size_t i = 0; i < read.layers.size(); ++i) {
     const int position = static_cast<int>(i) + 1;
+    const QDomElement element = i < read.elements.size() ? read.elements[i] : QDomElement();
     std::vector<double> values = before.layers[i];
     for (std::size_t v = 0; v < values.size(); ++v) {
       if (values[v] == read.layers[i][v]) continue;
       values[v] = read.layers[i][v];
-      ApplyLayer(*probe, position, values);
+      ApplyLayer(*probe, position, values, element.tagName());
       if (Calculates(*probe, &why)) continue;
-      const QString text = i < elements.size() ? elements[i].attribute(QLatin1String(names[v])).trimmed() : QString();
+      const QString text = element.attribute(QLatin1String(names[v])).trimmed();
       XmlSectionFail(QStringLiteral("La valeur « %1 » de l'attribut « %2 » de %3 ne peut être calculée par la "
                                     "méthode AASHTO : %4")
-                         .arg(text, QLatin1String(names[v]), LayerName(position), why));
+                         .arg(text, QLatin1String(names[v]), LayerName(position, element.tagName()), why));
     }
   }
   XmlSectionFail(QStringLiteral("Les valeurs de la section %1 ne peuvent être calculées : %2").arg(SectionName(), why));
@@ -543,15 +746,15 @@ QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::o
 }
 
 bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& PSIi, std::optional<float>& PSIf,
-                 QString* failure, const std::vector<FactorLimits>& fmr, QStringList* notes) {
+                 QString* failure, const std::vector<FactorLimits>& fmr, QStringList* notes,
+                 const std::function<std::vector<CodedLayer>()>& structure) {
   return XmlSectionLoad(
       [&] {
-        const Record read = Read(doc, design, PSIi, PSIf, fmr);
+        const Record read = Read(doc, design, PSIi, PSIf, fmr, structure);
         const Record before = Take(design);
         try {
           Apply(read, design);
-          RequireCalculable(design, read, before,
-                            doc.firstChildElement(SectionName()).firstChildElement(QStringLiteral("Couches")));
+          RequireCalculable(design, read, before);
         } catch (...) {
           Apply(before, design);
           throw;

@@ -17,12 +17,15 @@
 // Reading fills layers that already exist (the module's activation pushed the
 // structure's layers): layers are matched by position, and every CH element must
 // describe the layer of the same position, material, thickness, dry density and water
-// content included.
+// content included; but for a file whose materials' codes changed since its layers were
+// made (see LoadSection).
 
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,6 +57,18 @@ struct FactorLimits {
   double max = 0.0;
 };
 
+/// A layer of the project's structure as the reading compares the section's layers with
+/// it: its table row (8: the subgrade), its material's key and name, the material's code
+/// AASHTO1993 as its row gives it now (0: the method leaves the material out), and whether
+/// the row's log of the parameter editor's edits (Editions) names that code.
+struct CodedLayer {
+  std::int16_t row = 0;
+  QString material;
+  QString name;
+  int code = 0;
+  bool codeEdited = false;
+};
+
 /// Reads the section of `doc` (whose root element is the section) into `design` and the
 /// two accepted indices. `design` and the indices hold what the project gives them as the
 /// section is read: the structure's layers made from their materials, the objectives, the
@@ -72,8 +87,23 @@ struct FactorLimits {
 /// and `*notes` says so, one French line per factor (may be null). The whole section is
 /// read before the design takes any of it; a value the design refuses puts back what it
 /// had. `failure` may be null.
+/// A file saved after a material's code AASHTO1993 was changed on the material's row
+/// without its layers being made again holds the layers of the codes of then: `structure`
+/// (every layer of the project's structure, top first; asked for only when the section's
+/// layers are not the design's one to one, and a code may tell why) lets the reading see
+/// it. When the section's layers are exactly the structure's under the codes of then, the
+/// design keeps the layers the codes of now make: each of its layers takes the values of
+/// the section's layer of the same structure layer, a layer the section lacks keeps its
+/// material's initial values, a section layer of a material now left out is set aside,
+/// and a note in `*notes` names each layer, its material and the code; the same for a
+/// layer whose code (MateriauCode) is another than its material's now. A material is taken
+/// to have come in or gone out so only when the user changed its code in the parameter
+/// editor (its row's log names it): a section that otherwise lacks or holds a layer is one
+/// of another structure, or damaged, and refused as such. When the layers that moved so
+/// leave the others in another order, the refusal names the codes.
 bool LoadSection(const QDomDocument& doc, Flexura::AASHTO& design, std::optional<float>& PSIi,
                  std::optional<float>& PSIf, QString* failure, const std::vector<FactorLimits>& fmr = {},
-                 QStringList* notes = nullptr);
+                 QStringList* notes = nullptr,
+                 const std::function<std::vector<CodedLayer>()>& structure = {});
 
 }  // namespace aashto

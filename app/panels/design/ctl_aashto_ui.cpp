@@ -17,6 +17,7 @@
 #include "controls/panel_kit.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
+#include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/widgets/handler_tools.h"
 #include "core/widgets/strings.h"
@@ -366,9 +367,31 @@ bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
     }
     factors.push_back(limits);
   }
+  // The structure's layers, their materials left out included, with the codes their rows
+  // give now: a file saved after a code changed holds the layers of the codes of then.
+  std::function<std::vector<aashto::CodedLayer>()> structure;
+  if (ModuleHost* host = Host())
+    structure = [host] {
+      std::vector<aashto::CodedLayer> layers;
+      for (const StructureLayer& layer : host->StructureLayers()) {
+        const core::RowSet& rs = layer.material;
+        const QVariant code = rs.Value(0, QStringLiteral("AASHTO1993"));
+        bool ok = false;
+        const double c = HasNoValue(code) ? 0.0 : code.toDouble(&ok);
+        // The editor's log of the row's edits: "Ka, Kb, AASHTO1993".
+        bool edited = false;
+        if (rs.FieldExists(QStringLiteral("Editions")))
+          for (const QString& column : rs.Value(0, QStringLiteral("Editions")).toString().split(QLatin1Char(',')))
+            edited = edited || column.trimmed().compare(QLatin1String("AASHTO1993"), Qt::CaseInsensitive) == 0;
+        layers.push_back(aashto::CodedLayer{layer.row, rs.Value(0, QStringLiteral("Cle")).toString(),
+                                            rs.Value(0, QStringLiteral("Materiau")).toString(),
+                                            ok ? static_cast<int>(base::CLng(c)) : 0, edited});
+      }
+      return layers;
+    };
   QString failure;
   QStringList notes;
-  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure, factors, &notes)) {
+  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure, factors, &notes, structure)) {
     ShowMessage(Text("La section AASHTO du projet n'a pu être lue.\n\n") + failure, MsgButtons::Ok, MsgIcon::Warning,
                 kTitle);
     return false;

@@ -6,11 +6,18 @@
 #include <QDomElement>
 
 #include <functional>
+#include <vector>
 
 #include "aashto_fixture.h"
 #include "core/model/typed_values.h"
+#include "core/storage/database.h"
 #include "core/storage/xml_ordered.h"
 #include "flexura/mod_aashto.h"
+#include "support/file_bytes.h"
+#include "support/french_user.h"
+#include "support/opened_project.h"
+#include "support/recorded_messages.h"
+#include "support/worked_project.h"
 
 namespace {
 
@@ -497,5 +504,240 @@ TEST_F(AASHTOSection, PanelReportsAFailedReadAndRefusesOtherVersions) {
   panel_->setActivated(false);
   EXPECT_FALSE(panel_->XMLSave());
 }
+
+// ---- Files saved after a material's code changed -----------------------------------------------
+
+using test_support::WorkedProject;
+
+/// The worked project as the program saves it with every module, ready to open here: its
+/// placeholders (the user's library, the data folder, the date) filled.
+QByteArray WorkedProjectFile() {
+  QByteArray bytes = test_support::Bytes(QStringLiteral(ROULIERE_SOURCE_DIR "/tests/app/shell/data/projet-type.rou"));
+  bytes.replace("$BD", core::UserDatabasePath().toHtmlEscaped().toUtf8());
+  bytes.replace("$DONNEES", QByteArrayLiteral(ROULIERE_BINARY_DIR "/data"));
+  bytes.replace("$DATE", "2026-12-16T05:18:46");
+  return bytes;
+}
+
+/// The element of the section's layer `tag` (CH3 …).
+QDomElement SectionLayer(const QDomDocument& doc, const char* tag) {
+  return doc.documentElement().firstChildElement("AASHTO1993").firstChildElement("Couches").firstChildElement(tag);
+}
+
+/// A project file an earlier build saved after the code AASHTO1993 of a material already on
+/// layers was changed in the parameter editor: the material's row has the new code (and
+/// its log of edits names it), the section the layers of the old.
+struct EarlierCode {
+  const char* name;
+  /// A material put on a row of the worked project before it is saved (its code 0 keeps
+  /// it out of the section); none to keep the worked project's.
+  const char* placed;
+  int placedRow;
+  /// The material whose row's code changed, and the code the file's row gives.
+  const char* material;
+  const char* code;
+  /// The modulus factors the user typed in the panel before the code changed, by the
+  /// section's element.
+  std::vector<std::pair<const char*, const char*>> factors;
+  /// What else the file holds otherwise.
+  std::function<void(QDomDocument&)> change;
+  /// The design's layers once opened, key by key: material, code and modulus factor; none
+  /// when the file is refused.
+  struct Layer {
+    const char* material;
+    int code;
+    float FMR;
+  };
+  std::vector<Layer> layers;
+  /// Words the message says (the word of the opening, or the refusal).
+  std::vector<const char*> said;
+  /// Whether the row's log of the editor's edits names the code, as the editor logs it.
+  bool logged = true;
+};
+
+void PrintTo(const EarlierCode& c, std::ostream* os) { *os << c.name; }
+
+class EarlierCodes : public ::testing::TestWithParam<EarlierCode> {};
+
+// Opened, the design holds the layers the rows' codes make, each taking the factor the
+// section gave its structure layer (a layer the section lacks, its material's initial
+// one); one word names each layer, its material and its code, and the project is
+// modified. Saved, it opens again without a word and saves the same bytes. Layers that
+// would need a guess are refused naming the code.
+TEST_P(EarlierCodes, OpenWithTheLayersOfTheCodesOrAreRefusedNamingThem) {
+  const EarlierCode& c = GetParam();
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  const QString file = worked.Folder() + QStringLiteral("/Ancien.rou");
+  test_support::WriteBytes(file, WorkedProjectFile());
+  if (c.placed) {
+    // No notice due: a notice is a window of its own.
+    core::Execute(worked.Connection(), QStringLiteral("UPDATE Materiaux SET AvertirApres = 100000"));
+    ASSERT_TRUE(worked.OpenFile(file));
+    worked.ChooseMaterial(c.placedRow, QLatin1String(c.placed));
+    ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  }
+  ASSERT_TRUE(worked.CloseWindow());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(test_support::Bytes(file)));
+  QDomElement row;
+  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")) == QLatin1String(c.material))
+      row = rows.at(i).toElement();
+  ASSERT_FALSE(row.isNull());
+  row.setAttribute(QStringLiteral("AASHTO1993"), QLatin1String(c.code));
+  if (c.logged) row.setAttribute(QStringLiteral("Editions"), QStringLiteral("FMRInitial, AASHTO1993"));
+  for (const auto& [tag, factor] : c.factors) {
+    QDomElement ch = SectionLayer(doc, tag);
+    ASSERT_FALSE(ch.isNull()) << tag;
+    ch.setAttribute(QStringLiteral("FMR"), QLatin1String(factor));
+  }
+  if (c.change) c.change(doc);
+  test_support::WriteBytes(file, doc.toByteArray());
+
+  messages.Clear();
+  std::unique_ptr<frmProject> w = test_support::OpenWithoutLoop(file, 20);
+  ASSERT_EQ(messages.Texts().size(), 1) << messages.All().toStdString();
+  for (const char* word : c.said)
+    EXPECT_TRUE(messages.Texts().front().contains(QString::fromUtf8(word))) << word << "\n"
+                                                                             << messages.All().toStdString();
+  if (c.layers.empty()) {
+    EXPECT_FALSE(w) << "opened";
+    return;
+  }
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->ctlProject1->IsDirty()) << "the project differs from its file";
+  const Flexura::AASHTO& design = *test_support::Aashto(*w)->Design();
+  ASSERT_EQ(design.NbLayers(), static_cast<std::int16_t>(c.layers.size()));
+  for (std::int16_t k = 1; k <= design.NbLayers(); ++k) {
+    const EarlierCode::Layer& expected = c.layers[static_cast<std::size_t>(k - 1)];
+    SCOPED_TRACE("layer " + std::to_string(k));
+    EXPECT_EQ(design.Layer(k).Material(), expected.material);
+    EXPECT_EQ(design.Layer(k).MaterialCode(), expected.code);
+    EXPECT_EQ(design.Layer(k).FMR(), expected.FMR);
+  }
+
+  // Saved, the project is the one it opened as.
+  messages.Clear();
+  ASSERT_TRUE(w->FileSave()) << messages.All().toStdString();
+  w.reset();
+  const QByteArray saved = test_support::Bytes(file);
+  std::unique_ptr<frmProject> again = test_support::OpenWithoutLoop(file, 21);
+  ASSERT_TRUE(again) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  EXPECT_FALSE(again->ctlProject1->IsDirty());
+  ASSERT_TRUE(again->FileSave());
+  again.reset();
+  EXPECT_EQ(test_support::FirstDifference(test_support::Bytes(file), saved).toStdString(), "")
+      << "one project, two files";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EarlierCodes,
+    ::testing::Values(
+        // MG-20 left out (1 → 0): the section's CH3 is set aside, the layers below it move
+        // up one key with their factors (and the subgrade's FAS, which the section's
+        // element of the same name gives, with it).
+        EarlierCode{"LeftOut",
+                    nullptr,
+                    0,
+                    "MG-20",
+                    "0",
+                    {{"CH3", "1.1"}, {"CH4", "1.2"}, {"CH6", "1.3"}},
+                    [](QDomDocument& doc) {
+                      const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+                      for (int i = 0; i < rows.size(); ++i)
+                        if (rows.at(i).toElement().attribute(QStringLiteral("Cle")) == QLatin1String("SOL-SM"))
+                          rows.at(i).toElement().setAttribute(QStringLiteral("FAS"), QStringLiteral("1.5"));
+                      SectionLayer(doc, "CH6").setAttribute(QStringLiteral("FAS"), QStringLiteral("1.5"));
+                    },
+                    {{"ESG-14", 2, 1.0f},
+                     {"GB-20", 1, 1.0f},
+                     {"MG-112", 1, 1.2f},
+                     {"SABLE-SF", 1, 1.0f},
+                     {"SOL-SM", 1, 1.3f}},
+                    {"Dans la section AASHTO du projet", "La couche 3 (MG-20) n'est plus prise en compte par la méthode "
+                     "AASHTO : le code AASHTO1993 de son matériau « Granulat concassé MG-20 » vaut 0", "CH3"}},
+        // The subgrade left out: the word agrees with it.
+        EarlierCode{"SubgradeLeftOut",
+                    nullptr,
+                    0,
+                    "SOL-SM",
+                    "0",
+                    {{"CH5", "1.2"}},
+                    {},
+                    {{"ESG-14", 2, 1.0f}, {"GB-20", 1, 1.0f}, {"MG-20", 1, 1.0f}, {"MG-112", 1, 1.0f},
+                     {"SABLE-SF", 1, 1.2f}},
+                    {"Le sol de support (SOL-SM) n'est plus pris en compte par la méthode AASHTO",
+                     "« Sable silteux (SM) » vaut 0"}},
+        // The insulation taken in (0 → 1): its layer takes its material's initial factor, the
+        // subgrade below it keeps the factor the section gave it.
+        EarlierCode{"TakenIn",
+                    "XPS-50",
+                    5,
+                    "XPS-50",
+                    "1",
+                    {{"CH4", "1.2"}, {"CH5", "1.3"}},
+                    {},
+                    {{"ESG-14", 2, 1.0f},
+                     {"GB-20", 1, 1.0f},
+                     {"MG-20", 1, 1.0f},
+                     {"MG-112", 1, 1.2f},
+                     {"XPS-50", 1, 1.0f},
+                     {"SOL-SM", 1, 1.3f}},
+                    {"La couche 5 (XPS-50) est désormais prise en compte par la méthode AASHTO : le code AASHTO1993 de "
+                     "son matériau « Isolant polystyrène extrudé » vaut 1",
+                     "prend les valeurs initiales de son matériau"}},
+        // Another code of the method (1 → 2): the same layers, the layer taking the row's code.
+        EarlierCode{"OtherCode",
+                    nullptr,
+                    0,
+                    "MG-20",
+                    "2",
+                    {{"CH3", "1.1"}},
+                    {},
+                    {{"ESG-14", 2, 1.0f},
+                     {"GB-20", 1, 1.0f},
+                     {"MG-20", 2, 1.1f},
+                     {"MG-112", 1, 1.0f},
+                     {"SABLE-SF", 1, 1.0f},
+                     {"SOL-SM", 1, 1.0f}},
+                    {"La couche 3 (MG-20) est prise en compte par la méthode AASHTO avec le code AASHTO1993 de son "
+                     "matériau « Granulat concassé MG-20 », qui vaut 2 ; l'élément CH3 du fichier lui donnait le "
+                     "code 1"}},
+        // MG-20 left out, and the section's layer of it below MG-112's: which of the
+        // section's layers is whose would be a guess.
+        EarlierCode{"NeedsAGuess",
+                    nullptr,
+                    0,
+                    "MG-20",
+                    "0",
+                    {},
+                    [](QDomDocument& doc) {
+                      QDomElement mg20 = SectionLayer(doc, "CH3");
+                      mg20.parentNode().insertAfter(mg20, SectionLayer(doc, "CH4"));
+                    },
+                    {},
+                    {"La section AASHTO1993 n'a pu être lue",
+                     "Le code AASHTO1993 du matériau « Granulat concassé MG-20 » (MG-20) vaut 0 et ne correspond pas "
+                     "aux couches de la section AASHTO1993 du fichier, qui en a une couche",
+                     "la couche 3 (CH4) du fichier est du matériau « MG-112 », là où la structure a une couche du "
+                     "matériau « MG-20 »"}},
+        // A code the editor did not change (its log does not name it) took nothing in or
+        // out: the section is another structure's.
+        EarlierCode{"CodeNotEdited",
+                    nullptr,
+                    0,
+                    "MG-20",
+                    "0",
+                    {},
+                    {},
+                    {},
+                    {"La couche 3 (CH3) du fichier est du matériau « MG-20 » (attribut « MateriauNom » de l'élément "
+                     "CH3), celle de la structure du matériau « MG-112 »."},
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
