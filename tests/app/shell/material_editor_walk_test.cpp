@@ -34,9 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <iostream>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -982,9 +981,7 @@ TEST_P(MaterialEditorWalk, WhatTheEditorTakesSavesAndOpensAgainAsItWas) {
 
   // The walk of every material, every decision held to the table (the first shard tells
   // what broke it), and the sequences this shard sends through files.
-  const auto t0 = std::chrono::steady_clock::now();
   const Plan plan = PlanTheWalk(delivered, worked.Editor()->MaterialRowJudgement());
-  std::cout << "PLAN " << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() << " s\n";
   const std::size_t shard = static_cast<std::size_t>(GetParam());
   if (shard == 0) {
     for (std::size_t i = 0; i < plan.faults.size() && i < 40; ++i) ADD_FAILURE() << plan.faults[i];

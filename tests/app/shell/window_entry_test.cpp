@@ -393,7 +393,7 @@ TEST_F(WindowEntry, ACellBeingTypedInTheMaterialEditorIsWhatCtrlSAndCtrlPTakeOrA
 
     EXPECT_EQ(beeps_, 1);
     EXPECT_EQ(controls::ShownReason(), QStringLiteral("Valeur refusée : le maximum est 250 (HInitial)"));
-    EXPECT_EQ(controls::ReasonWidget(), editor->dtgrdMaterials->viewport());
+    EXPECT_EQ(controls::ReasonWidget(), static_cast<QWidget*>(editor->dtgrdMaterials));
     EXPECT_EQ(printDialogs_, printed);
     EXPECT_TRUE(messages_.empty()) << messages_.front();
     EXPECT_EQ(FileText(), saved);
