@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -143,20 +144,54 @@ QString NumBox::DisplayText() const {
   return controls::ExponentNumberFitting(*n, QLocale(), single, [this](const QString& t) { return TextFits(t); });
 }
 
+namespace {
+
+/// The widest character a number shows in `font` (digits, signs, separators, the
+/// exponent's letter), in pixels with their fraction; the last font asked is remembered,
+/// all boxes of a window sharing one.
+qreal WidestNumberCharacter(const QFont& font) {
+  static QFont last;
+  static qreal widest = -1;
+  if (widest < 0 || font != last) {
+    const QFontMetricsF metrics(font);
+    widest = 0;
+    for (const QChar c : QStringLiteral("0123456789+-.,Ee% ")) widest = std::max(widest, metrics.horizontalAdvance(c));
+    last = font;
+  }
+  return widest;
+}
+
+bool NumberCharacters(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringView(u"+-.,Ee% ").contains(c);
+  });
+}
+
+}  // namespace
+
 bool NumBox::TextFits(const QString& text) const {
   // The room QLineEdit gives its text: the contents less the text margins and its own 2
-  // pixels on each side. The text's own width is measured, not the bearings its font may
-  // add, which would only shift a text by a few pixels.
-  QStyleOptionFrame option;
-  option.initFrom(txt_);
-  option.rect = txt_->rect();
-  option.lineWidth = txt_->hasFrame() ? txt_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, txt_) : 0;
-  option.midLineWidth = 0;
-  option.state |= QStyle::State_Sunken;
-  option.features = QStyleOptionFrame::None;
-  const QRect contents =
-      txt_->style()->subElementRect(QStyle::SE_LineEditContents, &option, txt_).marginsRemoved(txt_->textMargins());
-  return txt_->fontMetrics().horizontalAdvance(text) <= contents.width() - 4;
+  // pixels on each side, measured again only when the box's size, font or frame change.
+  // The text's own width is measured, not the bearings its font may add, which would only
+  // shift a text by a few pixels.
+  if (txt_->size() != fit_.size || txt_->font() != fit_.font || txt_->hasFrame() != fit_.frame ||
+      txt_->textMargins() != fit_.margins) {
+    QStyleOptionFrame option;
+    option.initFrom(txt_);
+    option.rect = txt_->rect();
+    option.lineWidth = txt_->hasFrame() ? txt_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, txt_) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    const QRect contents =
+        txt_->style()->subElementRect(QStyle::SE_LineEditContents, &option, txt_).marginsRemoved(txt_->textMargins());
+    fit_ = FitRoom{txt_->size(), txt_->font(), txt_->hasFrame(), txt_->textMargins(), contents.width() - 4};
+  }
+  // Most numbers are short beside their box: one whose characters, each as wide as the
+  // widest a number shows, would fit, fits without its text being laid out.
+  if (NumberCharacters(text) && std::ceil(text.size() * WidestNumberCharacter(fit_.font)) + 1 <= fit_.room)
+    return true;
+  return txt_->fontMetrics().horizontalAdvance(text) <= fit_.room;
 }
 
 void NumBox::DisplayValue() {
@@ -838,6 +873,8 @@ void NumBox::changeEvent(QEvent* event) {
     }
   } else if (event->type() == QEvent::PaletteChange) {
     ApplyColors();
+  } else if (event->type() == QEvent::StyleChange) {
+    fit_ = FitRoom{};  // another style frames the text otherwise
   }
 }
 
