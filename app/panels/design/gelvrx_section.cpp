@@ -59,8 +59,9 @@ void RequireCopies(const XmlSectionReader& section, const Record& read, const Fr
   const auto require = [&](const char* value, const std::optional<double>& file, const std::optional<double>& own,
                            const QString& source, Kept kept = Kept::Single, bool plural = false) {
     if (!SameAsKept(file, own, kept))
-      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own,
-                    kept == Kept::Single ? XmlKept::Single : XmlKept::Double, plural);
+      // Named as the method keeps it, a single, whichever way it is compared.
+      XmlRefuseCopy(name, QLatin1String(value), section.Text(QLatin1String(value)), source, own, XmlKept::Single,
+                    plural);
   };
   require("FR", read.FR, given.FR(), QStringLiteral("les objectifs du projet (type de route et classe de trafic)"),
           Kept::Single, true);

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       const double ign = Number(ValueAt(doc, QStringLiteral("Climat/IGN")));
                       Set(doc, QStringLiteral("Gel1994/IGN"), {}, QString::number(std::nearbyint(ign) + 1));
                     },
-                    {}, {"La section Gel1994 donne IGN = «", "alors que le climat du projet lui donne"}},
+                    {}, {"La section Gel1994 donne IGN = «", "alors que le climat du projet lui donne 1\u00a0153,3."}},
         WrittenFile{"minimum modulus of another material",
                     [](QDomDocument& doc) {
                       Set(doc, QStringLiteral("AASHTO1993/Couches/CH3"), QStringLiteral("MrMin"), QStringLiteral("100.5"));
