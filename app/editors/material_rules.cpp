@@ -84,9 +84,10 @@ std::optional<double> CellNumber(const MaterialRowValue& row, const char* column
 
 // A number as a reason names it: the shortest text that reads back to it, in the user's
 // locale, a whole number grouped by thousands as every range of the program's reasons. The
-// largest single too is named with all its digits: a value typed as its 8-digit text
-// (3,4028235E+38) lies beyond it.
+// largest single, the bound of a column the layers keep as a single, is named as a value
+// is compared with it, as a single: 3,4028235E+38, which a value typed so keeps.
 QString ReasonNumber(double x) {
+  if (std::fabs(x) == kSingleNoLimit) x = base::ShortestDouble(static_cast<float>(x));
   if (std::isfinite(x) && std::fabs(x) < 1e15 && x == std::trunc(x)) return controls::ReasonNumber(x);
   return FormatMaterialNumber(x, QString());
 }

@@ -499,6 +499,9 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
      {{"MRMin", kEmpty}}},
     {"aMin", "3,4028234E+38", "Valeur refusée : le maximum est 3,402822E+38 (valeur que le calcul prend pour aMax vide)",
      {{"aMax", kEmpty}}},
+    // The largest single is named as a value is compared with it, with a single's digits.
+    {"Lfmin", "3,4028236E+38", "Valeur refusée : le maximum est 3,4028235E+38"},
+    {"Ka", "-3,4028236E+38", "Valeur refusée : le minimum est -3,4028235E+38"},
     // A layer's box and what a layer's single holds bound a value the table does not.
     {"MVsecInitial", "11", "Valeur refusée : le maximum est 10 (case de la masse volumique sèche d'une couche)",
      {{"MVsolidesMax", 25.0}, {"MVsolidesInitial", 12.0}}},
@@ -522,7 +525,7 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
 
     EXPECT_EQ(Stored("M1", column), before);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(controls::ShownReason(), QString::fromUtf8(r.reason));
+    EXPECT_EQ(controls::ShownReason().toStdString(), std::string(r.reason));
     // Under the grid: over no cell the next click may be meant for.
     EXPECT_EQ(controls::ReasonWidget(), w->dtgrdMaterials);
     const QLabel* balloon = w->findChild<QLabel*>(QStringLiteral("reasonBalloon"));

@@ -319,6 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         DoorCase{"Materiaux MG-20 Lfmin 3.4028235E+38", Door::ProjectFile,
                  {{"Materiaux/RS/xml/rs:data/z:row[@Cle='MG-20']", "Lfmin", "3.4028235E+38"}}, nullptr, {}},
+        DoorCase{"Materiaux MG-20 Lfmin 3.4028236E+38", Door::ProjectFile,
+                 {{"Materiaux/RS/xml/rs:data/z:row[@Cle='MG-20']", "Lfmin", "3.4028236E+38"}}, nullptr,
+                 {"MG-20", "Lfmin vaut 3,4028236E+38 : le maximum est 3,4028235E+38"}},
         // The specific surface stays below the simulation's 1000, and so does the upper
         // bound a material gives the box that shows it.
         DoorCase{"Gel2005 CH6 Ss 1000", Door::ProjectFile, {{"Gel2005/Couches/CH6", "Ss", "1000"}}, nullptr,
