@@ -667,6 +667,48 @@ TEST_F(EditDataTest, EditLogRecordsEachColumnOnce) {
   }
 }
 
+// The reason of a refused cell covers no cell of the next row: a click there moves to the
+// clicked cell, whose value is then typed there, the refused cell keeping its own.
+TEST_F(EditDataTest, AClickAfterARefusalReachesTheCellClicked) {
+  QPointer<frmEditData> w = OpenEditor("FMRMin,FMRMax", {"M1", "M2"});
+  QTableView* grid = w->dtgrdMaterials;
+  const QModelIndex refused = w->Model()->index(Row(w, "M1"), Column(w, "FMRMin"));
+  const QVariant held = Stored("M1", "FMRMin");
+  ASSERT_TRUE(gridtest::TypeIntoCell(grid, refused.row(), refused.column(), "5"));
+  QApplication::processEvents();
+  ASSERT_FALSE(controls::ShownReason().isEmpty());
+
+  // Each cell of the next row, from the refused cell's column on, where a reason drawn
+  // from the cell would lie: the click goes to what the user sees at that point.
+  for (const char* column : {"FMRMin", "FMRMax"}) {
+    SCOPED_TRACE(column);
+    const QModelIndex clicked = w->Model()->index(Row(w, "M2"), Column(w, column));
+    const QRect cell = grid->visualRect(clicked);
+    for (const QPoint at : {cell.topLeft() + QPoint(4, 2), cell.center()}) {
+      const QPoint point = grid->viewport()->mapToGlobal(at);
+      QWidget* under = QApplication::widgetAt(point);
+      ASSERT_NE(under, nullptr);
+      EXPECT_EQ(under, grid->viewport()) << under->metaObject()->className() << " " << under->objectName().toStdString();
+    }
+  }
+  const QModelIndex clicked = w->Model()->index(Row(w, "M2"), Column(w, "FMRMax"));
+  const QPoint point = grid->viewport()->mapToGlobal(grid->visualRect(clicked).center());
+  QWidget* under = QApplication::widgetAt(point);
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(point));
+  QApplication::processEvents();
+  EXPECT_EQ(grid->currentIndex(), clicked);
+  QTest::keyClick(grid, Qt::Key_F2);
+  QLineEdit* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "1,5");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Stored("M2", "FMRMax").toDouble(), 1.5);
+  EXPECT_EQ(Stored("M1", "FMRMin"), held);
+  Close(w);
+}
+
 TEST_F(EditDataTest, AnAcceptedColumnTakesItsDisplayPatternOtherColumnsKeepTheirs) {
   QPointer<frmEditData> w = OpenEditor("FMRMin,Lfmin,HMax", {"M1", "M2"});
   auto shown = [&w](const char* key, const char* column) {
