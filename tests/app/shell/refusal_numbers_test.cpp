@@ -162,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "« K1 » = (.+?), alors que son matériau « MG-20 » lui donne (.+?)\\.",
                     {15.36912, true}, {15.369121, true}},
         // A material's column at the first double that becomes no single (the midpoint
-        // above the largest single, its bound): 8 digits read "3,4028236E+38" for it, and
-        // the bound needs more than 8 to be told from a value just within.
+        // above the largest single, its bound), named with the digits that read back to
+        // it; the bound, which a value is compared with as the single it becomes, is named
+        // as that single.
         NumbersCase{"material Lfmin beyond the largest single",
                     [](const QByteArray& saved, const QString& folder) {
                       return RefusalOfEditedFile(saved, folder, [](QDomDocument& d) {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                     },
                     "sa colonne Lfmin vaut (.+?) : le maximum est (.+?)\\.",
-                    {3.4028235677973366e38, false}, {static_cast<double>(FLT_MAX), false}},
+                    {3.4028235677973366e38, false}, {static_cast<double>(FLT_MAX), true}},
         // An air temperature one single above its bound (7 digits read "1000000").
         NumbersCase{"Ta beyond a million degrees",
                     [](const QByteArray&, const QString&) {
