@@ -147,16 +147,18 @@ QString NumBox::DisplayText() const {
 namespace {
 
 /// The widest character a number shows in `font` (digits, signs, separators, the
-/// exponent's letter), in pixels with their fraction; the last font asked is remembered,
-/// all boxes of a window sharing one.
+/// exponent's letter), in pixels with their fraction. The last font asked is remembered,
+/// the boxes of a window sharing one; it is left alive at exit, as a font destroyed after
+/// the application would reach for a font cache already gone.
 qreal WidestNumberCharacter(const QFont& font) {
-  static QFont last;
-  static qreal widest = -1;
-  if (widest < 0 || font != last) {
+  static QFont* last = nullptr;
+  static qreal widest = 0;
+  if (last == nullptr || *last != font) {
     const QFontMetricsF metrics(font);
     widest = 0;
     for (const QChar c : QStringLiteral("0123456789+-.,Ee% ")) widest = std::max(widest, metrics.horizontalAdvance(c));
-    last = font;
+    if (last == nullptr) last = new QFont(font);
+    else *last = font;
   }
   return widest;
 }
@@ -185,12 +187,12 @@ bool NumBox::TextFits(const QString& text) const {
     option.features = QStyleOptionFrame::None;
     const QRect contents =
         txt_->style()->subElementRect(QStyle::SE_LineEditContents, &option, txt_).marginsRemoved(txt_->textMargins());
-    fit_ = FitRoom{txt_->size(), txt_->font(), txt_->hasFrame(), txt_->textMargins(), contents.width() - 4};
+    fit_ = FitRoom{txt_->size(), txt_->font(), txt_->hasFrame(), txt_->textMargins(), contents.width() - 4,
+                   WidestNumberCharacter(txt_->font())};
   }
   // Most numbers are short beside their box: one whose characters, each as wide as the
   // widest a number shows, would fit, fits without its text being laid out.
-  if (NumberCharacters(text) && std::ceil(text.size() * WidestNumberCharacter(fit_.font)) + 1 <= fit_.room)
-    return true;
+  if (NumberCharacters(text) && std::ceil(text.size() * fit_.widest) + 1 <= fit_.room) return true;
   return txt_->fontMetrics().horizontalAdvance(text) <= fit_.room;
 }
 

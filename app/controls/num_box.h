@@ -386,13 +386,15 @@ class NumBox : public QWidget, public controls::PendingEntry {
   int minLayoutWidthTwips_ = 90;
   double defaultMax_ = 10;
   QString shownText_;       ///< what the last display put in the text box
-  /// The room the text box gives its text, for the size, font, frame and margins it had.
+  /// The room the text box gives its text, for the size, font, frame and margins it had,
+  /// and the widest character of a number in that font.
   struct FitRoom {
     QSize size{-1, -1};
     QFont font;
     bool frame = true;
     QMargins margins;
     int room = 0;
+    qreal widest = 0;
   };
   mutable FitRoom fit_;
   bool shownEnabled_ = true;
