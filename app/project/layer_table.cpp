@@ -792,6 +792,8 @@ std::vector<MaterialRowFault> LayerTable::MaterialRowFaults(const core::RowSet& 
     }
     numbers[i] = true;
   }
+  // A column missing from the table is said before any rule reads it.
+  if (std::any_of(places.begin(), places.end(), [](int place) { return place < 0; })) return faults;
 
   // The unit cost a layer takes is written to the project file, whose reading holds it to
   // the cost grids' range: beyond, the project would save a file it cannot open.
@@ -830,7 +832,9 @@ std::vector<MaterialRowFault> LayerTable::MaterialRowFaults(const core::RowSet& 
     return values[i];
   };
   // A column that none of them reads bounds nothing while it is empty.
-  const std::function<bool(const QString&)> unread = [&find, readCount](const QString& name) { return find(name) >= readCount; };
+  const std::function<bool(const QString&)> unread = [&find, readCount](const QString& name) {
+    return find(name) >= readCount;
+  };
   for (std::size_t i = 0; i < columns.size(); ++i) {
     // A cost unit of its own costs nothing (the layer's cost is 0): it is no number to hold.
     if (!numbers[i]) continue;
@@ -858,7 +862,8 @@ std::optional<QString> LayerTable::MaterialEditRefusal(const QString& column, co
   const std::vector<MaterialRowFault> will = MaterialRowFaults(rowOf(after), true);
   // A fault the row had already (a row from elsewhere) does not stop the edit of another
   // column: only what this edit would break.
-  const std::vector<MaterialRowFault> was = will.empty() ? std::vector<MaterialRowFault>() : MaterialRowFaults(rowOf(before), true);
+  const std::vector<MaterialRowFault> was =
+      will.empty() ? std::vector<MaterialRowFault>() : MaterialRowFaults(rowOf(before), true);
   const auto had = [&was](const MaterialRowFault& f) {
     return std::any_of(was.begin(), was.end(), [&f](const MaterialRowFault& w) {
       return w.column.compare(f.column, Qt::CaseInsensitive) == 0 && (!f.column.isEmpty() || w.why == f.why);

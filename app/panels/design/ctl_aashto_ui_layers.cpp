@@ -170,8 +170,8 @@ namespace {
 // The layer of a material record under `key` of `design`, as LayerAdd makes it: the
 // record's columns (a Null taking the column's default), the factor `fmr`, the host's
 // values. A value the object refuses raises its error, and no layer is inserted.
-void InsertMaterialLayer(Flexura::AASHTO& design, std::int16_t key, const core::RowSet& rsLayers,
-                         const MaterialRecord& rec, const QString& material, float fmr, const LayerValues& values) {
+void InsertMaterialLayer(Flexura::AASHTO& design, std::int16_t key, const MaterialRecord& rec, const QString& material,
+                         float fmr, const LayerValues& values) {
   const std::int32_t code = base::CLng(rec.Number(QStringLiteral("AASHTO1993")));
   design.LayerInsert(key, material.toStdString(), rec.Single("aMax", kNoCoefficientLimit), rec.Single("aMin", 0),
                      rec.Single("Cvalue"), fmr, values.H, rec.Single("FAS", 1), rec.Single("K0"), rec.Single("K1", 0),
@@ -181,7 +181,6 @@ void InsertMaterialLayer(Flexura::AASHTO& design, std::int16_t key, const core::
                      rec.Number(QStringLiteral("MRMax"), kNoModulusLimit), rec.Number(QStringLiteral("MRMin"), 1.0),
                      values.Poisson, values.MVsec, values.FrEau, rec.Single("PrEffective"), 0.0f,
                      static_cast<Flexura::FlexuraMaterialCodeEnum>(code));
-  (void)rsLayers;
 }
 
 }  // namespace
@@ -212,7 +211,7 @@ void ctlAASHTOui::LayerAdd(std::int16_t index, const core::RowSet& rsLayers, con
       // Limits the spinner cannot hold refuse the material before the object takes it.
       controls::ToNumericType(fmrMin, udnFMR[index]->NumericDataType());
       controls::ToNumericType(fmrMax, udnFMR[index]->NumericDataType());
-      InsertMaterialLayer(*aashto_, rows_.KeyFor(index), rsLayers, rec, material, fmrInitial, values);
+      InsertMaterialLayer(*aashto_, rows_.KeyFor(index), rec, material, fmrInitial, values);
       // Only a layer the object took has a key.
       rows_.Assign(index);
       if (resultsEnabled_) EnableRow(index, true);
@@ -260,7 +259,7 @@ std::optional<QString> ctlAASHTOui::MaterialTrial(const core::RowSet& rsLayers,
       const float high = base::CSng(rec.Limit("FMRMax", aashto::Rule("FMR").max));
       float fmr = held.value_or(rec.Single("FMRInitial"));
       fmr = fmr < low ? low : fmr > high ? high : fmr;
-      InsertMaterialLayer(*design, rows.KeyFor(row), rsLayers, rec, material, fmr, values);
+      InsertMaterialLayer(*design, rows.KeyFor(row), rec, material, fmr, values);
       rows.Assign(row);
     }
     // Whatever objectives the project takes later: those that give the largest allowable
