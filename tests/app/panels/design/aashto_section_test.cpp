@@ -524,6 +524,14 @@ QDomElement SectionLayer(const QDomDocument& doc, const char* tag) {
   return doc.documentElement().firstChildElement("AASHTO1993").firstChildElement("Couches").firstChildElement(tag);
 }
 
+/// The file's row of material `key` (its copy of the materials); a null element when none.
+QDomElement MaterialRowOf(const QDomDocument& doc, const char* key) {
+  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")) == QLatin1String(key)) return rows.at(i).toElement();
+  return {};
+}
+
 /// A project file an earlier build saved after the code AASHTO1993 of a material already on
 /// layers was changed in the parameter editor: the material's row has the new code (and
 /// its log of edits names it), the section the layers of the old.
@@ -581,11 +589,7 @@ TEST_P(EarlierCodes, OpenWithTheLayersOfTheCodesOrAreRefusedNamingThem) {
   ASSERT_TRUE(worked.CloseWindow());
   QDomDocument doc;
   ASSERT_TRUE(doc.setContent(test_support::Bytes(file)));
-  QDomElement row;
-  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
-  for (int i = 0; i < rows.size(); ++i)
-    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")) == QLatin1String(c.material))
-      row = rows.at(i).toElement();
+  QDomElement row = MaterialRowOf(doc, c.material);
   ASSERT_FALSE(row.isNull());
   row.setAttribute(QStringLiteral("AASHTO1993"), QLatin1String(c.code));
   if (c.logged) row.setAttribute(QStringLiteral("Editions"), QStringLiteral("FMRInitial, AASHTO1993"));
@@ -647,10 +651,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "0",
                     {{"CH3", "1.1"}, {"CH4", "1.2"}, {"CH6", "1.3"}},
                     [](QDomDocument& doc) {
-                      const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
-                      for (int i = 0; i < rows.size(); ++i)
-                        if (rows.at(i).toElement().attribute(QStringLiteral("Cle")) == QLatin1String("SOL-SM"))
-                          rows.at(i).toElement().setAttribute(QStringLiteral("FAS"), QStringLiteral("1.5"));
+                      MaterialRowOf(doc, "SOL-SM").setAttribute(QStringLiteral("FAS"), QStringLiteral("1.5"));
                       SectionLayer(doc, "CH6").setAttribute(QStringLiteral("FAS"), QStringLiteral("1.5"));
                     },
                     {{"ESG-14", 2, 1.0f},
