@@ -450,4 +450,16 @@ class WorkedProject {
   std::int32_t windowNumber_ = 0;
 };
 
+/// The worked project as the program saves it with every module (the suite's kept copy,
+/// tests/app/shell/data/projet-type.rou), ready to open: its placeholders (the user's
+/// library, the data folder, the date) filled. For a fixture's lifetime, whose library it
+/// names.
+inline QByteArray WorkedProjectFile() {
+  QByteArray bytes = Bytes(QStringLiteral(ROULIERE_SOURCE_DIR "/tests/app/shell/data/projet-type.rou"));
+  bytes.replace("$BD", core::UserDatabasePath().toHtmlEscaped().toUtf8());
+  bytes.replace("$DONNEES", QByteArrayLiteral(ROULIERE_BINARY_DIR "/data"));
+  bytes.replace("$DATE", "2026-12-16T05:18:46");
+  return bytes;
+}
+
 }  // namespace test_support

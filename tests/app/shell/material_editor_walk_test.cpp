@@ -67,6 +67,7 @@ namespace {
 using test_support::Bytes;
 using test_support::FirstDifference;
 using test_support::WorkedProject;
+using test_support::WorkedProjectFile;
 
 /// "No upper limit" of the table, and "any number" with its opposite.
 constexpr double kNoLimit = 1.79769313486231E+308;
@@ -793,16 +794,6 @@ void ExpectForcedBreaks(const Walked& walk, const QByteArray& base, const QStrin
 }
 
 // ---- Files an earlier editor wrote ------------------------------------------------------------
-
-/// The worked project as the program saves it, ready to open here: its placeholders (the
-/// user's library, the data folder, the date) filled.
-QByteArray WorkedProjectFile() {
-  QByteArray bytes = Bytes(QStringLiteral(ROULIERE_SOURCE_DIR "/tests/app/shell/data/projet-type.rou"));
-  bytes.replace("$BD", core::UserDatabasePath().toHtmlEscaped().toUtf8());
-  bytes.replace("$DONNEES", QByteArrayLiteral(ROULIERE_BINARY_DIR "/data"));
-  bytes.replace("$DATE", "2026-12-16T05:18:46");
-  return bytes;
-}
 
 /// A project file whose material row an earlier editor left with a value beyond a bound
 /// another column gives it (the grid held each cell to its own rule only), or one no

@@ -509,15 +509,7 @@ TEST_F(AASHTOSection, PanelReportsAFailedReadAndRefusesOtherVersions) {
 
 using test_support::WorkedProject;
 
-/// The worked project as the program saves it with every module, ready to open here: its
-/// placeholders (the user's library, the data folder, the date) filled.
-QByteArray WorkedProjectFile() {
-  QByteArray bytes = test_support::Bytes(QStringLiteral(ROULIERE_SOURCE_DIR "/tests/app/shell/data/projet-type.rou"));
-  bytes.replace("$BD", core::UserDatabasePath().toHtmlEscaped().toUtf8());
-  bytes.replace("$DONNEES", QByteArrayLiteral(ROULIERE_BINARY_DIR "/data"));
-  bytes.replace("$DATE", "2026-12-16T05:18:46");
-  return bytes;
-}
+using test_support::WorkedProjectFile;
 
 /// The element of the section's layer `tag` (CH3 …).
 QDomElement SectionLayer(const QDomDocument& doc, const char* tag) {
