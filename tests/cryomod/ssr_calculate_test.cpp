@@ -201,18 +201,40 @@ TEST_F(SSRCalculateTest, ZeroConductivityIsInvalidNotADivisionByZero) {
   ExpectCalculate(Cryomod::scrLayersResultsInvalid, false);
 }
 
-TEST_F(SSRCalculateTest, LayerFormulaErrorReachesTheCaller) {
+// A layer value that cannot be derived is the simulation's error result, naming the layer
+// and the value; the next call, nothing changed, fails the same way without running.
+TEST_F(SSRCalculateTest, ALayerFormulaErrorIsTheErrorResultNamingItsLayer) {
   Pavement(ssr);
   ssr.SSRDataObject().setSSRCLMData(Winter());
   ssr.setDefaultFrozenSoilsTemp(0.0f);  // the silt's unfrozen water needs T < 0
-  try {
-    ssr.Calculate();
-    ADD_FAILURE() << "no error";
-  } catch (const base::Error& e) {
-    EXPECT_EQ(e.Number(), base::errInvalidArgument);
+  for (int call = 0; call < 2; ++call) {
+    ExpectCalculate(Cryomod::scrError, false);
+    ASSERT_TRUE(ssr.Fault().has_value());
+    EXPECT_EQ(ssr.Fault()->layer, 3);
+    EXPECT_EQ(ssr.Fault()->quantity, "Wu");
+    EXPECT_EQ(ssr.Fault()->number, base::errInvalidArgument);
   }
   ssr.setDefaultFrozenSoilsTemp(-3.0f);
   ExpectCalculate(Cryomod::scrSuccess, true);
+  EXPECT_FALSE(ssr.Fault().has_value());
+}
+
+// A run-time error of the run names the layer the frost front was in; a later call with
+// nothing changed gives the same result and the same fault.
+TEST_F(SSRCalculateTest, AnErrorOfTheRunNamesTheLayerOfTheFront) {
+  Pavement(ssr);
+  ssr.SSRDataObject().setSSRCLMData(Winter());
+  ssr.Layer(1).setOptKu(Cryomod::oknConstante);
+  ssr.Layer(1).setKu(3.4e38f);  // the bottom flow, Ku × gradient, is beyond a single
+  ssr.setAutoGradTplusInitial(false);
+  ssr.setGradTplusInitial(10.0f);
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(ssr.Calculate(), Cryomod::scrError);
+    ASSERT_TRUE(ssr.Fault().has_value());
+    EXPECT_EQ(ssr.Fault()->layer, 1);
+    EXPECT_EQ(ssr.Fault()->number, base::errOverflow);
+  }
+  EXPECT_FALSE(ssr.TooManySteps());
 }
 
 TEST_F(SSRCalculateTest, DeepProfileRunsLikeAnyOther) {

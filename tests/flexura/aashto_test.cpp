@@ -606,25 +606,32 @@ TEST(AASHTO, StagedConstruction) {
   EXPECT_EQ(d.FW18(), 1.0f);
 }
 
-TEST(AASHTO, FormulaErrorsReachTheCaller) {
+// A run-time error of a formula is the design's error result, naming the layer and the
+// quantity it stopped at; nothing was marked done, so the next call fails the same way.
+TEST(AASHTO, FormulaErrorsAreTheErrorResultNamingTheirLayer) {
   struct Case {
     const char* what;
     std::function<void(AASHTO&)> setup;
     std::int32_t number;
+    std::int16_t layer;
+    const char* quantity;
   };
   const Case cases[] = {
       // (−5)^1.5 in the asphalt model.
       {"negative temperature, fractional exponent",
-       [](AASHTO& d) { d.Layer(1).setK3(1.5f); d.setTBB(-5.0); }, base::errInvalidArgument},
+       [](AASHTO& d) { d.Layer(1).setK3(1.5f); d.setTBB(-5.0); }, base::errInvalidArgument, 1, "MR"},
       // The equivalent-thickness analysis takes at most ten layers.
       {"eleven layers in the stress analysis",
        [](AASHTO& d) {
          for (int i = 0; i < 8; ++i) Insert(d, 2, Granular(100, 20, 0.5f, 0.249f, 0.977f, 0.14f));
          d.setUseMEE(true);
        },
-       base::errSubscript},
+       base::errSubscript, 0, "MR"},
       {"no design life with staged construction",
-       [](AASHTO& d) { d.setParachevementHBB(40); d.setLifeSpan(0); }, base::errDivisionByZero},
+       [](AASHTO& d) { d.setParachevementHBB(40); d.setLifeSpan(0); }, base::errDivisionByZero, 1, "W18"},
+      // A coefficient far beyond any material's: the structural number is beyond a single.
+      {"a structural number beyond a single",
+       [](AASHTO& d) { d.Layer(2).setaMax(3.4e38f); d.Layer(2).setaMin(3.4e38f); }, base::errOverflow, 2, "SN"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -632,9 +639,13 @@ TEST(AASHTO, FormulaErrorsReachTheCaller) {
     SetInputs(d);
     InsertAll(d, {Asphalt(100), Granular(300, 20, 0.5f, 0.249f, 0.977f, 0.14f), Subgrade()});
     c.setup(d);
-    EXPECT_EQ(ErrorNumber([&] { d.Calculate(); }), c.number);
-    // Nothing was marked done: the next call fails the same way.
-    EXPECT_EQ(ErrorNumber([&] { d.Calculate(); }), c.number);
+    for (int call = 0; call < 2; ++call) {
+      EXPECT_EQ(d.Calculate(), acrError);
+      ASSERT_TRUE(d.Fault().has_value());
+      EXPECT_EQ(d.Fault()->number, c.number);
+      EXPECT_EQ(d.Fault()->layer, c.layer);
+      EXPECT_EQ(d.Fault()->quantity, c.quantity);
+    }
   }
 }
 

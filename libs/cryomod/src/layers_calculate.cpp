@@ -1,6 +1,7 @@
 // The layer calculation: derived thermal values of every layer of the profile.
 
 #include <algorithm>
+#include <optional>
 
 #include "base/checked.h"
 #include "base/rounding.h"
@@ -56,14 +57,20 @@ bool ModelConductivity(const SSRLayer& layer, OptThermalKEnum model, bool frozen
   return false;
 }
 
-void CalculateLayer(SSRLayer& layer, bool useHeatCapacity) {
+// `quantity` follows the value being derived, so that an error can name it.
+void CalculateLayer(SSRLayer& layer, bool useHeatCapacity, const char*& quantity) {
   using internal::LayerAccess;
 
+  quantity = "n";
   layer.setn(f::Porosity(layer.MVsec(), layer.MVsolides(), layer.Vbe(), f::kBinderDensity));
+  quantity = "Sr";
   LayerAccess::setSr(layer, f::DegreeOfSaturation(layer.FrEau(), layer.MVsec(), layer.n(),
                                                  f::kWaterDensity));
+  quantity = "Dr";
   LayerAccess::setDr(layer, f::RelativeDensity(layer.n(), layer.nmin(), layer.nmax()));
+  quantity = "Wu";
   layer.setWu(f::UnfrozenWaterContent(layer.Ss(), layer.Temperature()));
+  quantity = "Qu";
   layer.setQu(f::UnfrozenWaterVolume(layer.Ss(), layer.MVsec(), f::kWaterDensity,
                                      layer.Temperature()));
 
@@ -73,13 +80,16 @@ void CalculateLayer(SSRLayer& layer, bool useHeatCapacity) {
   const float unfrozen = std::min(layer.Wu(), water);
   const double freezable = std::max(static_cast<double>(water) - layer.Wu(), 0.0);
   const float ice = base::CSng(freezable);
+  quantity = "Cvf";
   layer.setCvf(f::VolumetricHeatCapacity(layer.MVsec(), unfrozen, ice, layer.Vbe(), layer.Cms(),
                                          f::kWaterHeat, f::kIceHeat, f::kBinderHeat,
                                          f::kBinderDensity, layer.MVsolides()));
+  quantity = "Cvu";
   layer.setCvu(f::VolumetricHeatCapacity(layer.MVsec(), water, 0.0f, layer.Vbe(), layer.Cms(),
                                          f::kWaterHeat, f::kIceHeat, f::kBinderHeat,
                                          f::kBinderDensity, layer.MVsolides()));
 
+  quantity = "Lf";
   float lf = base::CSng(f::kLatentHeat * layer.MVsec() * freezable);
   // With heat capacities in the balance the floor does not apply.
   if (((layer.Cvf() == 0.0f && layer.Cvu() == 0.0f) || !useHeatCapacity) && lf < layer.Lfmin()) {
@@ -88,7 +98,9 @@ void CalculateLayer(SSRLayer& layer, bool useHeatCapacity) {
   LayerAccess::setLf(layer, lf);
 
   float k = 0.0f;
+  quantity = "Kf";
   if (ModelConductivity(layer, layer.OptKf(), true, k)) layer.setKf(k);
+  quantity = "Ku";
   if (ModelConductivity(layer, layer.OptKu(), false, k)) layer.setKu(k);
 
   LayerAccess::setDirty(layer, false);
@@ -113,7 +125,8 @@ SSRCalcResults SSR::LayersCalculate() {
     if (layers_changed_) {
       result = scrSuccess;
       for (auto& layer : layers_) {
-        CalculateLayer(*layer, use_heat_capacity_);
+        step_layer_ = internal::LayerAccess::Key(*layer);
+        CalculateLayer(*layer, use_heat_capacity_, step_quantity_);
         if (!ConductivitiesUsable(*layer)) result = scrLayersResultsInvalid;
       }
       layers_changed_ = false;
@@ -125,6 +138,20 @@ SSRCalcResults SSR::LayersCalculate() {
   }
   last_layers_result_ = result;
   return result;
+}
+
+base::CalcFault SSR::LayersSettle() {
+  std::optional<base::CalcFault> first;
+  for (auto& layer : layers_) {
+    const char* quantity = "";
+    try {
+      CalculateLayer(*layer, use_heat_capacity_, quantity);
+    } catch (const base::Error& e) {
+      internal::LayerAccess::ClearDerived(*layer);
+      if (!first) first = base::CalcFault{internal::LayerAccess::Key(*layer), quantity, e.Number(), e.Description()};
+    }
+  }
+  return first.value_or(base::CalcFault{step_layer_, step_quantity_, 0, std::string()});
 }
 
 }  // namespace Cryomod

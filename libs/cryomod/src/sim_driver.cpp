@@ -62,7 +62,9 @@ void Append(internal::Record& D, std::int16_t k, const std::string& word) {
   D.setParcours(k, D.Parcours(k) + word);
 }
 
-void Run(SSR& s) {
+// `at` follows the layer the run is computing in (the frost front's), so that an error
+// can name it.
+void Run(SSR& s, std::int16_t& at) {
   internal::Record& D = internal::DataAccess::Of(s.SSRDataObject());
   const Clivane::ClimateData* climate = D.Climate();
   if (climate == nullptr) Fail(base::errInvalidArgument);
@@ -81,6 +83,7 @@ void Run(SSR& s) {
   // The mean annual temperature with an unknown value replaced by its default.
   const double tma = s.SSRDataObject().Tma().value_or(0.0f);
   SSRLayer& top = layers.Item(1);
+  at = 1;
   if (s.AutoGradTplusInitial()) {
     s.setGradTplusInitial(
         AutoInitialGradient(s.optGradTplus(), tma, top.Ku(), s.GradTplusFlowConst()));
@@ -137,6 +140,7 @@ void Run(SSR& s) {
       D.setTpFiltered(k, filtered);
       D.setCumulatedTime(k, elapsed);
 
+      at = front;
       const SSRLayer& layer = layers.Item(front);
       D.setSGradTplus(k, BottomGradient(s.GradTplusInitial(), initialBottomFlow,
                                         s.GradTplusFlowConst(), s.optGradTplus(), elapsed,
@@ -283,16 +287,18 @@ std::int16_t FrostStartOffset(const Clivane::ClimateData& clm, float IGs) {
   return base::CInt(days * 24.0);
 }
 
-SSRCalcResults RunWinter(SSR& simulation, bool* tooManySteps) {
+SSRCalcResults RunWinter(SSR& simulation, bool* tooManySteps, base::CalcFault* fault) {
   ClearUpperVectorHalves();
   if (tooManySteps) *tooManySteps = false;
+  std::int16_t at = 0;
   try {
-    Run(simulation);
+    Run(simulation, at);
     return scrSuccess;
   } catch (const StepsExhausted&) {
     if (tooManySteps) *tooManySteps = true;
     return scrError;
-  } catch (const base::Error&) {
+  } catch (const base::Error& e) {
+    if (fault) *fault = base::CalcFault{at, "", e.Number(), e.Description()};
     return scrError;
   }
 }

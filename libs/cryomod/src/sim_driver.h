@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/error.h"
 #include "cryomod/enums.h"
 
 namespace Clivane {
@@ -19,8 +20,9 @@ namespace Cryomod::sim {
 /// record and fills the results record. scrSuccess after a complete run, scrError when a
 /// run-time error ended it (the record then holds what the run wrote before).
 /// `tooManySteps`, when given, tells whether that error was the record's running out of
-/// steps before the end of the winter.
-SSRCalcResults RunWinter(SSR& simulation, bool* tooManySteps = nullptr);
+/// steps before the end of the winter. `fault`, when given, takes the error that ended a
+/// run and the layer the frost front was in.
+SSRCalcResults RunWinter(SSR& simulation, bool* tooManySteps = nullptr, base::CalcFault* fault = nullptr);
 
 /// Most outputs one climate interval may produce; the step that reaches it uses the rest
 /// of the interval and its trace gets kSubStepLimitWord.

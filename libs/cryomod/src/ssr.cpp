@@ -86,7 +86,19 @@ void SSR::setGradTplusFlowConst(float value) {
 }
 
 SSRCalcResults SSR::Calculate() {
-  const SSRCalcResults layers = LayersCalculate();
+  fault_.reset();
+  SSRCalcResults layers = scrNothing;
+  try {
+    layers = LayersCalculate();
+  } catch (const base::Error& e) {
+    // A layer the simulation cannot take: no run. The layers stay marked changed, so the
+    // next call derives them again and fails the same way until a value changes.
+    fault_ = LayersSettle();
+    if (fault_->number == 0) fault_ = base::CalcFault{step_layer_, step_quantity_, e.Number(), e.Description()};
+    last_result_ = scrError;
+    last_fault_ = fault_;
+    return scrError;
+  }
   const SSRCalcResults data = SSRDataObject().Calculate();
 
   bool run = false;
@@ -102,21 +114,21 @@ SSRCalcResults SSR::Calculate() {
   }
 
   if (run) {
-    SSRCalcResults outcome = scrError;
     too_many_steps_ = false;
-    try {
-      outcome = sim::RunWinter(*this, &too_many_steps_) == scrSuccess ? scrSuccess : scrError;
-    } catch (const base::Error&) {
-      outcome = scrError;
-    }
+    base::CalcFault fault;
+    const SSRCalcResults outcome = sim::RunWinter(*this, &too_many_steps_, &fault);
+    if (outcome == scrError && !too_many_steps_) fault_ = fault;
     recalc_pending_ = false;
-    result = outcome;
+    result = outcome == scrSuccess ? scrSuccess : scrError;
   }
 
   if (result == scrNothing && last_result_ != scrNothing && last_result_ != scrSuccess) {
     result = last_result_;
+    // An unchanged profile that failed fails for the same reason.
+    if (result == scrError) fault_ = last_fault_;
   }
   last_result_ = result;
+  last_fault_ = fault_;
   return result;
 }
 

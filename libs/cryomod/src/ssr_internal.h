@@ -191,6 +191,20 @@ struct LayerAccess {
   static void setMaterial(SSRLayer& layer, const std::string& value) { layer.material_ = value; }
   static void setLf(SSRLayer& layer, float value) { layer.lf_ = value; }
   static void setDr(SSRLayer& layer, float value) { layer.dr_ = value; }
+  /// The values the layer calculation derives, as a new layer has them: those of a layer
+  /// it could not derive. A conductivity the layer is given (oknConstante) stays.
+  static void ClearDerived(SSRLayer& layer) {
+    layer.n_ = layer.wu_ = layer.qu_ = layer.cvf_ = layer.cvu_ = layer.lf_ = layer.dr_ = layer.sr_ = 0.0f;
+    layer.sr_valid_ = false;
+    if (layer.opt_kf_ != oknConstante) {
+      layer.kf_ = 0.0f;
+      layer.kf_valid_ = false;
+    }
+    if (layer.opt_ku_ != oknConstante) {
+      layer.ku_ = 0.0f;
+      layer.ku_valid_ = false;
+    }
+  }
   /// Stores Sr and sets SrValid = (0 <= value <= 1).
   static void setSr(SSRLayer& layer, float value) {
     layer.sr_ = value;

@@ -65,7 +65,10 @@ AASHTO::AASHTO(const AASHTO& other)
       ZR_(other.ZR_),
       Vitesse_(other.Vitesse_),
       ECAS_(other.ECAS_),
-      Layers_(other.Layers_.Clone()) {}
+      Layers_(other.Layers_.Clone()),
+      StepLayer_(other.StepLayer_),
+      StepQuantity_(other.StepQuantity_),
+      Fault_(other.Fault_) {}
 
 std::unique_ptr<AASHTO> AASHTO::Copy() const { return std::unique_ptr<AASHTO>(new AASHTO(*this)); }
 
@@ -141,13 +144,21 @@ void AASHTO::setTBB(std::optional<double> value) {
 }
 
 AASHTOCalcResults AASHTO::Calculate() {
-  const AASHTOCalcResults r = UpdateLayers();
-  if (r == acrError || r == acrDataMissing) return r;
-  if (!R_ || !DPSI_ || !So_) return acrDataMissing;
-  if (W18Changed_) CalcW18();
-  W18Changed_ = false;
-  CheckW18();
-  return acrSuccess;
+  Fault_.reset();
+  try {
+    const AASHTOCalcResults r = UpdateLayers();
+    if (r == acrError || r == acrDataMissing) return r;
+    if (!R_ || !DPSI_ || !So_) return acrDataMissing;
+    if (W18Changed_) CalcW18();
+    W18Changed_ = false;
+    CheckW18();
+    return acrSuccess;
+  } catch (const base::Error& e) {
+    // The flags stay as the failure left them: the next Calculate tries again, and fails
+    // the same way until an input changes.
+    Fault_ = base::CalcFault{StepLayer_, StepQuantity_, e.Number(), e.Description()};
+    return acrError;
+  }
 }
 
 bool AASHTO::HasDesignTraffic() const noexcept { return ECAS_ && *ECAS_ > 0; }
@@ -200,16 +211,20 @@ void AASHTO::CalcNoMEE() {
     ++i;
     const double heq = i == 1 ? 0.0 : AsphaltEquivalentThickness(snAbove);
     AASHTOLayer& L = *layer;
+    Step(L.Key_, "MR");
     L.Theta_ = BulkStressFromThickness(heq);
     L.MR_ = ResilientModulus(L.Modele_, L.K1_, L.K2_, L.K3_, L.K4_, tbb, L.Theta_, L.Theta_,
                              L.FMR_, L.MRMax_, L.MRMin_, L.H_);
+    Step(L.Key_, "a");
     L.a_ = LayerCoefficient(L.MR_, L.Ka_, L.Kb_, L.aMax_, L.aMin_);
+    Step(L.Key_, "SN");
     L.SN_ = StructuralNumber(L.Key_, Layers_);
     snAbove = L.SN_;
   }
 }
 
 bool AASHTO::CalcMEE() {
+  Step(0, "MR");
   const float tbb = base::CSng(TBB_.value_or(kDefaultTBB));
   const MEETable table = EquivalentThicknessStresses(Layers_, tbb, kMEELoad, kMEEPressure,
                                                      kMEESpacing, kMEETolerance, kMEEMaxPasses);
@@ -224,9 +239,14 @@ bool AASHTO::CalcMEE() {
     if (!row.Converged) ok = false;
   }
   if (!ok) return false;
-  for (auto& layer : Layers_)
+  for (auto& layer : Layers_) {
+    Step(layer->Key_, "a");
     layer->a_ = LayerCoefficient(layer->MR_, layer->Ka_, layer->Kb_, layer->aMax_, layer->aMin_);
-  for (auto& layer : Layers_) layer->SN_ = StructuralNumber(layer->Key_, Layers_);
+  }
+  for (auto& layer : Layers_) {
+    Step(layer->Key_, "SN");
+    layer->SN_ = StructuralNumber(layer->Key_, Layers_);
+  }
   return true;
 }
 
@@ -241,6 +261,7 @@ void AASHTO::CalcW18() {
       L.W18_ = 0;
       continue;
     }
+    Step(L.Key_, "W18");
     const double mrNext = Layers_.Item(i + 1).MR_;
     if (ParachevementHBB_ != 0) {
       // The deferred finishing course is missing while the first years of traffic pass:

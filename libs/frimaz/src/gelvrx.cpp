@@ -128,7 +128,9 @@ bool GelVRX::FSExistsOverSoil() const {
 GelVRXCalcResults GelVRX::TotalThickness() {
   h_totale_ = 0.0f;
   if (layers_.Count() < 2) return gcrDataMissing;
+  step_quantity_ = "HTotale";
   for (int key = 1; key < layers_.Count(); ++key) {
+    step_layer_ = static_cast<std::int16_t>(key);
     h_totale_ = base::CSng(static_cast<double>(h_totale_) +
                            static_cast<double>(layers_.Item(key).H()));
   }
@@ -136,6 +138,18 @@ GelVRXCalcResults GelVRX::TotalThickness() {
 }
 
 GelVRXCalcResults GelVRX::Calculate() {
+  fault_.reset();
+  step_layer_ = 0;
+  step_quantity_ = "";
+  try {
+    return CalculateSteps();
+  } catch (const base::Error& e) {
+    fault_ = base::CalcFault{step_layer_, step_quantity_, e.Number(), e.Description()};
+    return gcrError;
+  }
+}
+
+GelVRXCalcResults GelVRX::CalculateSteps() {
   il_faible_ = !HasILfort();
   if (FSExistsOverSoil() || !il_faible_) {
     // Nothing is computed, and changes made meanwhile stay pending: once the stack is
@@ -144,12 +158,14 @@ GelVRXCalcResults GelVRX::Calculate() {
   }
 
   if (fr_ && ign_) {
+    step_quantity_ = "HTransit";
     h_transit_ = detail::TransitionDepth(base::CInt(*ign_), Single(fr_), 0);
   }
 
   if (params_changed_) {
     bool ok = false;
     if (ign_) {
+      step_quantity_ = "HRequise";
       igr_ = detail::ReferenceFreezingIndex(Single(ign_));
       h_base_ = detail::BaseThickness(opt_ig_ != 0 ? igr_ : Single(ign_));
       if (fp_ && fr_ && fs_) {

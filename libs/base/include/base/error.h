@@ -39,6 +39,17 @@ class Error : public std::runtime_error {
   std::string description_;
 };
 
+/// Why a calculation gave its error result instead of raising: the layer it was computing
+/// (its key; 0 when it stopped at no layer in particular), the quantity it could not compute
+/// there (the method's own symbol: "SN", "n", "Cvf" ...), and the run-time error. A result
+/// that cannot be computed is a state of the calculation, which its caller shows.
+struct CalcFault {
+  std::int16_t layer = 0;
+  std::string quantity;
+  std::int32_t number = 0;
+  std::string description;
+};
+
 /// Raises a component error: number = kComponentBase + code.
 [[noreturn]] void RaiseComponent(std::int32_t code, std::string source, std::string description);
 

@@ -14,8 +14,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/error.h"
 #include "base/keyed_store.h"
 #include "cryomod/enums.h"
 #include "cryomod/ssr_data.h"
@@ -84,8 +86,16 @@ class SSR {
   /// scrSuccess, scrLayersMissing, or scrLayersResultsInvalid when a layer has no usable
   /// conductivity. Errors of the formulas reach the caller.
   SSRCalcResults LayersCalculate();
-  /// Layer calculation, then the simulation run when something changed.
+  /// Layer calculation, then the simulation run when something changed. A layer value
+  /// that cannot be derived (a porosity out of its range, a heat capacity beyond a single)
+  /// or a run-time error of the run is no error of Calculate: it gives scrError, and
+  /// Fault() says where.
   SSRCalcResults Calculate();
+  /// Why the last Calculate gave scrError through a run-time error: the layer (the one
+  /// being derived, or the one the frost front was in), the quantity ("n", "Cvf" ...; ""
+  /// for the run itself) and the error. None after any other result, and after a run
+  /// that ran out of steps (TooManySteps).
+  const std::optional<base::CalcFault>& Fault() const { return fault_; }
   /// The most steps one run makes: a step for each climate interval and for each extra
   /// step an interval needs. Each step also opens the output after it, whose number is
   /// the last one (the end of the run); outputs are numbered in 16 bits, and a count up
@@ -111,6 +121,11 @@ class SSR {
  private:
   friend struct internal::SSRAccess;
 
+  /// After LayersCalculate failed: every layer derived on its own, one that cannot be
+  /// holding the values of a new layer, so that what the layers hold is the same however
+  /// the project came to it. The first layer that cannot be derived gives the fault.
+  base::CalcFault LayersSettle();
+
   base::KeyedStore<SSRLayer> layers_;
   std::unique_ptr<SSRData> data_;
 
@@ -119,6 +134,11 @@ class SSR {
   SSRCalcResults last_result_ = scrNothing;
   bool too_many_steps_ = false;
   SSRCalcResults last_layers_result_ = scrNothing;
+  std::optional<base::CalcFault> fault_;
+  std::optional<base::CalcFault> last_fault_;
+  // The layer and the quantity LayersCalculate is deriving, for the fault.
+  std::int16_t step_layer_ = 0;
+  const char* step_quantity_ = "";
   std::int16_t nb_layers_ = 0;
   float filter_tp_ = 0.0f;
   float default_frozen_soils_temp_ = -3.0f;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/error.h"
 #include "flexura/aashto_layer.h"
 #include "flexura/errors.h"
 
@@ -27,7 +28,8 @@ enum AASHTOCalcResults : std::int32_t {
 /// kErrInvalidMaterialParameter (source "Flexura") for layer values. An infinite or
 /// undefined input is refused: with kErrInvalidParameter by the inputs that have a range,
 /// with base::errInvalidArgument (source "Flexura") by those that take any number.
-/// Run-time errors of the formulas reach the caller of Calculate.
+/// A run-time error of the formulas (an overflow of a single, a logarithm of a value out
+/// of its domain) is no error of Calculate: it gives acrError, and Fault() says where.
 class AASHTO {
  public:
   AASHTO();
@@ -77,6 +79,10 @@ class AASHTO {
   float ZR() const noexcept { return R_ ? ZR_ : 0.0f; }
 
   AASHTOCalcResults Calculate();
+  /// Why the last Calculate gave acrError through a run-time error of a formula: the layer,
+  /// the quantity ("MR", "a", "SN", "W18") and the error. None after any other result (a
+  /// stress analysis that does not converge has no fault to name).
+  const std::optional<base::CalcFault>& Fault() const noexcept { return Fault_; }
   /// What Calculate needs besides the serviceability loss, the reliability and the
   /// deviation: a design traffic above 0, and a structure the method takes (at least
   /// two layers, none disabled, a flexible surfacing on top). Without them it gives
@@ -110,6 +116,10 @@ class AASHTO {
   void CalcW18();
   void CheckW18();
   void Renumber();
+  void Step(std::int16_t layer, const char* quantity) noexcept {
+    StepLayer_ = layer;
+    StepQuantity_ = quantity;
+  }
 
   bool LayersChanged_ = false;
   bool W18Changed_ = false;
@@ -128,6 +138,10 @@ class AASHTO {
   std::optional<double> Vitesse_;
   std::optional<double> ECAS_;
   AASHTOLayers Layers_;
+  // Where the pass stands, for the fault: the layer and the quantity being computed.
+  std::int16_t StepLayer_ = 0;
+  const char* StepQuantity_ = "";
+  std::optional<base::CalcFault> Fault_;
 };
 
 }  // namespace Flexura

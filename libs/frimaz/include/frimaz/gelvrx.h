@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.h"
 #include "base/keyed_store.h"
 #include "base/thickness_search.h"
 #include "frimaz/errors.h"
@@ -82,8 +83,13 @@ class GelVRX {
   /// above the soil has a soil factor or a layer has a high liquidity index (changes made
   /// meanwhile stay pending); gcrDataMissing when IGN, FP, FR or FS is empty or there are
   /// fewer than two layers; gcrSuccess when something was recomputed; gcrNothing when
-  /// nothing changed since the last success.
+  /// nothing changed since the last success; gcrError when a formula could not be computed
+  /// (a total thickness beyond a single, a factor the formulas cannot carry), which
+  /// Fault() then names. Changes stay pending: the next call tries again.
   GelVRXCalcResults Calculate();
+  /// Why the last Calculate gave gcrError: the layer (0 for the design's parameters), the
+  /// quantity ("HTotale", "HRequise" ...) and the error. None after any other result.
+  const std::optional<base::CalcFault>& Fault() const noexcept { return fault_; }
   /// The thickness (mm) of layer `key` that brings the total to the required thickness,
   /// the other layers as they are, as of the last calculation: H + HRequise - HTotale,
   /// a single. A missing key raises 5.
@@ -102,6 +108,7 @@ class GelVRX {
   void RenumberLayers() noexcept;
   void RefreshSoilFactor();
   GelVRXCalcResults TotalThickness();
+  GelVRXCalcResults CalculateSteps();
 
   bool params_changed_ = false;
   bool layers_changed_ = false;
@@ -124,6 +131,10 @@ class GelVRX {
   float igr_ = 0.0f;
   std::int16_t opt_ig_ = 0;
   base::KeyedStore<GelVRXLayer> layers_;
+  std::optional<base::CalcFault> fault_;
+  // Where the calculation stands, for the fault: the layer and the quantity.
+  std::int16_t step_layer_ = 0;
+  const char* step_quantity_ = "";
 };
 
 /// The thickness (mm) of layer `key` the search gives: the required layer thickness held
