@@ -34,6 +34,7 @@
 #include "controls/display_format.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
+#include "controls/panel_kit.h"
 #include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
 #include "controls/twips.h"
@@ -68,6 +69,10 @@ constexpr int kBlankLineRole = Qt::UserRole + 1;
 constexpr int kFirstListTag = 3255;
 
 constexpr std::int16_t kSubgradeRow = 8;
+
+std::optional<double> Widen(std::optional<float> v) {
+  return v ? std::optional<double>(*v) : std::nullopt;
+}
 
 int Pixels(double twips) { return static_cast<int>(std::lround(twips / controls::kTwipsPerPixel)); }
 
@@ -881,26 +886,29 @@ std::optional<QString> LayerTable::MaterialEditRefusal(const QString& column, co
   }
   if (!will.empty() || !project_) return std::nullopt;
 
-  // Then the modules compute with the material's layers as the edit would make them, each
-  // as thick as the row allows: a thickness the layer's box takes later must not give a
-  // project that cannot be calculated, saved or opened again.
+  // Then the modules compute with the material's layers as the edit would make them, the
+  // project as it is otherwise: a value that would take the project out of what its
+  // modules can compute is told at once, where it is typed.
   const core::RowSet rs = rowOf(after);
   const QString key = rs.Value(0, QStringLiteral("Cle")).toString();
-  const float thickest = MaterialNumber(rs, "HMax");
+  const float hmin = MaterialNumber(rs, "HMin");
+  const float hmax = MaterialNumber(rs, "HMax");
   std::vector<std::pair<std::int16_t, LayerValues>> layers;
   for (std::int16_t k = 1; k <= project_->NbLayers() && k < static_cast<std::int16_t>(layerMap_.size()); ++k) {
     const ProjectLayer& layer = project_->Layer(k);
     const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(k)];
     if (!row || layer.Material().compare(key, Qt::CaseInsensitive) != 0) continue;
-    layers.emplace_back(*row, LayerValues{thickest, MaterialNumber(rs, "Poisson"), layer.MVsec(), layer.FrEau()});
-    // The layer's cost at that thickness is a single too.
+    // The thickness as the row's box would hold it within the edited limits.
+    const float h = std::clamp(layer.H(), std::min(hmin, hmax), std::max(hmin, hmax));
+    layers.emplace_back(*row, LayerValues{h, MaterialNumber(rs, "Poisson"), layer.MVsec(), layer.FrEau()});
+    // The layer's cost is a single too.
     try {
-      modCosts::LayerCost(thickest, MaterialNumber(rs, "CoutUnitaire"), MaterialText(rs, "UnitesCout"),
-                          layer.MVsec(), layer.CostFactor());
+      modCosts::LayerCost(h, MaterialNumber(rs, "CoutUnitaire"), MaterialText(rs, "UnitesCout"), layer.MVsec(),
+                          layer.CostFactor());
     } catch (const base::Error& e) {
-      return QStringLiteral("Valeur refusée : le coût d'une couche de ce matériau aussi épaisse que son HMax (%1 mm) "
-                            "ne pourrait être calculé : %2")
-          .arg(controls::ReasonNumber(static_cast<double>(thickest)), ErrorDescriptionText(e));
+      return QStringLiteral("Valeur refusée : le coût %1 (H = %2 mm) ne pourrait être calculé : %3")
+          .arg(OfRowLayer(*row), controls::ReasonNumber(static_cast<double>(h), QString(), QLocale(), true),
+               ErrorDescriptionText(e));
     }
   }
   if (layers.empty()) return std::nullopt;
@@ -1064,16 +1072,21 @@ void LayerTable::RefreshTotals() {
   }
   TotalThickness();
 
-  // The spread rate of each layer, kg/m² (mm × t/m³ × wet/dry), as a single.
+  // The spread rate of each layer, kg/m² (mm × t/m³ × wet/dry), as a single; one beyond
+  // a single is not computed, and the tip says so.
   for (std::int16_t row = 1; row < kSubgradeRow; ++row) {
     if (!rowMap_[static_cast<std::size_t>(row)]) continue;
     const ProjectLayer& layer = LayerOfRow(row);
     const float h = BoxNumber(udnH[static_cast<std::size_t>(row)]->Value());
-    const float dry = base::CSng(static_cast<double>(h) * static_cast<double>(layer.MVsec()));
-    const float wet = base::CSng(static_cast<double>(layer.FrEau()) + 1.0);
-    const float rate = base::CSng(static_cast<double>(dry) * static_cast<double>(wet));
-    udnH[static_cast<std::size_t>(row)]->setToolTip(QStringLiteral("Taux de pose = ") + LocaleSingleText(rate) +
-                                                    QStringLiteral(" kg/m2"));
+    const double dry = static_cast<double>(h) * static_cast<double>(layer.MVsec());
+    const double rate = base::FitsSingle(dry) ? static_cast<double>(static_cast<float>(dry)) *
+                                                    (static_cast<double>(layer.FrEau()) + 1.0)
+                                              : dry;
+    udnH[static_cast<std::size_t>(row)]->setToolTip(
+        base::FitsSingle(rate)
+            ? QStringLiteral("Taux de pose = ") + LocaleSingleText(static_cast<float>(rate)) + QStringLiteral(" kg/m2")
+            : QStringLiteral("Taux de pose non calculé : l'épaisseur et la masse volumique de la couche en donnent "
+                             "un au-delà de ce que le calcul peut tenir"));
   }
 }
 
@@ -1115,7 +1128,8 @@ void LayerTable::RefreshRows() {
     cboMaterial[r]->setCurrentIndex(ref.ListIndex - (HasBlankLine(*row) ? 1 : 2));
     MaterialClick(*row);
     udnH[r]->setValue(QVariant::fromValue(WithinRowLimits(*row, layer.H())));
-    nmbCost[r]->setValue(QVariant::fromValue(layer.LayerCost()));
+    // A cost that could not be computed shows none.
+    controls::ShowValue(nmbCost[r], Widen(layer.LayerCost()), controls::ShowAs::Set);
     // The subgrade's cost is that of its whole thickness and stays out of the total: its
     // tooltip gives what it is made of, so that it is not read as one of the costs added.
     if (*row == kSubgradeRow)
@@ -1124,7 +1138,7 @@ void LayerTable::RefreshRows() {
                                  .arg(LocaleSingleText(layer.H()), LocaleSingleText(layer.CostPerUnit()),
                                       layer.CostUnits()));
   }
-  nmbTotalCost->setValue(QVariant::fromValue(project_->TotalCost()));
+  controls::ShowValue(nmbTotalCost, Widen(project_->TotalCost()), controls::ShowAs::Set);
 }
 
 double LayerTable::TotalThickness() {

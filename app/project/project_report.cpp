@@ -122,7 +122,9 @@ void ProjectReport::DBPrintLayers(const core::Connection& Conn) {
     set("FrEau", Single(layer.FrEau()));
     set("CoutUnitaire", value("CoutUnitaire"));
     set("Unites", value("UnitesCout"));
-    set("Cout", subgrade ? NullValue() : Single(layer.CostFactor() * layer.LayerCost()));
+    // A cost that could not be computed is printed so, and so is the total it is part of.
+    const std::optional<float> cost = layer.LayerCost();
+    set("Cout", subgrade ? NullValue() : cost ? Single(layer.CostFactor() * *cost) : QVariant(QStringLiteral("non calculé")));
     const QVariant notice = value("Avertissement");
     set("Avertissement", notice);
     rows.Update(r);

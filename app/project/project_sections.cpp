@@ -120,7 +120,9 @@ QDomDocument ProjectSections::XMLSaveProjet(const Project& project, std::int16_t
     XmlAddAttribute(doc, ch, QStringLiteral("CostPerUnit"), single(layer.CostPerUnit()));
     XmlAddAttribute(doc, ch, QStringLiteral("CostUnits"), layer.CostUnits());
     XmlAddAttribute(doc, ch, QStringLiteral("CostFactor"), single(layer.CostFactor()));
-    XmlAddAttribute(doc, ch, QStringLiteral("LayerCost"), single(layer.LayerCost()));
+    // A cost that could not be computed is written empty, which reads back as such.
+    const std::optional<float> cost = layer.LayerCost();
+    XmlAddAttribute(doc, ch, QStringLiteral("LayerCost"), cost ? single(*cost) : QVariant());
   }
   return doc;
 }
@@ -275,9 +277,10 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     const QString layerName = QStringLiteral("%1 (Couches/%2)").arg(RowLayer(tableRow), ch.tagName());
     const QString ofLayerName = QStringLiteral("%1 (Couches/%2)").arg(OfRowLayer(tableRow), ch.tagName());
     // A missing attribute is a damaged file. An empty text stays empty (the writer gives
-    // an empty unit its empty text), but every number of a layer is needed: the writer
-    // never leaves one empty, and read as 0 it would change the layer behind the user's
-    // back (a water content, a cost dropped from the total).
+    // an empty unit its empty text), but every number the layer is made of is needed: the
+    // writer never leaves one empty, and read as 0 it would change the layer behind the
+    // user's back (a water content, a unit cost). Only the layer's cost, which the table
+    // derives again from them, is left empty when it could not be computed.
     const auto text = [&](const char* name) {
       const QString attribute = QLatin1String(name);
       if (!ch.hasAttribute(attribute))
@@ -335,7 +338,10 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     });
     layer.setCostUnits(text("CostUnits"));
     apply("CostFactor", "INT", [&](const QVariant& v) { layer.setCostFactor(static_cast<float>(v.value<short>())); });
-    apply("LayerCost", "SNG", [&](const QVariant& v) { layer.setLayerCost(v.toFloat()); });
+    if (text("LayerCost").trimmed().isEmpty())
+      layer.setLayerCost(std::nullopt);
+    else
+      apply("LayerCost", "SNG", [&](const QVariant& v) { layer.setLayerCost(v.toFloat()); });
 
     // The thickness spinner holds a thickness within its material's limits; one outside
     // them would be changed behind the user's back as soon as the row is shown.

@@ -459,7 +459,10 @@ class Renderer {
     bool any = false;
     for (int r = 0; r < rows.RowCount(); ++r) {
       const QVariant v = rows.Value(r, c);
-      if (IsNull(v) || !IsNumber(v)) continue;
+      if (IsNull(v)) continue;
+      // A text among the numbers stands for one that could not be computed ("non
+      // calculé"): so is their sum.
+      if (!IsNumber(v)) return HtmlText(v.toString());
       total += AsShown(v.toDouble());
       any = true;
     }

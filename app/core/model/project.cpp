@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "core/model/error_numbers.h"
 
 namespace {
@@ -26,23 +27,33 @@ std::int32_t Project::Calculate() {
     totalCost_ = 0.0f;
     result = kTooFewLayers;
   } else {
-    float sum = 0.0f;
+    std::optional<float> sum = 0.0f;
     int i = 0;
     for (auto& layer : layers_) {
       ++i;
       if (layer->Changed()) {
-        // The mass per volume of a "$/tonne" cost is the wet density.
-        const float density = base::CSng(static_cast<double>(layer->MVsec()) *
-                                         (1.0 + static_cast<double>(layer->FrEau())));
-        layer->setLayerCost(modCosts::LayerCost(layer->H(), layer->CostPerUnit(),
-                                                layer->CostUnits(), density,
-                                                layer->CostFactor()));
+        std::optional<float> cost;
+        try {
+          // The mass per volume of a "$/tonne" cost is the wet density.
+          const float density = base::CSng(static_cast<double>(layer->MVsec()) *
+                                           (1.0 + static_cast<double>(layer->FrEau())));
+          cost = modCosts::LayerCost(layer->H(), layer->CostPerUnit(), layer->CostUnits(), density,
+                                     layer->CostFactor());
+        } catch (const base::Error&) {
+          // A cost beyond a single is not computed: the layer shows none, and so does the
+          // total it belongs to, until an input changes.
+        }
+        layer->setLayerCost(cost);
         layer->setChanged(false);
         changed_ = true;
       }
       // The subgrade is costed like the others but is not part of the structure's cost.
-      // Single-precision sum; one beyond the range of a single is an overflow.
-      if (i < n) sum = base::CSng(static_cast<double>(sum) + static_cast<double>(layer->LayerCost()));
+      // Single-precision sum; one beyond the range of a single is not computed either.
+      if (i < n && sum) {
+        const std::optional<float> cost = layer->LayerCost();
+        const double total = static_cast<double>(*sum) + static_cast<double>(cost.value_or(0.0f));
+        sum = cost && base::FitsSingle(total) ? std::optional<float>(static_cast<float>(total)) : std::nullopt;
+      }
     }
     if (changed_) {
       totalCost_ = sum;

@@ -3,6 +3,7 @@
 // (the subgrade), with the total cost of every layer but the subgrade.
 
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -24,12 +25,13 @@ class Project {
   ProjectLayer& Layer(std::int16_t key);
   const ProjectLayer& Layer(std::int16_t key) const;
   std::int16_t NbLayers() const { return nbLayers_; }
-  /// Cost of the structure in $/m², as of the last `Calculate`.
-  float TotalCost() const { return totalCost_; }
+  /// Cost of the structure in $/m², as of the last `Calculate`; none when it could not
+  /// be computed (a layer's cost, or their sum, beyond the range of a single).
+  std::optional<float> TotalCost() const { return totalCost_; }
 
   /// Recosts the changed layers and sums every layer but the last into TotalCost. A cost
-  /// or a total beyond the range of a single raises base::errOverflow; the layers not yet
-  /// recosted stay marked, so the next call meets the same error until an input changes.
+  /// or a total beyond the range of a single is not computed (none), which is a state of
+  /// the structure, not an error: Calculate raises nothing.
   std::int32_t Calculate();
 
   /// Inserts a layer at `Key` (1 to NbLayers + 1); the layers from `Key` on move up by
@@ -53,6 +55,6 @@ class Project {
 
   bool changed_ = false;
   std::int16_t nbLayers_ = 0;
-  float totalCost_ = 0.0f;
+  std::optional<float> totalCost_ = 0.0f;
   base::KeyedStore<ProjectLayer> layers_;
 };

@@ -2,6 +2,7 @@
 // One layer of a project's pavement structure, and the cost of a layer per square metre.
 
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -40,8 +41,9 @@ class ProjectLayer {
   void setH(float value);
   float Hmax() const { return hmax_; }
   float Hmin() const { return hmin_; }
-  /// Cost of the layer, $/m² of pavement, as of the last `Project::Calculate`.
-  float LayerCost() const { return layerCost_; }
+  /// Cost of the layer, $/m² of pavement, as of the last `Project::Calculate`; none when
+  /// it could not be computed (beyond the range of a single).
+  std::optional<float> LayerCost() const { return layerCost_; }
   const QString& Material() const { return material_; }
   float MVsec() const { return mvsec_; }
   /// Dry density in t/m³, greater than 0.
@@ -68,8 +70,8 @@ class ProjectLayer {
   void setHmax(float value);
   /// 0 or more.
   void setHmin(float value);
-  /// Restores a stored cost; marks nothing.
-  void setLayerCost(float value) { layerCost_ = value; }
+  /// Restores a stored cost (none: not computed); marks nothing.
+  void setLayerCost(std::optional<float> value) { layerCost_ = value; }
   /// Restores the material key; marks nothing.
   void setMaterial(const QString& value) { material_ = value; }
 
@@ -84,7 +86,7 @@ class ProjectLayer {
   float h_ = 0.0f;
   float hmax_ = 0.0f;
   float hmin_ = 0.0f;
-  float layerCost_ = 0.0f;
+  std::optional<float> layerCost_ = 0.0f;
   QString material_;
   float poisson_ = 0.0f;
   float mvsec_ = 0.0f;

@@ -151,6 +151,10 @@ QString ErrorDescriptionText(const std::exception& error) {
   }
 }
 
+QString FaultDescriptionText(const base::CalcFault& fault) {
+  return ErrorDescriptionText(base::Error(fault.number, std::string(), fault.description));
+}
+
 QString ErrorDetailsLine(const std::exception& error) {
   const auto* e = dynamic_cast<const base::Error*>(&error);
   if (!e) return QString();

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "base/error.h"
+
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
@@ -55,6 +57,10 @@ QString ErrorDescriptionText(const std::exception& error);
 /// error's source and number, "Détails : frmProject, erreur -2147467259". Empty for an
 /// error that carries neither.
 QString ErrorDetailsLine(const std::exception& error);
+
+/// The error that stopped a calculation (base::CalcFault), in the user's words as
+/// ErrorDescriptionText gives them.
+QString FaultDescriptionText(const base::CalcFault& fault);
 
 /// A message about a failure as the user reads it: the French reason first, then what
 /// follows from it (`outcome`, may be empty), then the details line (may be empty), each

@@ -38,6 +38,16 @@ void InsertRow(const core::Connection& conn, const char* table, const Columns& c
                 values);
 }
 
+// The equation of the layer's modulus, as computed; none when its numbers cannot be
+// written (a modulus far beyond any material's).
+QVariant Equation(const AASHTOLayer& l, const QLocale& locale) {
+  try {
+    return ModelEquationText(l.Modele(), l.K1(), l.K2(), l.K3(), l.K4(), l.FMR(), l.MR(), l.H(), locale);
+  } catch (const base::Error&) {
+    return QVariant();
+  }
+}
+
 }  // namespace
 
 void WriteReport(const core::Connection& conn, const AASHTO* design, std::optional<float> PSIi,
@@ -80,8 +90,7 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
                {"Mr", result(QVariant(l.MR()))},
                {"Materiau", QString::fromStdString(l.Material())},
                {"Modele", QVariant(static_cast<int>(l.Modele()))},
-               {"ModeleEq", result(ModelEquationText(l.Modele(), l.K1(), l.K2(), l.K3(), l.K4(), l.FMR(), l.MR(),
-                                                     l.H(), locale))},
+               {"ModeleEq", calculated ? Equation(l, locale) : QVariant()},
                {"K0", Sng(l.K0())},
                {"K1", Sng(l.K1())},
                {"K2", Sng(l.K2())},

@@ -660,53 +660,15 @@ void Apply(const Record& r, AASHTO& design) {
   }
 }
 
-// Whether the design's layers can be calculated: their moduli are computed only with a
-// traffic, which a project may not have yet.
-bool Calculates(AASHTO& design, QString* why = nullptr) {
-  if (!design.ECAS() || !(*design.ECAS() > 0.0)) design.setECAS(1.0);
+// A value derived from a layer's inputs (FMR/Cvalue, MRMin/Cvalue) that the single or the
+// double cannot hold is not computed: its attribute is left empty. No reader takes it
+// back, and the project saves whatever its inputs.
+QVariant Written(const LayerField& f, const AASHTOLayer& l, std::int16_t key) {
   try {
-    design.Calculate();
-    return true;
-  } catch (const base::Error& e) {
-    if (why) *why = ErrorDescriptionText(e);
-    return false;
+    return f.write(l, key);
+  } catch (const base::Error&) {
+    return QVariant();
   }
-}
-
-// A section whose material values the calculation cannot carry (a modulus beyond the
-// range of a number, from a coefficient far beyond any material's) would open and fail
-// at its first calculation, naming nothing. It is refused here, naming the first layer
-// and attribute that make the calculation fail: each layer in turn, from the top, takes
-// its values from the file one by one, the layers below keeping those the structure's
-// materials gave them.
-void RequireCalculable(const AASHTO& design, const Record& read, const Record& before) {
-  std::unique_ptr<AASHTO> probe = design.Copy();
-  QString why;
-  if (Calculates(*probe, &why)) return;
-  probe = design.Copy();
-  for (std::size_t i = 0; i < before.layers.size(); ++i) ApplyLayer(*probe, static_cast<int>(i) + 1, before.layers[i]);
-  if (!Calculates(*probe, &why))
-    XmlSectionFail(QStringLiteral("Les valeurs de la section %1 ne peuvent être calculées : %2").arg(SectionName(), why));
-  std::vector<const char*> names;
-  for (const LayerField& f : LayerFields())
-    if (f.read != ReadAs::None) names.push_back(f.attribute);
-  names.push_back("FAS");
-  for (std::size_t i = 0; i < read.layers.size(); ++i) {
-    const int position = static_cast<int>(i) + 1;
-    const QDomElement element = i < read.elements.size() ? read.elements[i] : QDomElement();
-    std::vector<double> values = before.layers[i];
-    for (std::size_t v = 0; v < values.size(); ++v) {
-      if (values[v] == read.layers[i][v]) continue;
-      values[v] = read.layers[i][v];
-      ApplyLayer(*probe, position, values, element.tagName());
-      if (Calculates(*probe, &why)) continue;
-      const QString text = element.attribute(QLatin1String(names[v])).trimmed();
-      XmlSectionFail(QStringLiteral("La valeur « %1 » de l'attribut « %2 » de %3 ne peut être calculée par la "
-                                    "méthode AASHTO : %4")
-                         .arg(text, QLatin1String(names[v]), LayerName(position, element.tagName()), why));
-    }
-  }
-  XmlSectionFail(QStringLiteral("Les valeurs de la section %1 ne peuvent être calculées : %2").arg(SectionName(), why));
 }
 
 }  // namespace
@@ -738,7 +700,7 @@ QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::o
     attributes.reserve(LayerFields().size());
     for (const LayerField& f : LayerFields()) {
       const bool result = f.uncalculated.isValid();
-      attributes.emplace_back(QString::fromLatin1(f.attribute), result && !calculated ? f.uncalculated : f.write(l, k));
+      attributes.emplace_back(QString::fromLatin1(f.attribute), result && !calculated ? f.uncalculated : Written(f, l, k));
     }
     XmlAddAttributes(ch, attributes);
   }
@@ -754,7 +716,6 @@ bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& 
         const Record before = Take(design);
         try {
           Apply(read, design);
-          RequireCalculable(design, read, before);
         } catch (...) {
           Apply(before, design);
           throw;

@@ -1,8 +1,11 @@
 #include "panels/design/aashto_texts.h"
 
+#include <QStringList>
+
 #include "base/checked.h"
 #include "base/rounding.h"
 #include "controls/display_format.h"
+#include "core/storage/user_messages.h"
 
 namespace aashto {
 
@@ -95,6 +98,45 @@ QString ModelEquationText(Flexura::MRModeleEnum Modele, float K1, float K2, floa
       return unit ? E : F + QStringLiteral(" · ") + E + QStringLiteral(" = ") + M;
     }
   }
+}
+
+QString FaultText(const Flexura::AASHTO& design, const base::CalcFault& fault, const QString& ofLayer, bool trial) {
+  const QString intro =
+      trial ? QStringLiteral("le calcul AASHTO ne pourrait se faire : ") : QStringLiteral("Le calcul AASHTO ne peut se faire : ");
+  const QString end = trial ? QString() : QStringLiteral(".");
+  const QString error = FaultDescriptionText(fault);
+  if (fault.layer < 1 || !design.LayerExists(fault.layer))
+    return intro + QStringLiteral("l'analyse des contraintes par épaisseurs équivalentes n'a pu se faire : ") + error + end;
+  const Flexura::AASHTOLayer& l = design.Layer(fault.layer);
+  const auto single = [](float v) { return controls::ReasonNumber(static_cast<double>(v), QString(), QLocale(), true); };
+  const auto value = [&single](const char* name, float v) { return QString::fromLatin1(name) + QStringLiteral(" = ") + single(v); };
+  QString quantity;
+  QStringList values;
+  const std::string q = fault.quantity;
+  if (q == "a") {
+    quantity = QStringLiteral("le coefficient structural a");
+    values << QStringLiteral("Mr = ") + controls::ReasonNumber(l.MR()) << value("Ka", l.Ka()) << value("Kb", l.Kb())
+           << value("aMin", l.aMin()) << value("aMax", l.aMax());
+  } else if (q == "SN") {
+    quantity = QStringLiteral("le nombre structural SN");
+    values << QStringLiteral("H = ") + single(l.H()) + QStringLiteral(" mm") << value("a", l.a()) << value("m", l.m());
+  } else if (q == "W18") {
+    quantity = QStringLiteral("le trafic admissible W18");
+    values << value("SN", l.SN());
+    if (design.LayerExists(static_cast<std::int16_t>(fault.layer + 1)))
+      values << QStringLiteral("le Mr de la couche suivante = ") +
+                    controls::ReasonNumber(design.Layer(static_cast<std::int16_t>(fault.layer + 1)).MR());
+  } else {
+    quantity = QStringLiteral("le module réversible Mr");
+    values << QStringLiteral("Modele %1").arg(static_cast<int>(l.Modele())) << value("K1", l.K1()) << value("K2", l.K2())
+           << value("K3", l.K3()) << value("K4", l.K4()) << value("FMR", l.FMR());
+  }
+  const QString last = values.takeLast();
+  const QString listed = values.isEmpty() ? last : values.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
+  return intro + QStringLiteral("%1 %2 (matériau « %3 ») %4 être calculé avec %5 : %6")
+                     .arg(quantity, ofLayer, QString::fromStdString(l.Material()),
+                          trial ? QStringLiteral("ne pourrait") : QStringLiteral("ne peut"), listed, error) +
+         end;
 }
 
 }  // namespace aashto

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "base/error.h"
+#include "flexura/aashto.h"
 #include "flexura/aashto_layer.h"
 
 namespace aashto {
@@ -35,5 +37,15 @@ QString SoilEquivalenceNote(double MR, float FAS, const QLocale& locale = QLocal
 /// layer's singles (compared exactly: FMR = 1, K3 = 1, K4 = 0, H > 150), MR its modulus.
 QString ModelEquationText(Flexura::MRModeleEnum Modele, float K1, float K2, float K3, float K4, float FMR,
                           double MR, float H, const QLocale& locale = QLocale());
+
+/// Why the design gives no results: the quantity `fault` stopped at, of the layer
+/// `ofLayer` names ("de la couche 3", "du sol de support"), its material and the values it
+/// was computed from, and the error ("Le calcul AASHTO ne peut se faire : le nombre
+/// structural SN de la couche 3 (matériau « MG-20 ») ne peut être calculé avec H = 250 mm,
+/// a = 3,4E+38 et m = 1 : Dépassement de capacité."). Numbers are the singles the design
+/// holds, in their shortest digits. A `trial` tells what would fail, as a reason's clause
+/// ("le calcul AASHTO ne pourrait se faire : … ne pourrait être calculé …", no period).
+QString FaultText(const Flexura::AASHTO& design, const base::CalcFault& fault, const QString& ofLayer,
+                  bool trial = false);
 
 }  // namespace aashto

@@ -345,7 +345,7 @@ void ctlAASHTOui::ShowParameters(bool New_ShowParameters) {
 
 std::optional<QDomDocument> ctlAASHTOui::XMLSave() {
   if (!aashto_) return std::nullopt;
-  Calculate();
+  Calculate(false);
   // Without results of its own, the design still holds those of earlier inputs: the file
   // takes none, as the project opened again would have none.
   QDomDocument doc = aashto::SaveSection(*aashto_, psii_, psif_, calculated_);
@@ -420,7 +420,7 @@ bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
 }
 
 void ctlAASHTOui::DBPrint(const core::Connection& Conn) {
-  if (aashto_) Calculate();
+  if (aashto_) Calculate(false);
   aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, calculated_, rows_);
 }
 
@@ -597,7 +597,7 @@ void ctlAASHTOui::CalculateWhenFocused() {
   if (focused_) Calculate();
 }
 
-void ctlAASHTOui::Calculate() {
+void ctlAASHTOui::Calculate(bool tell) {
   if (!aashto_) return;
   calculated_ = false;
   const Flexura::AASHTOCalcResults result = aashto_->Calculate();
@@ -627,15 +627,25 @@ void ctlAASHTOui::Calculate() {
       // every step: the message is shown when the calculation starts to fail, not again
       // while it keeps failing.
       lblError->show();
-      if (!calculationFailed_) {
+      // Saving and printing calculate for their own needs: the label tells, and the
+      // message waits for the user's next calculation.
+      if (!calculationFailed_ && tell) {
         calculationFailed_ = true;
-        ShowMessage(Text("Une erreur s'est produite dans l'algorithme de calcul de la méthode AASHTO."),
-                    MsgButtons::Ok, MsgIcon::Warning, kTitle);
+        ShowMessage(FailureText(), MsgButtons::Ok, MsgIcon::Warning, kTitle);
       }
       break;
     default:
       break;
   }
+}
+
+QString ctlAASHTOui::FailureText() const {
+  // A formula that could not be computed names its layer and values; a stress analysis
+  // that does not settle has nothing more to say.
+  const std::optional<base::CalcFault>& fault = aashto_->Fault();
+  if (!fault) return Text("Une erreur s'est produite dans l'algorithme de calcul de la méthode AASHTO.");
+  const std::optional<int> row = rows_.Row(fault->layer);
+  return aashto::FaultText(*aashto_, *fault, row ? OfRowLayer(static_cast<std::int16_t>(*row)) : QString());
 }
 
 void ctlAASHTOui::EnableResults(bool enabled) {

@@ -125,8 +125,10 @@ class ctlAASHTOui : public AASHTOPanel {
   std::optional<float> Poisson(std::int16_t index) const;
   void setPoisson(std::int16_t index, float value);
 
-  /// Recalculates the design and refreshes the display (nothing while not activated).
-  void Calculate();
+  /// Recalculates the design and refreshes the display (nothing while not activated). A
+  /// calculation that starts to fail is told once, unless `tell` is false (a save or a
+  /// print calculating for its own needs): the error label shows it then.
+  void Calculate(bool tell = true);
 
   /// The accepted serviceability indices and the speed the boxes show.
   std::optional<float> AcceptedPSIi() const { return psii_; }
@@ -184,6 +186,8 @@ class ctlAASHTOui : public AASHTOPanel {
 
   // Display.
   void EnableResults(bool enabled);
+  /// The message of a calculation that gave the error result.
+  QString FailureText() const;
   void EnableParameters(bool enabled);
   void EnableRow(int row, bool enabled);
   void UpdateSoilNoteVisibility();

@@ -22,6 +22,7 @@
 #include "flexura/mod_mee.h"
 #include "panels/design/aashto_rules.h"
 #include "panels/design/aashto_section.h"
+#include "panels/design/aashto_texts.h"
 #include "panels/design/ctl_aashto_ui.h"
 
 namespace {
@@ -262,18 +263,16 @@ std::optional<QString> ctlAASHTOui::MaterialTrial(const core::RowSet& rsLayers,
       InsertMaterialLayer(*design, rows.KeyFor(row), rec, material, fmr, values);
       rows.Assign(row);
     }
-    // Whatever objectives the project takes later: those that give the largest allowable
-    // traffic (no reliability margin, the largest serviceability loss) and a traffic.
-    design->setR(0.5);
-    design->setSo(0.0);
-    design->setDPSI(5.0);
-    if (!design->HasDesignTraffic()) design->setECAS(1.0);
-    design->Calculate();
+    // The project's own objectives: a design that lacks them computes nothing yet, and
+    // tells nothing of the edit.
+    if (design->Calculate() == Flexura::acrError && design->Fault()) {
+      const base::CalcFault& fault = *design->Fault();
+      const std::optional<int> row = rows.Row(fault.layer);
+      return aashto::FaultText(*design, fault, row ? OfRowLayer(static_cast<std::int16_t>(*row)) : QString(), true);
+    }
   } catch (const std::exception& e) {
-    return QStringLiteral("le calcul AASHTO ne pourrait se faire avec %1 de ce matériau aussi épaisse que son HMax "
-                          "(%2 mm) : %3")
-        .arg(layers.size() > 1 ? QStringLiteral("les couches") : QStringLiteral("la couche"),
-             controls::ReasonNumber(static_cast<double>(layers.front().second.H)), ErrorDescriptionText(e));
+    return QStringLiteral("le calcul AASHTO ne pourrait prendre %1 de ce matériau : %2")
+        .arg(layers.size() > 1 ? QStringLiteral("les couches") : QStringLiteral("la couche"), ErrorDescriptionText(e));
   }
   return std::nullopt;
 }

@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "base/rounding.h"
+#include "controls/display_format.h"
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
@@ -433,8 +434,7 @@ bool ctlGelVRXui::Calculate() {
         lblError->show();
         if (!errorReported_) {
           errorReported_ = true;
-          ShowMessage(QStringLiteral("Une erreur s'est produite dans l'algorithme de calcul de la méthode GelVRX."),
-                      MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("GelVRX"));
+          ShowMessage(FailureText(), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("GelVRX"));
         }
         return false;
       case Frimaz::gcrDataMissing:
@@ -460,6 +460,28 @@ bool ctlGelVRXui::Calculate() {
   ShowResults(false);
   PlotCurves();
   return false;
+}
+
+QString ctlGelVRXui::FailureText() const {
+  const QString generic = QStringLiteral("Une erreur s'est produite dans l'algorithme de calcul de la méthode GelVRX.");
+  const std::optional<base::CalcFault>& fault = object_->Fault();
+  if (!fault) return generic;
+  const QString error = FaultDescriptionText(*fault);
+  const std::optional<int> row = rows_.Row(fault->layer);
+  if (fault->quantity == "HTotale" && row && object_->LayerExists(fault->layer)) {
+    // The total adds the layers from the top: the one it stopped at, and its thickness.
+    const Frimaz::GelVRXLayer& layer = object_->Layer(fault->layer);
+    return QStringLiteral("Le calcul de la protection contre le gel ne peut se faire : l'épaisseur totale de la "
+                          "structure ne peut être calculée jusqu'à %1 (matériau « %2 », H = %3 mm) : %4.")
+        .arg(RowLayer(static_cast<std::int16_t>(*row)), QString::fromStdString(layer.Material()),
+             controls::ReasonNumber(static_cast<double>(layer.H()), QString(), QLocale(), true), error);
+  }
+  return QStringLiteral("Le calcul de la protection contre le gel ne peut se faire : %1 (FR = %2, IGN = %3) : %4.")
+      .arg(fault->quantity == "HTransit" ? QStringLiteral("la profondeur de transition")
+                                          : QStringLiteral("l'épaisseur requise"),
+           object_->FR() ? controls::ReasonNumber(*object_->FR(), QString(), QLocale(), true) : QStringLiteral("vide"),
+           object_->IGN() ? controls::ReasonNumber(*object_->IGN(), QString(), QLocale(), true) : QStringLiteral("vide"),
+           error);
 }
 
 void ctlGelVRXui::ShowMessageText(const QString& text) {

@@ -188,6 +188,8 @@ class ctlGelVRXui final : public GelVRXPanel {
   /// The verdict colours of HT on nmbHT; returns the colour of the chart's design point.
   std::int32_t ApplyVerdictColours();
   /// The message area: shown with `text`, or hidden.
+  /// The message of a calculation that gave the error result.
+  QString FailureText() const;
   void ShowMessageText(const QString& text);
   /// The calculation after an input of the user: modified flag, then Calculate when
   /// focused. Errors are shown to the user.

@@ -398,8 +398,12 @@ void ctlSSRui::Recalculate(Origin origin) {
   resultsValid_ = false;
   lblError->hide();
   const Cryomod::SSRCalcResults r = engine_->Calculate(*ssr_);
-  // Missing data, or layers it cannot simulate, leave the outputs of an earlier run.
-  ranOnInputs_ = r == Cryomod::scrSuccess || r == Cryomod::scrNothing || r == Cryomod::scrError;
+  if (r != Cryomod::scrError) failureTold_ = false;
+  // Missing data, or layers it cannot simulate, leave the outputs of an earlier run: so
+  // does a layer whose values could not be derived, which stops the simulation before it
+  // runs (its fault names that value; a run that failed names none).
+  const bool layerFailed = r == Cryomod::scrError && ssr_->Fault() && !ssr_->Fault()->quantity.empty();
+  ranOnInputs_ = r == Cryomod::scrSuccess || r == Cryomod::scrNothing || (r == Cryomod::scrError && !layerFailed);
   switch (r) {
     case Cryomod::scrSuccess:
       EnableLayerRows(true);
@@ -437,7 +441,10 @@ void ctlSSRui::Recalculate(Origin origin) {
           tooManyStepsTold_ = true;
         }
       } else if (origin == Origin::User || origin == Origin::Load) {
-        ShowMessage(LoadResString(50999), MsgButtons::Ok, MsgIcon::Warning, LoadResString(50998));
+        // Told once while it keeps failing: the edits and the opening that recalculate
+        // again meet the same fault.
+        if (!failureTold_) ShowMessage(FailureText(), MsgButtons::Ok, MsgIcon::Warning, LoadResString(50998));
+        failureTold_ = true;
       }
       break;
     default:
@@ -459,6 +466,14 @@ void ctlSSRui::Recalculate(Origin origin) {
     ShowFrostResults();
   }
   if (m_frmGraphForm) FillResultsWindow();
+}
+
+QString ctlSSRui::FailureText() const {
+  const std::optional<base::CalcFault>& fault = ssr_->Fault();
+  if (!fault) return LoadResString(50999);
+  const std::optional<int> row = keys_.Row(fault->layer);
+  if (!row || !ssr_->LayerExists(fault->layer)) return LoadResString(50999) + QStringLiteral("\n\n") + FaultDescriptionText(*fault);
+  return ssr::FaultText(ssr_->Layer(fault->layer), *fault, static_cast<std::int16_t>(*row));
 }
 
 QString ctlSSRui::TooManyStepsText() const {

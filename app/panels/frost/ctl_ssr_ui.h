@@ -167,6 +167,8 @@ class ctlSSRui : public SSRPanel {
   // Activation, calculation, display.
   void ApplyActivation(bool on);
   void Recalculate(Origin origin);
+  /// The message of a calculation that gave the error result.
+  QString FailureText() const;
   /// The winter of the climate record is longer than the simulation can follow: why, and
   /// what to choose instead.
   QString TooManyStepsText() const;
@@ -241,6 +243,8 @@ class ctlSSRui : public SSRPanel {
   /// The user was told that the climate handed over is too long for the simulation: the
   /// error label says it again from then on, until another climate comes.
   bool tooManyStepsTold_ = false;
+  /// The failure of the calculation was told; until it calculates again.
+  bool failureTold_ = false;
   bool heaveInputsEnabled_ = false;
   bool rowsEnabled_ = false;
   QPointer<frmGraph> m_frmGraphForm;

@@ -556,7 +556,13 @@ XmlStreamedDocument SaveSection(Cryomod::SSR& s, const std::optional<double>& ha
   add("UseDifusivity", s.UseDifusivity());
   add("UseIteration", s.UseIteration());
   add("hadmis", hadmis ? QVariant(*hadmis) : QVariant());
-  add("HTotale", Sng(s.HTotale()));
+  // A total beyond a single is not computed: written empty (no reader takes it back).
+  QVariant total;
+  try {
+    total = Sng(s.HTotale());
+  } catch (const base::Error&) {
+  }
+  add("HTotale", total);
   add("NbLayers", Int16(s.NbLayers()));
 
   QDomElement couches = add("Couches", QVariant());

@@ -6,10 +6,13 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <limits>
 
 #include "controls/value_rules.h"
+#include "base/error.h"
 #include "cryomod/design_rules.h"
+#include "cryomod/ssr_layer.h"
 
 namespace ssr {
 
@@ -74,5 +77,10 @@ bool LevelAtLeast(const QString& level, const QString& required);
 /// The expertise level `key` of section "NIVEAU EXPERTISE" (default `defaultValue`),
 /// trimmed when `trim`.
 QString ExpertiseLevel(const QString& key, const QString& defaultValue, bool trim);
+
+/// Why the simulation gives no frost depth or heave: the value `fault` stopped at, of the
+/// layer on table row `row` (8: the subgrade), its material and the values it comes from,
+/// and the error. Numbers are the singles the layer holds, in their shortest digits.
+QString FaultText(const Cryomod::SSRLayer& layer, const base::CalcFault& fault, std::int16_t row);
 
 }  // namespace ssr

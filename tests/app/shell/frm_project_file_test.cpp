@@ -185,7 +185,7 @@ TEST_P(RoundTrip, ReopenedProjectIsTheSameValueByValue) {
           std::tuple{"FrEau", la.FrEau(), lb.FrEau()}, std::tuple{"Poisson", la.Poisson(), lb.Poisson()},
           std::tuple{"CostPerUnit", la.CostPerUnit(), lb.CostPerUnit()},
           std::tuple{"CostFactor", la.CostFactor(), lb.CostFactor()},
-          std::tuple{"LayerCost", la.LayerCost(), lb.LayerCost()}})
+          std::tuple{"LayerCost", la.LayerCost().value_or(-1.0f), lb.LayerCost().value_or(-1.0f)}})
       EXPECT_EQ(Bits(va), Bits(vb)) << "layer " << k << " " << name;
     // The subgrade on row 8, the others from row 1 down.
     const std::int16_t row = k == pa.NbLayers() ? 8 : k;

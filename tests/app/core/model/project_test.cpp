@@ -265,29 +265,39 @@ TEST(LayerCosts, CostBeyondASingleIsAnOverflow) {
   EXPECT_EQ(modCosts::LayerCost(1000.0f, 3e38f, "$/m3", 1.0f, 1), 3e38f);
 }
 
-TEST(ProjectCalculate, TotalBeyondASingleIsAnOverflowUntilAnInputChanges) {
+// A cost or a total beyond a single is not computed: a state of the structure, which
+// Calculate reports without raising, until an input changes.
+TEST(ProjectCalculate, ACostOrATotalBeyondASingleIsNotComputed) {
   Project p;
   Insert(p, 1, "A", 3e38f);
   Insert(p, 2, "B", 3e38f);
   Insert(p, 3, "Sol", 1.0f);
   // Each layer costs a single; their sum does not.
-  for (int call = 0; call < 2; ++call) {
-    SCOPED_TRACE(call);
-    EXPECT_EQ(Catch([&] { p.Calculate(); }).Number(), base::errOverflow);
-    EXPECT_EQ(p.TotalCost(), 0.0f);
-  }
+  EXPECT_EQ(p.Calculate(), Project::kRecalculated);
+  EXPECT_EQ(p.Layer(1).LayerCost(), 3e38f);
+  EXPECT_EQ(p.TotalCost(), std::nullopt);
+  EXPECT_EQ(p.Calculate(), Project::kNothingChanged);
+  EXPECT_EQ(p.TotalCost(), std::nullopt);
   p.Layer(2).setCostPerUnit(4.0f);
   EXPECT_EQ(p.Calculate(), Project::kRecalculated);
   EXPECT_EQ(p.TotalCost(), 3e38f);
 
-  // A layer whose own cost overflows stays marked and keeps its former cost.
+  // A layer whose own cost is beyond a single has none, and so has the total.
   p.Layer(2).setCostUnits("$/m3");
   p.Layer(2).setCostPerUnit(3e38f);
   p.Layer(2).setH(5000.0f);
-  EXPECT_EQ(Catch([&] { p.Calculate(); }).Number(), base::errOverflow);
-  EXPECT_TRUE(p.Layer(2).Changed());
-  EXPECT_EQ(p.Layer(2).LayerCost(), 4.0f);
-  EXPECT_EQ(p.TotalCost(), 3e38f);
+  EXPECT_EQ(p.Calculate(), Project::kRecalculated);
+  EXPECT_FALSE(p.Layer(2).Changed());
+  EXPECT_EQ(p.Layer(2).LayerCost(), std::nullopt);
+  EXPECT_EQ(p.TotalCost(), std::nullopt);
+  // The subgrade's cost is no part of the total, computed or not.
+  p.Layer(2).setH(10.0f);
+  p.Layer(3).setCostUnits("$/m3");
+  p.Layer(3).setCostPerUnit(3e38f);
+  p.Layer(3).setH(5000.0f);
+  EXPECT_EQ(p.Calculate(), Project::kRecalculated);
+  EXPECT_EQ(p.Layer(3).LayerCost(), std::nullopt);
+  EXPECT_EQ(p.TotalCost(), 3e38f + 3e36f);
 }
 
 TEST(ProjectCalculate, CostsInTheThreeUnitsWithWetDensityAndCostFactor) {

@@ -308,7 +308,13 @@ TEST_F(PanelTest, AFailedRunIsReportedOnlyForARecalculationTheUserStarted) {
 
   p.Calculate();
   EXPECT_EQ(MessagesWithText("algorithme de calcul"), 1);
+  // Told once while it keeps failing; again once it has calculated in between.
   p.setFocused(true);
+  EXPECT_EQ(MessagesWithText("algorithme de calcul"), 1);
+  engine.calculate = [](Cryomod::SSR&) { return Cryomod::scrSuccess; };
+  p.Calculate();
+  engine.calculate = [](Cryomod::SSR&) { return Cryomod::scrError; };
+  p.Calculate();
   EXPECT_EQ(MessagesWithText("algorithme de calcul"), 2);
 }
 

@@ -1,0 +1,306 @@
+// Whatever the program has taken, the project saves and opens again. The walk goes
+// through states, not columns: a module switched off while a value is typed, then on
+// again; a design that cannot be calculated, then can; a box typed up to the limit the
+// parameter editor just raised; a density typed after a thickness; a second layer of the
+// same material; a material picked after; « Réinitialiser les matériaux ». Each sequence
+// is done as the user does it, on the filled worked project, in the program's own windows;
+// a value a computation cannot go through then leaves its module without results, saying
+// so once, naming the layer, its material and the values (never a command half done, a
+// box that says its change was not made, nor a save refused). The project then saves,
+// opens again to the same state with the same word, and saves the same bytes.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../editors/grid_typing.h"
+#include "../panels/frost/ssr_widgets.h"
+#include "core/model/project.h"
+#include "core/storage/database.h"
+#include "core/storage/settings.h"
+#include "core/storage/working_tables.h"
+#include "editors/frm_edit_data.h"
+#include "editors/materials_grid.h"
+#include "project/ctl_project.h"
+#include "project/layer_table.h"
+#include "shell/frm_project.h"
+#include "support/case_names.h"
+#include "support/file_bytes.h"
+#include "support/french_user.h"
+#include "support/opened_project.h"
+#include "support/project_widgets.h"
+#include "support/recorded_messages.h"
+#include "support/worked_project.h"
+
+struct ctlProjectTestAccess {
+  /// The structure's layer shown on table row `row`.
+  static const ProjectLayer* LayerOnRow(const ctlProject& editor, int row) {
+    const Project& p = *editor.layers_->project_;
+    for (std::int16_t k = 1; k <= p.NbLayers(); ++k)
+      if (editor.layers_->layerMap_[static_cast<std::size_t>(k)] == row) return &p.Layer(k);
+    return nullptr;
+  }
+};
+
+namespace {
+
+using test_support::Bytes;
+using test_support::FirstDifference;
+using test_support::WorkedProject;
+
+/// What a module says of a result it cannot compute; with the notice of a material's
+/// default thickness limits, the only words a sequence may meet.
+const char* const kFaultWords[] = {"Le calcul AASHTO ne peut se faire : ", "La simulation du gel ne peut se faire : ",
+                                   "Le calcul de la protection contre le gel ne peut se faire : "};
+bool Allowed(const QString& message) {
+  for (const char* words : kFaultWords)
+    if (message.startsWith(QString::fromUtf8(words))) return true;
+  return message.contains(QStringLiteral("l'épaisseur maximale par défaut")) ||
+         message.contains(QStringLiteral("l'épaisseur minimale par défaut"));
+}
+
+/// One thing the user does.
+struct Step {
+  std::string what;
+  std::function<void(WorkedProject&)> act;
+};
+
+// ---- The user's acts ---------------------------------------------------------------------------
+
+Step Off(std::int16_t module) {
+  return {"module " + std::to_string(module) + " off",
+          [module](WorkedProject& p) { p.Window()->SetModuleActivation(module, false); }};
+}
+Step On(std::int16_t module) {
+  return {"module " + std::to_string(module) + " on",
+          [module](WorkedProject& p) { p.Window()->SetModuleActivation(module, true); }};
+}
+/// A cell of the material parameter editor, opened on its column as a double-click opens it.
+Step Cell(const char* material, const char* column, const char* text) {
+  return {std::string(material) + " " + column + " « " + text + " »", [=](WorkedProject& p) {
+            ctlProject& editor = *p.Editor();
+            editor.EditMetaData(QString::fromLatin1(column), QStringLiteral("Essai"), QString(), QString());
+            frmEditData* grid = editor.MaterialEditor();
+            ASSERT_NE(grid, nullptr);
+            const shell::MaterialsGridModel& model = *grid->Model();
+            int row = -1;
+            for (int r = 0; r < model.rowCount(); ++r)
+              if (model.index(r, model.ColumnOf(QStringLiteral("Cle"))).data().toString() == QLatin1String(material))
+                row = r;
+            ASSERT_GE(row, 0) << material << " is not in the editor";
+            ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, row, model.ColumnOf(QLatin1String(column)),
+                                               QString::fromUtf8(text)));
+            // The cell takes it: the walk goes through what the editor takes.
+            const QVariant held =
+                model.index(row, model.ColumnOf(QLatin1String(column))).data(shell::MaterialsGridModel::StoredValueRole);
+            if (*text == '\0')
+              EXPECT_TRUE(held.isNull()) << "the editor refused to empty " << column;
+            else
+              EXPECT_EQ(held.toDouble(), QLocale().toDouble(QString::fromUtf8(text)))
+                  << "the editor refused " << column << " « " << text << " »";
+            grid->close();
+            QApplication::processEvents();
+          }};
+}
+Step Pick(int row, const char* material) {
+  return {"row " + std::to_string(row) + " " + material, [=](WorkedProject& p) {
+            p.ChooseMaterial(row, QLatin1String(material));
+            EXPECT_EQ(Widgets(*p.Editor()).cboMaterial[static_cast<std::size_t>(row)]->currentText(),
+                      p.MaterialName(QLatin1String(material)))
+                << "the material did not go on its row";
+          }};
+}
+Step Thickness(int row, const char* text) {
+  return {"H" + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
+            NumBox* box = Widgets(*p.Editor()).udnH[static_cast<std::size_t>(row)];
+            WorkedProject::Type(box, QString::fromUtf8(text));
+            // What the box shows is what the structure holds.
+            const ProjectLayer* layer = ctlProjectTestAccess::LayerOnRow(*p.Editor(), row);
+            ASSERT_NE(layer, nullptr);
+            EXPECT_EQ(box->Value().toFloat(), layer->H());
+          }};
+}
+Step Tab(std::int16_t module) {
+  return {"tab " + std::to_string(module), [module](WorkedProject& p) {
+            QTabWidget* tabs = Widgets(*p.Editor()).stbModules;
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(module).center());
+          }};
+}
+/// A box of the frost panel's row: the dry density or the density of the solids.
+Step FrostBox(const char* box, int row, const char* text) {
+  return {std::string(box) + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
+            const ssrtest::SsrWidgets frost = ssrtest::Ui(*test_support::Frost(*p.Window()));
+            UpDownNumBox* target = std::string(box) == "ρd" ? frost.udnMVsec[static_cast<std::size_t>(row)]
+                                                             : frost.udnMVsolides[static_cast<std::size_t>(row)];
+            WorkedProject::Type(target, QString::fromUtf8(text));
+            EXPECT_EQ(target->Value().toFloat(), QLocale().toFloat(QString::fromUtf8(text))) << "the box refused it";
+          }};
+}
+Step Fmr(int row, const char* text) {
+  return {"FMR" + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
+            UpDownNumBox* box = test_support::Aashto(*p.Window())->udnFMR[static_cast<std::size_t>(row)];
+            WorkedProject::Type(box, QString::fromUtf8(text));
+            EXPECT_EQ(box->Value().toFloat(), QLocale().toFloat(QString::fromUtf8(text))) << "the box refused it";
+          }};
+}
+Step Restore() {
+  return {"Réinitialiser les matériaux", [](WorkedProject& p) {
+            QTest::mouseClick(Widgets(*p.Editor()).cmdRestore, Qt::LeftButton);
+          }};
+}
+
+// ---- The sequences -----------------------------------------------------------------------------
+
+struct StateCase {
+  const char* name;
+  std::vector<Step> steps;
+  /// Words the modules say of what they cannot compute: during the sequence, and again as
+  /// the project opens (unless the last step made it computable again).
+  std::vector<const char*> said;
+  bool saidAgain = true;
+  /// Every material offered on every row (the option "LibererCouches").
+  bool freeRows = false;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr std::int16_t A = kModuleAASHTO;
+constexpr std::int16_t S = kModuleSSR;
+constexpr std::int16_t G = kModuleGelVRX;
+
+std::vector<StateCase> Cases() {
+  return {
+      // A module off while a value is typed that it could not compute with, then on.
+      {"aMin of the largest single while the design is off",
+       {Off(A), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"), On(A)},
+       {"le nombre structural SN de la couche 3 (matériau « MG-20 »)", "a = 3,4E+38"}},
+      {"aMin of 1E+32 while the design is off",
+       {Off(A), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "1E+32"), On(A)},
+       {"Le calcul AASHTO ne peut se faire : "}},
+      {"MRmin of 1E+300 while the design is off",
+       {Off(A), Cell("MG-20", "MRmax", ""), Cell("MG-20", "MRmin", "1E+300"), On(A)},
+       {"Le calcul AASHTO ne peut se faire : "}},
+      {"a thickness of 1E+36 while the design is off",
+       {Off(A), Cell("MG-20", "HMax", "1E+36"), Thickness(3, "1E+36"), On(A)},
+       {"Le calcul AASHTO ne peut se faire : "}},
+      {"a second layer of the material while the design is off",
+       {Off(A), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"), Pick(2, "MG-20"), On(A)},
+       {"le nombre structural SN de la couche 2 (matériau « MG-20 »)"}},
+      {"the frost protection off while two layers are thickened",
+       {Off(G), Cell("MG-112", "HMax", "3,4E+38"), Cell("SABLE-SF", "HMax", "3,4E+38"), Thickness(4, "2E+38"),
+        Thickness(5, "2E+38"), On(G), Tab(G)},
+       {"l'épaisseur totale de la structure ne peut être calculée jusqu'à la couche 5 (matériau « SABLE-SF », "
+        "H = 2E+38 mm)"}},
+      // A design that cannot be calculated, then can.
+      {"an organic subgrade, then a silty sand",
+       {Pick(8, "SOL-ORG"), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"), Pick(8, "SOL-SM")},
+       {"le nombre structural SN de la couche 3 (matériau « MG-20 »)"}},
+      {"a gravel on top, then an asphalt",
+       {Pick(1, "MG-56"), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"), Pick(1, "ESG-14")},
+       {"le nombre structural SN de la couche 3 (matériau « MG-20 »)"},
+       true,
+       true},
+      {"the materials restored after the design could not be calculated",
+       {Pick(8, "SOL-ORG"), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"), Pick(8, "SOL-SM"), Restore()},
+       {"le nombre structural SN de la couche 3"},
+       false},
+      // A box typed up to the limit the editor just raised.
+      {"the subgrade's FMR up to the largest single",
+       {Cell("SOL-SM", "FMRMax", "3,4E+38"), Fmr(8, "3,4E+38")},
+       {}},
+      {"a thickness of 3E+38 then a dry density",
+       {Pick(5, "XPS-50"), Cell("XPS-50", "HMax", "3,4E+38"), Thickness(5, "3E+38"), Tab(S), FrostBox("ρd", 5, "2")},
+       {}},
+      {"two insulation layers of 2E+38",
+       {Pick(4, "XPS-50"), Pick(5, "XPS-50"), Cell("XPS-50", "HMax", "3,4E+38"), Thickness(4, "2E+38"),
+        Thickness(5, "2E+38"), Tab(G), Tab(S)},
+       {}},
+      {"a thickness of 3E+38 while the design is off",
+       {Off(A), Cell("MG-20", "HMax", "3,4E+38"), Thickness(3, "3E+38")},
+       {}},
+      // Ordinary values the simulation cannot take together.
+      {"a dry density above the insulation's solids",
+       {Pick(5, "XPS-50"), Cell("XPS-50", "MVsolidesMin", "0,035"), Tab(S), FrostBox("ρs", 5, "0,035"),
+        FrostBox("ρd", 5, "1,8")},
+       {"la porosité n de la couche 5 (matériau « XPS-50 ») ne peut être calculée avec ρd = 1,8 t/m³, "
+        "ρs = 0,035 t/m³"}},
+      {"a heat capacity the densest solids carry beyond a single",
+       {Cell("ESG-14", "MVsolidesMax", "25"), Cell("ESG-14", "Cms", "3,4E+37"), Tab(S), FrostBox("ρs", 1, "25")},
+       {"le calcul s'est arrêté dans la couche 1 (matériau « ESG-14 »)"}},
+      {"a conductivity of 0",
+       {Cell("MG-20", "Ku", "0"), Cell("MG-20", "OptKu", "0"), Tab(S)},
+       {}},
+  };
+}
+
+class ProjectStates : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
+  const StateCase& c = GetParam();
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  worked.FillAndSave();
+  // No notice is due: a notice is a window of its own.
+  for (const QString& table : {QStringLiteral("Materiaux"),
+                               core::WorkingTableName(QStringLiteral("Materiaux"), worked.Window()->ProjectId())})
+    core::Execute(worked.Connection(), QStringLiteral("UPDATE %1 SET AvertirApres = 99999").arg(table));
+  if (c.freeRows) {
+    ASSERT_TRUE(WriteSetting(QStringLiteral("OPTIONS"), QStringLiteral("LibererCouches"), QStringLiteral("OUI")));
+    worked.SaveCloseAndReopen();
+  }
+  messages.Clear();
+
+  QStringList said;
+  for (const Step& step : c.steps) {
+    SCOPED_TRACE(step.what);
+    step.act(worked);
+    for (const QString& m : messages.Texts()) {
+      EXPECT_TRUE(Allowed(m)) << "a command did not go through: " << m.toStdString();
+      said << m;
+    }
+    messages.Clear();
+    if (HasFatalFailure()) return;
+  }
+  const auto expectSaid = [&c](const QStringList& texts, const char* when) {
+    const QString all = texts.join(QStringLiteral(" | "));
+    for (const char* words : c.said)
+      EXPECT_TRUE(all.contains(QString::fromUtf8(words))) << when << ", nothing says « " << words << " »: "
+                                                          << all.toStdString();
+    // Each fault is told once.
+    for (const QString& t : texts) EXPECT_EQ(texts.count(t), 1) << when << ", told again: " << t.toStdString();
+  };
+  expectSaid(said, "as the user went");
+
+  // The project saves without a word, whatever its modules could compute.
+  ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  const QString file = worked.Window()->FileName();
+  const QByteArray saved = Bytes(file);
+
+  // It opens again with the same words, and saves what it was saved from.
+  messages.Clear();
+  ASSERT_TRUE(worked.OpenFile(file)) << messages.All().toStdString();
+  for (const QString& m : messages.Texts()) EXPECT_TRUE(Allowed(m)) << "as it opens: " << m.toStdString();
+  if (c.saidAgain) expectSaid(messages.Texts(), "as it opens");
+  else EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  messages.Clear();
+  ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "") << "opened again, the project is not the one saved";
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Walked, ProjectStates, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<StateCase>& info) {
+                           return test_support::CaseName(info.param.name);
+                         });
+
+}  // namespace
