@@ -527,41 +527,14 @@ std::optional<QString> MaterialStoredValueRefusal(const QString& column, const Q
 bool MaterialColumnHasRule(const QString& column) { return FindRule(column) != nullptr; }
 
 std::optional<QString> MaterialEditRefusal(const QString& column, const QString& text, const QVariant& value,
-                                           const MaterialRowValue& row, const QStringList& columns,
-                                           const MaterialRowJudge& judge) {
+                                           const MaterialRowValue& row, const MaterialRowJudge& judge) {
   if (std::optional<QString> own = MaterialValueRefusal(column, text, row)) return own;
-  // The row as it would stand: the other columns' rules read the new value.
+  if (!judge) return std::nullopt;
+  // The row as it would stand, the new value among the others.
   const MaterialRowValue after = [&](const QString& name) {
     return name.compare(column.trimmed(), Qt::CaseInsensitive) == 0 ? value : row(name);
   };
-  if (judge) return judge(column.trimmed(), row, after);
-
-  const QString edited = column.trimmed();
-  for (const QString& other : columns) {
-    if (other.compare(edited, Qt::CaseInsensitive) == 0) continue;
-    const QVariant held = row(other);
-    // A cell already outside its rule (a row from elsewhere) does not stop the edit of
-    // another: only a rule this edit would break. A rule that did not read the edited
-    // column judges the new row as it judged the old one.
-    bool reads = false;
-    const MaterialRowValue watched = [&](const QString& name) {
-      if (!reads && name.compare(edited, Qt::CaseInsensitive) == 0) reads = true;
-      return row(name);
-    };
-    if (MaterialStoredValueRefusal(other, held, watched) || !reads) continue;
-    const std::optional<QString> broken = MaterialStoredValueRefusal(other, held, after);
-    if (!broken) continue;
-    QString why = *broken;
-    for (const QString& prefix : {QStringLiteral("Valeur refusée : "), QStringLiteral("Valeur refusée")})
-      if (why.startsWith(prefix)) why.remove(0, prefix.size());
-    if (!why.isEmpty()) why[0] = why[0].toLower();
-    const QString shown = IsBlank(held)                 ? QStringLiteral("vide")
-                          : core::IsNumberType(held) ? FormatMaterialNumber(held.toDouble(), QString())
-                                                     : QStringLiteral("« ") + held.toString() + QStringLiteral(" »");
-    return QStringLiteral("Valeur refusée : la colonne %1 de cette ligne (%2) ne serait plus admise : %3")
-        .arg(other, shown, why);
-  }
-  return std::nullopt;
+  return judge(column.trimmed(), row, after);
 }
 
 bool MaterialValueAccepted(const QString& column, const QString& text, const MaterialRowValue& row) {

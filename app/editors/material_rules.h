@@ -37,18 +37,14 @@ std::optional<QString> MaterialValueRefusal(const QString& column, const QString
 using MaterialRowJudge = std::function<std::optional<QString>(const QString& column, const MaterialRowValue& before,
                                                               const MaterialRowValue& after)>;
 
-/// Why `text`, typed into the column `column` of a material row whose columns are
-/// `columns`, may not be stored: the column's own rule (MaterialValueRefusal), then the
-/// whole row. `value` is what the cell would hold (a number, a text, or a null QVariant
-/// for an empty cell). The row is judged by `judge` when one is given (the layers of the
-/// project whose materials the grid shows); otherwise by the rules of the row's other
-/// columns: a value that would put another column outside its rule, which that column
-/// keeps now, is refused naming that column and its value. Every rule of a row the grid
-/// writes holds together, so that the row goes on a layer and the project that holds it
-/// opens again.
+/// Why `text`, typed into the column `column` of a material row, may not be stored: the
+/// column's own rule (MaterialValueRefusal), then the whole row as `judge` takes it (the
+/// layers of the project whose materials the grid shows), when one is given. `value` is
+/// what the cell would hold (a number, a text, or a null QVariant for an empty cell). A grid
+/// without a judge holds each cell to its own rule only: the unit-cost grid of the
+/// reference database, whose columns no other rule reads.
 std::optional<QString> MaterialEditRefusal(const QString& column, const QString& text, const QVariant& value,
-                                           const MaterialRowValue& row, const QStringList& columns,
-                                           const MaterialRowJudge& judge = {});
+                                           const MaterialRowValue& row, const MaterialRowJudge& judge = {});
 
 /// Whether the column has a rule in the table above (its name compared without case).
 bool MaterialColumnHasRule(const QString& column);

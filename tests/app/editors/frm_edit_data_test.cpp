@@ -200,10 +200,8 @@ const std::vector<RuleCase> kRuleCases = {
     {"FMRInitial", "1,2", false, {{"FMRMax", "abc"}}},
     {"FMRMax", "1", true},
     {"FMRMax", "0,99", false},
-    // Every rule of the row holds together: a limit is not moved past the initial value.
-    {"FMRMax", "1,1", false, {{"FMRInitial", 1.2}}},
+    // A limit up to the initial value (beyond, the project's layers judge the row).
     {"FMRMax", "1,2", true, {{"FMRInitial", 1.2}}},
-    {"FMRMin", "0,9", false, {{"FMRInitial", 0.8}}},
     {"FMRMin", "0,8", true, {{"FMRInitial", 0.8}}},
     {"K0", "0", true},
     {"K0", "-0,1", false},
@@ -278,9 +276,8 @@ const std::vector<RuleCase> kRuleCases = {
     {"UnitesCout", "$/m", false},
     {"UnitesCout", "", false},
     {"MVsecInitial", "0,005", true},
-    // Up to the solids' minimum, which may not lie below it.
+    // Up to the solids' initial density (the project's layers hold it to their minimum).
     {"MVsecInitial", "2,6", true},
-    {"MVsecInitial", "2,65", false},
     {"MVsecInitial", "2,7", true, {{"MVsolidesMin", 2.7}}},
     {"MVsecInitial", "0,004", false},
     {"MVsecInitial", "2,71", false},
@@ -484,12 +481,6 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
       {"MRMin", "0", "Valeur refusée : le minimum est 0,0001", {{"MRMax", kEmpty}}},
       {"HMin", "10", "Valeur refusée : la colonne HInitial de cette ligne ne contient pas de nombre",
        {{"HInitial", kEmpty}}},
-    // A value that another cell's rule would refuse names that cell and its value.
-    {"FMRMax", "1,1", "Valeur refusée : la colonne FMRInitial de cette ligne (1,2) ne serait plus admise : le maximum "
-                      "est 1,1 (FMRMax)",
-     {{"FMRInitial", 1.2}}},
-    {"Modele", "30", "Valeur refusée : la colonne K2 de cette ligne (vide) ne serait plus admise : valeur requise",
-     {{"Modele", 20}, {"K2", kEmpty}}},
     {"OptKu", "", "Valeur requise : la simulation du gel calcule la conductivité d'après ce modèle"},
     // A bound another cell gives, or the value the design takes for it when it is empty,
     // is named by what gives it.

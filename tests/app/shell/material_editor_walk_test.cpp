@@ -438,7 +438,7 @@ Decision Decide(const Row& row, const Edit& edit, const shell::MaterialRowJudge&
     stored = kind == 'i' ? QVariant(static_cast<qlonglong>(std::nearbyint(x))) : QVariant(x);
   }
   if (const std::optional<QString> why =
-          shell::MaterialEditRefusal(edit.column, edit.text, stored, row.Cells(), row.columns, judge))
+          shell::MaterialEditRefusal(edit.column, edit.text, stored, row.Cells(), judge))
     return {std::nullopt, *why};
   Row after = row;
   after.values[static_cast<std::size_t>(i)] = stored;
@@ -1152,7 +1152,16 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"the generalised model after Chi emptied", "MG-20", {{"OptKu", "1"}, {"OptKf", "1"}, {"Chi", ""},
                    {"OptKu", "4"}}, nullptr},
         // The method's code made again keeps the factor a layer holds (the file gives it back).
-        EditorCase{"AASHTO1993 changed", "MG-20", {{"AASHTO1993", "2"}}, nullptr}),
+        EditorCase{"AASHTO1993 changed", "MG-20", {{"AASHTO1993", "2"}}, nullptr},
+        // A limit moved past the initial value, or a density past the solids' minimum, would
+        // break the rule of the other column, which the reason names with its value.
+        EditorCase{"FMRMax below FMRInitial", "MG-20", {{"FMRInitial", "1,2"}, {"FMRMax", "1,1"}},
+                   "la colonne FMRInitial de cette ligne (1,2) ne serait plus admise : le maximum est 1,1 (FMRMax)"},
+        EditorCase{"FMRMin above FMRInitial", "MG-20", {{"FMRInitial", "0,8"}, {"FMRMin", "0,9"}},
+                   "la colonne FMRInitial de cette ligne (0,8) ne serait plus admise : le minimum est 0,9 (FMRMin)"},
+        EditorCase{"MVsecInitial above MVsolidesMin", "MG-20", {{"MVsecInitial", "2,65"}},
+                   "la colonne MVsolidesMin de cette ligne (2,6) ne serait plus admise : le minimum est 2,65 "
+                   "(MVsecInitial)"}),
     [](const ::testing::TestParamInfo<EditorCase>& info) { return test_support::CaseName(info.param.name); });
 
 }  // namespace
