@@ -168,11 +168,14 @@ struct Edit {
     return b.column != nullptr && defaulted != nullptr && *defaulted && (*defaulted)(QString::fromLatin1(b.column));
   }
   bool AnyNumber() const { return In(Fixed(-kSingleNoLimit), Fixed(kSingleNoLimit)); }
-  // A number above `floor`, which a calculation cannot take (a divisor, a bound of 0).
-  bool Above(double floor) const {
+  // A number above `floor`, which a calculation cannot take (a divisor, a bound of 0);
+  // `why`, when given, says what would refuse it.
+  bool Above(double floor, const char* why = nullptr) const {
     if (!number) return false;
     if (*number > floor) return true;
-    Refuse(QStringLiteral("Valeur refusée : la valeur doit dépasser ") + ReasonNumber(floor));
+    QString reason = QStringLiteral("Valeur refusée : la valeur doit dépasser ") + ReasonNumber(floor);
+    if (why != nullptr) reason += QStringLiteral(" (") + QString::fromUtf8(why) + QLatin1Char(')');
+    Refuse(reason);
     return false;
   }
   bool EqualsOneOf(std::initializer_list<double> values) const {
@@ -292,6 +295,29 @@ bool StoredConductivity(const Edit& e, const char* model) {
   return false;
 }
 
+// A coefficient of the frost simulation's conductivity models (KappaKu, Chi ...): a number
+// from 0.0001 to 25, which may be left empty unless a model of the row's `models` columns
+// (taken as a whole number) is one of `needing`, whose computation of `computes` ("kr avec
+// KappaKu") reads it; the reason then names that model.
+bool ModelCoefficient(const Edit& e, std::initializer_list<const char*> models, std::initializer_list<double> needing,
+                      const char* computes) {
+  if (e.In(Fixed(0.0001), Fixed(25))) return true;
+  if (!e.empty) return false;
+  QStringList named;
+  double model = 0;
+  for (const char* column : models)
+    for (const double v : needing)
+      if (e.CellWholeIs(column, v)) {
+        named << QString::fromLatin1(column);
+        model = v;
+      }
+  if (named.isEmpty()) return true;
+  const QString verb = named.size() > 1 ? QStringLiteral("valent") : QStringLiteral("vaut");
+  e.Refuse(QStringLiteral("Valeur requise : %1 %2 %3, le modèle qui calcule %4")
+               .arg(named.join(QStringLiteral(" et ")), verb, ReasonNumber(model), QString::fromUtf8(computes)));
+  return false;
+}
+
 const QHash<QString, RuleEntry>& Rules() {
   static const QHash<QString, RuleEntry> rules = [] {
     QHash<QString, RuleEntry> r;
@@ -304,10 +330,13 @@ const QHash<QString, RuleEntry>& Rules() {
         nullptr);
     // The modulus bounds compare with the partner cell's text, so an empty text counts as
     // an empty partner.
-    // The design refuses a modulus bound of 0 (it divides by it): with MRmax given, MRmin
-    // goes down to it, not to it included.
+    // A layer of the design takes no modulus bound of 0 (it refuses the layer): with MRmax
+    // given, MRmin goes down to it, not to it included.
     add("MRmin",
-        [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax", kNoLimit) && (e.empty || e.Above(0)); },
+        [](const Edit& e) {
+          return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax", kNoLimit) &&
+                 (e.empty || e.Above(0, "une couche du calcul AASHTO ne prend pas un module minimal nul"));
+        },
         f4);
     // Without MRmin the design takes 1 MPa for it (its own floor): MRmax goes down to that,
     // not below, or no layer could take the material.
@@ -421,21 +450,10 @@ const QHash<QString, RuleEntry>& Rules() {
     add("ksMin", [](const Edit& e) { return e.In(Fixed(0), Cell("ksInitial")); }, f4);
     add("ksInitial", [](const Edit& e) { return e.In(Cell("ksMin"), Cell("ksMax")); }, f4);
     add("ksMax", [](const Edit& e) { return e.In(Cell("ksInitial"), Fixed(25)); }, f4);
-    add("KappaKu",
-        [](const Edit& e) {
-          if (e.In(Fixed(0.0001), Fixed(25))) return true;
-          return e.empty && !e.CellWholeIs("OptKu", 3) && !e.CellWholeIs("OptKu", 4);
-        },
-        f4);
-    add("KappaKf",
-        [](const Edit& e) {
-          if (e.In(Fixed(0.0001), Fixed(25))) return true;
-          return e.empty && !e.CellWholeIs("OptKf", 3) && !e.CellWholeIs("OptKf", 4);
-        },
-        f4);
+    add("KappaKu", [](const Edit& e) { return ModelCoefficient(e, {"OptKu"}, {3, 4}, "kr avec KappaKu"); }, f4);
+    add("KappaKf", [](const Edit& e) { return ModelCoefficient(e, {"OptKf"}, {3, 4}, "kr avec KappaKf"); }, f4);
     Rule dryConductivity = [](const Edit& e) {
-      if (e.In(Fixed(0.0001), Fixed(25))) return true;
-      return e.empty && !e.CellWholeIs("OptKu", 4) && !e.CellWholeIs("OptKf", 4);
+      return ModelCoefficient(e, {"OptKu", "OptKf"}, {4}, "ksec avec Chi et Eta");
     };
     add("Chi", dryConductivity, f4);
     add("Eta", dryConductivity, f4);

@@ -486,6 +486,15 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
     // is named by what gives it.
     {"OptKu", "0", "Valeur refusée : le minimum est 1 (Ku est vide : le modèle 0 prend sa valeur)", {{"Ku", kEmpty}}},
     {"Ku", "", "Valeur requise : OptKu vaut 0, le modèle qui prend la conductivité inscrite ici", {{"OptKu", 0}}},
+    // A coefficient of a conductivity model is named with the model that needs it.
+    {"KappaKu", "", "Valeur requise : OptKu vaut 3, le modèle qui calcule kr avec KappaKu", {{"OptKu", 3}}},
+    {"KappaKf", "", "Valeur requise : OptKf vaut 4, le modèle qui calcule kr avec KappaKf", {{"OptKf", 4}}},
+    {"Chi", "", "Valeur requise : OptKf vaut 4, le modèle qui calcule ksec avec Chi et Eta", {{"OptKf", 4}}},
+    {"Eta", "", "Valeur requise : OptKu et OptKf valent 4, le modèle qui calcule ksec avec Chi et Eta",
+     {{"OptKu", 4}, {"OptKf", 4}}},
+    // What would refuse a bound of 0.
+    {"MRMin", "0", "Valeur refusée : la valeur doit dépasser 0 (une couche du calcul AASHTO ne prend pas un module "
+                   "minimal nul)"},
     {"MRMax", "0,5", "Valeur refusée : le minimum est 1 (valeur que le calcul prend pour MRmin vide)",
      {{"MRMin", kEmpty}}},
     {"aMin", "3,4028234E+38", "Valeur refusée : le maximum est 3,402822E+38 (valeur que le calcul prend pour aMax vide)",

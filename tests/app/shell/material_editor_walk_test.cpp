@@ -1161,7 +1161,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "la colonne FMRInitial de cette ligne (0,8) ne serait plus admise : le minimum est 0,9 (FMRMin)"},
         EditorCase{"MVsecInitial above MVsolidesMin", "MG-20", {{"MVsecInitial", "2,65"}},
                    "la colonne MVsolidesMin de cette ligne (2,6) ne serait plus admise : le minimum est 2,65 "
-                   "(MVsecInitial)"}),
+                   "(MVsecInitial)"},
+        // No layer of the design takes a lower modulus bound of 0.
+        EditorCase{"MRmin of 0 under MRmax", "MG-20", {{"MRmin", "0"}},
+                   "la valeur doit dépasser 0 (une couche du calcul AASHTO ne prend pas un module minimal nul)"},
+        // A coefficient the conductivity models of the row need.
+        EditorCase{"Chi emptied under the generalised model", "MG-112", {{"Chi", ""}},
+                   "Valeur requise : OptKu et OptKf valent 4, le modèle qui calcule ksec avec Chi et Eta"}),
     [](const ::testing::TestParamInfo<EditorCase>& info) { return test_support::CaseName(info.param.name); });
 
 }  // namespace
