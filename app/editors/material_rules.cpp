@@ -190,6 +190,11 @@ struct Edit {
     return false;
   }
   bool CellEmpty(const char* column) const { return IsBlank((*row)(QString::fromLatin1(column))); }
+  // A typed value beside an empty partner, on the grid's row, whose empty cells are as
+  // they are: its rule takes the value the design takes for the partner. A stored value is
+  // judged on a row that already gives an empty cell as what its reader takes in its place
+  // (MaterialStoredValueRefusal's `defaulted`): the row alone bounds it.
+  bool TypedBesideEmpty(const char* column) const { return stored == nullptr && !empty && CellEmpty(column); }
   // The cell's number equals `v`; an empty or non-numeric cell equals nothing.
   bool CellIs(const char* column, double v) const {
     const auto x = CellNumber(*row, column);
@@ -338,11 +343,11 @@ const QHash<QString, RuleEntry>& Rules() {
                  (e.empty || e.Above(0, "une couche du calcul AASHTO ne prend pas un module minimal nul"));
         },
         f4);
-    // Without MRmin the design takes 1 MPa for it (its own floor): MRmax goes down to that,
-    // not below, or no layer could take the material.
+    // Without MRmin the design takes 1 MPa for it (its own floor): a typed MRmax goes down
+    // to that, not below, or no layer could take the material.
     add("MRmax",
         [](const Edit& e) {
-          if (!e.empty && e.CellEmpty("MRmin") && !e.Unbounding("MRmin"))
+          if (e.TypedBesideEmpty("MRmin"))
             return e.In(Fixed(kModulusFloorWithoutMin, "valeur que le calcul prend pour MRmin vide"), Fixed(kNoLimit));
           return UpperOfPair(e, e.CellEmpty("MRmin"), "MRmin", kNoLimit);
         },
@@ -370,7 +375,7 @@ const QHash<QString, RuleEntry>& Rules() {
     // Without aMax the design limits the coefficient to the value it takes for it.
     add("aMin",
         [](const Edit& e) {
-          if (!e.empty && e.CellEmpty("aMax") && !e.Unbounding("aMax"))
+          if (e.TypedBesideEmpty("aMax"))
             return e.In(Fixed(0.0001), Fixed(base::kNoValue, "valeur que le calcul prend pour aMax vide"));
           return LowerOfPair(e, e.CellEmpty("aMax"), "aMax", kSingleNoLimit);
         },

@@ -1162,6 +1162,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"MVsecInitial above MVsolidesMin", "MG-20", {{"MVsecInitial", "2,65"}},
                    "la colonne MVsolidesMin de cette ligne (2,6) ne serait plus admise : le minimum est 2,65 "
                    "(MVsecInitial)"},
+        // MRmin emptied is the design's 1 MPa, above the MRmax typed.
+        EditorCase{"MRmin emptied above MRmax", "MG-20", {{"MRmin", "0,5"}, {"MRmax", "0,8"}, {"MRmin", ""}},
+                   "la colonne MRMax de cette ligne (0,8) ne serait plus admise : le minimum est 1 (valeur que le "
+                   "calcul prend pour MRmin vide)"},
         // No layer of the design takes a lower modulus bound of 0.
         EditorCase{"MRmin of 0 under MRmax", "MG-20", {{"MRmin", "0"}},
                    "la valeur doit dépasser 0 (une couche du calcul AASHTO ne prend pas un module minimal nul)"},
