@@ -30,6 +30,8 @@ constexpr double kNoLimit = 1.79769313486231E+308;
 // The same for every other number column: the layers keep it in single precision, which
 // holds no larger number (beyond, taking it would overflow).
 constexpr double kSingleNoLimit = static_cast<double>(std::numeric_limits<float>::max());
+// What bounds a material's dry density beside its solids: the box a layer shows it in.
+constexpr const char* kDryDensityBox = "case de la masse volumique sèche d'une couche";
 // The lower modulus bound the design takes for a material without MRmin, MPa.
 constexpr double kModulusFloorWithoutMin = 1.0;
 // PrEffective gives the stress point's depth in hundredths as a 32-bit whole number.
@@ -410,7 +412,7 @@ const QHash<QString, RuleEntry>& Rules() {
     add("MVsecInitial",
         [](const Edit& e) {
           return e.In(Fixed(0.005), Cell("MVsolidesInitial")) &&
-                 e.In(Fixed(0.005), Fixed(Cryomod::kDryDensityMax, "case de la masse volumique sèche d'une couche"));
+                 e.In(Fixed(0.005), Fixed(Cryomod::kDryDensityMax, kDryDensityBox));
         },
         f4);
     add("MVsolidesMin", [](const Edit& e) { return e.In(Cell("MVsecInitial"), Cell("MVsolidesInitial")); }, f4);
@@ -565,17 +567,20 @@ bool MaterialValueAccepted(const QString& column, const QString& text, const Mat
 }
 
 std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const MaterialRowValue& row) {
-  // Each rule and the side of it another column can move; the order settles a chain: the
-  // dry density first, whose new value then bounds the solids' minimum.
+  // Each rule and the side of it another column, or a layer's box, can move; the order
+  // settles a chain: the dry density first, whose new value then bounds the solids' minimum.
   struct Movable {
     const char* column;
-    const char* bound;
+    const char* bound;  // nullptr: the fixed bound `fixed`, which `named` names
+    double fixed;
+    const char* named;
     bool maximum;
   };
-  static constexpr Movable kMovable[] = {{"MVsecInitial", "MVsolidesInitial", true},
-                                         {"MVsolidesMin", "MVsecInitial", false},
-                                         {"FMRInitial", "FMRMin", false},
-                                         {"FMRInitial", "FMRMax", true}};
+  static constexpr Movable kMovable[] = {{"MVsecInitial", nullptr, Cryomod::kDryDensityMax, kDryDensityBox, true},
+                                         {"MVsecInitial", "MVsolidesInitial", 0, nullptr, true},
+                                         {"MVsolidesMin", "MVsecInitial", 0, nullptr, false},
+                                         {"FMRInitial", "FMRMin", 0, nullptr, false},
+                                         {"FMRInitial", "FMRMax", 0, nullptr, true}};
   std::vector<MaterialValueBroughtWithin> moved;
   const MaterialRowValue now = [&](const QString& name) -> QVariant {
     for (auto it = moved.rbegin(); it != moved.rend(); ++it)
@@ -583,15 +588,17 @@ std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const Materi
     return row(name);
   };
   for (const Movable& m : kMovable) {
-    const QString column = QString::fromLatin1(m.column), boundColumn = QString::fromLatin1(m.bound);
+    const QString column = QString::fromLatin1(m.column);
+    const QString boundColumn = m.bound == nullptr ? QString() : QString::fromLatin1(m.bound);
     const std::optional<double> value = CellNumber(now, m.column);
-    const std::optional<double> bound = CellNumber(now, m.bound);
+    const std::optional<double> bound = m.bound == nullptr ? std::optional<double>(m.fixed) : CellNumber(now, m.bound);
     if (!value || !bound) continue;
     if (m.maximum ? !(*value > *bound) : !(*value < *bound)) continue;
     // Only to a bound that keeps its own rule, and only where the value then keeps its
     // whole rule: anything else is a row no grid wrote, left for the rules to refuse.
-    if (MaterialStoredValueRefusal(boundColumn, now(boundColumn), now)) continue;
-    moved.push_back({column, *value, boundColumn, *bound, m.maximum});
+    if (m.bound != nullptr && MaterialStoredValueRefusal(boundColumn, now(boundColumn), now)) continue;
+    moved.push_back({column, *value, boundColumn, m.named == nullptr ? QString() : QString::fromUtf8(m.named), *bound,
+                     m.maximum});
     if (MaterialStoredValueRefusal(column, QVariant(*bound), now)) moved.pop_back();
   }
   return moved;

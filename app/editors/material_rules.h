@@ -63,22 +63,25 @@ std::optional<QString> MaterialStoredValueRefusal(const QString& column, const Q
                                                   const std::function<bool(const QString&)>& unbounding = {},
                                                   const std::function<bool(const QString&)>& defaulted = {});
 
-/// A value of a material row brought to the bound its rule takes from another column.
+/// A value of a material row brought to the bound its rule takes from another column, or
+/// from a layer's box.
 struct MaterialValueBroughtWithin {
   QString column;   ///< the column brought within
   double value;     ///< what the row gave
-  QString bound;    ///< the column that gives the bound
+  QString bound;    ///< the column that gives the bound; empty for a box's bound
+  QString named;    ///< what gives a box's bound ("case de la masse volumique sèche d'une couche")
   double kept;      ///< the bound, which the column now holds
   bool maximum;     ///< the bound is the rule's maximum (else its minimum)
 };
 
-/// The values of a material row that lie beyond a bound another column of the row gives
-/// their rule, where a grid that held each cell to its own rule only could leave them (a
-/// limit moved past the initial value: FMRMin or FMRMax past FMRInitial; the dry density
-/// MVsecInitial moved past MVsolidesMin, then MVsolidesInitial below it), each brought to
-/// that bound, in the order they are found, each on the row as the ones before left it.
-/// Project files written so open again, their rows as the grid now keeps them; a value
-/// beyond any other bound stays for the rules to refuse.
+/// The values of a material row that lie beyond a bound another column of the row, or the
+/// box a layer shows the value in, gives their rule, where a grid that held each cell to
+/// its own rule only could leave them (a limit moved past the initial value: FMRMin or
+/// FMRMax past FMRInitial; the dry density MVsecInitial moved past MVsolidesMin, then
+/// MVsolidesInitial below it; a dry density beyond the layer's box of 10 t/m³ under solids
+/// denser still), each brought to that bound, in the order they are found, each on the row
+/// as the ones before left it. Project files written so open again, their rows as the grid
+/// now keeps them; a value beyond any other bound stays for the rules to refuse.
 std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const MaterialRowValue& row);
 
 /// The display pattern an edited column takes once a value is accepted: "#0.####",

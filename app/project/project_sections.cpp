@@ -191,13 +191,14 @@ void ProjectSections::BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>
                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE Cle = ?").arg(table, core::QuoteName(b.column)),
                     {b.kept, key});
       filed_.push_back(FiledMaterialValue{key, b.column, b.value});
-      materialNotes_ << QStringLiteral("Le matériau « %1 » (%2) donne « %3 » = %4, %5 « %6 » = %7 ; la valeur est "
-                                       "ramenée à %7.")
+      const QString side =
+          b.maximum ? QStringLiteral("au-dessus de son maximum") : QStringLiteral("au-dessous de son minimum");
+      const QString bound = b.bound.isEmpty()
+                                ? QStringLiteral("%1, %2 (%3)").arg(side, UserNumber(b.kept), b.named)
+                                : QStringLiteral("%1 « %2 » = %3").arg(side, b.bound, UserNumber(b.kept));
+      materialNotes_ << QStringLiteral("Le matériau « %1 » (%2) donne « %3 » = %4, %5 ; la valeur est ramenée à %6.")
                             .arg(row.Value(0, QStringLiteral("Materiau")).toString(), key, b.column,
-                                 UserNumber(b.value),
-                                 b.maximum ? QStringLiteral("au-dessus de son maximum")
-                                           : QStringLiteral("au-dessous de son minimum"),
-                                 b.bound, UserNumber(b.kept));
+                                 UserNumber(b.value), bound, UserNumber(b.kept));
     }
     if (!moved.empty()) table_.ForgetMaterialRow(ref.Material);
   }

@@ -56,7 +56,8 @@ class ProjectSections {
   core::RowSet XMLLoadMateriauxData(const QDomDocument& Doc, std::vector<clsLayerLoadRef>& layers);
 
   /// Brings the values of the structure's material rows that an earlier editor left beyond
-  /// a bound of another column to that bound, in the working table, with a note each.
+  /// a bound of another column, or of a layer's box, to that bound, in the working table,
+  /// with a note each.
   void BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>& layers);
 
   LayerTable& table_;

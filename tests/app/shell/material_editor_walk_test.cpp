@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -1173,5 +1174,98 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"Chi emptied under the generalised model", "MG-112", {{"Chi", ""}},
                    "Valeur requise : OptKu et OptKf valent 4, le modèle qui calcule ksec avec Chi et Eta"}),
     [](const ::testing::TestParamInfo<EditorCase>& info) { return test_support::CaseName(info.param.name); });
+
+// ---- Files the previous editor wrote past what this one does --------------------------------
+
+/// MG-20's row of a project file.
+QDomElement Mg20Row(QDomDocument& doc) {
+  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")) == QLatin1String("MG-20")) return rows.at(i).toElement();
+  return {};
+}
+
+/// A project file the previous build's editor wrote: the edits that both editors take typed
+/// into this one on MG-20 (row 3 of the filled worked project) and saved, then the file as
+/// the previous editor left it where this one does otherwise.
+struct EarlierEdit {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> typed;
+  std::function<void(QDomDocument&)> left;
+  /// Words of the one message of the opening.
+  std::vector<const char*> said;
+  /// What the opened project holds.
+  std::function<void(const frmProject&)> holds;
+  /// What the file the opened project saved holds.
+  std::function<void(QDomDocument&)> saved;
+};
+
+void PrintTo(const EarlierEdit& c, std::ostream* os) { *os << c.name; }
+
+class EarlierEditorEdits : public ::testing::TestWithParam<EarlierEdit> {};
+
+// It opens with one word, modified; saved, it opens again without a word and saves the
+// same bytes.
+TEST_P(EarlierEditorEdits, OpenWithOneWord) {
+  const EarlierEdit& c = GetParam();
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  const QString file = worked.Folder() + QStringLiteral("/Ancien.rou");
+  test_support::WriteBytes(file, WorkedProjectFile());
+  ASSERT_TRUE(worked.OpenFile(file));
+  std::vector<Edit> edits;
+  for (const auto& [column, text] : c.typed) edits.push_back({QLatin1String(column), QString::fromUtf8(text), ""});
+  const auto [grid, gridRow] = EditorOn(*worked.Window(), QStringLiteral("MG-20"), edits);
+  ASSERT_GE(gridRow, 0);
+  for (const Edit& e : edits)
+    ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, grid->Model()->ColumnOf(e.column), e.text))
+        << e.column.toStdString();
+  ASSERT_TRUE(worked.Window()->FileSave());
+  ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
+  ASSERT_TRUE(worked.CloseWindow());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(Bytes(file)));
+  c.left(doc);
+  test_support::WriteBytes(file, doc.toByteArray());
+
+  int windowNumber = 50;
+  std::unique_ptr<frmProject> w = Open(file, windowNumber);
+  ASSERT_TRUE(w) << messages.All().toStdString();
+  ASSERT_EQ(messages.Texts().size(), 1) << messages.All().toStdString();
+  for (const char* word : c.said)
+    EXPECT_TRUE(messages.Texts().front().contains(QString::fromUtf8(word))) << word << "\n" << messages.All().toStdString();
+  EXPECT_TRUE(w->ctlProject1->IsDirty()) << "the project differs from its file";
+  c.holds(*w);
+  ExpectSavedOpensAgainAsItIs(std::move(w), file, messages, windowNumber);
+  QDomDocument saved;
+  ASSERT_TRUE(saved.setContent(Bytes(file)));
+  c.saved(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EarlierEditorEdits,
+    ::testing::Values(
+        // A dry density of 11 t/m³ under solids of 12, beyond the box a layer shows it in.
+        EarlierEdit{"MVsecInitial beyond the layer's box",
+                    {{"MVsolidesMax", "25"}, {"MVsolidesInitial", "12"}, {"MVsolidesMin", "11"}},
+                    [](QDomDocument& doc) {
+                      QDomElement row = Mg20Row(doc);
+                      row.setAttribute(QStringLiteral("MVsecInitial"), QStringLiteral("11"));
+                      row.setAttribute(QStringLiteral("Editions"),
+                                       row.attribute(QStringLiteral("Editions")) + QStringLiteral(", MVsecInitial"));
+                    },
+                    {"Dans les matériaux du projet", "(MG-20) donne « MVsecInitial » = 11, au-dessus de son "
+                     "maximum, 10 (case de la masse volumique sèche d'une couche) ; la valeur est ramenée à 10."},
+                    [](const frmProject& w) {
+                      const core::RowSet row = core::SelectRows(
+                          w.Connection(), core::WorkingTableName(QStringLiteral("Materiaux"), w.ProjectId()),
+                          QStringLiteral("Cle"), QStringLiteral("MG-20"));
+                      EXPECT_EQ(row.Value(0, QStringLiteral("MVsecInitial")).toDouble(), 10.0);
+                    },
+                    [](QDomDocument& doc) {
+                      EXPECT_EQ(Mg20Row(doc).attribute(QStringLiteral("MVsecInitial")).toDouble(), 10.0);
+                    }}),
+    [](const ::testing::TestParamInfo<EarlierEdit>& info) { return test_support::CaseName(info.param.name); });
 
 }  // namespace
