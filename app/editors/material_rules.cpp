@@ -613,12 +613,16 @@ QString RecordEdition(const QString& log, const QString& column) {
   const QString trimmed = log.trimmed();
   const QString name = column.trimmed();
   if (trimmed.isEmpty()) return name;
-  // Whole items: a name that is part of a longer one ("Ka" of "KappaKu") is not logged yet.
-  const QStringList items = trimmed.split(QLatin1Char(','));
-  const bool present = std::any_of(items.begin(), items.end(), [&name](const QString& item) {
+  return EditionLogged(trimmed, name) ? log : trimmed + QStringLiteral(", ") + name;
+}
+
+bool EditionLogged(const QString& log, const QString& column) {
+  // Whole items: a name that is part of a longer one ("Ka" of "KappaKu") is not logged.
+  const QString name = column.trimmed();
+  const QStringList items = log.split(QLatin1Char(','));
+  return std::any_of(items.begin(), items.end(), [&name](const QString& item) {
     return item.trimmed().compare(name, Qt::CaseInsensitive) == 0;
   });
-  return present ? log : trimmed + QStringLiteral(", ") + name;
 }
 
 std::optional<double> LocaleNumber(const QString& text, const QLocale& locale) {

@@ -94,6 +94,10 @@ QString MaterialColumnFormat(const QString& column);
 /// "m" in "Modele".
 QString RecordEdition(const QString& log, const QString& column);
 
+/// Whether the log of a row's edited columns names `column`, as a whole item, without
+/// regard to case.
+bool EditionLogged(const QString& log, const QString& column);
+
 /// The number the user's locale reads in `text` (blanks around it ignored); nothing for
 /// an empty text, a text that is no number, or an infinite or undefined value.
 std::optional<double> LocaleNumber(const QString& text, const QLocale& locale = QLocale());

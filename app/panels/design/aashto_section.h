@@ -31,6 +31,7 @@
 
 #include "flexura/aashto.h"
 #include "flexura/aashto_layer.h"
+#include "project/module_panels.h"
 
 namespace aashto {
 
@@ -101,9 +102,13 @@ struct CodedLayer {
 /// editor (its row's log names it): a section that otherwise lacks or holds a layer is one
 /// of another structure, or damaged, and refused as such. When the layers that moved so
 /// leave the others in another order, the refusal names the codes.
+/// `filed`: the values the project changed as it opened its file (FiledMaterialValue): a
+/// layer's copy of a structure's Poisson's ratio that the file's structure gave, which the
+/// project made follow the material's row, is the row's now.
 bool LoadSection(const QDomDocument& doc, Flexura::AASHTO& design, std::optional<float>& PSIi,
                  std::optional<float>& PSIf, QString* failure, const std::vector<FactorLimits>& fmr = {},
                  QStringList* notes = nullptr,
-                 const std::function<std::vector<CodedLayer>()>& structure = {});
+                 const std::function<std::vector<CodedLayer>()>& structure = {},
+                 const std::vector<FiledMaterialValue>& filed = {});
 
 }  // namespace aashto

@@ -1177,6 +1177,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Files the previous editor wrote past what this one does --------------------------------
 
+/// The layer element `tag` ("CH3") of `section` of a project file: the structure's ("Projet")
+/// or a module's section's ("AASHTO1993").
+QDomElement LayerElement(QDomDocument& doc, const char* section, const char* tag) {
+  return doc.documentElement()
+      .firstChildElement(QLatin1String(section))
+      .firstChildElement(QStringLiteral("Couches"))
+      .firstChildElement(QLatin1String(tag));
+}
+
 /// MG-20's row of a project file.
 QDomElement Mg20Row(QDomDocument& doc) {
   const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
@@ -1243,9 +1252,40 @@ TEST_P(EarlierEditorEdits, OpenWithOneWord) {
   c.saved(saved);
 }
 
+/// The Poisson's ratio the design's layer of MG-20 and the structure's hold: the row's.
+void HoldsTheRowsPoisson(const frmProject& w) {
+  EXPECT_EQ(test_support::Aashto(w)->Poisson(3), std::optional<float>(0.3f));
+}
+void SavesTheRowsPoisson(QDomDocument& doc) {
+  EXPECT_EQ(LayerElement(doc, "Projet", "CH3").attribute(QStringLiteral("Poisson")).toStdString(), "0.3");
+  EXPECT_EQ(LayerElement(doc, "AASHTO1993", "CH3").attribute(QStringLiteral("Poisson")).toStdString(), "0.3");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, EarlierEditorEdits,
     ::testing::Values(
+        // The ratio reached the design's layer and the row; the structure's layer kept 0,35.
+        EarlierEdit{"Poisson left on the structure",
+                    {{"Poisson", "0,3"}},
+                    [](QDomDocument& doc) {
+                      LayerElement(doc, "Projet", "CH3").setAttribute(QStringLiteral("Poisson"), QStringLiteral("0.35"));
+                    },
+                    {"Dans les matériaux du projet", "Le matériau « Granulat concassé MG-20 » (MG-20) donne "
+                     "« Poisson » = 0,3", "la couche 3 (Couches/CH3), qui gardait 0,35, prend 0,3"},
+                    HoldsTheRowsPoisson,
+                    SavesTheRowsPoisson},
+        // Typed while the design was off, which then took the structure's 0,35 as it was
+        // switched on.
+        EarlierEdit{"Poisson left on the structure and the design",
+                    {{"Poisson", "0,3"}},
+                    [](QDomDocument& doc) {
+                      LayerElement(doc, "Projet", "CH3").setAttribute(QStringLiteral("Poisson"), QStringLiteral("0.35"));
+                      LayerElement(doc, "AASHTO1993", "CH3")
+                          .setAttribute(QStringLiteral("Poisson"), QStringLiteral("0.35"));
+                    },
+                    {"« Poisson » = 0,3", "qui gardait 0,35, prend 0,3"},
+                    HoldsTheRowsPoisson,
+                    SavesTheRowsPoisson},
         // A dry density of 11 t/m³ under solids of 12, beyond the box a layer shows it in.
         EarlierEdit{"MVsecInitial beyond the layer's box",
                     {{"MVsolidesMax", "25"}, {"MVsolidesInitial", "12"}, {"MVsolidesMin", "11"}},
