@@ -392,16 +392,19 @@ QString Agreeing(const CodedLayer& layer) { return layer.row == RowKeyMap::kRows
 // it in or left it out) and the section's layers do not follow the structure's under the
 // codes of then (`then`, whose materials the section names in `saved`): the codes, and the
 // first layer that does not follow.
+QString CodeCause(const CodedLayer& l, const QStringList& saved) {
+  return QStringLiteral("le code AASHTO1993 du matériau « %1 » (%2) vaut %3 et ne correspond pas aux couches de la "
+                        "section %4 du fichier, qui %5")
+      .arg(l.name, l.material)
+      .arg(l.code)
+      .arg(SectionName(),
+           Among(saved, l.material) ? QStringLiteral("en a une couche") : QStringLiteral("n'en a aucune"));
+}
+
 [[noreturn]] void RefuseCodes(const std::vector<const CodedLayer*>& moved, const QStringList& saved,
                               const std::vector<const CodedLayer*>& then, const std::vector<QDomElement>& elements) {
   QStringList causes;
-  for (const CodedLayer* l : moved)
-    causes << QStringLiteral("le code AASHTO1993 du matériau « %1 » (%2) vaut %3 et ne correspond pas aux couches de "
-                             "la section %4 du fichier, qui %5")
-                  .arg(l->name, l->material)
-                  .arg(l->code)
-                  .arg(SectionName(), Among(saved, l->material) ? QStringLiteral("en a une couche")
-                                                                 : QStringLiteral("n'en a aucune"));
+  for (const CodedLayer* l : moved) causes << CodeCause(*l, saved);
   std::size_t j = 0;
   while (j < elements.size() && j < then.size() && SameMaterial(saved[static_cast<qsizetype>(j)], then[j]->material))
     ++j;
@@ -465,10 +468,30 @@ std::optional<LayerMatch> MatchThroughCodes(const std::vector<QDomElement>& elem
   // structure's, or damaged.
   if (!follow(now, taken)) return std::nullopt;
   for (const CodedLayer* l : moved)
-    if (!l->codeEdited || (l->code == 0) != Among(saved, l->material)) return std::nullopt;
+    if ((l->code == 0) != Among(saved, l->material)) return std::nullopt;
+  const bool edited = std::all_of(moved.begin(), moved.end(), [](const CodedLayer* l) { return l->codeEdited; });
   if (!follow(then, saved)) {
-    if (moved.empty()) return std::nullopt;
+    if (moved.empty() || !edited) return std::nullopt;
     RefuseCodes(moved, saved, then, elements);
+  }
+  // The section is the structure's under codes of then, which the editor did not change.
+  // A layer the section lacks makes a damaged section, refused as one. A layer the section
+  // holds and the design leaves out is the code's doing (0), which the refusal names: the
+  // design's layers are not the structure's one for one, and naming them would mislead.
+  if (!edited) {
+    QStringList causes;
+    for (const CodedLayer* l : moved) {
+      if (l->codeEdited) continue;
+      if (l->code != 0) return std::nullopt;
+      causes << CodeCause(*l, saved);
+    }
+    const bool one = causes.size() == 1;
+    XmlSectionFail(Capitalized(causes.join(QStringLiteral(" ; "))) +
+                   (one ? QStringLiteral(" ; ce code n'a pas été changé dans l'éditeur des paramètres (la colonne "
+                                         "Editions du matériau ne le nomme pas)")
+                        : QStringLiteral(" ; ces codes n'ont pas été changés dans l'éditeur des paramètres (la colonne "
+                                         "Editions de leurs matériaux ne les nomme pas)")) +
+                   QStringLiteral(" : les couches du fichier sont celles d'une autre structure."));
   }
   LayerMatch match;
   std::size_t f = 0;
