@@ -52,7 +52,9 @@
 #include "editors/frm_edit_data.h"
 #include "editors/material_rules.h"
 #include "editors/materials_grid.h"
+#include "flexura/aashto_layer.h"
 #include "flexura/mod_mee.h"
+#include "panels/design/ctl_aashto_ui.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
@@ -1307,5 +1309,44 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(Mg20Row(doc).attribute(QStringLiteral("MVsecInitial")).toDouble(), 10.0);
                     }}),
     [](const ::testing::TestParamInfo<EarlierEdit>& info) { return test_support::CaseName(info.param.name); });
+
+// ---- A method's code changed under a factor the user typed ------------------------------------
+
+// The modulus factor typed into a layer's box is the user's: the layer made again for the
+// code AASHTO1993 changed in the parameter editor keeps it, and so does the project saved
+// and opened again.
+TEST(EditedCode, KeepsTheFactorTypedForTheLayer) {
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  worked.FillAndSave();
+  ctlAASHTOui* panel = test_support::Aashto(*worked.Window());
+  ASSERT_NE(panel, nullptr);
+  // MG-20, on row 3 (key 3), starts at its own FMRInitial of 1.
+  ASSERT_EQ(panel->Design()->Layer(3).FMR(), 1.0f);
+  WorkedProject::Type(panel->udnFMR[3], QStringLiteral("1,3"));
+  ASSERT_EQ(panel->Design()->Layer(3).FMR(), 1.3f);
+
+  const std::vector<Edit> code{{QStringLiteral("AASHTO1993"), QStringLiteral("2"), ""}};
+  const auto [grid, gridRow] = EditorOn(*worked.Window(), QStringLiteral("MG-20"), code);
+  ASSERT_GE(gridRow, 0);
+  ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, grid->Model()->ColumnOf(code[0].column),
+                                     code[0].text));
+  ASSERT_EQ(panel->Design()->Layer(3).MaterialCode(), 2);
+  EXPECT_EQ(panel->Design()->Layer(3).FMR(), 1.3f);
+  ASSERT_TRUE(worked.Window()->FileSave());
+  ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
+  const QString file = worked.Window()->FileName();
+  ASSERT_TRUE(worked.CloseWindow());
+
+  int windowNumber = 60;
+  std::unique_ptr<frmProject> w = Open(file, windowNumber);
+  ASSERT_TRUE(w) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  const Flexura::AASHTOLayer& layer = test_support::Aashto(*w)->Design()->Layer(3);
+  EXPECT_EQ(layer.MaterialCode(), 2);
+  EXPECT_EQ(layer.FMR(), 1.3f);
+  EXPECT_EQ(test_support::Aashto(*w)->udnFMR[3]->Value().toFloat(), 1.3f);
+}
 
 }  // namespace
