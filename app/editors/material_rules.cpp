@@ -30,6 +30,8 @@ constexpr double kNoLimit = 1.79769313486231E+308;
 // The same for every other number column: the layers keep it in single precision, which
 // holds no larger number (beyond, taking it would overflow).
 constexpr double kSingleNoLimit = static_cast<double>(std::numeric_limits<float>::max());
+// What bounds a material's dry density beside its solids: the box a layer shows it in.
+constexpr const char* kDryDensityBox = "case de la masse volumique sèche d'une couche";
 // The lower modulus bound the design takes for a material without MRmin, MPa.
 constexpr double kModulusFloorWithoutMin = 1.0;
 // PrEffective gives the stress point's depth in hundredths as a 32-bit whole number.
@@ -168,11 +170,14 @@ struct Edit {
     return b.column != nullptr && defaulted != nullptr && *defaulted && (*defaulted)(QString::fromLatin1(b.column));
   }
   bool AnyNumber() const { return In(Fixed(-kSingleNoLimit), Fixed(kSingleNoLimit)); }
-  // A number above `floor`, which a calculation cannot take (a divisor, a bound of 0).
-  bool Above(double floor) const {
+  // A number above `floor`, which a calculation cannot take (a divisor, a bound of 0);
+  // `why`, when given, says what would refuse it.
+  bool Above(double floor, const char* why = nullptr) const {
     if (!number) return false;
     if (*number > floor) return true;
-    Refuse(QStringLiteral("Valeur refusée : la valeur doit dépasser ") + ReasonNumber(floor));
+    QString reason = QStringLiteral("Valeur refusée : la valeur doit dépasser ") + ReasonNumber(floor);
+    if (why != nullptr) reason += QStringLiteral(" (") + QString::fromUtf8(why) + QLatin1Char(')');
+    Refuse(reason);
     return false;
   }
   bool EqualsOneOf(std::initializer_list<double> values) const {
@@ -187,6 +192,11 @@ struct Edit {
     return false;
   }
   bool CellEmpty(const char* column) const { return IsBlank((*row)(QString::fromLatin1(column))); }
+  // A typed value beside an empty partner, on the grid's row, whose empty cells are as
+  // they are: its rule takes the value the design takes for the partner. A stored value is
+  // judged on a row that already gives an empty cell as what its reader takes in its place
+  // (MaterialStoredValueRefusal's `defaulted`): the row alone bounds it.
+  bool TypedBesideEmpty(const char* column) const { return stored == nullptr && !empty && CellEmpty(column); }
   // The cell's number equals `v`; an empty or non-numeric cell equals nothing.
   bool CellIs(const char* column, double v) const {
     const auto x = CellNumber(*row, column);
@@ -292,6 +302,29 @@ bool StoredConductivity(const Edit& e, const char* model) {
   return false;
 }
 
+// A coefficient of the frost simulation's conductivity models (KappaKu, Chi ...): a number
+// from 0.0001 to 25, which may be left empty unless a model of the row's `models` columns
+// (taken as a whole number) is one of `needing`, whose computation of `computes` ("kr avec
+// KappaKu") reads it; the reason then names that model.
+bool ModelCoefficient(const Edit& e, std::initializer_list<const char*> models, std::initializer_list<double> needing,
+                      const char* computes) {
+  if (e.In(Fixed(0.0001), Fixed(25))) return true;
+  if (!e.empty) return false;
+  QStringList named;
+  double model = 0;
+  for (const char* column : models)
+    for (const double v : needing)
+      if (e.CellWholeIs(column, v)) {
+        named << QString::fromLatin1(column);
+        model = v;
+      }
+  if (named.isEmpty()) return true;
+  const QString verb = named.size() > 1 ? QStringLiteral("valent") : QStringLiteral("vaut");
+  e.Refuse(QStringLiteral("Valeur requise : %1 %2 %3, le modèle qui calcule %4")
+               .arg(named.join(QStringLiteral(" et ")), verb, ReasonNumber(model), QString::fromUtf8(computes)));
+  return false;
+}
+
 const QHash<QString, RuleEntry>& Rules() {
   static const QHash<QString, RuleEntry> rules = [] {
     QHash<QString, RuleEntry> r;
@@ -304,16 +337,19 @@ const QHash<QString, RuleEntry>& Rules() {
         nullptr);
     // The modulus bounds compare with the partner cell's text, so an empty text counts as
     // an empty partner.
-    // The design refuses a modulus bound of 0 (it divides by it): with MRmax given, MRmin
-    // goes down to it, not to it included.
+    // A layer of the design takes no modulus bound of 0 (it refuses the layer): with MRmax
+    // given, MRmin goes down to it, not to it included.
     add("MRmin",
-        [](const Edit& e) { return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax", kNoLimit) && (e.empty || e.Above(0)); },
+        [](const Edit& e) {
+          return LowerOfPair(e, e.CellEmpty("MRmax"), "MRmax", kNoLimit) &&
+                 (e.empty || e.Above(0, "une couche du calcul AASHTO ne prend pas un module minimal nul"));
+        },
         f4);
-    // Without MRmin the design takes 1 MPa for it (its own floor): MRmax goes down to that,
-    // not below, or no layer could take the material.
+    // Without MRmin the design takes 1 MPa for it (its own floor): a typed MRmax goes down
+    // to that, not below, or no layer could take the material.
     add("MRmax",
         [](const Edit& e) {
-          if (!e.empty && e.CellEmpty("MRmin") && !e.Unbounding("MRmin"))
+          if (e.TypedBesideEmpty("MRmin"))
             return e.In(Fixed(kModulusFloorWithoutMin, "valeur que le calcul prend pour MRmin vide"), Fixed(kNoLimit));
           return UpperOfPair(e, e.CellEmpty("MRmin"), "MRmin", kNoLimit);
         },
@@ -341,7 +377,7 @@ const QHash<QString, RuleEntry>& Rules() {
     // Without aMax the design limits the coefficient to the value it takes for it.
     add("aMin",
         [](const Edit& e) {
-          if (!e.empty && e.CellEmpty("aMax") && !e.Unbounding("aMax"))
+          if (e.TypedBesideEmpty("aMax"))
             return e.In(Fixed(0.0001), Fixed(base::kNoValue, "valeur que le calcul prend pour aMax vide"));
           return LowerOfPair(e, e.CellEmpty("aMax"), "aMax", kSingleNoLimit);
         },
@@ -376,7 +412,7 @@ const QHash<QString, RuleEntry>& Rules() {
     add("MVsecInitial",
         [](const Edit& e) {
           return e.In(Fixed(0.005), Cell("MVsolidesInitial")) &&
-                 e.In(Fixed(0.005), Fixed(Cryomod::kDryDensityMax, "case de la masse volumique sèche d'une couche"));
+                 e.In(Fixed(0.005), Fixed(Cryomod::kDryDensityMax, kDryDensityBox));
         },
         f4);
     add("MVsolidesMin", [](const Edit& e) { return e.In(Cell("MVsecInitial"), Cell("MVsolidesInitial")); }, f4);
@@ -421,21 +457,10 @@ const QHash<QString, RuleEntry>& Rules() {
     add("ksMin", [](const Edit& e) { return e.In(Fixed(0), Cell("ksInitial")); }, f4);
     add("ksInitial", [](const Edit& e) { return e.In(Cell("ksMin"), Cell("ksMax")); }, f4);
     add("ksMax", [](const Edit& e) { return e.In(Cell("ksInitial"), Fixed(25)); }, f4);
-    add("KappaKu",
-        [](const Edit& e) {
-          if (e.In(Fixed(0.0001), Fixed(25))) return true;
-          return e.empty && !e.CellWholeIs("OptKu", 3) && !e.CellWholeIs("OptKu", 4);
-        },
-        f4);
-    add("KappaKf",
-        [](const Edit& e) {
-          if (e.In(Fixed(0.0001), Fixed(25))) return true;
-          return e.empty && !e.CellWholeIs("OptKf", 3) && !e.CellWholeIs("OptKf", 4);
-        },
-        f4);
+    add("KappaKu", [](const Edit& e) { return ModelCoefficient(e, {"OptKu"}, {3, 4}, "kr avec KappaKu"); }, f4);
+    add("KappaKf", [](const Edit& e) { return ModelCoefficient(e, {"OptKf"}, {3, 4}, "kr avec KappaKf"); }, f4);
     Rule dryConductivity = [](const Edit& e) {
-      if (e.In(Fixed(0.0001), Fixed(25))) return true;
-      return e.empty && !e.CellWholeIs("OptKu", 4) && !e.CellWholeIs("OptKf", 4);
+      return ModelCoefficient(e, {"OptKu", "OptKf"}, {4}, "ksec avec Chi et Eta");
     };
     add("Chi", dryConductivity, f4);
     add("Eta", dryConductivity, f4);
@@ -527,41 +552,14 @@ std::optional<QString> MaterialStoredValueRefusal(const QString& column, const Q
 bool MaterialColumnHasRule(const QString& column) { return FindRule(column) != nullptr; }
 
 std::optional<QString> MaterialEditRefusal(const QString& column, const QString& text, const QVariant& value,
-                                           const MaterialRowValue& row, const QStringList& columns,
-                                           const MaterialRowJudge& judge) {
+                                           const MaterialRowValue& row, const MaterialRowJudge& judge) {
   if (std::optional<QString> own = MaterialValueRefusal(column, text, row)) return own;
-  // The row as it would stand: the other columns' rules read the new value.
+  if (!judge) return std::nullopt;
+  // The row as it would stand, the new value among the others.
   const MaterialRowValue after = [&](const QString& name) {
     return name.compare(column.trimmed(), Qt::CaseInsensitive) == 0 ? value : row(name);
   };
-  if (judge) return judge(column.trimmed(), row, after);
-
-  const QString edited = column.trimmed();
-  for (const QString& other : columns) {
-    if (other.compare(edited, Qt::CaseInsensitive) == 0) continue;
-    const QVariant held = row(other);
-    // A cell already outside its rule (a row from elsewhere) does not stop the edit of
-    // another: only a rule this edit would break. A rule that did not read the edited
-    // column judges the new row as it judged the old one.
-    bool reads = false;
-    const MaterialRowValue watched = [&](const QString& name) {
-      if (!reads && name.compare(edited, Qt::CaseInsensitive) == 0) reads = true;
-      return row(name);
-    };
-    if (MaterialStoredValueRefusal(other, held, watched) || !reads) continue;
-    const std::optional<QString> broken = MaterialStoredValueRefusal(other, held, after);
-    if (!broken) continue;
-    QString why = *broken;
-    for (const QString& prefix : {QStringLiteral("Valeur refusée : "), QStringLiteral("Valeur refusée")})
-      if (why.startsWith(prefix)) why.remove(0, prefix.size());
-    if (!why.isEmpty()) why[0] = why[0].toLower();
-    const QString shown = IsBlank(held)                 ? QStringLiteral("vide")
-                          : core::IsNumberType(held) ? FormatMaterialNumber(held.toDouble(), QString())
-                                                     : QStringLiteral("« ") + held.toString() + QStringLiteral(" »");
-    return QStringLiteral("Valeur refusée : la colonne %1 de cette ligne (%2) ne serait plus admise : %3")
-        .arg(other, shown, why);
-  }
-  return std::nullopt;
+  return judge(column.trimmed(), row, after);
 }
 
 bool MaterialValueAccepted(const QString& column, const QString& text, const MaterialRowValue& row) {
@@ -569,17 +567,20 @@ bool MaterialValueAccepted(const QString& column, const QString& text, const Mat
 }
 
 std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const MaterialRowValue& row) {
-  // Each rule and the side of it another column can move; the order settles a chain: the
-  // dry density first, whose new value then bounds the solids' minimum.
+  // Each rule and the side of it another column, or a layer's box, can move; the order
+  // settles a chain: the dry density first, whose new value then bounds the solids' minimum.
   struct Movable {
     const char* column;
-    const char* bound;
+    const char* bound;  // nullptr: the fixed bound `fixed`, which `named` names
+    double fixed;
+    const char* named;
     bool maximum;
   };
-  static constexpr Movable kMovable[] = {{"MVsecInitial", "MVsolidesInitial", true},
-                                         {"MVsolidesMin", "MVsecInitial", false},
-                                         {"FMRInitial", "FMRMin", false},
-                                         {"FMRInitial", "FMRMax", true}};
+  static constexpr Movable kMovable[] = {{"MVsecInitial", nullptr, Cryomod::kDryDensityMax, kDryDensityBox, true},
+                                         {"MVsecInitial", "MVsolidesInitial", 0, nullptr, true},
+                                         {"MVsolidesMin", "MVsecInitial", 0, nullptr, false},
+                                         {"FMRInitial", "FMRMin", 0, nullptr, false},
+                                         {"FMRInitial", "FMRMax", 0, nullptr, true}};
   std::vector<MaterialValueBroughtWithin> moved;
   const MaterialRowValue now = [&](const QString& name) -> QVariant {
     for (auto it = moved.rbegin(); it != moved.rend(); ++it)
@@ -587,15 +588,17 @@ std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const Materi
     return row(name);
   };
   for (const Movable& m : kMovable) {
-    const QString column = QString::fromLatin1(m.column), boundColumn = QString::fromLatin1(m.bound);
+    const QString column = QString::fromLatin1(m.column);
+    const QString boundColumn = m.bound == nullptr ? QString() : QString::fromLatin1(m.bound);
     const std::optional<double> value = CellNumber(now, m.column);
-    const std::optional<double> bound = CellNumber(now, m.bound);
+    const std::optional<double> bound = m.bound == nullptr ? std::optional<double>(m.fixed) : CellNumber(now, m.bound);
     if (!value || !bound) continue;
     if (m.maximum ? !(*value > *bound) : !(*value < *bound)) continue;
     // Only to a bound that keeps its own rule, and only where the value then keeps its
     // whole rule: anything else is a row no grid wrote, left for the rules to refuse.
-    if (MaterialStoredValueRefusal(boundColumn, now(boundColumn), now)) continue;
-    moved.push_back({column, *value, boundColumn, *bound, m.maximum});
+    if (m.bound != nullptr && MaterialStoredValueRefusal(boundColumn, now(boundColumn), now)) continue;
+    moved.push_back({column, *value, boundColumn, m.named == nullptr ? QString() : QString::fromUtf8(m.named), *bound,
+                     m.maximum});
     if (MaterialStoredValueRefusal(column, QVariant(*bound), now)) moved.pop_back();
   }
   return moved;
@@ -610,12 +613,16 @@ QString RecordEdition(const QString& log, const QString& column) {
   const QString trimmed = log.trimmed();
   const QString name = column.trimmed();
   if (trimmed.isEmpty()) return name;
-  // Whole items: a name that is part of a longer one ("Ka" of "KappaKu") is not logged yet.
-  const QStringList items = trimmed.split(QLatin1Char(','));
-  const bool present = std::any_of(items.begin(), items.end(), [&name](const QString& item) {
+  return EditionLogged(trimmed, name) ? log : trimmed + QStringLiteral(", ") + name;
+}
+
+bool EditionLogged(const QString& log, const QString& column) {
+  // Whole items: a name that is part of a longer one ("Ka" of "KappaKu") is not logged.
+  const QString name = column.trimmed();
+  const QStringList items = log.split(QLatin1Char(','));
+  return std::any_of(items.begin(), items.end(), [&name](const QString& item) {
     return item.trimmed().compare(name, Qt::CaseInsensitive) == 0;
   });
-  return present ? log : trimmed + QStringLiteral(", ") + name;
 }
 
 std::optional<double> LocaleNumber(const QString& text, const QLocale& locale) {

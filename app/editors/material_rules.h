@@ -37,18 +37,14 @@ std::optional<QString> MaterialValueRefusal(const QString& column, const QString
 using MaterialRowJudge = std::function<std::optional<QString>(const QString& column, const MaterialRowValue& before,
                                                               const MaterialRowValue& after)>;
 
-/// Why `text`, typed into the column `column` of a material row whose columns are
-/// `columns`, may not be stored: the column's own rule (MaterialValueRefusal), then the
-/// whole row. `value` is what the cell would hold (a number, a text, or a null QVariant
-/// for an empty cell). The row is judged by `judge` when one is given (the layers of the
-/// project whose materials the grid shows); otherwise by the rules of the row's other
-/// columns: a value that would put another column outside its rule, which that column
-/// keeps now, is refused naming that column and its value. Every rule of a row the grid
-/// writes holds together, so that the row goes on a layer and the project that holds it
-/// opens again.
+/// Why `text`, typed into the column `column` of a material row, may not be stored: the
+/// column's own rule (MaterialValueRefusal), then the whole row as `judge` takes it (the
+/// layers of the project whose materials the grid shows), when one is given. `value` is
+/// what the cell would hold (a number, a text, or a null QVariant for an empty cell). A grid
+/// without a judge holds each cell to its own rule only: the unit-cost grid of the
+/// reference database, whose columns no other rule reads.
 std::optional<QString> MaterialEditRefusal(const QString& column, const QString& text, const QVariant& value,
-                                           const MaterialRowValue& row, const QStringList& columns,
-                                           const MaterialRowJudge& judge = {});
+                                           const MaterialRowValue& row, const MaterialRowJudge& judge = {});
 
 /// Whether the column has a rule in the table above (its name compared without case).
 bool MaterialColumnHasRule(const QString& column);
@@ -67,22 +63,25 @@ std::optional<QString> MaterialStoredValueRefusal(const QString& column, const Q
                                                   const std::function<bool(const QString&)>& unbounding = {},
                                                   const std::function<bool(const QString&)>& defaulted = {});
 
-/// A value of a material row brought to the bound its rule takes from another column.
+/// A value of a material row brought to the bound its rule takes from another column, or
+/// from a layer's box.
 struct MaterialValueBroughtWithin {
   QString column;   ///< the column brought within
   double value;     ///< what the row gave
-  QString bound;    ///< the column that gives the bound
+  QString bound;    ///< the column that gives the bound; empty for a box's bound
+  QString named;    ///< what gives a box's bound ("case de la masse volumique sèche d'une couche")
   double kept;      ///< the bound, which the column now holds
   bool maximum;     ///< the bound is the rule's maximum (else its minimum)
 };
 
-/// The values of a material row that lie beyond a bound another column of the row gives
-/// their rule, where a grid that held each cell to its own rule only could leave them (a
-/// limit moved past the initial value: FMRMin or FMRMax past FMRInitial; the dry density
-/// MVsecInitial moved past MVsolidesMin, then MVsolidesInitial below it), each brought to
-/// that bound, in the order they are found, each on the row as the ones before left it.
-/// Project files written so open again, their rows as the grid now keeps them; a value
-/// beyond any other bound stays for the rules to refuse.
+/// The values of a material row that lie beyond a bound another column of the row, or the
+/// box a layer shows the value in, gives their rule, where a grid that held each cell to
+/// its own rule only could leave them (a limit moved past the initial value: FMRMin or
+/// FMRMax past FMRInitial; the dry density MVsecInitial moved past MVsolidesMin, then
+/// MVsolidesInitial below it; a dry density beyond the layer's box of 10 t/m³ under solids
+/// denser still), each brought to that bound, in the order they are found, each on the row
+/// as the ones before left it. Project files written so open again, their rows as the grid
+/// now keeps them; a value beyond any other bound stays for the rules to refuse.
 std::vector<MaterialValueBroughtWithin> MaterialValuesBroughtWithin(const MaterialRowValue& row);
 
 /// The display pattern an edited column takes once a value is accepted: "#0.####",
@@ -94,6 +93,10 @@ QString MaterialColumnFormat(const QString& column);
 /// the comma-separated log, without regard to case: "Ka" is not present in "KappaKu", nor
 /// "m" in "Modele".
 QString RecordEdition(const QString& log, const QString& column);
+
+/// Whether the log of a row's edited columns names `column`, as a whole item, without
+/// regard to case.
+bool EditionLogged(const QString& log, const QString& column);
 
 /// The number the user's locale reads in `text` (blanks around it ignored); nothing for
 /// an empty text, a text that is no number, or an infinite or undefined value.

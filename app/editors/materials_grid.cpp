@@ -243,7 +243,7 @@ bool MaterialCellDelegate::StoreEditor(QWidget* editor, QAbstractItemModel* mode
   std::optional<QVariant> stored;
   if (grid != nullptr) stored = grid->StoredValueOf(index.column(), text);
   if (!stored) stored = text.trimmed().isEmpty() ? QVariant() : QVariant(text);
-  if (const std::optional<QString> reason = MaterialEditRefusal(column, text, *stored, rowValue, columns, judge_)) {
+  if (const std::optional<QString> reason = MaterialEditRefusal(column, text, *stored, rowValue, judge_)) {
     Beep();
     // Said under the grid, below the cell's column: a reason drawn over the next rows
     // would take the click meant for one of their cells.

@@ -108,7 +108,8 @@ class MaterialCellDelegate : public QStyledItemDelegate {
   /// cell's value now (stored, or unchanged); false when the column's rule refused it
   /// (after the beep and the reason) or it could not be written.
   bool StoreEditor(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const;
-  /// How the rows are judged whole (MaterialEditRefusal); none by default.
+  /// How the rows are judged whole (MaterialEditRefusal); none by default, each cell then
+  /// held to its own rule only.
   void setRowJudge(MaterialRowJudge judge) { judge_ = std::move(judge); }
 
  Q_SIGNALS:

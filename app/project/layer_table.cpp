@@ -49,7 +49,6 @@
 #include "core/storage/working_tables.h"
 #include "core/widgets/handler_tools.h"
 #include "core/widgets/strings.h"
-#include "cryomod/design_rules.h"
 #include "project/material_list.h"
 #include "editors/frm_avertissement.h"
 #include "editors/frm_edit_data.h"
@@ -807,14 +806,6 @@ std::vector<MaterialRowFault> LayerTable::MaterialRowFaults(const core::RowSet& 
     fault(QStringLiteral("CoutUnitaire"),
           QStringLiteral("son coût unitaire (CoutUnitaire) de %1 est hors des limites permises, de 0 à %2")
               .arg(controls::ReasonNumber(cost), controls::ReasonNumber(modCosts::kUnitCostMax)));
-  // So is the dry density a layer takes, held to the frost simulation's box, which shows it.
-  const double density = rs.Value(0, QStringLiteral("MVsecInitial")).toDouble();
-  if (!(density >= Cryomod::kDryDensityMin && density <= Cryomod::kDryDensityMax))
-    fault(QStringLiteral("MVsecInitial"),
-          QStringLiteral("sa masse volumique sèche (MVsecInitial) de %1 est hors des limites permises, de %2 à %3 "
-                         "t/m³")
-              .arg(controls::ReasonNumber(density), controls::ReasonNumber(Cryomod::kDryDensityMin),
-                   controls::ReasonNumber(Cryomod::kDryDensityMax)));
   // A module that could not compute with the material: named by the module, the row as a
   // whole at fault.
   for (ModulePanel* panel : {ctlAASHTOui1, ctlGelVRXui1, ctlSSRui1}) {

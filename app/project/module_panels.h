@@ -238,12 +238,14 @@ struct SoughtThickness {
 };
 
 /// A value of a material's row as the project file gave it, where the project, as it
-/// opened, brought the value within its rule (a bound another column of the row gives):
-/// the module sections of that file may hold copies of the value the file gave.
+/// opened, brought the value within its rule (a bound another column of the row, or a
+/// layer's box, gives); or the Poisson's ratio a structure's layer of the material held in
+/// the file, where the project made the layer take its row's (column "Poisson"): the module
+/// sections of that file may hold copies of the value the file gave.
 struct FiledMaterialValue {
   QString material;  ///< the material's key
   QString column;    ///< the column of the row
-  double filed = 0;  ///< the value the file's row gave
+  double filed = 0;  ///< the value the file gave
 };
 
 /// A layer of the project's structure as the editor gives it to a module panel: its table

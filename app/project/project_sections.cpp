@@ -45,9 +45,9 @@ QString LayerOfFile(int position, std::size_t count, const QString& element, QSt
 /// A single as the user reads it in a message: two singles that differ never read alike.
 QString SingleText(float value) { return UserSingle(value); }
 
-/// A limit of a material's row as the thickness spinner holds it (a single); nothing when
-/// the row has none.
-std::optional<float> Limit(const core::RowSet& material, const char* column) {
+/// A column of a material's row as a layer holds it (a single): a thickness limit as the
+/// spinner holds it, the Poisson's ratio; nothing when the row has none.
+std::optional<float> RowSingle(const core::RowSet& material, const char* column) {
   if (!material.FieldExists(QLatin1String(column))) return std::nullopt;
   const QVariant v = material.Value(0, QLatin1String(column));
   if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -193,16 +193,41 @@ void ProjectSections::BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>
                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE Cle = ?").arg(table, core::QuoteName(b.column)),
                     {b.kept, key});
       filed_.push_back(FiledMaterialValue{key, b.column, b.value});
-      materialNotes_ << QStringLiteral("Le matériau « %1 » (%2) donne « %3 » = %4, %5 « %6 » = %7 ; la valeur est "
-                                       "ramenée à %7.")
+      const QString side =
+          b.maximum ? QStringLiteral("au-dessus de son maximum") : QStringLiteral("au-dessous de son minimum");
+      const QString bound = b.bound.isEmpty()
+                                ? QStringLiteral("%1, %2 (%3)").arg(side, UserNumber(b.kept), b.named)
+                                : QStringLiteral("%1 « %2 » = %3").arg(side, b.bound, UserNumber(b.kept));
+      materialNotes_ << QStringLiteral("Le matériau « %1 » (%2) donne « %3 » = %4, %5 ; la valeur est ramenée à %6.")
                             .arg(row.Value(0, QStringLiteral("Materiau")).toString(), key, b.column,
-                                 UserNumber(b.value),
-                                 b.maximum ? QStringLiteral("au-dessus de son maximum")
-                                           : QStringLiteral("au-dessous de son minimum"),
-                                 b.bound, UserNumber(b.kept));
+                                 UserNumber(b.value), bound, UserNumber(b.kept));
     }
     if (!moved.empty()) table_.ForgetMaterialRow(ref.Material);
   }
+}
+
+void ProjectSections::FollowEditedPoisson(ProjectLayer& layer, const core::RowSet& row, const QString& layerName) {
+  // The parameter editor takes a Poisson's ratio typed into a material's row to the
+  // structure's layers of the material with the design's; an earlier editor took it to the
+  // design's only, and the structure's layer kept the ratio it was made with, which the
+  // design's section of the file then contradicts. The row and the design hold what the
+  // user typed (the row's log names the column): the layer takes it, with a word. A ratio
+  // that differs otherwise is the file's own, and stays.
+  const std::optional<float> ratio = RowSingle(row, "Poisson");
+  if (!ratio || *ratio == layer.Poisson() || !row.FieldExists(QStringLiteral("Editions")) ||
+      !shell::EditionLogged(row.Value(0, QStringLiteral("Editions")).toString(), QStringLiteral("Poisson")))
+    return;
+  const float kept = layer.Poisson();
+  try {
+    layer.setPoisson(*ratio);
+  } catch (const std::exception&) {
+    return;  // a ratio no layer holds: the row's own rules refuse it
+  }
+  filed_.push_back(FiledMaterialValue{layer.Material(), QStringLiteral("Poisson"), static_cast<double>(kept)});
+  materialNotes_ << QStringLiteral("Le matériau « %1 » (%2) donne « Poisson » = %3, changé dans l'éditeur des "
+                                   "paramètres ; %4, qui gardait %5, prend %3.")
+                        .arg(row.Value(0, QStringLiteral("Materiau")).toString(), layer.Material(),
+                             SingleText(*ratio), layerName, SingleText(kept));
 }
 
 core::RowSet ProjectSections::XMLLoadMateriauxData(const QDomDocument& Doc, std::vector<clsLayerLoadRef>& layers) {
@@ -349,8 +374,8 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
     if (row.IsEmpty())
       Fail(QStringLiteral("Le matériau « %1 » %2 est absent de la base de données.")
                .arg(layer.Material(), ofLayerName));
-    const std::optional<float> hmin = Limit(row, "HMin");
-    const std::optional<float> hmax = Limit(row, "HMax");
+    const std::optional<float> hmin = RowSingle(row, "HMin");
+    const std::optional<float> hmax = RowSingle(row, "HMax");
     // A layer's limits are its material's: the table gives a new layer its material's, and
     // a limit moved in the parameter editor moves the layer's with it. A thickness search
     // between other limits would set a thickness the spinner does not allow.
@@ -370,5 +395,6 @@ void ProjectSections::XMLLoadProjet(const QDomDocument& Doc, const std::vector<c
                           "HMax de « %5 ».")
                .arg(ofLayerName, SingleText(layer.H()), hmin ? SingleText(*hmin) : QStringLiteral("–"),
                     hmax ? SingleText(*hmax) : QStringLiteral("–"), layer.Material()));
+    FollowEditedPoisson(layer, row, layerName);
   }
 }

@@ -17,6 +17,7 @@
 
 class LayerTable;
 class Project;
+class ProjectLayer;
 class ProjectIdentification;
 
 class ProjectSections {
@@ -38,13 +39,16 @@ class ProjectSections {
   /// Reads the layer list of "Materiaux" and merges its recordset into Materiaux<n>.
   /// Raise a French error when the section cannot be used.
   void XMLLoadMateriaux(const QDomDocument& Doc, const QString& Version, std::vector<clsLayerLoadRef>& layers);
-  /// What the last XMLLoadMateriaux brought within the rules of the materials' rows (a
-  /// value an earlier parameter editor left beyond a bound another column gives it), one
-  /// French line each, naming the material, the column, the value and the bound; empty
-  /// when the rows kept them.
+  /// What the last XMLLoadMateriaux and XMLLoadProjet brought within the rules of the
+  /// materials' rows (a value an earlier parameter editor left beyond a bound another
+  /// column, or a layer's box, gives it), or made follow a material's row (a layer's
+  /// Poisson's ratio that an earlier editor left as it was when the row's was edited), one
+  /// French line each, naming the material, the column or the layer, and the values; empty
+  /// when the file needed none.
   const QStringList& MaterialNotes() const { return materialNotes_; }
-  /// The values of the file's material rows that the reading changed so, as the file
-  /// gave them: the modules' copies of them in the file are those.
+  /// The values of the file's material rows, and the structure's layers' Poisson's ratios,
+  /// that the reading changed so, as the file gave them: the modules' copies of them in
+  /// the file may be those.
   const std::vector<FiledMaterialValue>& FiledMaterialValues() const { return filed_; }
   /// Reads "Projet" into the layers of the structure (`layers` as read from "Materiaux")
   /// and the four identification texts.
@@ -56,8 +60,12 @@ class ProjectSections {
   core::RowSet XMLLoadMateriauxData(const QDomDocument& Doc, std::vector<clsLayerLoadRef>& layers);
 
   /// Brings the values of the structure's material rows that an earlier editor left beyond
-  /// a bound of another column to that bound, in the working table, with a note each.
+  /// a bound of another column, or of a layer's box, to that bound, in the working table,
+  /// with a note each.
   void BringMaterialRowsWithin(const std::vector<clsLayerLoadRef>& layers);
+  /// The Poisson's ratio of a structure's layer read from the file takes its material's
+  /// `row`'s, with a note, when an earlier editor left it behind an edit of the row.
+  void FollowEditedPoisson(ProjectLayer& layer, const core::RowSet& row, const QString& layerName);
 
   LayerTable& table_;
   const ProjectIdentification& identification_;

@@ -230,6 +230,9 @@ struct Source {
   const char* column = nullptr;
   const char* unit = "";
   bool keptAsDouble = false;
+  /// The material's column the structure's copy follows (the layer takes the row's value
+  /// as it is edited).
+  const char* follows = nullptr;
 };
 const Source kSources[] = {
     {.attribute = "amax", .column = "aMax"},
@@ -250,7 +253,7 @@ const Source kSources[] = {
     {.attribute = "MrMax", .column = "MRMax", .keptAsDouble = true},
     {.attribute = "MrMin", .column = "MRMin"},
     {.attribute = "MVsec", .structure = "la masse volumique sèche"},
-    {.attribute = "Poisson", .structure = "le coefficient de Poisson"},
+    {.attribute = "Poisson", .structure = "le coefficient de Poisson", .follows = "Poisson"},
     {.attribute = "PrEffect", .column = "PrEffective"},
     {.attribute = "Rcp", .column = ""},
 };
@@ -275,13 +278,21 @@ double GivenValue(const AASHTOLayer& layer, const char* attribute) {
 // left outside them is brought to the nearest, with a word. A factor no box could hold (0
 // or less) is left for the design to refuse as the section is applied.
 void RequireGiven(std::vector<double>& values, const QDomElement& ch, const AASHTOLayer& given, int position,
-                  const FactorLimits& fmr, QStringList& notes) {
+                  const FactorLimits& fmr, const std::vector<FiledMaterialValue>& filed, QStringList& notes) {
   const QString material = QString::fromStdString(given.Material());
   for (const Source& s : kSources) {
     const double own = GivenValue(given, s.attribute);
     double& read = ValueOf(values, s.attribute);
     const bool same = s.keptAsDouble ? read == own : static_cast<float>(read) == static_cast<float>(own);
-    if (!same) {
+    // The copy of a structure's value that the project, as it opened, made follow its
+    // material's row: the file's structure gave it so, and the layer takes the row's now.
+    const bool followed =
+        s.follows != nullptr && std::any_of(filed.begin(), filed.end(), [&](const FiledMaterialValue& f) {
+          return f.column.compare(QLatin1String(s.follows), Qt::CaseInsensitive) == 0 &&
+                 f.material.compare(material, Qt::CaseInsensitive) == 0 &&
+                 static_cast<float>(f.filed) == static_cast<float>(read);
+        });
+    if (!same && !followed) {
       const XmlKept kept = s.keptAsDouble ? XmlKept::Double : XmlKept::Single;
       if (s.structure)
         XmlRefuseStructureCopy(position, ch, QString::fromUtf8(s.structure), QLatin1String(s.attribute),
@@ -381,16 +392,19 @@ QString Agreeing(const CodedLayer& layer) { return layer.row == RowKeyMap::kRows
 // it in or left it out) and the section's layers do not follow the structure's under the
 // codes of then (`then`, whose materials the section names in `saved`): the codes, and the
 // first layer that does not follow.
+QString CodeCause(const CodedLayer& l, const QStringList& saved) {
+  return QStringLiteral("le code AASHTO1993 du matériau « %1 » (%2) vaut %3 et ne correspond pas aux couches de la "
+                        "section %4 du fichier, qui %5")
+      .arg(l.name, l.material)
+      .arg(l.code)
+      .arg(SectionName(),
+           Among(saved, l.material) ? QStringLiteral("en a une couche") : QStringLiteral("n'en a aucune"));
+}
+
 [[noreturn]] void RefuseCodes(const std::vector<const CodedLayer*>& moved, const QStringList& saved,
                               const std::vector<const CodedLayer*>& then, const std::vector<QDomElement>& elements) {
   QStringList causes;
-  for (const CodedLayer* l : moved)
-    causes << QStringLiteral("le code AASHTO1993 du matériau « %1 » (%2) vaut %3 et ne correspond pas aux couches de "
-                             "la section %4 du fichier, qui %5")
-                  .arg(l->name, l->material)
-                  .arg(l->code)
-                  .arg(SectionName(), Among(saved, l->material) ? QStringLiteral("en a une couche")
-                                                                 : QStringLiteral("n'en a aucune"));
+  for (const CodedLayer* l : moved) causes << CodeCause(*l, saved);
   std::size_t j = 0;
   while (j < elements.size() && j < then.size() && SameMaterial(saved[static_cast<qsizetype>(j)], then[j]->material))
     ++j;
@@ -454,10 +468,30 @@ std::optional<LayerMatch> MatchThroughCodes(const std::vector<QDomElement>& elem
   // structure's, or damaged.
   if (!follow(now, taken)) return std::nullopt;
   for (const CodedLayer* l : moved)
-    if (!l->codeEdited || (l->code == 0) != Among(saved, l->material)) return std::nullopt;
+    if ((l->code == 0) != Among(saved, l->material)) return std::nullopt;
+  const bool edited = std::all_of(moved.begin(), moved.end(), [](const CodedLayer* l) { return l->codeEdited; });
   if (!follow(then, saved)) {
-    if (moved.empty()) return std::nullopt;
+    if (moved.empty() || !edited) return std::nullopt;
     RefuseCodes(moved, saved, then, elements);
+  }
+  // The section is the structure's under codes of then, which the editor did not change.
+  // A layer the section lacks makes a damaged section, refused as one. A layer the section
+  // holds and the design leaves out is the code's doing (0), which the refusal names: the
+  // design's layers are not the structure's one for one, and naming them would mislead.
+  if (!edited) {
+    QStringList causes;
+    for (const CodedLayer* l : moved) {
+      if (l->codeEdited) continue;
+      if (l->code != 0) return std::nullopt;
+      causes << CodeCause(*l, saved);
+    }
+    const bool one = causes.size() == 1;
+    XmlSectionFail(Capitalized(causes.join(QStringLiteral(" ; "))) +
+                   (one ? QStringLiteral(" ; ce code n'a pas été changé dans l'éditeur des paramètres (la colonne "
+                                         "Editions du matériau ne le nomme pas)")
+                        : QStringLiteral(" ; ces codes n'ont pas été changés dans l'éditeur des paramètres (la colonne "
+                                         "Editions de leurs matériaux ne les nomme pas)")) +
+                   QStringLiteral(" : les couches du fichier sont celles d'une autre structure."));
   }
   LayerMatch match;
   std::size_t f = 0;
@@ -548,7 +582,7 @@ LayerMatch MatchLayers(const XmlSectionReader& section, const std::vector<QDomEl
 
 Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> givenPSIi,
             std::optional<float> givenPSIf, const std::vector<FactorLimits>& fmr,
-            const std::function<std::vector<CodedLayer>()>& structure) {
+            const std::function<std::vector<CodedLayer>()>& structure, const std::vector<FiledMaterialValue>& filed) {
   const QDomElement root = doc.firstChildElement(SectionName());
   if (root.isNull()) XmlSectionFail(QStringLiteral("La section %1 est absente.").arg(SectionName()));
   const XmlSectionReader section(root, SectionName(), Wording);
@@ -590,7 +624,7 @@ Record Read(const QDomDocument& doc, const AASHTO& design, std::optional<float> 
     r.elements.push_back(ch);
     const FactorLimits limits =
         k < fmr.size() ? fmr[k] : FactorLimits{Rule("FMR").min, Rule("FMR").max};
-    RequireGiven(r.layers.back(), ch, given, i, limits, r.notes);
+    RequireGiven(r.layers.back(), ch, given, i, limits, filed, r.notes);
   }
   return r;
 }
@@ -709,10 +743,11 @@ QDomDocument SaveSection(const AASHTO& design, std::optional<float> PSIi, std::o
 
 bool LoadSection(const QDomDocument& doc, AASHTO& design, std::optional<float>& PSIi, std::optional<float>& PSIf,
                  QString* failure, const std::vector<FactorLimits>& fmr, QStringList* notes,
-                 const std::function<std::vector<CodedLayer>()>& structure) {
+                 const std::function<std::vector<CodedLayer>()>& structure,
+                 const std::vector<FiledMaterialValue>& filed) {
   return XmlSectionLoad(
       [&] {
-        const Record read = Read(doc, design, PSIi, PSIf, fmr, structure);
+        const Record read = Read(doc, design, PSIi, PSIf, fmr, structure, filed);
         const Record before = Take(design);
         try {
           Apply(read, design);

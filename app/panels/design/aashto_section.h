@@ -31,6 +31,7 @@
 
 #include "flexura/aashto.h"
 #include "flexura/aashto_layer.h"
+#include "project/module_panels.h"
 
 namespace aashto {
 
@@ -99,11 +100,17 @@ struct CodedLayer {
 /// layer whose code (MateriauCode) is another than its material's now. A material is taken
 /// to have come in or gone out so only when the user changed its code in the parameter
 /// editor (its row's log names it): a section that otherwise lacks or holds a layer is one
-/// of another structure, or damaged, and refused as such. When the layers that moved so
-/// leave the others in another order, the refusal names the codes.
+/// of another structure, or damaged, and refused as such; where it holds the layer of a
+/// material whose code 0, which the editor did not change, leaves it out of the design, the
+/// refusal names that code. When the layers that moved so leave the others in another
+/// order, the refusal names the codes.
+/// `filed`: the values the project changed as it opened its file (FiledMaterialValue): a
+/// layer's copy of a structure's Poisson's ratio that the file's structure gave, which the
+/// project made follow the material's row, is the row's now.
 bool LoadSection(const QDomDocument& doc, Flexura::AASHTO& design, std::optional<float>& PSIi,
                  std::optional<float>& PSIf, QString* failure, const std::vector<FactorLimits>& fmr = {},
                  QStringList* notes = nullptr,
-                 const std::function<std::vector<CodedLayer>()>& structure = {});
+                 const std::function<std::vector<CodedLayer>()>& structure = {},
+                 const std::vector<FiledMaterialValue>& filed = {});
 
 }  // namespace aashto

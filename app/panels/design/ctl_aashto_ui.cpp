@@ -391,7 +391,8 @@ bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
     };
   QString failure;
   QStringList notes;
-  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure, factors, &notes, structure)) {
+  if (!aashto::LoadSection(Doc, *aashto_, psii_, psif_, &failure, factors, &notes, structure,
+                           FiledMaterialValues())) {
     ShowMessage(Text("La section AASHTO du projet n'a pu être lue.\n\n") + failure, MsgButtons::Ok, MsgIcon::Warning,
                 kTitle);
     return false;

@@ -200,10 +200,8 @@ const std::vector<RuleCase> kRuleCases = {
     {"FMRInitial", "1,2", false, {{"FMRMax", "abc"}}},
     {"FMRMax", "1", true},
     {"FMRMax", "0,99", false},
-    // Every rule of the row holds together: a limit is not moved past the initial value.
-    {"FMRMax", "1,1", false, {{"FMRInitial", 1.2}}},
+    // A limit up to the initial value (beyond, the project's layers judge the row).
     {"FMRMax", "1,2", true, {{"FMRInitial", 1.2}}},
-    {"FMRMin", "0,9", false, {{"FMRInitial", 0.8}}},
     {"FMRMin", "0,8", true, {{"FMRInitial", 0.8}}},
     {"K0", "0", true},
     {"K0", "-0,1", false},
@@ -278,9 +276,8 @@ const std::vector<RuleCase> kRuleCases = {
     {"UnitesCout", "$/m", false},
     {"UnitesCout", "", false},
     {"MVsecInitial", "0,005", true},
-    // Up to the solids' minimum, which may not lie below it.
+    // Up to the solids' initial density (the project's layers hold it to their minimum).
     {"MVsecInitial", "2,6", true},
-    {"MVsecInitial", "2,65", false},
     {"MVsecInitial", "2,7", true, {{"MVsolidesMin", 2.7}}},
     {"MVsecInitial", "0,004", false},
     {"MVsecInitial", "2,71", false},
@@ -484,17 +481,20 @@ TEST_F(EditDataTest, ARefusedValueSaysWhyAtTheCell) {
       {"MRMin", "0", "Valeur refusée : le minimum est 0,0001", {{"MRMax", kEmpty}}},
       {"HMin", "10", "Valeur refusée : la colonne HInitial de cette ligne ne contient pas de nombre",
        {{"HInitial", kEmpty}}},
-    // A value that another cell's rule would refuse names that cell and its value.
-    {"FMRMax", "1,1", "Valeur refusée : la colonne FMRInitial de cette ligne (1,2) ne serait plus admise : le maximum "
-                      "est 1,1 (FMRMax)",
-     {{"FMRInitial", 1.2}}},
-    {"Modele", "30", "Valeur refusée : la colonne K2 de cette ligne (vide) ne serait plus admise : valeur requise",
-     {{"Modele", 20}, {"K2", kEmpty}}},
     {"OptKu", "", "Valeur requise : la simulation du gel calcule la conductivité d'après ce modèle"},
     // A bound another cell gives, or the value the design takes for it when it is empty,
     // is named by what gives it.
     {"OptKu", "0", "Valeur refusée : le minimum est 1 (Ku est vide : le modèle 0 prend sa valeur)", {{"Ku", kEmpty}}},
     {"Ku", "", "Valeur requise : OptKu vaut 0, le modèle qui prend la conductivité inscrite ici", {{"OptKu", 0}}},
+    // A coefficient of a conductivity model is named with the model that needs it.
+    {"KappaKu", "", "Valeur requise : OptKu vaut 3, le modèle qui calcule kr avec KappaKu", {{"OptKu", 3}}},
+    {"KappaKf", "", "Valeur requise : OptKf vaut 4, le modèle qui calcule kr avec KappaKf", {{"OptKf", 4}}},
+    {"Chi", "", "Valeur requise : OptKf vaut 4, le modèle qui calcule ksec avec Chi et Eta", {{"OptKf", 4}}},
+    {"Eta", "", "Valeur requise : OptKu et OptKf valent 4, le modèle qui calcule ksec avec Chi et Eta",
+     {{"OptKu", 4}, {"OptKf", 4}}},
+    // What would refuse a bound of 0.
+    {"MRMin", "0", "Valeur refusée : la valeur doit dépasser 0 (une couche du calcul AASHTO ne prend pas un module "
+                   "minimal nul)"},
     {"MRMax", "0,5", "Valeur refusée : le minimum est 1 (valeur que le calcul prend pour MRmin vide)",
      {{"MRMin", kEmpty}}},
     {"aMin", "3,4028234E+38", "Valeur refusée : le maximum est 3,402822E+38 (valeur que le calcul prend pour aMax vide)",

@@ -329,7 +329,7 @@ const Door kDoors[] = {
        w.ChooseMaterial(4, QStringLiteral("MR-5"));
        return QString();
      },
-     {"MR-5", "MVsecInitial", "12", "de 0,001 à 10 t/m³"},
+     {"MR-5", "MVsecInitial", "12", "le maximum est 10 (case de la masse volumique sèche d'une couche)"},
      [](WorkedProject& w) {
        EXPECT_EQ(Widgets(w.Editor()).cboMaterial[4]->currentText(), w.MaterialName(QStringLiteral("MG-112")));
      }},

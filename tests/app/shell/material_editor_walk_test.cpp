@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -51,7 +52,9 @@
 #include "editors/frm_edit_data.h"
 #include "editors/material_rules.h"
 #include "editors/materials_grid.h"
+#include "flexura/aashto_layer.h"
 #include "flexura/mod_mee.h"
+#include "panels/design/ctl_aashto_ui.h"
 #include "project/ctl_project.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
@@ -438,7 +441,7 @@ Decision Decide(const Row& row, const Edit& edit, const shell::MaterialRowJudge&
     stored = kind == 'i' ? QVariant(static_cast<qlonglong>(std::nearbyint(x))) : QVariant(x);
   }
   if (const std::optional<QString> why =
-          shell::MaterialEditRefusal(edit.column, edit.text, stored, row.Cells(), row.columns, judge))
+          shell::MaterialEditRefusal(edit.column, edit.text, stored, row.Cells(), judge))
     return {std::nullopt, *why};
   Row after = row;
   after.values[static_cast<std::size_t>(i)] = stored;
@@ -1152,7 +1155,198 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"the generalised model after Chi emptied", "MG-20", {{"OptKu", "1"}, {"OptKf", "1"}, {"Chi", ""},
                    {"OptKu", "4"}}, nullptr},
         // The method's code made again keeps the factor a layer holds (the file gives it back).
-        EditorCase{"AASHTO1993 changed", "MG-20", {{"AASHTO1993", "2"}}, nullptr}),
+        EditorCase{"AASHTO1993 changed", "MG-20", {{"AASHTO1993", "2"}}, nullptr},
+        // A limit moved past the initial value, or a density past the solids' minimum, would
+        // break the rule of the other column, which the reason names with its value.
+        EditorCase{"FMRMax below FMRInitial", "MG-20", {{"FMRInitial", "1,2"}, {"FMRMax", "1,1"}},
+                   "la colonne FMRInitial de cette ligne (1,2) ne serait plus admise : le maximum est 1,1 (FMRMax)"},
+        EditorCase{"FMRMin above FMRInitial", "MG-20", {{"FMRInitial", "0,8"}, {"FMRMin", "0,9"}},
+                   "la colonne FMRInitial de cette ligne (0,8) ne serait plus admise : le minimum est 0,9 (FMRMin)"},
+        EditorCase{"MVsecInitial above MVsolidesMin", "MG-20", {{"MVsecInitial", "2,65"}},
+                   "la colonne MVsolidesMin de cette ligne (2,6) ne serait plus admise : le minimum est 2,65 "
+                   "(MVsecInitial)"},
+        // MRmin emptied is the design's 1 MPa, above the MRmax typed.
+        EditorCase{"MRmin emptied above MRmax", "MG-20", {{"MRmin", "0,5"}, {"MRmax", "0,8"}, {"MRmin", ""}},
+                   "la colonne MRMax de cette ligne (0,8) ne serait plus admise : le minimum est 1 (valeur que le "
+                   "calcul prend pour MRmin vide)"},
+        // No layer of the design takes a lower modulus bound of 0.
+        EditorCase{"MRmin of 0 under MRmax", "MG-20", {{"MRmin", "0"}},
+                   "la valeur doit dépasser 0 (une couche du calcul AASHTO ne prend pas un module minimal nul)"},
+        // A coefficient the conductivity models of the row need.
+        EditorCase{"Chi emptied under the generalised model", "MG-112", {{"Chi", ""}},
+                   "Valeur requise : OptKu et OptKf valent 4, le modèle qui calcule ksec avec Chi et Eta"}),
     [](const ::testing::TestParamInfo<EditorCase>& info) { return test_support::CaseName(info.param.name); });
+
+// ---- Files the previous editor wrote past what this one does --------------------------------
+
+/// The layer element `tag` ("CH3") of `section` of a project file: the structure's ("Projet")
+/// or a module's section's ("AASHTO1993").
+QDomElement LayerElement(QDomDocument& doc, const char* section, const char* tag) {
+  return doc.documentElement()
+      .firstChildElement(QLatin1String(section))
+      .firstChildElement(QStringLiteral("Couches"))
+      .firstChildElement(QLatin1String(tag));
+}
+
+/// MG-20's row of a project file.
+QDomElement Mg20Row(QDomDocument& doc) {
+  const QDomNodeList rows = doc.elementsByTagName(QStringLiteral("z:row"));
+  for (int i = 0; i < rows.size(); ++i)
+    if (rows.at(i).toElement().attribute(QStringLiteral("Cle")) == QLatin1String("MG-20")) return rows.at(i).toElement();
+  return {};
+}
+
+/// A project file the previous build's editor wrote: the edits that both editors take typed
+/// into this one on MG-20 (row 3 of the filled worked project) and saved, then the file as
+/// the previous editor left it where this one does otherwise.
+struct EarlierEdit {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> typed;
+  std::function<void(QDomDocument&)> left;
+  /// Words of the one message of the opening.
+  std::vector<const char*> said;
+  /// What the opened project holds.
+  std::function<void(const frmProject&)> holds;
+  /// What the file the opened project saved holds.
+  std::function<void(QDomDocument&)> saved;
+};
+
+void PrintTo(const EarlierEdit& c, std::ostream* os) { *os << c.name; }
+
+class EarlierEditorEdits : public ::testing::TestWithParam<EarlierEdit> {};
+
+// It opens with one word, modified; saved, it opens again without a word and saves the
+// same bytes.
+TEST_P(EarlierEditorEdits, OpenWithOneWord) {
+  const EarlierEdit& c = GetParam();
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  const QString file = worked.Folder() + QStringLiteral("/Ancien.rou");
+  test_support::WriteBytes(file, WorkedProjectFile());
+  ASSERT_TRUE(worked.OpenFile(file));
+  std::vector<Edit> edits;
+  for (const auto& [column, text] : c.typed) edits.push_back({QLatin1String(column), QString::fromUtf8(text), ""});
+  const auto [grid, gridRow] = EditorOn(*worked.Window(), QStringLiteral("MG-20"), edits);
+  ASSERT_GE(gridRow, 0);
+  for (const Edit& e : edits)
+    ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, grid->Model()->ColumnOf(e.column), e.text))
+        << e.column.toStdString();
+  ASSERT_TRUE(worked.Window()->FileSave());
+  ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
+  ASSERT_TRUE(worked.CloseWindow());
+  QDomDocument doc;
+  ASSERT_TRUE(doc.setContent(Bytes(file)));
+  c.left(doc);
+  test_support::WriteBytes(file, doc.toByteArray());
+
+  int windowNumber = 50;
+  std::unique_ptr<frmProject> w = Open(file, windowNumber);
+  ASSERT_TRUE(w) << messages.All().toStdString();
+  ASSERT_EQ(messages.Texts().size(), 1) << messages.All().toStdString();
+  for (const char* word : c.said)
+    EXPECT_TRUE(messages.Texts().front().contains(QString::fromUtf8(word))) << word << "\n" << messages.All().toStdString();
+  EXPECT_TRUE(w->ctlProject1->IsDirty()) << "the project differs from its file";
+  c.holds(*w);
+  ExpectSavedOpensAgainAsItIs(std::move(w), file, messages, windowNumber);
+  QDomDocument saved;
+  ASSERT_TRUE(saved.setContent(Bytes(file)));
+  c.saved(saved);
+}
+
+/// The Poisson's ratio the design's layer of MG-20 and the structure's hold: the row's.
+void HoldsTheRowsPoisson(const frmProject& w) {
+  EXPECT_EQ(test_support::Aashto(w)->Poisson(3), std::optional<float>(0.3f));
+}
+void SavesTheRowsPoisson(QDomDocument& doc) {
+  EXPECT_EQ(LayerElement(doc, "Projet", "CH3").attribute(QStringLiteral("Poisson")).toStdString(), "0.3");
+  EXPECT_EQ(LayerElement(doc, "AASHTO1993", "CH3").attribute(QStringLiteral("Poisson")).toStdString(), "0.3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EarlierEditorEdits,
+    ::testing::Values(
+        // The ratio reached the design's layer and the row; the structure's layer kept 0,35.
+        EarlierEdit{"Poisson left on the structure",
+                    {{"Poisson", "0,3"}},
+                    [](QDomDocument& doc) {
+                      LayerElement(doc, "Projet", "CH3").setAttribute(QStringLiteral("Poisson"), QStringLiteral("0.35"));
+                    },
+                    {"Dans les matériaux du projet", "Le matériau « Granulat concassé MG-20 » (MG-20) donne "
+                     "« Poisson » = 0,3", "la couche 3 (Couches/CH3), qui gardait 0,35, prend 0,3"},
+                    HoldsTheRowsPoisson,
+                    SavesTheRowsPoisson},
+        // Typed while the design was off, which then took the structure's 0,35 as it was
+        // switched on.
+        EarlierEdit{"Poisson left on the structure and the design",
+                    {{"Poisson", "0,3"}},
+                    [](QDomDocument& doc) {
+                      LayerElement(doc, "Projet", "CH3").setAttribute(QStringLiteral("Poisson"), QStringLiteral("0.35"));
+                      LayerElement(doc, "AASHTO1993", "CH3")
+                          .setAttribute(QStringLiteral("Poisson"), QStringLiteral("0.35"));
+                    },
+                    {"« Poisson » = 0,3", "qui gardait 0,35, prend 0,3"},
+                    HoldsTheRowsPoisson,
+                    SavesTheRowsPoisson},
+        // A dry density of 11 t/m³ under solids of 12, beyond the box a layer shows it in.
+        EarlierEdit{"MVsecInitial beyond the layer's box",
+                    {{"MVsolidesMax", "25"}, {"MVsolidesInitial", "12"}, {"MVsolidesMin", "11"}},
+                    [](QDomDocument& doc) {
+                      QDomElement row = Mg20Row(doc);
+                      row.setAttribute(QStringLiteral("MVsecInitial"), QStringLiteral("11"));
+                      row.setAttribute(QStringLiteral("Editions"),
+                                       row.attribute(QStringLiteral("Editions")) + QStringLiteral(", MVsecInitial"));
+                    },
+                    {"Dans les matériaux du projet", "(MG-20) donne « MVsecInitial » = 11, au-dessus de son "
+                     "maximum, 10 (case de la masse volumique sèche d'une couche) ; la valeur est ramenée à 10."},
+                    [](const frmProject& w) {
+                      const core::RowSet row = core::SelectRows(
+                          w.Connection(), core::WorkingTableName(QStringLiteral("Materiaux"), w.ProjectId()),
+                          QStringLiteral("Cle"), QStringLiteral("MG-20"));
+                      EXPECT_EQ(row.Value(0, QStringLiteral("MVsecInitial")).toDouble(), 10.0);
+                    },
+                    [](QDomDocument& doc) {
+                      EXPECT_EQ(Mg20Row(doc).attribute(QStringLiteral("MVsecInitial")).toDouble(), 10.0);
+                    }}),
+    [](const ::testing::TestParamInfo<EarlierEdit>& info) { return test_support::CaseName(info.param.name); });
+
+// ---- A method's code changed under a factor the user typed ------------------------------------
+
+// The modulus factor typed into a layer's box is the user's: the layer made again for the
+// code AASHTO1993 changed in the parameter editor keeps it, and so does the project saved
+// and opened again.
+TEST(EditedCode, KeepsTheFactorTypedForTheLayer) {
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  worked.FillAndSave();
+  ctlAASHTOui* panel = test_support::Aashto(*worked.Window());
+  ASSERT_NE(panel, nullptr);
+  // MG-20, on row 3 (key 3), starts at its own FMRInitial of 1.
+  ASSERT_EQ(panel->Design()->Layer(3).FMR(), 1.0f);
+  WorkedProject::Type(panel->udnFMR[3], QStringLiteral("1,3"));
+  ASSERT_EQ(panel->Design()->Layer(3).FMR(), 1.3f);
+
+  const std::vector<Edit> code{{QStringLiteral("AASHTO1993"), QStringLiteral("2"), ""}};
+  const auto [grid, gridRow] = EditorOn(*worked.Window(), QStringLiteral("MG-20"), code);
+  ASSERT_GE(gridRow, 0);
+  ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, grid->Model()->ColumnOf(code[0].column),
+                                     code[0].text));
+  ASSERT_EQ(panel->Design()->Layer(3).MaterialCode(), 2);
+  EXPECT_EQ(panel->Design()->Layer(3).FMR(), 1.3f);
+  ASSERT_TRUE(worked.Window()->FileSave());
+  ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
+  const QString file = worked.Window()->FileName();
+  ASSERT_TRUE(worked.CloseWindow());
+
+  int windowNumber = 60;
+  std::unique_ptr<frmProject> w = Open(file, windowNumber);
+  ASSERT_TRUE(w) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  const Flexura::AASHTOLayer& layer = test_support::Aashto(*w)->Design()->Layer(3);
+  EXPECT_EQ(layer.MaterialCode(), 2);
+  EXPECT_EQ(layer.FMR(), 1.3f);
+  EXPECT_EQ(test_support::Aashto(*w)->udnFMR[3]->Value().toFloat(), 1.3f);
+}
 
 }  // namespace

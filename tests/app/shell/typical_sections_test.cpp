@@ -112,7 +112,13 @@ class TypicalSections : public ::testing::Test {
     setSettingsFilePath(QString());
   }
 
+  /// A shortcut of the main window, pressed once the window is the active one again: a
+  /// window closed in front of it (the unit-cost grid, a notice) gives it the activation
+  /// back through the window manager, in its own time, and a shortcut reaches only the
+  /// active window.
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data(), test_support::kConditionWaitMs))
+        << "the main window is not active again";
     QTest::keyClick(main_->windowHandle(), key, modifiers);
   }
 

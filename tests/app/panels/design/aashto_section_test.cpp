@@ -719,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "la couche 3 (CH4) du fichier est du matériau « MG-112 », là où la structure a une couche du "
                      "matériau « MG-20 »"}},
         // A code the editor did not change (its log does not name it) took nothing in or
-        // out: the section is another structure's.
+        // out: the section is another structure's, which the code tells.
         EarlierCode{"CodeNotEdited",
                     nullptr,
                     0,
@@ -728,8 +728,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {},
                     {},
-                    {"La couche 3 (CH3) du fichier est du matériau « MG-20 » (attribut « MateriauNom » de l'élément "
-                     "CH3), celle de la structure du matériau « MG-112 »."},
+                    {"La section AASHTO1993 n'a pu être lue",
+                     "Le code AASHTO1993 du matériau « Granulat concassé MG-20 » (MG-20) vaut 0 et ne correspond pas "
+                     "aux couches de la section AASHTO1993 du fichier, qui en a une couche ; ce code n'a pas été "
+                     "changé dans l'éditeur des paramètres (la colonne Editions du matériau ne le nomme pas)"},
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
