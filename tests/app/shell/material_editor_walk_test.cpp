@@ -19,9 +19,9 @@
 // make of a row's cells is typed into the parameter editor of a real project on a
 // material, saved and opened again, without a word, to the same bytes; every material
 // also takes each column's way from the grid to the layers. An edit refused because the
-// design could not compute with it is forced into the row past the editor, the layers of
-// the material made as thick as the row allows: the project then fails to save, to open
-// or to calculate. Then the files earlier editors wrote, which held each cell to its own
+// design could not compute with it is forced into the row past the editor: the design
+// then says, in the refusal's words, what it cannot compute, and the project saves, opens
+// again saying it once more, and saves the same bytes. Then the files earlier editors wrote, which held each cell to its own
 // rule only: they open, the row brought within its rules with a word; a row no editor
 // writes is refused.
 
@@ -414,7 +414,7 @@ Beyond BeyondTheTable(const Row& after, const Edit& edit, const QString& reason)
     if (model == 30.0 && !Flexura::KThetaModulusWithinRange(k("K1"), k("K2"))) return Beyond::Rule;
   }
   if (reason.contains(QStringLiteral("le calcul AASHTO ne pourrait se faire")) ||
-      reason.contains(QStringLiteral("le coût d'une couche de ce matériau")))
+      reason.startsWith(QStringLiteral("Valeur refusée : le coût ")))
     return Beyond::Computation;
   return Beyond::None;
 }
@@ -566,8 +566,10 @@ struct WalkOf {
   int decisions = 0;
 };
 
-/// The walk of `start`, each decision judged by `judge` (the project's layers).
-WalkOf Walk(const Row& start, const shell::MaterialRowJudge& judge) {
+/// The walk of `start`, each decision judged by `judge` (the project's layers): of the
+/// columns (alone and after a partner emptied, numbered in the rule table's order) and the
+/// pairs of partners (numbered after them) that `mine` takes.
+WalkOf Walk(const Row& start, const shell::MaterialRowJudge& judge, const std::function<bool(std::size_t)>& mine) {
   WalkOf w;
   const std::string startSignature = Signature(start);
   const auto path = [](const std::vector<Edit>& edits) {
@@ -601,7 +603,9 @@ WalkOf Walk(const Row& start, const shell::MaterialRowJudge& judge) {
   const auto keep = [&](std::vector<Edit> edits, const Row& row, std::string kind) {
     w.taken.push_back({start.Key(), std::move(edits), row, std::move(kind)});
   };
+  std::size_t unit = 0;
   for (const ColumnRule& rule : Rules()) {
+    if (!mine(unit++)) continue;
     const QString column = QLatin1String(rule.column);
     // Alone.
     for (const Edit& e : Candidates(start, column))
@@ -621,6 +625,7 @@ WalkOf Walk(const Row& start, const shell::MaterialRowJudge& judge) {
   // Each pair of partner columns, in both orders: one of each change of what the rules
   // make of the row's cells.
   for (const auto& [a, b] : PartnerPairs()) {
+    if (!mine(unit++)) continue;
     for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
       for (const Edit& e1 : Candidates(start, first)) {
         const std::optional<Row> r1 = decide(start, {}, e1);
@@ -722,7 +727,10 @@ bool RoundTrip(const Walked& walk, const QByteArray& base, const QString& file, 
     if (gridRow < 0) return false;
     const shell::MaterialsGridModel& model = *grid->Model();
     for (const Edit& e : walk.edits)
-      if (!gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, model.ColumnOf(e.column), e.text)) return false;
+      if (!gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, model.ColumnOf(e.column), e.text)) {
+        ADD_FAILURE() << "the cell " << e.column.toStdString() << " did not open for typing";
+        return false;
+      }
     // The grid takes what the editor's decision takes: the row is the walk's.
     for (const ColumnRule& rule : Rules()) {
       const QString name = QLatin1String(rule.column);
@@ -748,13 +756,26 @@ bool RoundTrip(const Walked& walk, const QByteArray& base, const QString& file, 
   return difference.empty();
 }
 
-/// The project `base` with the edits of `walk` put into the material's row past the
-/// editor's decision for the last one (as the grid writes a value it takes), the layers of
-/// the material made as thick as the row allows: the design cannot compute with the
-/// project, which fails to be updated, saved, opened again without a word, or saved to the
-/// same bytes. A project that goes through was refused an edit for nothing.
-void ExpectForcedBreaks(const Walked& walk, const QByteArray& base, const QString& file,
-                        test_support::RecordedMessages& messages, int& windowNumber) {
+/// What the project says once a value the editor refused for a computation is in its row:
+/// the design, the words of the refusal told as a state ("ne peut", not "ne pourrait");
+/// nothing for a layer's cost, which its box shows as not computed.
+QStringList SaidOfForced(const QString& refusal) {
+  const QString design = QStringLiteral("le calcul AASHTO ne pourrait se faire : ");
+  const qsizetype at = refusal.indexOf(design);
+  if (at < 0) return {};
+  QString said = refusal.mid(at + design.size());
+  said.replace(QStringLiteral(" ne pourrait être calculé avec "), QStringLiteral(" ne peut être calculé avec "));
+  return {QStringLiteral("Le calcul AASHTO ne peut se faire : ") + said + QLatin1Char('.')};
+}
+
+/// The project `base` with the edits of `walk` typed into the parameter editor, the last
+/// one, which the editor refused for a computation (`refusal`), put into the material's
+/// row past the editor's decision (as the grid writes a value it takes): the computation
+/// cannot be done, which the project shows as a state, in the words of the refusal. It
+/// then saves without a word, opens again saying it once more, and saves the same bytes.
+void ExpectForcedShowsItsFault(const Walked& walk, const QString& refusal, const QByteArray& base,
+                               const QString& file, test_support::RecordedMessages& messages, int& windowNumber) {
+  const QStringList said = SaidOfForced(refusal);
   test_support::WriteBytes(file, base);
   messages.Clear();
   QByteArray saved;
@@ -767,33 +788,25 @@ void ExpectForcedBreaks(const Walked& walk, const QByteArray& base, const QStrin
     for (std::size_t i = 0; i + 1 < walk.edits.size(); ++i)
       ASSERT_TRUE(gridtest::TypeIntoCell(grid->dtgrdMaterials, gridRow, model.ColumnOf(walk.edits[i].column),
                                          walk.edits[i].text));
+    ASSERT_TRUE(messages.Empty()) << messages.All().toStdString();
     const Edit& last = walk.edits.back();
     model.setData(model.index(gridRow, model.ColumnOf(last.column)), last.text, Qt::EditRole);
     QApplication::processEvents();
-    if (!messages.Empty()) return;  // the layers could not take it
-    // The layers of the material as thick as the row allows, typed into their boxes.
-    const ProjectWidgets widgets(*w->ctlProject1);
-    const QString thickest = Typed(walk.row.Number(QStringLiteral("HMax")).value_or(0));
-    for (int row = 1; row <= 8; ++row) {
-      const QComboBox* list = widgets.cboMaterial[static_cast<std::size_t>(row)];
-      if (list == nullptr || list->currentText() !=
-                                 core::SelectRows(w->Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"),
-                                                  walk.material)
-                                     .Value(0, QStringLiteral("Materiau"))
-                                     .toString())
-        continue;
-      WorkedProject::Type(widgets.udnH[static_cast<std::size_t>(row)], thickest);
-    }
-    if (!messages.Empty()) return;
-    if (!w->FileSave() || !messages.Empty()) return;
+    EXPECT_EQ(messages.Texts(), said) << "the project does not tell what it cannot compute as the editor did: "
+                                      << refusal.toStdString();
+    messages.Clear();
+    ASSERT_TRUE(w->FileSave()) << messages.All().toStdString();
+    EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
     saved = Bytes(file);
   }
   std::unique_ptr<frmProject> reopened = Open(file, windowNumber);
-  if (!reopened || !messages.Empty()) return;
-  if (!reopened->FileSave() || !messages.Empty()) return;
+  ASSERT_TRUE(reopened) << messages.All().toStdString();
+  EXPECT_EQ(messages.Texts(), said) << "opened again, the project does not say the same";
+  messages.Clear();
+  ASSERT_TRUE(reopened->FileSave());
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
   reopened.reset();
-  EXPECT_NE(FirstDifference(Bytes(file), saved).toStdString(), "")
-      << "refused, yet the project takes it, saves and opens again";
+  EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "") << "opened again, the project is not the one saved";
 }
 
 // ---- Files an earlier editor wrote ------------------------------------------------------------
@@ -911,15 +924,18 @@ TEST(EarlierEditorFiles, ATypicalSectionSavedSoOpens) {
 
 // ---- The walk through files ----------------------------------------------------------------------
 
-/// The shards: the sequences cut into runs, in the materials' order.
+/// The shards: each walks its share of the columns and pairs of partners on every material
+/// (and goes through every column on its share of the materials), so that no shard walks
+/// what another does.
 constexpr int kShards = 6;
-/// The fewest kinds of edits the editor takes (each sent through a file): an editor that
-/// refused more would fall below it. There are 434.
-constexpr std::size_t kTakenKindsAtLeast = 420;
+/// The fewest kinds of edits each shard's editor takes (each sent through a file): an
+/// editor that refused more would fall below it. There are 85, 84, 85, 72, 92 and 60.
+constexpr std::size_t kTakenKindsAtLeast[kShards] = {82, 81, 82, 69, 89, 58};
 
-/// The sequences sent through files: one of each kind the editor takes, picked from the
-/// material with the fewest so far, one per material through every column, and one of
-/// each kind refused because the design could not compute with it, to be forced.
+/// The sequences a shard sends through files: one of each kind the editor takes, picked
+/// from the material with the fewest so far, one through every column for each of the
+/// shard's materials, and one of each kind refused because the design could not compute
+/// with it, to be forced.
 struct Plan {
   std::vector<std::pair<std::size_t, Walked>> sequences;  // material index, sequence
   std::size_t takenKinds = 0;
@@ -927,11 +943,12 @@ struct Plan {
   int decisions = 0;
 };
 
-Plan PlanTheWalk(const std::vector<Row>& delivered, const shell::MaterialRowJudge& judge) {
+Plan PlanTheWalk(const std::vector<Row>& delivered, const shell::MaterialRowJudge& judge, std::size_t shard) {
   Plan plan;
   std::vector<WalkOf> walks;
+  const auto mine = [shard](std::size_t unit) { return unit % kShards == shard; };
   for (const Row& row : delivered) {
-    walks.push_back(Walk(row, judge));
+    walks.push_back(Walk(row, judge, mine));
     plan.decisions += walks.back().decisions;
     plan.faults.insert(plan.faults.end(), walks.back().faults.begin(), walks.back().faults.end());
   }
@@ -957,7 +974,7 @@ Plan PlanTheWalk(const std::vector<Row>& delivered, const shell::MaterialRowJudg
   plan.takenKinds = pickEach([](const WalkOf& w) -> const std::vector<Walked>& { return w.taken; });
   pickEach([](const WalkOf& w) -> const std::vector<Walked>& { return w.refusedForComputation; });
   for (std::size_t m = 0; m < delivered.size(); ++m) {
-    plan.sequences.emplace_back(m, EveryColumn(delivered[m], judge));
+    if (mine(m)) plan.sequences.emplace_back(m, EveryColumn(delivered[m], judge));
     for (Walked& w : taken[m]) plan.sequences.emplace_back(m, std::move(w));
   }
   return plan;
@@ -973,27 +990,22 @@ TEST_P(MaterialEditorWalk, WhatTheEditorTakesSavesAndOpensAgainAsItWas) {
   const std::vector<Row> delivered = DeliveredRows(worked.Connection());
   ASSERT_FALSE(delivered.empty());
 
-  // The walk of every material, every decision held to the table (the first shard tells
-  // what broke it), and the sequences this shard sends through files.
-  const Plan plan = PlanTheWalk(delivered, worked.Editor()->MaterialRowJudgement());
+  // The shard's walk of every material, every decision held to the table, and the
+  // sequences it sends through files.
   const std::size_t shard = static_cast<std::size_t>(GetParam());
-  if (shard == 0) {
-    for (std::size_t i = 0; i < plan.faults.size() && i < 40; ++i) ADD_FAILURE() << plan.faults[i];
-    EXPECT_TRUE(plan.faults.empty()) << plan.faults.size() << " decisions break the table's rules";
-    EXPECT_GE(plan.takenKinds, kTakenKindsAtLeast) << "the editor takes too few kinds of edits";
-    std::cout << plan.decisions << " decisions; " << plan.takenKinds << " kinds of edits taken; "
-              << plan.sequences.size() << " sequences sent through files\n";
-  }
-  const std::size_t from = plan.sequences.size() * shard / kShards;
-  const std::size_t to = plan.sequences.size() * (shard + 1) / kShards;
+  const Plan plan = PlanTheWalk(delivered, worked.Editor()->MaterialRowJudgement(), shard);
+  for (std::size_t i = 0; i < plan.faults.size() && i < 40; ++i) ADD_FAILURE() << plan.faults[i];
+  EXPECT_TRUE(plan.faults.empty()) << plan.faults.size() << " decisions break the table's rules";
+  EXPECT_GE(plan.takenKinds, kTakenKindsAtLeast[shard]) << "the editor takes too few kinds of edits";
+  std::cout << "shard " << shard + 1 << ": " << plan.decisions << " decisions; " << plan.takenKinds
+            << " kinds of edits taken; " << plan.sequences.size() << " sequences sent through files\n";
 
   int windowNumber = 10;
   const QString baseFile = worked.Folder() + QStringLiteral("/Base.rou");
   std::optional<std::size_t> material;
   QByteArray base;
   std::size_t sent = 0, forced = 0;
-  for (std::size_t i = from; i < to; ++i) {
-    const auto& [m, walk] = plan.sequences[i];
+  for (const auto& [m, walk] : plan.sequences) {
     const Row& start = delivered[m];
     const QString key = start.Key();
     SCOPED_TRACE(key.toStdString());
@@ -1039,7 +1051,7 @@ TEST_P(MaterialEditorWalk, WhatTheEditorTakesSavesAndOpensAgainAsItWas) {
     }
     if (refused == sequence.edits.size()) {
       ++sent;
-      RoundTrip(sequence, base, worked.Folder() + QStringLiteral("/Marche.rou"), messages, windowNumber);
+      EXPECT_TRUE(RoundTrip(sequence, base, worked.Folder() + QStringLiteral("/Marche.rou"), messages, windowNumber));
       continue;
     }
     // Refused, the layers computing: by a rule beyond the table the program documents, or
@@ -1049,8 +1061,8 @@ TEST_P(MaterialEditorWalk, WhatTheEditorTakesSavesAndOpensAgainAsItWas) {
     EXPECT_NE(why, Beyond::None) << "refused for a reason the table does not give: " << refusal.toStdString();
     if (why != Beyond::Computation) continue;
     ++forced;
-    ExpectForcedBreaks({key, upTo, row, walk.kind, true}, base, worked.Folder() + QStringLiteral("/Force.rou"), messages,
-                       windowNumber);
+    ExpectForcedShowsItsFault({key, upTo, row, walk.kind, true}, refusal, base,
+                              worked.Folder() + QStringLiteral("/Force.rou"), messages, windowNumber);
   }
   std::cout << "shard " << shard + 1 << ": " << sent << " sequences saved and opened again, " << forced
             << " forced\n";
