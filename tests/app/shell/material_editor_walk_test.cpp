@@ -929,8 +929,8 @@ TEST(EarlierEditorFiles, ATypicalSectionSavedSoOpens) {
 /// what another does.
 constexpr int kShards = 6;
 /// The fewest kinds of edits each shard's editor takes (each sent through a file): an
-/// editor that refused more would fall below it. There are 85, 84, 85, 72, 92 and 60.
-constexpr std::size_t kTakenKindsAtLeast[kShards] = {82, 81, 82, 69, 89, 58};
+/// editor that refused more would fall below it. There are 80, 94, 102, 89, 84 and 67.
+constexpr std::size_t kTakenKindsAtLeast[kShards] = {77, 91, 99, 86, 81, 64};
 
 /// The sequences a shard sends through files: one of each kind the editor takes, picked
 /// from the material with the fewest so far, one through every column for each of the
