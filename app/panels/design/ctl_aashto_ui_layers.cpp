@@ -268,7 +268,19 @@ std::optional<QString> ctlAASHTOui::MaterialTrial(const core::RowSet& rsLayers,
     if (design->Calculate() == Flexura::acrError && design->Fault()) {
       const base::CalcFault& fault = *design->Fault();
       const std::optional<int> row = rows.Row(fault.layer);
-      return aashto::FaultText(*design, fault, row ? OfRowLayer(static_cast<std::int16_t>(*row)) : QString(), true);
+      // Only what this edit would break stops it: a value of the material's layers (the
+      // allowable traffic on a layer reads the modulus of the one below), not a fault the
+      // design already has, nor one of another material it would merely bring to light.
+      const auto edited = [&layers](std::optional<int> r) {
+        return r && std::any_of(layers.begin(), layers.end(), [&](const auto& l) { return l.first == *r; });
+      };
+      const bool own = fault.layer == 0 || edited(row) ||
+                       (fault.quantity == "W18" && edited(rows.Row(static_cast<std::int16_t>(fault.layer + 1))));
+      std::unique_ptr<Flexura::AASHTO> before = aashto_->Copy();
+      const bool had = before->Calculate() == Flexura::acrError && before->Fault() &&
+                       before->Fault()->quantity == fault.quantity && rows_.Row(before->Fault()->layer) == row;
+      if (own && !had)
+        return aashto::FaultText(*design, fault, row ? OfRowLayer(static_cast<std::int16_t>(*row)) : QString(), true);
     }
   } catch (const std::exception& e) {
     return QStringLiteral("le calcul AASHTO ne pourrait prendre %1 de ce matériau : %2")

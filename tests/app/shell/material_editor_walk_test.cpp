@@ -1139,6 +1139,8 @@ INSTANTIATE_TEST_SUITE_P(
         // show, is refused at its cell.
         EditorCase{"aMin of 1E+38 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "1E+38"}},
                    "le calcul AASHTO ne pourrait se faire"},
+        // Judged with the project's own objectives, which compute it.
+        EditorCase{"aMin of 3E+31 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "3E+31"}}, nullptr},
         EditorCase{"aMin of 1E+36 without aMax", "ESG-14", {{"aMax", ""}, {"aMin", "1E+36"}},
                    "le calcul AASHTO ne pourrait se faire"},
         EditorCase{"aMin above the design's aMax", "MG-20", {{"aMax", ""}, {"aMin", "3,4028234E+38"}},

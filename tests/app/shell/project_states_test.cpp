@@ -212,6 +212,16 @@ std::vector<StateCase> Cases() {
        {Pick(8, "SOL-ORG"), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"), Pick(8, "SOL-SM"), Restore()},
        {"le nombre structural SN de la couche 3"},
        false},
+      // The editor stops only what its edit would break: not a fault the design has, nor one
+      // of another material that its edit brings to light.
+      {"another material edited while the design cannot be calculated",
+       {Off(A), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"), On(A), Cell("SOL-SM", "FMRMax", "2"),
+        Cell("MG-20", "Ka", "0,25")},
+       {"le nombre structural SN de la couche 3 (matériau « MG-20 »)"}},
+      {"the organic subgrade's code changed while another row breaks the design",
+       {Pick(8, "SOL-ORG"), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"),
+        Cell("SOL-ORG", "AASHTO1993", "1")},
+       {"le nombre structural SN de la couche 3 (matériau « MG-20 »)"}},
       // A box typed up to the limit the editor just raised.
       {"the subgrade's FMR up to the largest single",
        {Cell("SOL-SM", "FMRMax", "3,4E+38"), Fmr(8, "3,4E+38")},
