@@ -369,7 +369,7 @@ void ctlGelVRXui::ApplyActivation() {
 
 // ---- Calculation ---------------------------------------------------------------------------
 
-bool ctlGelVRXui::Calculate() {
+bool ctlGelVRXui::Calculate(bool tell) {
   if (!object_) return false;
   lblError->hide();
 
@@ -432,7 +432,9 @@ bool ctlGelVRXui::Calculate() {
         // The fields and the chart keep what the last calculation showed.
         whyNot_ << QStringLiteral("erreur dans l'algorithme de calcul");
         lblError->show();
-        if (!errorReported_) {
+        // Saving and printing calculate for their own needs: the label tells, and the
+        // message waits for the user's next calculation.
+        if (!errorReported_ && tell) {
           errorReported_ = true;
           ShowMessage(FailureText(), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("GelVRX"));
         }

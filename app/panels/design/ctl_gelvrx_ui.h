@@ -117,9 +117,9 @@ class ctlGelVRXui final : public GelVRXPanel {
   /// Runs the calculation and shows its results, the message and the chart. True when the
   /// chart applies and its results are valid. False and nothing else while not activated.
   /// A calculation that fails shows lblError and, once until a calculation runs again
-  /// without failing, the message "Une erreur s'est produite dans l'algorithme de calcul
-  /// de la méthode GelVRX.".
-  bool Calculate();
+  /// without failing, a message naming what could not be computed (unless `tell` is false:
+  /// a save or a print calculating for its own needs).
+  bool Calculate(bool tell = true);
   /// Reads the eight values of the section into `objGelVRX`: true when every value was
   /// read and accepted; a missing element, a text that is no value or a value the object
   /// refuses gives false, and `objGelVRX` is as it was. `soilLeftOut`: the material of the

@@ -56,7 +56,7 @@ QString Factor(double value) {
 
 std::optional<QDomDocument> ctlGelVRXui::XMLSave() {
   if (!object_) return std::nullopt;
-  const bool calculated = Calculate();
+  const bool calculated = Calculate(false);
   QDomDocument doc = gelvrx::SaveSection(*object_, calculated);
   dirty_ = false;
   return doc;
@@ -85,7 +85,7 @@ bool ctlGelVRXui::XMLLoadGelVRXData(const QDomDocument& Doc, Frimaz::GelVRX& obj
 void ctlGelVRXui::DBPrint(const core::Connection& Conn) {
   core::DeleteAllRows(Conn, kReportTable);
   core::RowSet sections = core::SelectRows(Conn, QStringLiteral("SelectionSections"));
-  const bool calculated = object_ && Calculate();
+  const bool calculated = object_ && Calculate(false);
   if (sections.RowCount() > 0) {
     sections.SetValue(0, QStringLiteral("GelVRX"), object_ != nullptr);
     sections.Update(0);
@@ -133,6 +133,8 @@ void ctlGelVRXui::PrintSummary(const core::Connection& Conn, bool calculated) {
 QString ctlGelVRXui::RapportMSG() const {
   if (!txtMessage->isHidden()) return message_;
   if (!object_) return {};
+  // A calculation that failed has no thickness to judge: the report says why instead.
+  if (object_->Fault()) return FailureText();
   const Frimaz::GelVRX& g = *object_;
   const QString br = QStringLiteral("\r\n");
   const double depth = base::CSng(1000.0 * static_cast<double>(g.HTransit()));

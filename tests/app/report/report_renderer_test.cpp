@@ -137,6 +137,21 @@ TEST_F(ReportTemplate, SectionsLoopsAndSums) {
             "total 32,18; first 8; file '' date ''");
 }
 
+// A layer's cost that could not be computed is written as text: the row prints it, and so
+// does the total it belongs to, which a sum of the others would misstate.
+TEST_F(ReportTemplate, ASumOverAValueNotComputedIsNotComputed) {
+  {
+    core::Connection conn = Open();
+    report::ReportWriteHeader(conn, {"/p/ROULIERE2.db", "", 0});
+    test_report::Insert(conn, "SommaireCouches", {{"NoCouche", 1}, {"Cout", Sng(11.1625f)}});
+    test_report::Insert(conn, "SommaireCouches", {{"NoCouche", 2}, {"Cout", "non calculé"}});
+    test_report::Insert(conn, "SommaireCouches", {{"NoCouche", 8}});
+  }
+  EXPECT_EQ(Render("<!--#rows SommaireCouches-->({{Cout|#,0.00}})<!--#endrows-->"
+                   "total {{sum SommaireCouches.Cout|#,0.00}}"),
+            "(11,16)(non calculé)()total non calculé");
+}
+
 TEST_F(ReportTemplate, AnIfComparesTheValueWithTheOneGiven) {
   struct Case {
     const char* column;  // Period holds whole numbers, ZoneID texts

@@ -23,6 +23,7 @@
 
 #include "../editors/grid_typing.h"
 #include "../panels/frost/ssr_widgets.h"
+#include "app/report/report_fixture.h"
 #include "core/model/project.h"
 #include "core/storage/database.h"
 #include "core/storage/settings.h"
@@ -306,6 +307,47 @@ TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
   ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
   EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "") << "opened again, the project is not the one saved";
   EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+}
+
+// A layer's cost beyond a single, and so the structure's total and the layer's spread rate,
+// are shown, printed and saved as not computed; the project opens again so.
+TEST(ProjectStates, ACostThatCannotBeComputedIsShownPrintedAndSavedSo) {
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  worked.FillAndSave();
+  // The design off: what is at stake is the structure's own totals.
+  for (const Step& step : {Off(A), Cell("MG-20", "CoutUnitaire", "100000"), Cell("MG-20", "HMax", "3,4E+38"),
+                           Thickness(3, "3E+38")}) {
+    SCOPED_TRACE(step.what);
+    step.act(worked);
+  }
+  for (const QString& m : messages.Texts()) EXPECT_TRUE(Allowed(m)) << m.toStdString();
+  const auto expectShownNotComputed = [](const ctlProject& editor) {
+    const ProjectWidgets w(editor);
+    EXPECT_EQ(w.nmbCost[3]->TextBox()->text().toStdString(), "");
+    EXPECT_EQ(w.nmbTotalCost->TextBox()->text().toStdString(), "");
+    EXPECT_FALSE(w.nmbCost[2]->TextBox()->text().isEmpty()) << "the other layers keep their costs";
+    EXPECT_TRUE(w.udnH[3]->toolTip().startsWith(QStringLiteral("Taux de pose non calculé"))) << w.udnH[3]->toolTip().toStdString();
+  };
+  expectShownNotComputed(*worked.Editor());
+
+  const QString pdf = worked.PrintPdf(QStringLiteral("etat-cout-non-calcule"));
+  const QString text =
+      test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+  EXPECT_TRUE(text.contains(QStringLiteral("Coût total de la structure ($/m²) non calculé"))) << text.toStdString();
+
+  messages.Clear();
+  ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  const QString file = worked.Window()->FileName();
+  const QByteArray saved = Bytes(file);
+  EXPECT_TRUE(saved.contains("Materiau=\"MG-20\" H=\"3E+38\"")) << "the thickness typed is saved";
+  EXPECT_EQ(saved.count("LayerCost=\"\""), 1) << "one cost not computed, saved empty";
+  ASSERT_TRUE(worked.OpenFile(file)) << messages.All().toStdString();
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  expectShownNotComputed(*worked.Editor());
+  ASSERT_TRUE(worked.Window()->FileSave());
+  EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Walked, ProjectStates, ::testing::ValuesIn(Cases()),
