@@ -440,9 +440,32 @@ TEST(GelVRX, SoilFactorComesBackWhenTheOnlyLayerIsReplaced) {
   EXPECT_EQ(*g.FS(), static_cast<double>(0.8f));
 }
 
-TEST(GelVRX, FreezingIndexBeyondSixteenBitsOverflows) {
+// A formula that cannot be computed is the error result, naming what it stopped at; the
+// next call, nothing changed, fails the same way.
+TEST(GelVRX, FreezingIndexBeyondSixteenBitsIsAnOverflowOfTheTransitionDepth) {
   GelVRX g;
   SetUpDesign(g);
   g.setIGN(40000.0);
-  EXPECT_EQ(Catch([&] { g.Calculate(); }).number, base::errOverflow);
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(g.Calculate(), gcrError);
+    ASSERT_TRUE(g.Fault().has_value());
+    EXPECT_EQ(g.Fault()->number, base::errOverflow);
+    EXPECT_EQ(g.Fault()->quantity, "HTransit");
+  }
+  g.setIGN(1000.0);
+  EXPECT_EQ(g.Calculate(), gcrSuccess);
+  EXPECT_FALSE(g.Fault().has_value());
+}
+
+// A total thickness beyond a single names the layer the sum stopped at.
+TEST(GelVRX, ATotalThicknessBeyondASingleNamesItsLayer) {
+  GelVRX g;
+  SetUpDesign(g);
+  ASSERT_EQ(g.Calculate(), gcrSuccess);
+  g.Layer(1).setH(3e38f);
+  g.Layer(2).setH(3e38f);
+  EXPECT_EQ(g.Calculate(), gcrError);
+  ASSERT_TRUE(g.Fault().has_value());
+  EXPECT_EQ(g.Fault()->quantity, "HTotale");
+  EXPECT_EQ(g.Fault()->layer, 2);
 }

@@ -392,7 +392,10 @@ TEST_F(GelPanel, CalculationErrorShownOncePerFailure) {
   // A factor the thickness cannot carry: the calculation fails.
   panel_->setFR(1e38f);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].text, "Une erreur s'est produite dans l'algorithme de calcul de la méthode GelVRX.");
+  // It names what could not be computed, and the factor that kept it from being.
+  EXPECT_EQ(messages_[0].text, QStringLiteral("Le calcul de la protection contre le gel ne peut se faire : l'épaisseur "
+                                              "requise (FR = 1E+38, IGN = %1) : Dépassement de capacité.")
+                                   .arg(QLocale().toString(1000)));
   EXPECT_EQ(messages_[0].title, "GelVRX");
   EXPECT_EQ(messages_[0].icon, MsgIcon::Warning);
   EXPECT_FALSE(panel_->lblError->isHidden());
