@@ -426,6 +426,9 @@ void ctlSSRui::Recalculate(Origin origin) {
       break;
     case Cryomod::scrError:
       lblError->show();
+      // The layers as they were derived: the one that could not be shows none of its
+      // values, its conductivities marked invalid.
+      if (layerFailed) ShowLayerValues();
       // A run that failed has no frost depth or heave: nothing is shown for them, never 0.
       ok = false;
       {

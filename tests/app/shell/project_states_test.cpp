@@ -39,6 +39,7 @@
 #include "support/opened_project.h"
 #include "support/project_widgets.h"
 #include "support/recorded_messages.h"
+#include "support/screens.h"
 #include "support/worked_project.h"
 
 struct ctlProjectTestAccess {
@@ -290,6 +291,9 @@ TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
     for (const QString& t : texts) EXPECT_EQ(texts.count(t), 1) << when << ", told again: " << t.toStdString();
   };
   expectSaid(said, "as the user went");
+  // The project as the user sees it then, the tab of the module that said the last word.
+  test_support::SaveScreen(worked.Window(), QStringLiteral("etat-") + QString::fromStdString(
+                                                                          test_support::CaseName(c.name)));
 
   // The project saves without a word, whatever its modules could compute.
   ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
