@@ -1,11 +1,13 @@
 #include "controls/display_format.h"
 
 #include <QRegularExpression>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string>
+#include <system_error>
 
 namespace controls {
 namespace {
@@ -93,13 +95,24 @@ constexpr int kMaxDecimals = 30;
 
 // ---------------------------------------------------------------------------------------
 // A number as decimal digits: value = 0.d1d2d3... x 10^point, digits without trailing
-// zeros; no digits is zero.
+// zeros; no digits is zero. Held on the stack: every box of a window shows its number
+// again after each edit.
+
+constexpr int kMaxDigits = 24;  // 17 at most: the fewest that read back to a double
 
 struct Decimal {
   bool negative = false;
-  std::string digits;
+  int count = 0;
   int point = 0;
+  char digits[kMaxDigits] = {};
+
+  /// The digit at `i` (0 the first), '0' before the first and after the last.
+  char At(int i) const { return i >= 0 && i < count ? digits[i] : '0'; }
 };
+
+void TrimZeros(Decimal& d) {
+  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+}
 
 /// `shortest`: the fewest digits that read back to the value (as a single when `single`),
 /// instead of 7 (single) or 15 significant digits.
@@ -119,123 +132,97 @@ Decimal ToDecimal(double value, bool single, bool shortest = false) {
                    : std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
   }
   // "d.ddddde+XX"
-  const std::string text(buf, res.ptr);
-  const auto e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i) {
-    if (text[i] != '.') d.digits.push_back(text[i]);
+  const char* p = buf;
+  for (; p < res.ptr && *p != 'e'; ++p) {
+    if (*p != '.' && d.count < kMaxDigits) d.digits[d.count++] = *p;
   }
   int exponent = 0;
-  const char* first = text.data() + e + 1;
-  if (*first == '+') ++first;
-  std::from_chars(first, text.data() + text.size(), exponent);
-  d.point = exponent + 1;
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (p < res.ptr) ++p;
+  const bool negativeExponent = p < res.ptr && *p == '-';
+  if (p < res.ptr && (*p == '+' || *p == '-')) ++p;
+  for (; p < res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+  d.point = (negativeExponent ? -exponent : exponent) + 1;
+  TrimZeros(d);
   return d;
 }
 
-/// The number `d` stands for, as the nearest double.
+/// The number `d` stands for, as the nearest double; beyond the doubles, infinite.
 double ValueOf(const Decimal& d) {
-  if (d.digits.empty()) return d.negative ? -0.0 : 0.0;
-  const std::string text = "0." + d.digits + "e" + std::to_string(d.point);
+  if (d.count == 0) return d.negative ? -0.0 : 0.0;
+  char text[kMaxDigits + 16];
+  char* p = text;
+  *p++ = '0';
+  *p++ = '.';
+  for (int i = 0; i < d.count; ++i) *p++ = d.digits[i];
+  *p++ = 'e';
+  p = std::to_chars(p, text + sizeof text, d.point).ptr;
   double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (std::from_chars(text, p, value).ec == std::errc::result_out_of_range)
+    value = d.point > 0 ? HUGE_VAL : 0.0;
   return d.negative ? -value : value;
+}
+
+/// Adds one unit of the last of the first `keep` digits (keep may be 0 or negative: a unit
+/// of a place before the first digit) to `d`, cut to those digits.
+void AddUnit(Decimal& d, int keep) {
+  if (keep <= 0) {
+    d.point = d.point - keep + 1;
+    d.digits[0] = '1';
+    d.count = 1;
+    return;
+  }
+  int i = keep - 1;
+  while (i >= 0 && d.digits[i] == '9') --i;
+  if (i < 0) {
+    d.digits[0] = '1';
+    d.count = 1;
+    ++d.point;
+    return;
+  }
+  ++d.digits[i];
+  d.count = i + 1;
 }
 
 /// Keeps the first `keep` digits (keep may be 0 or negative: nothing kept), rounding
 /// the rest away with halves to the even digit.
 void KeepDigits(Decimal& d, int keep) {
-  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep >= d.count) return;
   if (keep < 0) {
-    d.digits.clear();
+    d.count = 0;
     return;
   }
-  const char first = d.digits[static_cast<std::size_t>(keep)];
+  const char first = d.digits[keep];
   bool up = first > '5';
   if (first == '5') {
-    const bool beyond = d.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) !=
-                        std::string::npos;
-    const int last = keep > 0 ? d.digits[static_cast<std::size_t>(keep) - 1] - '0' : 0;
+    // The digits hold no trailing zero: any digit after the 5 makes it more than half.
+    const bool beyond = keep + 1 < d.count;
+    const int last = keep > 0 ? d.digits[keep - 1] - '0' : 0;
     up = beyond || last % 2 == 1;
   }
-  d.digits.resize(static_cast<std::size_t>(keep));
-  if (up) {
-    int i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
-      d.digits[static_cast<std::size_t>(i)] = '0';
-      --i;
-    }
-    if (i >= 0) {
-      ++d.digits[static_cast<std::size_t>(i)];
-    } else {
-      d.digits.insert(d.digits.begin(), '1');
-      ++d.point;
-    }
-  }
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  d.count = keep;
+  if (up) AddUnit(d, keep);
+  TrimZeros(d);
 }
 
-QString Grouped(const QString& whole, const QString& separator) {
-  QString out;
-  const int n = static_cast<int>(whole.size());
-  for (int i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += separator;
-    out += whole[i];
-  }
-  return out;
-}
-
-/// The whole digits and the fraction digits (exactly `fraction` of them) of d.
-void Split(const Decimal& d, int fraction, QString& whole, QString& frac) {
-  whole.clear();
-  frac.clear();
-  const int n = static_cast<int>(d.digits.size());
-  for (int i = 0; i < d.point; ++i) whole += QChar(i < n ? d.digits[static_cast<std::size_t>(i)] : '0');
-  for (int i = d.point; i < d.point + fraction; ++i) {
-    frac += QChar(i >= 0 && i < n ? d.digits[static_cast<std::size_t>(i)] : '0');
-  }
-}
-
-QString ExponentText(int exponent, bool alwaysSign, int minDigits) {
-  QString digits = QString::number(std::abs(exponent));
-  while (digits.size() < minDigits) digits.prepend(QLatin1Char('0'));
-  if (exponent < 0) return QLatin1Char('-') + digits;
-  return alwaysSign ? QLatin1Char('+') + digits : digits;
-}
-
-QString General(Decimal d, bool single, const QLocale& locale) {
-  if (d.digits.empty()) return QStringLiteral("0");
-  const int precision = single ? 7 : 15;
-  const int exponent = d.point - 1;
-  QString text;
-  if (exponent < -4 || exponent >= precision) {
-    text += QChar(d.digits[0]);
-    if (d.digits.size() > 1) {
-      text += locale.decimalPoint();
-      text += QString::fromStdString(d.digits.substr(1));
-    }
-    text += QLatin1Char('E') + ExponentText(exponent, true, 2);
-  } else {
-    QString whole;
-    QString frac;
-    Split(d, std::max(0, static_cast<int>(d.digits.size()) - d.point), whole, frac);
-    text = whole.isEmpty() ? QStringLiteral("0") : whole;
-    if (!frac.isEmpty()) text += locale.decimalPoint() + frac;
-  }
-  return d.negative ? QLatin1Char('-') + text : text;
+/// Keeps the first `keep` digits, the rest cut toward zero, or away from it when `away`.
+void CutDigits(Decimal& d, int keep, bool away) {
+  if (keep >= d.count) return;
+  d.count = std::max(keep, 0);
+  if (away) AddUnit(d, keep);
+  TrimZeros(d);
 }
 
 // ---------------------------------------------------------------------------------------
-// A pattern read into its parts. Patterns of the grammar use only part of this; the chart
-// may hand in others.
+// A pattern read into its parts, viewing the pattern's text. Patterns of the grammar use
+// only part of this; the chart may hand in others.
 
 struct Pattern {
-  QString prefix;
-  QString suffix;
+  QStringView prefix;
+  QStringView suffix;
   bool placeholders = false;  ///< at least one "0" or "#" before the exponent
   int minWhole = 0;           ///< "0" placeholders before the decimal point
   bool grouping = false;
-  QString fraction;           ///< the decimal placeholders, "0" or "#" each
+  QStringView fraction;       ///< the decimal placeholders, "0" or "#" each
   bool scientific = false;
   QChar exponentLetter;
   bool exponentPlus = false;
@@ -244,11 +231,12 @@ struct Pattern {
 
 bool IsPlaceholder(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
 
-Pattern ReadPattern(const QString& p) {
+Pattern ReadPattern(QStringView p) {
   Pattern r;
-  const int n = static_cast<int>(p.size());
-  int i = 0;
-  while (i < n && !IsPlaceholder(p[i]) && p[i] != QLatin1Char('.')) r.prefix += p[i++];
+  const qsizetype n = p.size();
+  qsizetype i = 0;
+  while (i < n && !IsPlaceholder(p[i]) && p[i] != QLatin1Char('.')) ++i;
+  r.prefix = p.first(i);
   for (; i < n && (IsPlaceholder(p[i]) || p[i] == QLatin1Char(',')); ++i) {
     if (p[i] == QLatin1Char(',')) {
       r.grouping = true;
@@ -258,7 +246,9 @@ Pattern ReadPattern(const QString& p) {
     }
   }
   if (i < n && p[i] == QLatin1Char('.')) {
-    for (++i; i < n && IsPlaceholder(p[i]); ++i) r.fraction += p[i];
+    const qsizetype first = ++i;
+    while (i < n && IsPlaceholder(p[i])) ++i;
+    r.fraction = p.sliced(first, i - first);
     if (!r.fraction.isEmpty()) r.placeholders = true;
   }
   if (r.placeholders && i + 1 < n && (p[i] == QLatin1Char('e') || p[i] == QLatin1Char('E')) &&
@@ -270,45 +260,157 @@ Pattern ReadPattern(const QString& p) {
       if (p[i] == QLatin1Char('0')) ++r.exponentDigits;
     }
   }
-  r.suffix = p.mid(i);
+  r.suffix = p.sliced(i);
   return r;
 }
 
-/// Drops the trailing zeros that stand under "#" placeholders.
-void DropOptionalZeros(QString& frac, const QString& placeholders) {
-  while (!frac.isEmpty() && frac.back() == QLatin1Char('0') &&
-         placeholders[frac.size() - 1] == QLatin1Char('#')) {
-    frac.chop(1);
+/// The decimals a number is written with: the pattern's placeholders, then as many more
+/// as `count` asks, each `extra` ("0" shown, "#" dropped when a trailing zero).
+struct Fraction {
+  QStringView given;
+  int count = 0;
+  QChar extra = QLatin1Char('0');
+
+  QChar At(int i) const { return i < given.size() ? given[i] : extra; }
+  static Fraction Of(const Pattern& p) { return {p.fraction, static_cast<int>(p.fraction.size())}; }
+};
+
+/// The decimals of `fraction` written for the digits `digit(i)`: trailing zeros under "#"
+/// are dropped.
+template <typename DigitAt>
+int WrittenDecimals(const Fraction& fraction, DigitAt digit) {
+  int keep = fraction.count;
+  while (keep > 0 && digit(keep - 1) == '0' && fraction.At(keep - 1) == QLatin1Char('#')) --keep;
+  return keep;
+}
+
+/// The separators of a locale, asked of it once a number and only when written.
+class Marks {
+ public:
+  explicit Marks(const QLocale& locale) : locale_(locale) {}
+  const QString& Point() {
+    if (point_.isNull()) point_ = locale_.decimalPoint();
+    return point_;
+  }
+  QString Group() const { return locale_.groupSeparator(); }
+
+ private:
+  const QLocale& locale_;
+  QString point_;
+};
+
+/// A number's text as it is written, on the stack until it is whole.
+class Text {
+ public:
+  void Add(QChar c) { chars_.append(c); }
+  void Add(QStringView s) { chars_.append(s.data(), s.size()); }
+  void Digit(char c) { chars_.append(QChar(static_cast<char16_t>(c))); }
+  void Exponent(QChar letter, int exponent, bool alwaysSign, int minDigits) {
+    Add(letter);
+    if (exponent < 0) Add(QLatin1Char('-'));
+    else if (alwaysSign) Add(QLatin1Char('+'));
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, std::abs(exponent)).ptr;
+    for (auto n = end - digits; n < minDigits; ++n) Digit('0');
+    for (const char* c = digits; c < end; ++c) Digit(*c);
+  }
+  QString Whole() const { return QString(chars_.constData(), chars_.size()); }
+
+ private:
+  QVarLengthArray<QChar, 64> chars_;
+};
+
+void WriteGeneral(Text& out, const Decimal& d, bool single, Marks& marks) {
+  if (d.count == 0) {
+    out.Digit('0');
+    return;
+  }
+  if (d.negative) out.Add(QLatin1Char('-'));
+  const int precision = single ? 7 : 15;
+  const int exponent = d.point - 1;
+  if (exponent < -4 || exponent >= precision) {
+    out.Digit(d.digits[0]);
+    if (d.count > 1) {
+      out.Add(marks.Point());
+      for (int i = 1; i < d.count; ++i) out.Digit(d.digits[i]);
+    }
+    out.Exponent(QLatin1Char('E'), exponent, true, 2);
+    return;
+  }
+  if (d.point <= 0) out.Digit('0');
+  for (int i = 0; i < d.point; ++i) out.Digit(d.At(i));
+  if (d.count > d.point) {
+    out.Add(marks.Point());
+    for (int i = d.point; i < d.count; ++i) out.Digit(d.At(i));
   }
 }
 
-QString Fixed(Decimal d, const Pattern& p, const QLocale& locale) {
-  const int decimals = static_cast<int>(p.fraction.size());
-  KeepDigits(d, d.point + decimals);
-  QString whole;
-  QString frac;
-  Split(d, decimals, whole, frac);
-  DropOptionalZeros(frac, p.fraction);
-  while (whole.size() < p.minWhole) whole.prepend(QLatin1Char('0'));
-  if (p.grouping) whole = Grouped(whole, locale.groupSeparator());
-  QString text = whole;
-  if (!frac.isEmpty()) text += locale.decimalPoint() + frac;
-  return (d.negative && !d.digits.empty() ? QStringLiteral("-") : QString()) + text;
+void WriteFixed(Text& out, Decimal d, const Pattern& p, const Fraction& fraction, Marks& marks) {
+  KeepDigits(d, d.point + fraction.count);
+  if (d.negative && d.count > 0) out.Add(QLatin1Char('-'));
+  const int wholeDigits = std::max(d.point, 0);
+  const int width = std::max(wholeDigits, p.minWhole);
+  const QString group = p.grouping ? marks.Group() : QString();
+  for (int i = 0; i < width; ++i) {
+    if (p.grouping && i > 0 && (width - i) % 3 == 0) out.Add(group);
+    out.Digit(d.At(i - (width - wholeDigits)));
+  }
+  const int decimals = WrittenDecimals(fraction, [&d](int i) { return d.At(d.point + i); });
+  if (decimals == 0) return;
+  out.Add(marks.Point());
+  for (int i = 0; i < decimals; ++i) out.Digit(d.At(d.point + i));
 }
 
-QString Scientific(Decimal d, const Pattern& p, const QLocale& locale) {
-  const int decimals = static_cast<int>(p.fraction.size());
-  KeepDigits(d, 1 + decimals);
-  const int exponent = d.digits.empty() ? 0 : d.point - 1;
-  d.point = 1;  // the mantissa, one digit before the separator
-  QString whole;
-  QString frac;
-  Split(d, decimals, whole, frac);
-  DropOptionalZeros(frac, p.fraction);
-  QString text = whole;
-  if (!frac.isEmpty()) text += locale.decimalPoint() + frac;
-  text += p.exponentLetter + ExponentText(exponent, p.exponentPlus, p.exponentDigits);
-  return (d.negative && !d.digits.empty() ? QStringLiteral("-") : QString()) + text;
+void WriteScientific(Text& out, Decimal d, const Fraction& fraction, QChar letter, bool plus, int exponentDigits,
+                     Marks& marks) {
+  KeepDigits(d, 1 + fraction.count);
+  const int exponent = d.count == 0 ? 0 : d.point - 1;
+  if (d.negative && d.count > 0) out.Add(QLatin1Char('-'));
+  out.Digit(d.At(0));
+  const int decimals = WrittenDecimals(fraction, [&d](int i) { return d.At(1 + i); });
+  if (decimals > 0) {
+    out.Add(marks.Point());
+    for (int i = 1; i <= decimals; ++i) out.Digit(d.At(i));
+  }
+  out.Exponent(letter, exponent, plus, exponentDigits);
+}
+
+/// What a number is written as: its digits, in the general form or with the decimals of
+/// `fraction` in the pattern's form.
+struct Shown {
+  Decimal d;
+  Fraction fraction;
+  bool general = false;
+};
+
+QString Written(const Shown& s, const Pattern& p, bool single, Marks& marks) {
+  Text out;
+  out.Add(p.prefix);
+  if (s.general) WriteGeneral(out, s.d, single, marks);
+  else if (p.scientific) WriteScientific(out, s.d, s.fraction, p.exponentLetter, p.exponentPlus, p.exponentDigits, marks);
+  else WriteFixed(out, s.d, p, s.fraction, marks);
+  out.Add(p.suffix);
+  return out.Whole();
+}
+
+/// What FormatNumberWithin writes of `value` (finite).
+Shown Within(double value, const Pattern& p, bool single, const std::function<bool(double)>& keeps) {
+  Shown shown{ToDecimal(value, single), Fraction::Of(p), !p.placeholders};
+  if (p.placeholders) {
+    const int decimals = shown.fraction.count;
+    KeepDigits(shown.d, p.scientific ? 1 + decimals : shown.d.point + decimals);
+  }
+  if (!keeps || keeps(ValueOf(shown.d)) || !keeps(value)) return shown;
+  // Rounded, the value passes a limit it keeps: every digit that reads back to it.
+  shown.d = ToDecimal(value, single, true);
+  const int needed = p.scientific ? shown.d.count - 1 : shown.d.count - shown.d.point;
+  shown.fraction.count = std::max(shown.fraction.count, needed);
+  return shown;
+}
+
+/// Whether the general form writes `d` with an exponent.
+bool GeneralExponent(const Decimal& d, bool single) {
+  return d.count > 0 && (d.point - 1 < -4 || d.point - 1 >= (single ? 7 : 15));
 }
 
 }  // namespace
@@ -331,41 +433,86 @@ bool IsValidNumberFormat(const QString& fmt) {
 QString FormatNumber(double value, const QString& pattern, const QLocale& locale, bool single) {
   if (std::isnan(value)) return QStringLiteral("NaN");
   if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-  const Decimal d = ToDecimal(value, single);
   const Pattern p = ReadPattern(pattern);
-  if (!p.placeholders) return p.prefix + General(d, single, locale) + p.suffix;
-  return p.prefix + (p.scientific ? Scientific(d, p, locale) : Fixed(d, p, locale)) + p.suffix;
+  Marks marks(locale);
+  return Written({ToDecimal(value, single), Fraction::Of(p), !p.placeholders}, p, single, marks);
 }
 
 QString FormatNumberWithin(double value, const QString& pattern, const QLocale& locale, bool single,
                            const std::function<bool(double)>& keeps) {
-  const QString text = FormatNumber(value, pattern, locale, single);
-  if (!keeps || !std::isfinite(value) || !keeps(value)) return text;
+  if (!std::isfinite(value)) return FormatNumber(value, pattern, locale, single);
   const Pattern p = ReadPattern(pattern);
-  Decimal shown = ToDecimal(value, single);
-  const int decimals = static_cast<int>(p.fraction.size());
-  if (p.placeholders) KeepDigits(shown, p.scientific ? 1 + decimals : shown.point + decimals);
-  if (keeps(ValueOf(shown))) return text;
-  const Decimal exact = ToDecimal(value, single, true);
-  if (!p.placeholders) return p.prefix + General(exact, single, locale) + p.suffix;
-  const int digits = static_cast<int>(exact.digits.size());
-  const int needed = p.scientific ? digits - 1 : digits - exact.point;
-  Pattern wide = p;
-  while (wide.fraction.size() < needed) wide.fraction += QLatin1Char('0');
-  return p.prefix + (p.scientific ? Scientific(exact, wide, locale) : Fixed(exact, wide, locale)) + p.suffix;
+  Marks marks(locale);
+  return Written(Within(value, p, single, keeps), p, single, marks);
 }
 
-QString ExponentNumberFitting(double value, const QLocale& locale, bool single,
-                              const std::function<bool(const QString&)>& fits) {
+QString FittingNumber(double value, const QString& pattern, const QLocale& locale, bool single,
+                      const std::function<bool(double)>& keeps, const std::function<bool(const QString&)>& fits) {
+  if (!std::isfinite(value)) return FormatNumber(value, pattern, locale, single);
+  const Pattern p = ReadPattern(pattern);
+  Marks marks(locale);
+  const Shown shown = Within(value, p, single, keeps);
+  const QString text = Written(shown, p, single, marks);
+  if (!fits || fits(text)) return text;
+
+  // Shorter texts of the same number: the value's own digits, rounded to fewer; where the
+  // nearest would stand for a number `keeps` refuses while it takes the value, cut toward
+  // the value instead. False when neither is taken.
   const Decimal exact = ToDecimal(value, single, true);
-  QString text;
-  for (int digits = std::max(1, static_cast<int>(exact.digits.size())); digits >= 1; --digits) {
-    text = Scientific(exact, ReadPattern(QStringLiteral("0.") + QString(digits - 1, QLatin1Char('#')) +
-                                         QStringLiteral("E+00")),
-                      locale);
-    if (fits(text)) break;
+  const bool bounded = keeps && keeps(value);
+  const auto shortened = [&](int keep, Decimal& d) {
+    d = exact;
+    KeepDigits(d, keep);
+    if (!bounded) return true;
+    const double rounded = ValueOf(d);
+    if (keeps(rounded)) return true;
+    d = exact;
+    CutDigits(d, keep, std::fabs(rounded) < std::fabs(value));
+    return keeps(ValueOf(d));
+  };
+
+  const bool exponentForm = shown.general ? GeneralExponent(shown.d, single) : p.scientific;
+  if (!exponentForm) {
+    // The whole part fits: as many of the decimals as fit, a number that does not read
+    // as zero.
+    const int decimals =
+        shown.general ? std::max(0, shown.d.count - shown.d.point)
+                      : WrittenDecimals(shown.fraction, [&shown](int i) { return shown.d.At(shown.d.point + i); });
+    const auto withDecimals = [&](int k, QString& out) {
+      Shown cut{{}, {p.fraction, k, QLatin1Char('#')}, shown.general};
+      if (!shortened(exact.point + k, cut.d)) return false;
+      out = Written(cut, p, single, marks);
+      return cut.d.count > 0 || exact.count == 0;
+    };
+    QString whole;
+    const bool wholeTaken = withDecimals(0, whole);
+    if (fits(whole)) {
+      for (int k = decimals - 1; k >= 1; --k) {
+        QString candidate;
+        if (withDecimals(k, candidate) && fits(candidate)) return candidate;
+      }
+      if (wholeTaken) return whole;
+    }
   }
-  return text;
+
+  // The exponent form, with as many of the digits as fit: no more than the text had.
+  const int shownDigits = shown.general ? shown.d.count : 1 + shown.fraction.count;
+  const int most = exponentForm ? std::min(exact.count, shownDigits) : exact.count;
+  const QChar letter = p.scientific ? p.exponentLetter : QLatin1Char('E');
+  const bool plus = p.scientific ? p.exponentPlus : true;
+  const int exponentDigits = p.scientific ? p.exponentDigits : 2;
+  QString last;
+  for (int digits = std::max(1, most); digits >= 1; --digits) {
+    Decimal d;
+    if (!shortened(digits, d)) continue;
+    Text out;
+    out.Add(p.prefix);
+    WriteScientific(out, d, {QStringView(), digits - 1, QLatin1Char('#')}, letter, plus, exponentDigits, marks);
+    out.Add(p.suffix);
+    last = out.Whole();
+    if (fits(last)) return last;
+  }
+  return last.isEmpty() ? text : last;
 }
 
 QString ReasonNumber(double value, const QString& pattern, const QLocale& locale, bool single) {
@@ -376,9 +523,13 @@ QString ReasonNumber(double value, const QString& pattern, const QLocale& locale
     if (!std::isfinite(value)) return FormatNumber(value, p, locale, single);
     // Every digit that tells the limit from a value just beyond it.
     const Decimal d = ToDecimal(value, single, true);
-    if (std::fabs(value) < 1e15 && value == std::trunc(value))
-      return Fixed(d, ReadPattern(grouped ? QStringLiteral("#,0") : QStringLiteral("0")), locale);
-    return General(d, single, locale);
+    Marks marks(locale);
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+      const QString whole = grouped ? QStringLiteral("#,0") : QStringLiteral("0");
+      const Pattern integer = ReadPattern(whole);
+      return Written({d, Fraction::Of(integer), false}, integer, single, marks);
+    }
+    return Written({d, {}, true}, Pattern{}, single, marks);
   }
   const qsizetype comma = p.indexOf(QLatin1Char(','));
   if (!grouped && comma >= 0) {

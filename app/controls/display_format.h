@@ -55,12 +55,18 @@ QString FormatNumber(double value, const QString& pattern, const QLocale& locale
 QString FormatNumberWithin(double value, const QString& pattern, const QLocale& locale, bool single,
                            const std::function<bool(double)>& keeps);
 
-/// `value` in the exponent form ("3,4028235E+38"), with the most significant digits, up
-/// to the fewest that read back to it (to the same single when `single`), whose text
-/// `fits` takes; with one digit ("3E+38") when it takes none. Trailing zeros of the
-/// mantissa are left out.
-QString ExponentNumberFitting(double value, const QLocale& locale, bool single,
-                              const std::function<bool(const QString&)>& fits);
+/// `value` as a box whose room `fits` tells shows it whole, never its last characters
+/// alone. The text of FormatNumberWithin when `fits` takes it. Else, a text with no
+/// exponent whose whole part fits shows the decimals there is room for; otherwise, or when
+/// none of its texts reads as the value, the exponent form shows the most significant
+/// digits that fit, no more than the text had (one digit when none fits: "3E+38"). Fewer
+/// digits are rounded from the fewest that read back to the value (to the same single
+/// when `single`); where the nearest would stand for a number `keeps` refuses while it
+/// takes `value`, the last digit is cut toward the value instead ("3,402823E+38" for the
+/// largest single a single box keeps, not "3,402824E+38", beyond it). An empty `fits`
+/// takes every text.
+QString FittingNumber(double value, const QString& pattern, const QLocale& locale, bool single,
+                      const std::function<bool(double)>& keeps, const std::function<bool(const QString&)>& fits);
 
 /// `value` as a reason names it (a limit, the bounds of a range): FormatNumber under
 /// `pattern`, its whole part grouped by thousands whatever the pattern asks, so that every

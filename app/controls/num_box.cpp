@@ -2,25 +2,22 @@
 
 #include <QDebug>
 #include <QFocusEvent>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMetaProperty>
 #include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <functional>
 #include <unordered_map>
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "core/storage/user_messages.h"
 #include "controls/control_support.h"
 #include "controls/display_format.h"
@@ -29,6 +26,7 @@
 #include "controls/ole_color.h"
 #include "controls/reason_balloon.h"
 #include "controls/tagged_number.h"
+#include "controls/text_room.h"
 #include "controls/twips.h"
 #include "core/model/typed_values.h"
 
@@ -127,73 +125,35 @@ QString NumBox::DisplayText() const {
   const std::optional<double> n = NumberOf(value_);
   if (!value_.isValid()) return QString();
   if (!n) return value_.toString();
-  const bool single = value_.typeId() == QMetaType::Float;
-  // The box never shows a number it would not take: a held value that the pattern
-  // rounds beyond a limit shows the digits that keep it within.
-  std::function<bool(double)> keeps;
-  if (useMinMax_) keeps = [this](double x) { return LimitPassed(x) == 0; };
-  const QString text = controls::FormatNumberWithin(*n, valueFormat_, QLocale(), single, keeps);
-  // Nor the last digits of a number whose magnitude does not fit it (the "00000000" of
-  // 3.4E+38 under "0"): a whole part, or an exponent form, too long for the box shows in
-  // the exponent form with the digits the box has room for. Decimals that do not fit are
-  // left as they were.
-  if (!std::isfinite(*n) || TextFits(text)) return text;
-  const qsizetype point = text.indexOf(QLocale().decimalPoint());
-  if (!text.contains(QLatin1Char('E'), Qt::CaseInsensitive) && TextFits(point < 0 ? text : text.left(point)))
-    return text;
-  return controls::ExponentNumberFitting(*n, QLocale(), single, [this](const QString& t) { return TextFits(t); });
+  // The box shows its number whole, never its last characters alone, and never a number
+  // it would not take: a held value that the pattern rounds beyond a limit shows the
+  // digits that keep it within; one too long for the box shows the digits the box has
+  // room for, the last cut toward the value where rounding would pass a limit or the
+  // type's largest.
+  return controls::FittingNumber(
+      *n, valueFormat_, QLocale(), value_.typeId() == QMetaType::Float, [this](double x) { return Takes(x); },
+      [this](const QString& t) { return fit_.Fits(*txt_, t); });
 }
 
-namespace {
-
-/// The widest character a number shows in `font` (digits, signs, separators, the
-/// exponent's letter), in pixels with their fraction. The last font asked is remembered,
-/// the boxes of a window sharing one; it is left alive at exit, as a font destroyed after
-/// the application would reach for a font cache already gone.
-qreal WidestNumberCharacter(const QFont& font) {
-  static QFont* last = nullptr;
-  static qreal widest = 0;
-  if (last == nullptr || *last != font) {
-    const QFontMetricsF metrics(font);
-    widest = 0;
-    for (const QChar c : QStringLiteral("0123456789+-.,Ee% ")) widest = std::max(widest, metrics.horizontalAdvance(c));
-    if (last == nullptr) last = new QFont(font);
-    else *last = font;
+bool NumBox::Takes(double number) const {
+  switch (type_) {
+    case controls::ntDouble:
+      if (!std::isfinite(number)) return false;
+      break;
+    case controls::ntSingle:
+      if (!base::FitsSingle(number)) return false;
+      break;
+    case controls::ntInteger:
+    case controls::ntLong: {
+      const double whole = base::RoundHalfEven(number);
+      const double high = *IntegerTypeMax(type_);
+      if (!(whole >= -high - 1 && whole <= high)) return false;
+      break;
+    }
+    default:
+      return true;
   }
-  return widest;
-}
-
-bool NumberCharacters(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringView(u"+-.,Ee% ").contains(c);
-  });
-}
-
-}  // namespace
-
-bool NumBox::TextFits(const QString& text) const {
-  // The room QLineEdit gives its text: the contents less the text margins and its own 2
-  // pixels on each side, measured again only when the box's size, font or frame change.
-  // The text's own width is measured, not the bearings its font may add, which would only
-  // shift a text by a few pixels.
-  if (txt_->size() != fit_.size || txt_->font() != fit_.font || txt_->hasFrame() != fit_.frame ||
-      txt_->textMargins() != fit_.margins) {
-    QStyleOptionFrame option;
-    option.initFrom(txt_);
-    option.rect = txt_->rect();
-    option.lineWidth = txt_->hasFrame() ? txt_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, txt_) : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    option.features = QStyleOptionFrame::None;
-    const QRect contents =
-        txt_->style()->subElementRect(QStyle::SE_LineEditContents, &option, txt_).marginsRemoved(txt_->textMargins());
-    fit_ = FitRoom{txt_->size(), txt_->font(), txt_->hasFrame(), txt_->textMargins(), contents.width() - 4,
-                   WidestNumberCharacter(txt_->font())};
-  }
-  // Most numbers are short beside their box: one whose characters, each as wide as the
-  // widest a number shows, would fit, fits without its text being laid out.
-  if (NumberCharacters(text) && std::ceil(text.size() * fit_.widest) + 1 <= fit_.room) return true;
-  return txt_->fontMetrics().horizontalAdvance(text) <= fit_.room;
+  return !useMinMax_ || LimitPassed(number) == 0;
 }
 
 void NumBox::DisplayValue() {
@@ -876,7 +836,7 @@ void NumBox::changeEvent(QEvent* event) {
   } else if (event->type() == QEvent::PaletteChange) {
     ApplyColors();
   } else if (event->type() == QEvent::StyleChange) {
-    fit_ = FitRoom{};  // another style frames the text otherwise
+    fit_.Forget();  // another style frames the text otherwise
   }
 }
 

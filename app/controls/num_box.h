@@ -3,9 +3,10 @@
 //
 // A single-line text box (child "txtNumbox") that holds one number, `Value`, of a chosen
 // type, shows it through a display pattern (controls/display_format.h) with the user's
-// decimal separator, reads typed text back when the user commits it (Enter, or leaving
-// the box after typing), keeps it within the optional limits `Min` and `Max`, and
-// announces every change with the signal `Change`. Esc drops the typed text.
+// decimal separator, whole (a text too long for the box shows the digits it has room
+// for, controls::FittingNumber), reads typed text back when the user commits it (Enter,
+// or leaving the box after typing), keeps it within the optional limits `Min` and `Max`,
+// and announces every change with the signal `Change`. Esc drops the typed text.
 //
 // Two ways to give a box its properties:
 //
@@ -63,6 +64,7 @@
 
 #include "controls/ole_color.h"
 #include "controls/pending_entry.h"
+#include "controls/text_room.h"
 
 class QFocusEvent;
 class QKeyEvent;
@@ -324,8 +326,8 @@ class NumBox : public QWidget, public controls::PendingEntry {
   void DisplayValue();
   /// The text the box shows for its value.
   QString DisplayText() const;
-  /// Whether `text` shows whole in the text box, as wide as it now is.
-  bool TextFits(const QString& text) const;
+  /// Whether the box would hold `number`: within its type and, when on, its limits.
+  bool Takes(double number) const;
   void UpdateDecimalSeparator();
   /// The box's size in twips reaches `minWidth` by 225.
   bool LargeEnoughForLayout() const;
@@ -386,17 +388,8 @@ class NumBox : public QWidget, public controls::PendingEntry {
   int minLayoutWidthTwips_ = 90;
   double defaultMax_ = 10;
   QString shownText_;       ///< what the last display put in the text box
-  /// The room the text box gives its text, for the size, font, frame and margins it had,
-  /// and the widest character of a number in that font.
-  struct FitRoom {
-    QSize size{-1, -1};
-    QFont font;
-    bool frame = true;
-    QMargins margins;
-    int room = 0;
-    qreal widest = 0;
-  };
-  mutable FitRoom fit_;
+  /// The room the text box gives its text.
+  mutable controls::TextRoom fit_;
   bool shownEnabled_ = true;
   bool inFocusOut_ = false;
   /// Set while LoadSettings stores the settings: the display and the colours, which

@@ -41,14 +41,31 @@ class ReasonBalloon : public QLabel {
     target_ = target;
     target->installEventFilter(this);
     setText(reason);
-    adjustSize();
+    const QScreen* screen = target->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    // The whole reason, its end often the cause: a reason wider than the window it points
+    // into (or than a third of the screen, for a small window) is wrapped to that width,
+    // never wider than the screen. A window's own size hint would be cut at two thirds of
+    // the screen's width, and the end of the reason lost.
+    setWordWrap(false);
+    QSize size = sizeHint();
+    if (room.isValid()) {
+      const int widest =
+          std::min(room.width(), std::max(target->window()->frameGeometry().width(), room.width() / 3));
+      if (size.width() > widest) {
+        setWordWrap(true);
+        size = QSize(widest, heightForWidth(widest));
+      }
+    }
+    resize(size);
     const QRect r = area.isEmpty() ? target->rect() : area;
     QPoint at = target->mapToGlobal(QPoint(r.left(), r.bottom() + 2));
-    // Kept on the screen: above the box when there is no room below it.
-    if (const QScreen* screen = target->screen()) {
-      const QRect room = screen->availableGeometry();
+    // Kept on the screen: above the box when there is no room below it, and within the
+    // screen's edges.
+    if (room.isValid()) {
       if (at.y() + height() > room.bottom()) at.setY(target->mapToGlobal(r.topLeft()).y() - height() - 2);
-      at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+      at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
+      at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
     }
     move(at);
     show();

@@ -4,7 +4,8 @@
 // A box or a grid cell that refuses a value, or moves it to a limit, beeps; many
 // desktops make no sound, so the reason is also shown in a balloon in the tooltip's
 // colours just below the box or cell, for a few seconds, as soon as the event that led to
-// the refusal (a key, a focus change) is over. One balloon is shown at a time:
+// the refusal (a key, a focus change) is over. The whole reason shows, on the screen: a
+// long one is wrapped to the width of its window. One balloon is shown at a time:
 // a new reason replaces the one shown. The balloon goes at the next key press or mouse
 // press, when the time is up, or when the widget it points at is hidden. It never takes
 // the focus.

@@ -79,11 +79,18 @@ std::optional<double> ReadNumberText(const QString& text, bool* overflow) {
 std::optional<double> NumberOf(const QVariant& value) {
   if (!value.isValid()) return 0.0;
   switch (value.typeId()) {
+    // The tags the boxes hold are read as they are stored: asked through the meta-type
+    // system, a single costs more than the box's whole text, and each edit asks the
+    // numbers and limits of dozens of boxes.
     case QMetaType::Double:
+      return *static_cast<const double*>(value.constData());
     case QMetaType::Float:
+      return static_cast<double>(*static_cast<const float*>(value.constData()));
     case QMetaType::Short:
-    case QMetaType::UShort:
+      return static_cast<double>(*static_cast<const short*>(value.constData()));
     case QMetaType::Int:
+      return static_cast<double>(*static_cast<const int*>(value.constData()));
+    case QMetaType::UShort:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::ULong:

@@ -33,6 +33,7 @@
 #include "controls/control_support.h"
 #include "controls/display_format.h"
 #include "controls/num_box.h"
+#include "controls/number_line.h"
 #include "controls/ole_color.h"
 #include "controls/panel_kit.h"
 #include "controls/reason_balloon.h"
@@ -428,7 +429,7 @@ void LayerTable::BuildLayerTable() {
   connect(cmdRestore, &QPushButton::clicked, this, &LayerTable::OnRestoreClick);
   grid->addWidget(cmdRestore, totals, 1, Qt::AlignLeft);
 
-  txtHtot = new QLineEdit(QStringLiteral("Total ="), layers);
+  txtHtot = new controls::NumberLine(QStringLiteral("Total ="), layers);
   txtHtot->setObjectName(QStringLiteral("txtHtot"));
   txtHtot->setReadOnly(true);
   txtHtot->setFocusPolicy(Qt::NoFocus);
@@ -1141,7 +1142,7 @@ double LayerTable::TotalThickness() {
     if (box->Enabled() && !box->isHidden()) total += base::RoundHalfEven(controls::NumberOf(box->Value()).value_or(0));
   }
   htotal_ = total;
-  txtHtot->setText(QStringLiteral("Total = ") + ValueToText(QVariant(htotal_)));
+  txtHtot->setNumber(htotal_);
   const double first = controls::NumberOf(udnH[1]->Value()).value_or(0);
   txtHtot->setVisible(htotal_ > first && htotal_ > 0);
   return htotal_;

@@ -30,6 +30,9 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class UpDownNumBox;
+namespace controls {
+class NumberLine;
+}
 
 /// A reason a material's row may not go on a layer.
 struct MaterialRowFault {
@@ -242,7 +245,7 @@ class LayerTable : public QObject {
   /// The cost of the structure, $/m² (the subgrade excluded).
   NumBox* nmbTotalCost = nullptr;
   /// "Total = " and the total thickness of the layers above the subgrade.
-  QLineEdit* txtHtot = nullptr;
+  controls::NumberLine* txtHtot = nullptr;
   /// Puts every chosen material on its row again with the reference table's data.
   QPushButton* cmdRestore = nullptr;
 

@@ -103,6 +103,9 @@ QString ChoiceText(const QVariant& v, const QString& choices, const QLocale& loc
   return FormatReportValue(v, QString(), locale);
 }
 
+// The smallest number whose whole part has more digits than a double's significant ones.
+constexpr double kLongestWhole = 1e15;
+
 QString NumberPattern(const QVariant& v, const QString& pattern, const QLocale& locale) {
   const auto isDigitMark = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
   qsizetype start = 0;
@@ -131,6 +134,10 @@ QString NumberPattern(const QVariant& v, const QString& pattern, const QLocale& 
   double x = AsShown(v.toDouble());
   if (!std::isfinite(x)) return {};
   if (prefix.contains(QLatin1Char('%')) || suffix.contains(QLatin1Char('%'))) x = AsShown(x * 100.0);
+  // Beyond the digits a double holds, the pattern's whole digits and decimals would print
+  // digits that are not the number's (1E+30 as 999999999999999879147136483328,000), or
+  // hundreds of them: the number prints in the exponent form, with its significant digits.
+  if (std::fabs(x) >= kLongestWhole) return prefix + locale.toString(x, 'E', QLocale::FloatingPointShortest) + suffix;
   double rounded = base::Round(x, maxDecimals);
   if (rounded == 0.0) rounded = 0.0;  // no "-0,00"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/rounding.h"
+#include "panels/design/aashto_rules.h"
 #include "panels/design/aashto_texts.h"
 
 namespace aashto {
@@ -20,6 +21,11 @@ using Flexura::AASHTOLayer;
 QVariant Sng(float v) { return QVariant(static_cast<double>(v)); }
 QVariant Opt(std::optional<double> v) { return v ? QVariant(*v) : QVariant(); }
 QVariant Opt(std::optional<float> v) { return v ? Sng(*v) : QVariant(); }
+
+// The upper bounds of a material left empty are no bounds: the design takes its "no value"
+// marker for them, which the report leaves blank rather than print as a number.
+using aashto::kNoCoefficientLimit;
+using aashto::kNoModulusLimit;
 
 using Columns = std::vector<std::pair<const char*, QVariant>>;
 
@@ -86,7 +92,7 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
                {"FAS", l.FAS() > 0.0f ? Sng(l.FAS()) : QVariant()},
                {"FMR", Sng(l.FMR())},
                {"MRMin", QVariant(l.MRMin())},
-               {"MRMax", QVariant(l.MRMax())},
+               {"MRMax", l.MRMax() == kNoModulusLimit ? QVariant() : QVariant(l.MRMax())},
                {"Mr", result(QVariant(l.MR()))},
                {"Materiau", QString::fromStdString(l.Material())},
                {"Modele", QVariant(static_cast<int>(l.Modele()))},
@@ -108,7 +114,7 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
                {"W18", above(result(QVariant(l.W18() / 1000000.0)))},
                {"Valide", above(result(QString::fromLatin1(l.W18Valide() ? "1" : "0")))},
                {"AMin", above(Sng(l.aMin()))},
-               {"AMax", above(Sng(l.aMax()))}});
+               {"AMax", l.aMax() == kNoCoefficientLimit ? QVariant() : above(Sng(l.aMax()))}});
   }
 }
 

@@ -18,7 +18,8 @@ namespace aashto {
 /// design has its serviceability loss, traffic, reliability, deviation and asphalt
 /// temperature and at least one layer; without a design the flag is cleared. Empty
 /// values are written as Null; so are the subgrade's thickness, coefficients, results
-/// and coefficient limits. `calculated` tells that the design's last calculation gave
+/// and coefficient limits, and the upper bounds of a layer coefficient and a modulus that
+/// a material left empty (the design's "no value" markers). `calculated` tells that the design's last calculation gave
 /// results of its current inputs; otherwise the layers' results (modulus and its
 /// equation, layer coefficient, structural number, allowable traffic and its verdict)
 /// are Null, as the panel leaves them blank. `rows` gives each layer's row number,

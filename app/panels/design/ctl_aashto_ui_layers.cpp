@@ -29,10 +29,11 @@ namespace {
 
 constexpr const char* kSource = "ctlAASHTOui";
 
-// Defaults of the material columns that may be Null: no limit on the layer coefficient,
-// none on the modulus, no summer factor, no model coefficient.
-constexpr float kNoCoefficientLimit = base::kNoValueF;
-constexpr double kNoModulusLimit = 1.79769313486231E+308;
+// Defaults of the material columns that may be Null: no limit on the layer coefficient
+// nor on the modulus (aashto::kNoCoefficientLimit, aashto::kNoModulusLimit), no summer
+// factor, no model coefficient.
+using aashto::kNoCoefficientLimit;
+using aashto::kNoModulusLimit;
 
 // One material record (the first row of `rs`) as the layer reads it.
 class MaterialRecord {

@@ -167,8 +167,12 @@ void SSRLayerGrid::ShowRow(int index, bool enabled) {
                                                     udnSs[i], udnWu[i], udnQu[i]})
     box->setEnabled(enabled);
   if (!enabled) {
-    for (NumBox* box : {nmbKf[i], nmbKu[i], nmbSr[i]}) box->setBackColor(controls::kSysButtonFace);
-    udnMVsec[i]->setBackColor(controls::kWhite);
+    // The validity colours go: each box takes back its own colour, which a disabled box
+    // shows greyed, as the rest of the row.
+    for (NumBox* box : std::initializer_list<NumBox*>{nmbKf[i], nmbKu[i], nmbSr[i], udnn[i]})
+      box->setBackColor(controls::kSysButtonFace);
+    for (NumBox* box : {udnMVsec[i], udnFrEau[i], udnVbe[i], udnMVsolides[i]})
+      box->setBackColor(NumBox::kSysWindowBackground);
   }
 }
 

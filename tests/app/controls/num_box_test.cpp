@@ -559,7 +559,7 @@ TEST_F(NumBoxTest, ANumberRoundedBeyondALimitShowsTheDigitsThatKeepItWithin) {
 
 // A number whose whole part, or exponent form, is wider than its box shows in the exponent
 // form with the digits the box has room for, not as the last digits of its text
-// ("00000000" of 3.4E+38 under "0"); decimals that do not fit stay as they were.
+// ("00000000" of 3.4E+38 under "0").
 TEST_F(NumBoxTest, ANumberTooLongForItsBoxShowsItsMagnitude) {
   Show();
   const auto width = [this](const char* room) {
@@ -613,10 +613,57 @@ TEST_F(NumBoxTest, ANumberTooLongForItsBoxShowsItsMagnitude) {
     EXPECT_TRUE(Shown().startsWith(QString::fromUtf8(c.starts))) << Shown().toStdString();
     EXPECT_TRUE(Shown().endsWith(QString::fromUtf8(c.ends))) << Shown().toStdString();
   }
-  box->LoadSettings({{"ValueFormat", ""}, {"Value", 0.52166321234}});
-  EXPECT_EQ(Shown(), "0,52166321234");  // its decimals do not fit, as ever
   box->LoadSettings({{"ValueFormat", "0"}, {"Value", 12345.0}});
   EXPECT_EQ(Shown(), "12345");
+}
+
+// A number too long for its box shows whole, with the digits the box has room for: the
+// decimals that fit when its whole part does, else the exponent form. Never a number the
+// box would not take: where the nearest digits would pass a limit, or the largest number
+// of the box's type, the last digit is cut toward the number held. Typed again, the text
+// shown is taken without a word.
+TEST_F(NumBoxTest, ANumberTooLongForItsBoxShowsTheDigitsThatFit) {
+  struct Case {
+    const char* name;
+    int type;
+    const char* pattern;
+    bool limits;
+    double min, max, value;
+    const char* shown;  // the box as wide as this text
+  };
+  const double ssMax = 999.99994f;
+  const Case cases[] = {
+      {"the decimals of the general form", 0, "", false, 0, 0, 0.52166321234, "0,52166"},
+      {"rounded to the nearest", 0, "", false, 0, 0, 0.52166521234, "0,52167"},
+      {"the decimals of a pattern", 0, "0.000", false, 0, 0, 12.3456, "12,3"},
+      {"grouped thousands", 0, "#,0.00", false, 0, 0, 1234.5678, "1\u202f234,6"},
+      {"the largest specific surface", 3, "0.0", true, 0, ssMax, ssMax, "999,9999"},
+      {"a lower limit", 0, "", true, 1.00004, 2, 1.00004, "1,0001"},
+      {"a negative lower limit", 0, "0.0", true, -ssMax, 0, -ssMax, "-999,99"},
+      {"the largest single", 3, "0.00", false, 0, 0, FLT_MAX, "3,402823E+38"},
+      {"the largest double", 0, "0", false, 0, 0, DBL_MAX, "1,797693134862315E+308"},
+      {"the largest long", 2, "0", false, 0, 0, 2147483647, "2,14E+09"},
+  };
+  Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString expected = QString::fromUtf8(c.shown);
+    box->setFixedWidth(box->TextBox()->fontMetrics().horizontalAdvance(expected) + 8);
+    QApplication::processEvents();
+    const auto typed = [&c](double x) {
+      if (c.type == 3) return QVariant(static_cast<float>(x));
+      if (c.type == 2) return QVariant(static_cast<int>(x));
+      return QVariant(x);
+    };
+    box->LoadSettings({{"NumericDataType", c.type}, {"UseMinMaxProperties", c.limits}, {"Min", typed(c.min)},
+                       {"Max", typed(c.max)}, {"ValueFormat", c.pattern}, {"Value", typed(c.value)}});
+    EXPECT_EQ(Shown(), expected);
+    beeps = 0;
+    Type(Shown());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(beeps, 0) << controls::ShownReason().toStdString();
+    EXPECT_EQ(box->LimitHit(), 0);
+  }
 }
 
 TEST_F(NumBoxTest, HiddenContentOfADisabledBox) {

@@ -1,7 +1,9 @@
 // The balloon that tells why a typed value was refused: where it shows, and what makes it
 // go.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "controls/reason_balloon.h"
+#include "support/screens.h"
 
 namespace {
 
@@ -55,6 +58,45 @@ TEST_F(ReasonBalloon, ShowsBelowTheWidgetWithoutTakingTheFocus) {
   EXPECT_EQ(controls::ReasonWidget(), second);
   EXPECT_EQ(Balloon()->pos(), second->mapToGlobal(QPoint(10, 6)));
   EXPECT_EQ(window->findChildren<QLabel*>(QStringLiteral("reasonBalloon")).size(), 1);
+}
+
+// The whole of a long reason shows, its end often the cause ("... : Dépassement de
+// capacité"): wrapped to the width of its window, or of the screen, and on the screen
+// wherever the box is.
+TEST_F(ReasonBalloon, ALongReasonShowsWholeOnTheScreen) {
+  const QString cause = QStringLiteral(
+      "Valeur refusée : le maximum est 3,4028235E+37 (une couche de 10 t/m³ n'aurait plus une capacité "
+      "calorifique que le calcul peut tenir) : Dépassement de capacité");
+  const QRect screen = window->screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QRect window;  // in the screen's coordinates
+    QString reason;
+  };
+  const Case cases[] = {
+      {"wider than its window", QRect(screen.topLeft() + QPoint(20, 20), QSize(300, 120)), cause},
+      {"wider than the screen", QRect(screen.topLeft(), QSize(screen.width(), 120)), cause + " ; " + cause},
+      {"a window at the screen's right", QRect(screen.topRight() + QPoint(-250, 20), QSize(240, 120)), cause},
+      {"a window at the screen's foot", QRect(screen.bottomLeft() + QPoint(0, -120), QSize(400, 110)), cause},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setGeometry(c.window);
+    QApplication::processEvents();
+    controls::ShowReason(second, c.reason);
+    QApplication::processEvents();
+    ASSERT_EQ(controls::ShownReason(), c.reason);
+    const QLabel* balloon = Balloon();
+    EXPECT_TRUE(screen.contains(balloon->frameGeometry())) << balloon->frameGeometry().x() << ","
+                                                            << balloon->frameGeometry().y();
+    // Every line of the reason within the balloon.
+    const QRect text = balloon->contentsRect().marginsRemoved(QMargins(4, 4, 4, 4));
+    const QRect needed = QFontMetrics(balloon->font()).boundingRect(text, Qt::TextWordWrap, c.reason);
+    EXPECT_LE(needed.width(), text.width());
+    EXPECT_LE(needed.height(), text.height());
+    test_support::SaveScreen(const_cast<QLabel*>(balloon), QStringLiteral("raison-longue-%1").arg(&c - cases));
+    controls::HideReason();
+  }
 }
 
 TEST_F(ReasonBalloon, GoesWhenTheUserGoesOn) {

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "controls/control_support.h"
 #include "controls/num_box.h"
 #include "controls/reason_balloon.h"
+#include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
 #include "core/model/project.h"
 #include "core/widgets/strings.h"
@@ -548,6 +550,27 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_EQ(t.editor_->Htotal(), 222) << "the subgrade never counts";
        EXPECT_TRUE(Widgets(t.editor_).txtHtot->isVisible());
        EXPECT_EQ(Widgets(t.editor_).txtHtot->text(), QStringLiteral("Total = 222"));
+     }},
+    {"TotalThicknessTooLongForItsLine",
+     [](LayerTable& t) {
+       // Materials whose maximum thickness was raised far beyond a road's: a total of
+       // 1E+20 mm does not fit its line, which shows it whole with the digits it has room
+       // for, not its last characters.
+       core::Execute(t.conn_, "UPDATE Materiaux7 SET HMax = 1E+30 WHERE Cle IN ('ENR', 'BASE')");
+       t.Choose(8, "Sol argileux");
+       t.Choose(1, "Enrobé");
+       t.Choose(2, "Fondation");
+       t.Type(2, "1E+20");
+       ASSERT_EQ(t.H(2), 1e20f);
+       const QLineEdit* total = Widgets(t.editor_).txtHtot;
+       ASSERT_TRUE(total->isVisible());
+       test_support::SaveScreen(t.editor_.get(), "epaisseur-totale-1E20");
+       const QString text = total->text();
+       ASSERT_TRUE(text.startsWith(QStringLiteral("Total = 1"))) << text.toStdString();
+       const std::optional<double> shown = controls::ReadNumberText(text.mid(8));
+       ASSERT_TRUE(shown) << text.toStdString();
+       EXPECT_NEAR(*shown / t.editor_->Htotal(), 1.0, 1e-6) << text.toStdString();
+       EXPECT_LE(total->fontMetrics().horizontalAdvance(text), total->width()) << text.toStdString();
      }},
     {"TotalCostNeedsTwoLayers",
      [](LayerTable& t) {

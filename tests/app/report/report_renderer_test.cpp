@@ -84,6 +84,14 @@ TEST(ReportValueFormat, AsTheTemplateAsks) {
       {-33.456, "latitude", kFrench, "33,46° S"},
       {-2.3, "longitude", kFrench, "2,30° E"},
       {-99.0, "longitude", kFrench, "??"},                      // not given
+      // Beyond the digits of a double, the exponent form with the number's own digits.
+      {Sng(1e30f), "0.000", kFrench, "1E+30"},
+      {Sng(3.4028235e38f), "#,0", kFrench, "3,4028235E+38"},
+      {1.79769313486231e308, "#,0", kFrench, "1,79769313486231E+308"},
+      {1.79769313486231e308, "#,0", kEnglish, "1.79769313486231E+308"},
+      {-2.5e17, "0.00", kFrench, "-2,5E+17"},
+      {1e15, "#,0", kFrench, "1E+15"},
+      {999999999999999.0, "#,0", kFrench, "999" + group + "999" + group + "999" + group + "999" + group + "999"},
   };
   const auto check = [&cases](const char* cLocale) {
     for (const Case& c : cases)

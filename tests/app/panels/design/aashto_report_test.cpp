@@ -11,6 +11,7 @@
 #include "core/model/typed_values.h"
 #include "core/storage/xml_ordered.h"
 #include "flexura/mod_aashto.h"
+#include "panels/design/aashto_rules.h"
 #include "report/report_renderer.h"
 
 namespace {
@@ -162,6 +163,42 @@ TEST_F(AASHTOReport, PrintedSection) {
         QString("90,0 %"), QString("0,100 millions"), QString("70 km/h"), equation, w18})
     EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
   EXPECT_TRUE(messages_.empty());
+}
+
+// A material's empty upper bounds are none: the design takes its "no value" markers for
+// them, which the report leaves blank rather than print 340282200000000001370767539707807006720,000
+// as a layer coefficient's bound, or a modulus of 309 digits.
+TEST_F(AASHTOReport, EmptyUpperBoundsPrintBlank) {
+  panel_->setActivated(true);
+  PushFixtureStructure(*panel_);
+  panel_->LayerAdd(2,
+                   Record({{"Cle", "MG-20"}, {"Modele", 30}, {"K1", 15.369}, {"K2", 0.6}, {"Ka", 0.249},
+                           {"Kb", 0.977}, {"MRMin", 100.0}, {"aMax", QVariant()}, {"MRMax", QVariant()}}),
+                   Thickness(250));
+  ASSERT_EQ(panel_->Design()->Layer(2).aMax(), aashto::kNoCoefficientLimit);
+  ASSERT_EQ(panel_->Design()->Layer(2).MRMax(), aashto::kNoModulusLimit);
+  panel_->DBPrint(conn_);
+  const core::RowSet c = Rows("AASHTOCouches");
+  ASSERT_EQ(c.RowCount(), 3);
+  EXPECT_EQ(c.Value(1, "Materiau").toString(), "MG-20");
+  EXPECT_TRUE(c.Value(1, "AMax").isNull());
+  EXPECT_TRUE(c.Value(1, "MRMax").isNull());
+  EXPECT_EQ(c.Value(1, "MRMin").toDouble(), 100.0);
+  EXPECT_EQ(c.Value(0, "AMax").toDouble(), double{0.4f});  // a bound given is printed
+
+  core::CloseDatabase(conn_);
+  ASSERT_TRUE(report::FillReportDatabase(report::ReportHeader{QStringLiteral("/tmp/ROULIERE2.db"),
+                                                              QStringLiteral("/tmp/Projet AASHTO.rou"), 39066.0},
+                                         [this](const core::Connection& conn) { panel_->DBPrint(conn); }));
+  const report::ReportContent content = report::RenderReportFile(
+      report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Projet AASHTO");
+  const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/rapport-aashto-bornes-vides.pdf");
+  QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/screens"));
+  ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
+  const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+  ASSERT_TRUE(text.contains("MG-20"));
+  for (const char* marker : {"3402822", "3,402822", "17976931", "1,79769313486231"})
+    EXPECT_FALSE(text.contains(QString::fromLatin1(marker))) << marker;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "base/error.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
+#include "controls/tagged_number.h"
 #include "controls/up_down_num_box.h"
 #include "core/platform/documents.h"
 #include "core/storage/globals.h"
@@ -695,17 +696,23 @@ TEST_F(PanelTest, SpecificSurfaceBoxesStopWhereTheSimulationDoes) {
     EXPECT_TRUE(Cryomod::SpecificSurfaceTaken(ssrtest::Ui(p).udnSs[r]->Max().toDouble())) << "row " << r;
 }
 
-// A row's boxes show numbers they hold: the largest specific surface, which "0.0" would
-// round to 1000, beyond the box; a latent heat floor of the largest single, whose 39
-// digits under "0" the box would show as their last eight, "00000000".
+// A row's boxes show numbers they hold, whole: the largest specific surface, which "0.0"
+// would round to 1000, beyond the box, and whose nine characters no longer fit once the
+// box shows its spinner; a latent heat floor of the largest single, whose 39 digits under
+// "0" the box would show as their last eight, "00000000"; conductivities of the largest
+// single, too long for their boxes, which rounded would read beyond the single they are.
 TEST_F(PanelTest, RowBoxesShowTheValuesTheyHold) {
   const text_test::LocaleScope french(text_test::TestLocale::French);
+  WriteIniString(SettingsFilePath(), "NIVEAU EXPERTISE", "N_Ss", "3");
+  const double largest = std::numeric_limits<float>::max();
   CloneMaterial("MG-20", "SS-MAX", "OptKf = 3, OptKu = 0, Ku = 1.8, SsInitial = ?, SsMax = ?",
                 {static_cast<double>(Cryomod::kSpecificSurfaceMax), static_cast<double>(Cryomod::kSpecificSurfaceMax)});
-  CloneMaterial("MG-20", "LF-MAX", "Lfmin = ?", {static_cast<double>(std::numeric_limits<float>::max())});
+  CloneMaterial("MG-20", "LF-MAX", "Lfmin = ?", {largest});
+  CloneMaterial("MG-20", "K-MAX", "OptKf = 0, OptKu = 0, Kf = ?, Ku = ?", {largest, largest});
   ctlSSRui& p = MakePanel();
   AddLayer(1, "SS-MAX", 250);
   AddLayer(2, "LF-MAX", 250);
+  AddLayer(3, "K-MAX", 250);
   p.setFocused(true);  // no climate: the rows show their layers
   p.show();
   QApplication::processEvents();
@@ -713,16 +720,51 @@ TEST_F(PanelTest, RowBoxesShowTheValuesTheyHold) {
   ASSERT_EQ(s.Layer(1).Ss(), Cryomod::kSpecificSurfaceMax);
   ASSERT_FALSE(s.UseHeatCapacity());  // the floor is the layer's latent heat
   ASSERT_EQ(s.Layer(2).Lf(), std::numeric_limits<float>::max());
+  ASSERT_EQ(s.Layer(3).Ku(), std::numeric_limits<float>::max());
+  ASSERT_EQ(s.Layer(3).Kf(), std::numeric_limits<float>::max());
+  const auto fits = [](const NumBox* box) {
+    const QLineEdit* t = box->TextBox();
+    return t->fontMetrics().horizontalAdvance(t->text()) <= t->width();
+  };
+  const auto number = [](const NumBox* box) {
+    return controls::ReadNumberText(box->TextBox()->text()).value_or(std::nan(""));
+  };
 
   UpDownNumBox* ss = ssrtest::Ui(p).udnSs[1];
   EXPECT_EQ(ss->TextBox()->text(), "999,99994");
   TypeInto(ss, ss->TextBox()->text());  // typed again, the text shown is the number held
   EXPECT_EQ(s.Layer(1).Ss(), Cryomod::kSpecificSurfaceMax);
-  EXPECT_EQ(ss->TextBox()->text(), "999,99994");
+  // In view on its side panel, with the keyboard in it and its spinner beside it, then
+  // the keyboard elsewhere: the digits that fit, none beyond the box's limit; Enter on
+  // them keeps the number.
+  QTest::mouseClick(ssrtest::Ui(p).cmdWetGroup, Qt::LeftButton);
+  ASSERT_TRUE(ssrtest::Ui(p).fraWetGroup->isVisible());
+  for (const bool keyboard : {true, false}) {
+    SCOPED_TRACE(keyboard ? "the keyboard in it" : "the keyboard elsewhere");
+    QTest::mouseClick(keyboard ? ss->TextBox() : ssrtest::Ui(p).udnMVsec[1]->TextBox(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(ss->SpinnerVisible(), keyboard);
+    test_support::SaveScreen(&p, keyboard ? "gel2005-surface-specifique-saisie" : "gel2005-surface-specifique");
+    EXPECT_TRUE(fits(ss)) << ss->TextBox()->text().toStdString();
+    EXPECT_TRUE(ss->TextBox()->text().startsWith("999,9")) << ss->TextBox()->text().toStdString();
+    EXPECT_LE(number(ss), ss->Max().toDouble()) << ss->TextBox()->text().toStdString();
+    if (keyboard) QTest::keyClick(ss->TextBox(), Qt::Key_Return);
+    EXPECT_EQ(s.Layer(1).Ss(), Cryomod::kSpecificSurfaceMax);
+  }
+  QTest::mouseClick(ssrtest::Ui(p).cmdWetGroup, Qt::LeftButton);
 
-  const QLineEdit* lf = ssrtest::Ui(p).nmbLf[2]->TextBox();
-  EXPECT_TRUE(QRegularExpression("^3(,\\d+)?E\\+38$").match(lf->text()).hasMatch()) << lf->text().toStdString();
-  EXPECT_LE(lf->fontMetrics().horizontalAdvance(lf->text()), lf->width()) << lf->text().toStdString();
+  const NumBox* lf = ssrtest::Ui(p).nmbLf[2];
+  EXPECT_TRUE(QRegularExpression("^3(,\\d+)?E\\+38$").match(lf->TextBox()->text()).hasMatch())
+      << lf->TextBox()->text().toStdString();
+  EXPECT_TRUE(fits(lf)) << lf->TextBox()->text().toStdString();
+
+  test_support::SaveScreen(&p, "gel2005-conductivites");
+  for (const NumBox* k : {ssrtest::Ui(p).nmbKf[3], ssrtest::Ui(p).nmbKu[3]}) {
+    SCOPED_TRACE(k->objectName().toStdString());
+    EXPECT_TRUE(k->TextBox()->text().startsWith("3,4")) << k->TextBox()->text().toStdString();
+    EXPECT_TRUE(fits(k)) << k->TextBox()->text().toStdString();
+    EXPECT_LE(number(k), largest) << k->TextBox()->text().toStdString();
+  }
 }
 
 TEST_F(PanelTest, RowEditsWriteTheLayerAndTellTheEditorAfterTheCalculation) {

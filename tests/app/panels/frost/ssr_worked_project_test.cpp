@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -237,6 +239,36 @@ TEST_F(FrostWorkedProject, TheLayerGridShowsItsNumbersWithTheUsersDecimalComma) 
   for (const auto* boxes : {&ui.nmbSr, &ui.nmbLf, &ui.nmbKf, &ui.nmbKu})
     for (int r = 1; r <= ssrtest::SsrWidgets::kRows; ++r)
       EXPECT_FALSE((*boxes)[r]->TextBox()->text().contains(u'.')) << (*boxes)[r]->objectName().toStdString();
+  ExpectNoMessage();
+}
+
+// The rows without a layer look disabled, every box of them alike, also after the module
+// is switched off and on again from the Modules menu.
+TEST_F(FrostWorkedProject, EmptyRowsLookDisabledAfterTheModuleIsSwitchedOn) {
+  // The colour a box is drawn with, beside its text.
+  const auto background = [](const NumBox* box) {
+    const QImage picture = box->TextBox()->grab().toImage();
+    return picture.pixelColor(picture.width() - 5, picture.height() / 2);
+  };
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "switched off and on again" : "the worked project");
+    if (again) {
+      worked_->Window()->SetModuleActivation(kModuleSSR, false);
+      worked_->Window()->SetModuleActivation(kModuleSSR, true);
+      ClickTab(*worked_->Editor(), kModuleSSR);
+      QApplication::processEvents();
+      test_support::SaveScreen(panel_, "gel2005-module-reactive");
+    }
+    const auto& ui = ssrtest::Ui(*panel_);
+    for (const int r : {6, 7}) {
+      ASSERT_FALSE(ui.udnMVsec[r]->isEnabled()) << "row " << r;
+      const QColor row = background(ui.udnFrEau[r]);
+      for (const NumBox* box : std::initializer_list<const NumBox*>{ui.udnMVsec[r], ui.udnSPo[r], ui.udnASP[r],
+                                                                    ui.nmbSr[r], ui.nmbLf[r], ui.nmbKf[r], ui.nmbKu[r]})
+        EXPECT_EQ(background(box).name().toStdString(), row.name().toStdString())
+            << box->objectName().toStdString() << " of row " << r;
+    }
+  }
   ExpectNoMessage();
 }
 
