@@ -637,7 +637,9 @@ std::optional<double> LocaleNumber(const QString& text, const QLocale& locale) {
 QString FormatMaterialNumber(double value, const QString& pattern, const QLocale& locale) {
   QLocale plain = locale;
   plain.setNumberOptions(QLocale::OmitGroupSeparator);
-  if (pattern.isEmpty() || !std::isfinite(value)) {
+  // From 10^15 on, a column's pattern would write digits that are not the number's (and
+  // a cell shows the head of a row of 39 of them): the number shows in its exponent form.
+  if (pattern.isEmpty() || !std::isfinite(value) || std::fabs(value) >= 1e15) {
     return plain.toString(value, std::fabs(value) < 1e15 ? 'f' : 'g', QLocale::FloatingPointShortest);
   }
   const qsizetype point = pattern.indexOf(u'.');

@@ -723,6 +723,9 @@ TEST_F(EditDataTest, AnAcceptedColumnTakesItsDisplayPatternOtherColumnsKeepTheir
   EXPECT_EQ(shown("M1", "Lfmin"), "1234,6");
   EXPECT_EQ(shown("M2", "Lfmin"), "250,2");  // the whole column
   EXPECT_EQ(shown("M1", "HMax"), "300");
+  // A number too large for the pattern's digits shows in its exponent form.
+  ASSERT_TRUE(gridtest::TypeIntoCell(w->dtgrdMaterials, Row(w, "M1"), Column(w, "HMax"), "3,4E+38"));
+  EXPECT_EQ(shown("M1", "HMax"), QLocale().toString(3.4e38, 'g', QLocale::FloatingPointShortest));
   // The editor shows the whole value, not the rounded display.
   QLineEdit* editor = gridtest::OpenEditor(w->dtgrdMaterials, Row(w, "M1"), Column(w, "FMRMin"));
   ASSERT_NE(editor, nullptr);
