@@ -532,6 +532,51 @@ TEST(Winter, AWinterLongerThanTheStepsItCanCountFailsAndSaysWhy) {
   }
 }
 
+// The depth of the front is measured in doubles from the surface: a frozen zone without
+// thermal resistance drives it, by the square-root law, past the depths a double holds to
+// the micrometre the solvers place it to, and the run cannot go on there. Short of that,
+// and where the front only crosses such a layer on its way, the run is as any other.
+TEST(Winter, AFrontDeeperThanTheRunCanPlaceEndsTheRun) {
+  struct Case {
+    const char* what;
+    float topKf;
+    float subgradeKf;
+    bool runs;
+  };
+  for (const Case c : {Case{"ordinary", kKf, kKf, true},
+                       Case{"no resistance in the top layer only", 1E+30f, kKf, true},
+                       Case{"1E+17 throughout", 1E+17f, 1E+17f, true},
+                       Case{"1E+30 throughout", 1E+30f, 1E+30f, false},
+                       Case{"the largest single throughout", 3.4028235E+38f, 3.4028235E+38f, false}}) {
+    SCOPED_TRACE(c.what);
+    SSR ssr;
+    LayerValues top = StefanSoil(100.0f);
+    top.Kf = c.topKf;
+    LayerValues subgrade = StefanSoil(1000.0f);
+    subgrade.Kf = c.subgradeKf;
+    Insert(ssr, 1, top);
+    Insert(ssr, 2, subgrade);
+    ssr.SSRDataObject().setSSRCLMData(Climate(Constant(3, -10.0f)));
+    const SSRData& d = ssr.SSRDataObject();
+    if (c.runs) {
+      EXPECT_EQ(ssr.Calculate(), Cryomod::scrSuccess);
+      EXPECT_GT(d.FrostPenetration(), 0.1);
+      EXPECT_EQ(d.Parcours(d.NbOutputs()).rfind("[End]", 0), 0u);
+      continue;
+    }
+    EXPECT_EQ(ssr.Calculate(), Cryomod::scrError);
+    EXPECT_TRUE(ssr.Fault().has_value());
+    if (ssr.Fault()) {
+      EXPECT_EQ(ssr.Fault()->layer, 2) << "the subgrade, which holds the front";
+      EXPECT_EQ(ssr.Fault()->quantity, "");
+      EXPECT_EQ(ssr.Fault()->number, base::errOverflow);
+    }
+    EXPECT_FALSE(ssr.TooManySteps());
+    EXPECT_EQ(d.FrostPenetration(), 0.0) << "no frost depth of a run that did not end";
+    EXPECT_EQ(d.FrostHeave(), 0.0);
+  }
+}
+
 // ---- Time origin ---------------------------------------------------------------------
 
 TEST(TimeOrigin, OffsetFromTheDesignStartOfFreezing) {

@@ -80,9 +80,11 @@ void PrintSummary(const core::Connection& Conn, Cryomod::SSR& s, std::optional<d
   const std::shared_ptr<const Clivane::ClimateData> clm = s.SSRDataObject().SSRCLMData();
   const Clivane::ClimateData& c = *clm;
 
+  // Without a frost depth and a heave to judge against an admissible heave there is no
+  // verdict either: the report prints none, never a « Non » of a run that gave nothing.
   QVariant z;
   QVariant dh;
-  bool valid = false;
+  QVariant valid;
   if (resultsValid && hadmis) {
     const double depth = engine.FrostPenetration(s);
     const double heave = engine.FrostHeave(s);

@@ -27,9 +27,9 @@ class SSREngine;
 /// of each (`keys`).
 void PrintLayersTable(const core::Connection& Conn, const Cryomod::SSR& s, const RowKeyMap& keys);
 
-/// The summary row: the climate, the options, the frost depth and heave against the
-/// admissible heave (blank unless the last run succeeded and `hadmis` is set), and the
-/// chart picture "GelSSR" that `fillChart` draws.
+/// The summary row: the climate, the options, the frost depth and heave and the verdict
+/// against the admissible heave (all three blank unless the last run succeeded and
+/// `hadmis` is set), and the chart picture "GelSSR" that `fillChart` draws.
 void PrintSummary(const core::Connection& Conn, Cryomod::SSR& s, std::optional<double> hadmis, bool resultsValid,
                   SSREngine& engine, const std::function<bool(controls::Graph&)>& fillChart);
 

@@ -64,6 +64,10 @@ struct StepInputs {
   bool UseDifusivity = false;
 };
 
+/// The precision (m) to which both solvers locate the frost-front advance: the last step
+/// of the iterative solver, and the multiple the goal seek rounds its answer down to.
+inline constexpr double kAdvancePrecision = 1E-06;
+
 /// The heat-balance residual of a trial advance, as the solvers evaluate it.
 double EvaluateStep(const StepInputs& in, double dzo, double& dho, double& dhs);
 
@@ -116,7 +120,6 @@ StepResult SolveIterativeWith(F&& f, double dzoGuess, bool UseIteration) {
   using detail::Point;
   using detail::Take;
   constexpr double kAccurate = 0.01;
-  constexpr double kStep = 1E-06;
   constexpr int kMaxPasses = 50;
 
   double dho = 0, dhs = 0;
@@ -166,7 +169,7 @@ StepResult SolveIterativeWith(F&& f, double dzoGuess, bool UseIteration) {
   while (n <= kMaxPasses) {
     // A residual as flat as the last one gives no secant: the estimate stays.
     if (const auto step = TryQ(fb * (xb - xa), fb - fa)) Take(xn, TryFin(xb - *step));
-    if (std::fabs(xn - xb) <= kStep && std::fabs(fb) <= kAccurate) break;
+    if (std::fabs(xn - xb) <= kAdvancePrecision && std::fabs(fb) <= kAccurate) break;
     ++n;
     xa = xb;
     fa = fb;

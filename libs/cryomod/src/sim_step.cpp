@@ -1,6 +1,7 @@
 #include "sim_step.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/single.h"
 #include "sim_math.h"
@@ -78,7 +79,7 @@ void SolveStepAdvance(internal::Record& D, std::int16_t k, const SSRLayer& layer
   if (!first.accurate) {
     // A fresh goal seek from 0 and 0.5 m; its answer is kept when it is closer to a zero
     // residual or when it met its own tolerance.
-    const StepResult second = SolveStepSecant(in, 0.0, 0.5, 0.0, 1E-06, false, 500);
+    const StepResult second = SolveStepSecant(in, 0.0, 0.5, 0.0, kAdvancePrecision, false, 500);
     if (std::fabs(second.residual) < std::fabs(first.residual) || second.accurate) {
       Store(D, k, second);
     }
@@ -166,6 +167,24 @@ void StepSegregationHeave(internal::Record& D, std::int16_t k, const SSRLayer& l
   D.setdz(k, Fin(used + dh));
 }
 
+double LocatableDepth(double z) {
+  // The solvers place the front to kAdvancePrecision, and every later step starts from
+  // the depth it reached, with the interfaces below measured from the surface in doubles
+  // too. Below 2^33 m (some 8.6 million km), where doubles are 2^-20 m apart, a double
+  // holds a depth to that precision; beyond, the next step's front is no longer where the
+  // last one put it, and advances smaller than the spacing of the doubles there vanish
+  // (the balance of such a step no longer even depends on its advance). The
+  // semi-infinite subgrade sets no other bound, and the square-root law of the front,
+  // (Z + dz)^2 - Z^2 = 2 Kf (Tf - Tp) dt / Lf, takes the front there only through a
+  // frozen zone without thermal resistance: the worked pavement of this program, every
+  // layer given a frozen conductivity of 3E+19 W/(m.K), reaches it in a winter of
+  // Québec. Such a depth is beyond the arithmetic of the run, an overflow: the run ends,
+  // as at any other.
+  const double a = std::fabs(z);
+  if (std::nextafter(a, std::numeric_limits<double>::infinity()) - a > kAdvancePrecision) Fail(base::errOverflow);
+  return z;
+}
+
 void InitOutputGeometry(SSR& simulation, internal::Record& D, std::int16_t o) {
   D.setZ(o, 0.0);
   D.setRfz(o, 0.0);
@@ -201,7 +220,7 @@ void CarryOutputState(const SSRLayer& front, internal::Record& D, std::int16_t k
   const double dh = D.dh(k);
   const double frozen = used + dho;  // frozen soil with its in-situ ice
 
-  D.setZ(next, Fin(D.Z(k) + D.dz(k)));
+  D.setZ(next, LocatableDepth(Fin(D.Z(k) + D.dz(k))));
   // The lens is ice: its resistance and heat capacity are those of ice.
   D.setRfz(next, Fin(Q(frozen, front.Kf()) + D.Rfz(k) + dhs / kIceK));
   D.setCvfz(next, Fin(frozen * front.Cvf() + D.Cvfz(k) + dhs * kIceLensCapacity));

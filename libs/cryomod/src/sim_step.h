@@ -47,10 +47,15 @@ double StepTimeToInterface(const internal::Record& D, std::int16_t k, const SSRL
 void StepSegregationHeave(internal::Record& D, std::int16_t k, const SSRLayer& layer,
                           float Tf, const StepOptions& opt);
 
+/// `z` when doubles still hold a frost depth of its size to the solvers' precision
+/// kAdvancePrecision; beyond, the overflow error: the run could no longer place its front.
+double LocatableDepth(double z);
+
 /// Output o gets the profile as built: no frost, no heave, the layers' own thicknesses.
 void InitOutputGeometry(SSR& simulation, internal::Record& D, std::int16_t o);
 
-/// Output k + 1 gets the state left by step k, whose front was in layer F.
+/// Output k + 1 gets the state left by step k, whose front was in layer F. A depth
+/// beyond LocatableDepth raises the overflow error.
 void CarryOutputState(const SSRLayer& front, internal::Record& D, std::int16_t k,
                       std::int16_t F);
 

@@ -24,12 +24,16 @@
 #include "../editors/grid_typing.h"
 #include "../panels/frost/ssr_widgets.h"
 #include "app/report/report_fixture.h"
+#include "controls/ole_color.h"
+#include "cryomod/ssr.h"
 #include "core/model/project.h"
 #include "core/storage/database.h"
 #include "core/storage/settings.h"
 #include "core/storage/working_tables.h"
 #include "editors/frm_edit_data.h"
 #include "editors/materials_grid.h"
+#include "panels/frost/ctl_ssr_ui.h"
+#include "panels/frost/ssr_rules.h"
 #include "project/ctl_project.h"
 #include "project/layer_table.h"
 #include "shell/frm_project.h"
@@ -356,6 +360,157 @@ TEST(ProjectStates, ACostThatCannotBeComputedIsShownPrintedAndSavedSo) {
 
 INSTANTIATE_TEST_SUITE_P(Walked, ProjectStates, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<StateCase>& info) {
+                           return test_support::CaseName(info.param.name);
+                         });
+
+// ---- The frost simulation's results ------------------------------------------------------------
+//
+// A result is a frost depth and a heave the simulation gave; without one (a layer without a
+// conductivity it can take, a run that could not go on) the panel shows neither, nor the
+// colour of a verdict, and the report prints no frost depth, no heave and no verdict. The
+// same once the project is saved and opened again.
+
+/// The frozen conductivity `text`, the given one (OptKf 0), on every material of the
+/// worked project, as the user enters it in the parameter editor.
+std::vector<Step> FrozenConductivityEverywhere(const char* text) {
+  std::vector<Step> steps;
+  for (const WorkedProject::Layer& layer : WorkedProject::kLayers) {
+    steps.push_back(Cell(layer.material, "Kf", text));
+    steps.push_back(Cell(layer.material, "OptKf", "0"));
+  }
+  steps.push_back(Tab(S));
+  return steps;
+}
+
+struct FrostCase {
+  const char* name;
+  std::vector<Step> steps;
+  /// A frost depth and a heave to show.
+  bool result;
+  /// What the simulation says of a run it could not make (the error mark then shown), or
+  /// nothing.
+  const char* said = nullptr;
+};
+
+void PrintTo(const FrostCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<FrostCase> FrostCases() {
+  // The front is driven through the whole pavement at once, then ever deeper into the
+  // subgrade, where the run stops: the subgrade and its conductivity are named.
+  return {
+      {"an ordinary project", {Tab(S)}, true},
+      {"a frozen conductivity of the largest single everywhere", FrozenConductivityEverywhere("3,4028234E+38"), false,
+       "le calcul s'est arrêté dans le sol de support (matériau « SOL-SM »), dont Kf = 3,4028235E+38"},
+      {"a frozen conductivity of 1E+30 everywhere", FrozenConductivityEverywhere("1E+30"), false,
+       "le calcul s'est arrêté dans le sol de support (matériau « SOL-SM »), dont Kf = 1E+30"},
+      {"an unfrozen conductivity of 0", {Cell("MG-20", "Ku", "0"), Cell("MG-20", "OptKu", "0"), Tab(S)}, false},
+      {"a frozen conductivity of 0", {Cell("MG-20", "Kf", "0"), Cell("MG-20", "OptKf", "0"), Tab(S)}, false},
+  };
+}
+
+/// The frost panel of the project as it is shown: its frost depth and heave, with the
+/// colour of the verdict, or none of them and no colour.
+void ExpectFrostShown(const WorkedProject& p, const FrostCase& c) {
+  ctlSSRui* frost = test_support::Frost(*p.Window());
+  ASSERT_NE(frost, nullptr);
+  ASSERT_TRUE(frost->Focused()) << "the frost tab is shown";
+  const ssrtest::SsrWidgets ui = ssrtest::Ui(*frost);
+  EXPECT_EQ(ui.lblError->isVisible(), c.said != nullptr);
+  if (!c.result) {
+    EXPECT_EQ(ui.nmbZ->TextBox()->text().toStdString(), "");
+    EXPECT_EQ(ui.nmbh->TextBox()->text().toStdString(), "");
+    EXPECT_EQ(ui.nmbh->BackColor(), controls::kSysButtonFace) << "the colour of a verdict";
+    return;
+  }
+  const Cryomod::SSRData& run = frost->Simulation()->SSRDataObject();
+  const QLocale shown;
+  EXPECT_EQ(ui.nmbZ->TextBox()->text().toStdString(), shown.toString(run.FrostPenetration(), 'f', 3).toStdString());
+  EXPECT_EQ(ui.nmbh->TextBox()->text().toStdString(), shown.toString(run.FrostHeave(), 'f', 3).toStdString());
+  EXPECT_EQ(ui.nmbh->BackColor(), ssr::HeaveWithinAdmissible(run.FrostHeave(), *frost->hadmis())
+                                      ? controls::kSysButtonFace
+                                      : controls::kRed);
+}
+
+/// The report's summary of the frost simulation, printed as the print command prints it.
+void ExpectFrostPrinted(const WorkedProject& p, const FrostCase& c) {
+  const QString pdf = p.PrintPdf(QStringLiteral("rapport-gel-") + QString::fromStdString(test_support::CaseName(c.name)));
+  const QString text = test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                           .simplified();
+  const qsizetype from = text.indexOf(QStringLiteral("Simulation du gel (modèle SSR)"));
+  const qsizetype to = text.indexOf(QStringLiteral("Couches : gel et conductivité"), from);
+  ASSERT_GE(from, 0) << text.toStdString();
+  ASSERT_GT(to, from) << text.toStdString();
+  const QString summary = text.mid(from, to - from);
+  ASSERT_TRUE(summary.contains(QStringLiteral("Soulèvement admissible : 0,040 m"))) << summary.toStdString();
+  if (!c.result) {
+    EXPECT_TRUE(summary.contains(QStringLiteral("Profondeur de gel (Z) : Soulèvement au gel (h) : Soulèvement admissible")))
+        << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("Soulèvement acceptable : Oui"))) << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QStringLiteral("Soulèvement acceptable : Non"))) << summary.toStdString();
+    return;
+  }
+  const ctlSSRui& frost = *test_support::Frost(*p.Window());
+  const Cryomod::SSRData& run = frost.Simulation()->SSRDataObject();
+  const QLocale shown;
+  const bool within = ssr::HeaveWithinAdmissible(run.FrostHeave(), *frost.hadmis());
+  for (const QString& line :
+       {QStringLiteral("Profondeur de gel (Z) : ") + shown.toString(run.FrostPenetration(), 'f', 3) + QStringLiteral(" m"),
+        QStringLiteral("Soulèvement au gel (h) : ") + shown.toString(run.FrostHeave(), 'f', 3) + QStringLiteral(" m"),
+        QStringLiteral("Soulèvement acceptable : ") + (within ? QStringLiteral("Oui") : QStringLiteral("Non"))})
+    EXPECT_TRUE(summary.contains(line)) << line.toStdString() << " in " << summary.toStdString();
+}
+
+class FrostResults : public ::testing::TestWithParam<FrostCase> {};
+
+TEST_P(FrostResults, ShowAndPrintNoVerdictWithoutAResultAndOpenAgainAsSaved) {
+  const FrostCase& c = GetParam();
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  worked.FillAndSave();
+  for (const QString& table : {QStringLiteral("Materiaux"),
+                               core::WorkingTableName(QStringLiteral("Materiaux"), worked.Window()->ProjectId())})
+    core::Execute(worked.Connection(), QStringLiteral("UPDATE %1 SET AvertirApres = 99999").arg(table));
+  messages.Clear();
+
+  for (const Step& step : c.steps) {
+    SCOPED_TRACE(step.what);
+    step.act(worked);
+    if (HasFatalFailure()) return;
+  }
+  const auto expectSaid = [&c, &messages](const char* when) {
+    if (c.said) {
+      EXPECT_EQ(messages.Texts().size(), 1) << when << ": " << messages.All().toStdString();
+      EXPECT_TRUE(messages.All().contains(QString::fromUtf8(c.said))) << when << ": " << messages.All().toStdString();
+    } else {
+      EXPECT_TRUE(messages.Empty()) << when << ": " << messages.All().toStdString();
+    }
+    messages.Clear();
+  };
+  expectSaid("as the user went");
+  {
+    SCOPED_TRACE("as the user left it");
+    ExpectFrostShown(worked, c);
+  }
+
+  ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  const QString file = worked.Window()->FileName();
+  const QByteArray saved = Bytes(file);
+  ASSERT_TRUE(worked.OpenFile(file)) << messages.All().toStdString();
+  Tab(S).act(worked);
+  expectSaid("as it opens");
+  {
+    SCOPED_TRACE("opened again");
+    ExpectFrostShown(worked, c);
+    ExpectFrostPrinted(worked, c);
+  }
+  ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "") << "opened again, the project is not the one saved";
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Walked, FrostResults, ::testing::ValuesIn(FrostCases()),
+                         [](const ::testing::TestParamInfo<FrostCase>& info) {
                            return test_support::CaseName(info.param.name);
                          });
 

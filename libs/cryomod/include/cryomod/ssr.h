@@ -88,8 +88,8 @@ class SSR {
   SSRCalcResults LayersCalculate();
   /// Layer calculation, then the simulation run when something changed. A layer value
   /// that cannot be derived (a porosity out of its range, a heat capacity beyond a single)
-  /// or a run-time error of the run is no error of Calculate: it gives scrError, and
-  /// Fault() says where.
+  /// or a run-time error of the run (a frost front driven deeper than the run can place
+  /// it) is no error of Calculate: it gives scrError, and Fault() says where.
   SSRCalcResults Calculate();
   /// Why the last Calculate gave scrError through a run-time error: the layer (the one
   /// being derived, or the one the frost front was in), the quantity ("n", "Cvf" ...; ""

@@ -139,6 +139,7 @@ TEST_F(ReportTest, TheVerdictFollowsTheAdmissibleHeaveRule) {
                        Case{Cryomod::scrSuccess, static_cast<double>(0.04f), 0.0404, true, true},
                        Case{Cryomod::scrSuccess, 0.04, 0.0406, true, false},
                        Case{Cryomod::scrError, 0.04, 0.01, false, false},
+                       Case{Cryomod::scrLayersResultsInvalid, 0.04, 0.01, false, false},
                        Case{Cryomod::scrSuccess, std::nullopt, 0.01, false, false}}) {
     GappedProject();
     panel_->sethadmis(t.hadmis);
@@ -152,7 +153,11 @@ TEST_F(ReportTest, TheVerdictFollowsTheAdmissibleHeaveRule) {
     if (t.results) {
       EXPECT_EQ(Summary(c, "dh").toDouble(), t.heave);
     }
-    EXPECT_EQ(Summary(c, "Valide").toInt(), t.valid ? -1 : 0);
+    // No frost depth and heave to judge, no verdict: neither « Oui » nor « Non ».
+    EXPECT_EQ(Summary(c, "Valide").isNull(), !t.results);
+    if (t.results) {
+      EXPECT_EQ(Summary(c, "Valide").toInt(), t.valid ? -1 : 0);
+    }
     EXPECT_EQ(Summary(c, "hadmis").isNull(), !t.hadmis);
     EXPECT_FALSE(Summary(c, "NomHiver").isNull());  // the rest is filled all the same
     EXPECT_TRUE(messages_.empty());
