@@ -257,6 +257,15 @@ std::vector<StateCase> Cases() {
   };
 }
 
+/// The worked project filled and saved, its materials giving no notice: a notice is a
+/// window of its own.
+void FillWithoutNotices(WorkedProject& worked) {
+  worked.FillAndSave();
+  for (const QString& table : {QStringLiteral("Materiaux"),
+                               core::WorkingTableName(QStringLiteral("Materiaux"), worked.Window()->ProjectId())})
+    core::Execute(worked.Connection(), QStringLiteral("UPDATE %1 SET AvertirApres = 99999").arg(table));
+}
+
 class ProjectStates : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
@@ -264,11 +273,7 @@ TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
   test_support::FrenchUser french;
   test_support::RecordedMessages messages;
   WorkedProject worked(WorkedProject::kEveryModule);
-  worked.FillAndSave();
-  // No notice is due: a notice is a window of its own.
-  for (const QString& table : {QStringLiteral("Materiaux"),
-                               core::WorkingTableName(QStringLiteral("Materiaux"), worked.Window()->ProjectId())})
-    core::Execute(worked.Connection(), QStringLiteral("UPDATE %1 SET AvertirApres = 99999").arg(table));
+  FillWithoutNotices(worked);
   if (c.freeRows) {
     ASSERT_TRUE(WriteSetting(QStringLiteral("OPTIONS"), QStringLiteral("LibererCouches"), QStringLiteral("OUI")));
     worked.SaveCloseAndReopen();
@@ -467,10 +472,7 @@ TEST_P(FrostResults, ShowAndPrintNoVerdictWithoutAResultAndOpenAgainAsSaved) {
   test_support::FrenchUser french;
   test_support::RecordedMessages messages;
   WorkedProject worked(WorkedProject::kEveryModule);
-  worked.FillAndSave();
-  for (const QString& table : {QStringLiteral("Materiaux"),
-                               core::WorkingTableName(QStringLiteral("Materiaux"), worked.Window()->ProjectId())})
-    core::Execute(worked.Connection(), QStringLiteral("UPDATE %1 SET AvertirApres = 99999").arg(table));
+  FillWithoutNotices(worked);
   messages.Clear();
 
   for (const Step& step : c.steps) {

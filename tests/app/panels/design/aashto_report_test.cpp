@@ -34,6 +34,20 @@ class AASHTOReport : public test_report::ReportFixture {
   }
 
   core::RowSet Rows(const char* table) { return core::SelectRows(conn_, QString::fromLatin1(table)); }
+  /// The panel printed as the print command prints it, to build/screens/NAME.pdf, and the
+  /// text of that PDF (the database is closed for the print).
+  void PrintedText(const char* name, QString& text) {
+    core::CloseDatabase(conn_);
+    ASSERT_TRUE(report::FillReportDatabase(report::ReportHeader{QStringLiteral("/tmp/ROULIERE2.db"),
+                                                                QStringLiteral("/tmp/Projet AASHTO.rou"), 39066.0},
+                                           [this](const core::Connection& conn) { panel_->DBPrint(conn); }));
+    const report::ReportContent content = report::RenderReportFile(
+        report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Projet AASHTO");
+    const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/") + QString::fromLatin1(name) + QStringLiteral(".pdf");
+    QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/screens"));
+    ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
+    text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+  }
   QVariant Flag() { return Rows("SelectionSections").Value(0, "AASHTO"); }
 
   std::unique_ptr<ctlAASHTOui> panel_;
@@ -144,16 +158,8 @@ TEST_F(AASHTOReport, PrintedSection) {
                    Record({{"Cle", "MG-20"}, {"Modele", 30}, {"K1", 15.369}, {"K2", 0.6}, {"Ka", 0.249},
                            {"Kb", 0.977}, {"aMax", 0.14}, {"MRMin", 100.0}, {"MRMax", 500.0}}),
                    Thickness(250));
-  core::CloseDatabase(conn_);
-  ASSERT_TRUE(report::FillReportDatabase(report::ReportHeader{QStringLiteral("/tmp/ROULIERE2.db"),
-                                                              QStringLiteral("/tmp/Projet AASHTO.rou"), 39066.0},
-                                         [this](const core::Connection& conn) { panel_->DBPrint(conn); }));
-  const report::ReportContent content = report::RenderReportFile(
-      report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Projet AASHTO");
-  const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/rapport-aashto-panneau.pdf");
-  QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/screens"));
-  ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
-  const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+  QString text;
+  ASSERT_NO_FATAL_FAILURE(PrintedText("rapport-aashto-panneau", text));
   const Flexura::AASHTOLayer& base = panel_->Design()->Layer(2);
   const QString w18 = controls::FormatNumber(base.W18() / 1e6, "0.000");
   const QString equation = QStringLiteral("15,4·Theta^0,6 = ") + controls::FormatNumber(base.MR(), "0");
@@ -186,16 +192,8 @@ TEST_F(AASHTOReport, EmptyUpperBoundsPrintBlank) {
   EXPECT_EQ(c.Value(1, "MRMin").toDouble(), 100.0);
   EXPECT_EQ(c.Value(0, "AMax").toDouble(), double{0.4f});  // a bound given is printed
 
-  core::CloseDatabase(conn_);
-  ASSERT_TRUE(report::FillReportDatabase(report::ReportHeader{QStringLiteral("/tmp/ROULIERE2.db"),
-                                                              QStringLiteral("/tmp/Projet AASHTO.rou"), 39066.0},
-                                         [this](const core::Connection& conn) { panel_->DBPrint(conn); }));
-  const report::ReportContent content = report::RenderReportFile(
-      report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Projet AASHTO");
-  const QString pdf = QStringLiteral(ROULIERE_BINARY_DIR "/screens/rapport-aashto-bornes-vides.pdf");
-  QDir().mkpath(QStringLiteral(ROULIERE_BINARY_DIR "/screens"));
-  ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
-  const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+  QString text;
+  ASSERT_NO_FATAL_FAILURE(PrintedText("rapport-aashto-bornes-vides", text));
   ASSERT_TRUE(text.contains("MG-20"));
   for (const char* marker : {"3402822", "3,402822", "17976931", "1,79769313486231"})
     EXPECT_FALSE(text.contains(QString::fromLatin1(marker))) << marker;
