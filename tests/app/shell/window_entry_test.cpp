@@ -87,9 +87,11 @@ class WindowEntry : public test_support::ProjectInView {
   static void KeyIn(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(window->windowHandle(), key, modifiers);
   }
-  /// A click at `at` in `widget`, through its window as the window system gives it.
+  /// A click at `at` in `widget`, through its window as the window system gives it: on a
+  /// desktop, a click into a window brings it in front first.
   static void ClickAt(QWidget* widget, const QPoint& at) {
     QWidget* window = widget->window();
+    InFront(window);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
   }
 
@@ -117,6 +119,7 @@ class WindowEntry : public test_support::ProjectInView {
     // Through the window, as the window system gives a double click: press, release,
     // press and release, which Qt makes a double click.
     QWidget* window = grid->window();
+    InFront(window);  // as a click into it does
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
                        grid->viewport()->mapTo(window, grid->visualRect(cell).center()));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
