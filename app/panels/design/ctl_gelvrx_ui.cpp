@@ -395,6 +395,7 @@ bool ctlGelVRXui::Calculate(bool tell) {
   QString missing;
   QString notApplicable;
   whyNot_.clear();
+  chartApplies_ = true;
   const auto lacks = [&](QString& list, const char* message, const char* why) {
     list += br + QString::fromUtf8(message);
     whyNot_ << QString::fromUtf8(why);
@@ -430,7 +431,7 @@ bool ctlGelVRXui::Calculate(bool tell) {
     switch (code) {
       case Frimaz::gcrError:
         // The fields and the chart keep what the last calculation showed.
-        whyNot_ << QStringLiteral("erreur dans l'algorithme de calcul");
+        whyNot_ << AsCause(FailureText());
         lblError->show();
         // Saving and printing calculate for their own needs: the label tells, and the
         // message waits for the user's next calculation.
@@ -453,6 +454,9 @@ bool ctlGelVRXui::Calculate(bool tell) {
     }
   }
 
+  // A chart that does not apply to the structure asks nothing of a layer's thickness;
+  // one that lacks its data could not say what it asks.
+  chartApplies_ = !missing.isEmpty() || notApplicable.isEmpty();
   chtGraph->setEnabled(false);
   QString message;
   if (!missing.isEmpty()) message = QStringLiteral("Données manquantes:") + missing;

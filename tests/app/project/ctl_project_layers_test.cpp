@@ -1160,6 +1160,12 @@ const CallList kAskedOnTab2 = {"AASHTO.Focused=True", "SSR.SeekLayerThickness(3,
 #define W18_UNJUDGED "Trafic admissible (AASHTO-1993) non calculé.\n"
 #define NO_CLIMATE \
   SoughtThickness { 0.0f, true, {"aucune classe de trafic (facteur FR)", "aucun climat (indice de gel normal)"} }
+#define NO_RUN \
+  SoughtThickness { 0.0f, true, {"la simulation du gel ne peut se faire : le calcul s'est arrêté"}, true }
+#define HEAVE_NOT_CALCULATED \
+  "Soulèvement au gel non calculé :\nla simulation du gel ne peut se faire : le calcul s'est arrêté.\n"
+#define NOT_ASKED SoughtThickness::NotAsked("aucun soulèvement admissible")
+#define NOT_APPLICABLE SoughtThickness::NotAsked("couche isolante ou non autorisée")
 #define PROTECTION_UNJUDGED \
   "Protection contre le gel non calculée :\naucune classe de trafic (facteur FR) ;\n" \
   "aucun climat (indice de gel normal).\n"
@@ -1184,8 +1190,23 @@ INSTANTIATE_TEST_SUITE_P(
         FrostCase{"NothingJudgesWithoutAASHTO", 2, false, false, std::nullopt, NO_CLIMATE, {999.0f},
                   CallList{"GelVRX.Focused=True", "GelVRX.SeekLayerThickness(3,52.5,300,25)"}, 100.0f,
                   PROTECTION_UNJUDGED "Épaisseur retenue : 100 mm."},
-        // A frost module without an answer beside criteria that judged loses, unsaid.
-        FrostCase{"ProtectionWithoutAnswer", 2, true, true, 120.0f, NO_CLIMATE, {175.0f}, kAskedOnTab2, 175.0f},
+        // A frost module in use without its data beside criteria that judged: it is named,
+        // and the layer keeps at least its thickness, which the others may raise.
+        FrostCase{"ProtectionWithoutAnswer", 2, true, true, 120.0f, NO_CLIMATE, {175.0f}, kAskedOnTab2, 175.0f,
+                  PROTECTION_UNJUDGED "Épaisseur retenue : 175 mm."},
+        FrostCase{"HeaveNotCalculatedKeepsTheThickness", 1, true, true, 60.0f, {80.0f}, NO_RUN, kAskedOnTab1, 100.0f,
+                  HEAVE_NOT_CALCULATED "Épaisseur retenue : 100 mm."},
+        // A criterion not asked of the layer (no admissible heave, a chart that does not
+        // apply) loses to those that judged, unsaid.
+        FrostCase{"HeaveNotAsked", 1, true, true, 60.0f, {80.0f}, NOT_ASKED, kAskedOnTab1, 80.0f},
+        FrostCase{"ProtectionNotAsked", 2, true, true, 60.0f, NOT_APPLICABLE, {80.0f}, kAskedOnTab2, 80.0f},
+        // Nothing judged: the layer keeps its thickness, and each criterion says why.
+        FrostCase{"NothingAsked", 1, true, false, std::nullopt, NOT_APPLICABLE, NOT_ASKED,
+                  CallList{"GelVRX.Focused=True", "GelVRX.SeekLayerThickness(3,52.5,300,25)", "SSR.Focused=True",
+                           "SSR.SeekLayerThickness(3,52.5,300,25)"},
+                  100.0f,
+                  "Protection contre le gel non calculée :\ncouche isolante ou non autorisée.\n"
+                  "Soulèvement au gel non calculé :\naucun soulèvement admissible.\nÉpaisseur retenue : 100 mm."},
         // A heave still above at Hmax: Hmax, and the user is told, never a thinner layer.
         FrostCase{"HeaveNeverMet", 1, true, true, 120.0f, {150.0f}, {300.0f, false}, kAskedOnTab1, 300.0f,
                   HEAVE_SHORT "Épaisseur retenue : 300 mm."},
@@ -1205,6 +1226,10 @@ INSTANTIATE_TEST_SUITE_P(
 #undef W18_UNJUDGED
 #undef NO_CLIMATE
 #undef PROTECTION_UNJUDGED
+#undef NO_RUN
+#undef HEAVE_NOT_CALCULATED
+#undef NOT_ASKED
+#undef NOT_APPLICABLE
 
 TEST_F(ThicknessSearch, FrostSearchStepWithoutRounding) {
   WriteIni("[OPTIONS]\nArrondirEpaisseurs=NON\n");
