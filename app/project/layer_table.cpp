@@ -260,7 +260,14 @@ std::optional<double> LayerTable::RowIncrement(std::int16_t row) const {
 }
 
 void LayerTable::ShowRowReason(std::int16_t row, const QString& reason) const {
-  controls::ShowReason(udnH[static_cast<std::size_t>(row)], reason);
+  // Beside the row, past its search button: hung below the thickness box, a reason of a
+  // few lines would lie over the next rows' search buttons, and the user's next click on
+  // one would only take it away.
+  UpDownNumBox* box = udnH[static_cast<std::size_t>(row)];
+  QRect area = box->rect();
+  if (const QPushButton* search = cmdAdjustThickness[static_cast<std::size_t>(row)]; search && search->isVisible())
+    area = area.united(QRect(box->mapFromGlobal(search->mapToGlobal(QPoint(0, 0))), search->size()));
+  controls::ShowReason(box, reason, area, controls::ReasonSide::Beside);
 }
 
 void LayerTable::ShowSearchButtons(std::int16_t tab) {

@@ -161,7 +161,8 @@ class LayerTable : public QObject {
   std::optional<double> RowIncrement(std::int16_t row) const;
   /// `h` brought within the limits of the row's thickness box.
   float WithinRowLimits(std::int16_t row, float h) const;
-  /// Shows `reason` at the row's thickness box, as a box shows why it refused a value.
+  /// Shows `reason` at the row's thickness box, as a box shows why it refused a value,
+  /// beside the row rather than below it, the search buttons of the other rows clear.
   void ShowRowReason(std::int16_t row, const QString& reason) const;
 
  private:

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -1101,6 +1103,53 @@ TEST_F(ThicknessSearch, ButtonsOfEachTab) {
   EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, true, true, true, false}));
   EXPECT_TRUE(Widgets(editor_).cmdAdjustThickness[1]->isEnabled());
   EXPECT_FALSE(Widgets(editor_).cmdAdjustThickness[3]->isEnabled()) << "a row without a layer";
+}
+
+// The reason a search gives stands clear of the column of search buttons: the user's
+// next click on another row's button runs that row's search at once, rather than only
+// taking the reason away.
+TEST_F(ThicknessSearch, AReasonLeavesTheOtherRowsSearchButtonsToTheFirstClick) {
+  Build();
+  Choose(3, "Fondation à dimensionner");
+  Choose(4, "Fondation à dimensionner");
+  ASSERT_TRUE(Widgets(editor_).cmdAdjustThickness[4]->isEnabled());
+  panels_.aashto->validFrom = 400.0f;  // beyond every maximum: each search says why
+  const auto& buttons = Widgets(editor_).cmdAdjustThickness;
+  // The search on one row, then one click on another's button, where the user sees it.
+  const std::pair<int, int> cases[] = {{2, 3}, {2, 4}, {4, 3}, {3, 1}};
+  for (const auto& [searched, next] : cases) {
+    SCOPED_TRACE("row " + std::to_string(searched) + ", then row " + std::to_string(next));
+    Search(searched);
+    ASSERT_FALSE(ShownReason(searched).isEmpty());
+    const auto* balloon = editor_->window()->findChild<QLabel*>(QStringLiteral("reasonBalloon"));
+    ASSERT_NE(balloon, nullptr);
+    for (std::size_t row = 1; row <= 7; ++row) {
+      const QRect button(buttons[row]->mapToGlobal(QPoint(0, 0)), buttons[row]->size());
+      EXPECT_FALSE(balloon->frameGeometry().intersects(button)) << "over the search button of row " << row;
+    }
+    // Beside the row whose thickness it explains.
+    const QRect box(HBox(searched)->mapToGlobal(QPoint(0, 0)), HBox(searched)->size());
+    EXPECT_NEAR(balloon->frameGeometry().top(), box.top(), 2);
+
+    Calls().clear();
+    beeps_ = 0;
+    const QPoint point = buttons[next]->mapToGlobal(buttons[next]->rect().center());
+    QWidget* under = QApplication::widgetAt(point);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under, buttons[next]) << under->metaObject()->className() << " " << under->objectName().toStdString();
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(point));
+    EXPECT_FALSE(Trials(next).empty()) << "the AASHTO panel is not asked";
+    EXPECT_EQ(beeps_, 1);
+    EXPECT_FALSE(ShownReason(next).isEmpty());
+  }
+  Search(2);
+  ASSERT_FALSE(ShownReason(2).isEmpty());
+  QPixmap picture = editor_->grab();
+  if (auto* balloon = editor_->findChild<QLabel*>(QStringLiteral("reasonBalloon"))) {
+    QPainter painter(&picture);
+    painter.drawPixmap(editor_->mapFromGlobal(balloon->pos()), balloon->grab());
+  }
+  EXPECT_TRUE(picture.save(test_support::ScreensFolder() + QStringLiteral("/recherche-raison-a-cote.png"), "PNG"));
 }
 
 struct FrostCase {
