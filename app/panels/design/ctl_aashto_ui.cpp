@@ -421,8 +421,18 @@ bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
 }
 
 void ctlAASHTOui::DBPrint(const core::Connection& Conn) {
-  if (aashto_) Calculate(false);
-  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, calculated_, rows_);
+  QString whyNot;
+  if (aashto_) {
+    Calculate(false);
+    // A section without results says why, in the panel's words: the calculation's fault,
+    // or what the design lacks.
+    const QStringList lacks = calculated_ || failed_ ? QStringList() : WhyNotCalculable();
+    if (failed_)
+      whyNot = FailureText();
+    else if (!lacks.isEmpty())
+      whyNot = Text("Le calcul AASHTO ne peut se faire : ") + lacks.join(QStringLiteral(" ; ")) + QLatin1Char('.');
+  }
+  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, calculated_, rows_, whyNot);
 }
 
 // ---- Values pushed by the editor -----------------------------------------------------------------
@@ -615,8 +625,10 @@ void ctlAASHTOui::CalculateWhenFocused() {
 void ctlAASHTOui::Calculate(bool tell) {
   if (!aashto_) return;
   calculated_ = false;
+  failed_ = false;
   const Flexura::AASHTOCalcResults result = aashto_->Calculate();
   calculated_ = result == Flexura::acrSuccess;
+  failed_ = result == Flexura::acrError;
   if (result != Flexura::acrError) {
     lblError->hide();
     calculationFailed_ = false;

@@ -1139,8 +1139,13 @@ INSTANTIATE_TEST_SUITE_P(
         // show, is refused at its cell.
         EditorCase{"aMin of 1E+38 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "1E+38"}},
                    "le calcul AASHTO ne pourrait se faire"},
-        // Judged with the project's own objectives, which compute it.
-        EditorCase{"aMin of 3E+31 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "3E+31"}}, nullptr},
+        // Judged with the project's own objectives, which compute it: a structural number of
+        // some 10 000, whose allowable traffic a single still holds.
+        EditorCase{"aMin of 1000 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "1000"}}, nullptr},
+        // Beyond, the traffic is one no single holds.
+        EditorCase{"aMin of 3E+31 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "3E+31"}},
+                   "le trafic admissible W18 de la couche 3 (matériau « MG-20 ») ne pourrait être calculé avec "
+                   "SN = 2,9527559E+32"},
         EditorCase{"aMin of 1E+36 without aMax", "ESG-14", {{"aMax", ""}, {"aMin", "1E+36"}},
                    "le calcul AASHTO ne pourrait se faire"},
         EditorCase{"aMin above the design's aMax", "MG-20", {{"aMax", ""}, {"aMin", "3,4028234E+38"}},

@@ -128,9 +128,11 @@ std::vector<StateCase> Cases() {
         Cell("SOL-ORG", "AASHTO1993", "1")},
        {"le nombre structural SN de la couche 3 (matériau « MG-20 »)"}},
       // A box typed up to the limit the editor just raised.
+      // 3,4E+38 times the subgrade's modulus: no single holds it, nor the traffic over it.
       {"the subgrade's FMR up to the largest single",
        {Cell("SOL-SM", "FMRMax", "3,4E+38"), Fmr(8, "3,4E+38")},
-       {}},
+       {"le module réversible Mr du sol de support (matériau « SOL-SM ») ne peut être calculé avec ",
+        "FMR = 3,4E+38 : Dépassement de capacité."}},
       {"a thickness of 3E+38 then a dry density",
        {Pick(5, "XPS-50"), Cell("XPS-50", "HMax", "3,4E+38"), Thickness(5, "3E+38"), Tab(S), FrostBox("ρd", 5, "2")},
        {}},
