@@ -133,7 +133,7 @@ TEST_P(SearchStates, NoVerdictForACriterionNotCalculatedAndNeverAThinnerLayer) {
 #define W18_OVERFLOW_AT_MAXIMUM                                                                                   \
   W18_NOT_CALCULATED,                                                                                             \
       "le calcul AASHTO ne peut se faire : le trafic admissible W18 de la couche 3 (matériau « MG-20 ») ne peut être " \
-      "calculé avec SN = 5,429736E+33 et le Mr de la couche suivante = 91,87473194054611 : Dépassement de capacité."
+      "calculé avec SN = 5,429736E+33 et le Mr de la couche suivante = 91,87473 : Dépassement de capacité."
 #define NO_TRAFFIC W18_NOT_CALCULATED, "aucun trafic de conception."
 #define LEFT_OUT W18_NOT_CALCULATED, "la méthode AASHTO ne retient pas cette couche (code AASHTO1993 0 de son matériau)."
 #define NOT_APPLICABLE PROTECTION_NOT_CALCULATED, "couche isolante ou non autorisée."
