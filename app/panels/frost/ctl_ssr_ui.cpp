@@ -427,9 +427,11 @@ void ctlSSRui::Recalculate(Origin origin) {
       break;
     case Cryomod::scrError:
       lblError->show();
-      // The layers as they were derived: the one that could not be shows none of its
-      // values, its conductivities marked invalid.
-      if (layerFailed) ShowLayerValues();
+      // What the user gives each layer is shown and taken whatever the run did, after an
+      // opening as after an edit: the rows show the layers as they were derived, one that
+      // could not be holding a new layer's derived values, marked invalid.
+      EnableLayerRows(true);
+      ShowLayerValues();
       // A run that failed has no frost depth or heave: nothing is shown for them, never 0.
       ok = false;
       {

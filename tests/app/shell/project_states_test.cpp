@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -393,6 +395,137 @@ TEST_P(FrostResults, ShowAndPrintNoVerdictWithoutAResultAndOpenAgainAsSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Walked, FrostResults, ::testing::ValuesIn(FrostCases()),
                          [](const ::testing::TestParamInfo<FrostCase>& info) {
+                           return test_support::CaseName(info.param.name);
+                         });
+
+// ---- The frost panel's inputs ------------------------------------------------------------------
+//
+// What the user gives each layer (its dry density, its water content, the density of its
+// solids) is shown and taken whatever the simulation made of it: a project saved while its
+// run fails opens with every row that holds a layer showing its values and taking typing,
+// and a dry density typed there reaches the structure, the design and the file as anywhere
+// else. A layer the simulation could not derive is shown as it is shown while the user
+// works, its validity marked.
+
+struct InputsCase {
+  const char* name;
+  std::vector<Step> steps;
+  /// The simulation stops with its error.
+  bool fails;
+  /// The row of the layer the simulation cannot derive, or 0.
+  int underived = 0;
+};
+
+void PrintTo(const InputsCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<InputsCase> InputsCases() {
+  return {
+      {"an ordinary project", {Tab(S)}, false},
+      {"a frozen conductivity of the largest single everywhere", FrozenConductivityEverywhere("3,4028234E+38"), true},
+      {"a heat capacity the densest solids carry beyond a single",
+       {Cell("ESG-14", "MVsolidesMax", "25"), Cell("ESG-14", "Cms", "3,4E+37"), Tab(S), FrostBox("ρs", 1, "25")},
+       true},
+      {"a dry density above the insulation's solids",
+       {Pick(5, "XPS-50"), Cell("XPS-50", "MVsolidesMin", "0,035"), Tab(S), FrostBox("ρs", 5, "0,035"),
+        FrostBox("ρd", 5, "1,8")},
+       true,
+       5},
+  };
+}
+
+/// The frost panel's rows of the worked project as shown: each row that holds a layer
+/// shows its dry density, water content (in %) and solids' density, in boxes that take
+/// typing; the rows without a layer show nothing.
+void ExpectFrostInputsShown(const WorkedProject& p, const InputsCase& c) {
+  ctlSSRui* frost = test_support::Frost(*p.Window());
+  ASSERT_NE(frost, nullptr);
+  const ssrtest::SsrWidgets ui = ssrtest::Ui(*frost);
+  EXPECT_EQ(ui.lblError->isVisible(), c.fails) << "the run as the case makes it";
+  // The simulation's layers are the structure's, top down: rows 1 to 5 and the subgrade's 8.
+  const int rows[] = {1, 2, 3, 4, 5, 8};
+  std::int16_t key = 0;
+  for (int row = 1; row <= ssrtest::SsrWidgets::kRows; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    const auto r = static_cast<std::size_t>(row);
+    const std::initializer_list<UpDownNumBox*> inputs = {ui.udnMVsec[r], ui.udnFrEau[r], ui.udnMVsolides[r]};
+    if (std::find(std::begin(rows), std::end(rows), row) == std::end(rows)) {
+      for (UpDownNumBox* box : inputs) {
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_EQ(box->TextBox()->text().toStdString(), "") << box->objectName().toStdString();
+      }
+      continue;
+    }
+    const Cryomod::SSRLayer& layer = frost->Simulation()->Layer(++key);
+    const ProjectLayer* held = ctlProjectTestAccess::LayerOnRow(*p.Editor(), row);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(layer.MVsec(), held->MVsec()) << "the simulation's layer is the structure's";
+    for (UpDownNumBox* box : inputs) {
+      EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+      EXPECT_NE(box->TextBox()->text().toStdString(), "") << box->objectName().toStdString();
+    }
+    EXPECT_EQ(ui.udnMVsec[r]->Value().toFloat(), layer.MVsec());
+    EXPECT_FLOAT_EQ(ui.udnFrEau[r]->Value().toFloat(), static_cast<float>(static_cast<double>(layer.FrEau()) * 100.0));
+    EXPECT_EQ(ui.udnMVsolides[r]->Value().toFloat(), layer.MVsolides());
+    // The values the simulation derives, as it derived them: a layer it could not derive is
+    // shown as such, its saturation marked invalid.
+    for (NumBox* derived : std::initializer_list<NumBox*>{ui.nmbSr[r], ui.nmbLf[r], ui.udnn[r]})
+      EXPECT_NE(derived->TextBox()->text().toStdString(), "") << derived->objectName().toStdString();
+    EXPECT_EQ(ui.nmbSr[r]->BackColor() == controls::kOrange, row == c.underived);
+  }
+}
+
+class FrostInputs : public ::testing::TestWithParam<InputsCase> {};
+
+TEST_P(FrostInputs, AreShownAndTakeTypingWhateverTheRunDidAfterTheProjectOpensAgain) {
+  const InputsCase& c = GetParam();
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  FillWithoutNotices(worked);
+  for (const Step& step : c.steps) {
+    SCOPED_TRACE(step.what);
+    step.act(worked);
+    if (HasFatalFailure()) return;
+  }
+  {
+    SCOPED_TRACE("as the user left it");
+    ExpectFrostInputsShown(worked, c);
+  }
+  ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  const QString file = worked.Window()->FileName();
+  ASSERT_TRUE(worked.OpenFile(file)) << messages.All().toStdString();
+  Tab(S).act(worked);
+  {
+    SCOPED_TRACE("opened again");
+    ExpectFrostInputsShown(worked, c);
+  }
+  test_support::SaveScreen(worked.Window(), QStringLiteral("gel-entrees-") +
+                                                QString::fromStdString(test_support::CaseName(c.name)));
+  messages.Clear();
+
+  // A dry density typed on MG-20's row reaches its layer everywhere, as the user's own edit.
+  {
+    SCOPED_TRACE("a dry density typed");
+    FrostBox("ρd", 3, "2,3").act(worked);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
+  EXPECT_EQ(test_support::Frost(*worked.Window())->MVsec(3), 2.3f);
+  EXPECT_EQ(ctlProjectTestAccess::LayerOnRow(*worked.Editor(), 3)->MVsec(), 2.3f);
+  EXPECT_EQ(test_support::Aashto(*worked.Window())->MVsec(3), std::optional<float>(2.3f));
+  EXPECT_TRUE(worked.Editor()->IsDirty());
+  ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  const QByteArray saved = Bytes(file);
+  // The structure's, the design's and the simulation's layer.
+  EXPECT_EQ(saved.count(" MVsec=\"2.3\""), 3) << "the dry density typed is saved with its layer";
+
+  ASSERT_TRUE(worked.OpenFile(file)) << messages.All().toStdString();
+  ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
+  EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "") << "opened again, the project is not the one saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walked, FrostInputs, ::testing::ValuesIn(InputsCases()),
+                         [](const ::testing::TestParamInfo<InputsCase>& info) {
                            return test_support::CaseName(info.param.name);
                          });
 
