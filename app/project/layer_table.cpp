@@ -136,6 +136,18 @@ void RequireOneMaterial(const core::RowSet& rs, const QString& key) {
 
 float BoxNumber(const QVariant& value) { return static_cast<float>(controls::NumberOf(value).value_or(0.0)); }
 
+// A layer's spread rate, kg/m²: thickness × dry density × (water content + 1), each factor
+// and each product a single, as the layer keeps its values; none beyond a single.
+std::optional<float> SpreadRate(float h, const ProjectLayer& layer) {
+  const double dry = static_cast<double>(h) * static_cast<double>(layer.MVsec());
+  const double wet = static_cast<double>(layer.FrEau()) + 1.0;
+  if (!base::FitsSingle(dry) || !base::FitsSingle(wet)) return std::nullopt;
+  // Two singles multiply exactly in a double: rounded once, the product is the single's.
+  const double rate = static_cast<double>(static_cast<float>(dry)) * static_cast<double>(static_cast<float>(wet));
+  if (!base::FitsSingle(rate)) return std::nullopt;
+  return static_cast<float>(rate);
+}
+
 // The search buttons' picture: a thickness between two layer faces.
 QPixmap AdjustThicknessPicture(const QColor& colour) {
   QPixmap picture(16, 16);
@@ -1064,21 +1076,15 @@ void LayerTable::RefreshTotals() {
   }
   TotalThickness();
 
-  // The spread rate of each layer, kg/m² (mm × t/m³ × wet/dry), as a single; one beyond
-  // a single is not computed, and the tip says so.
+  // The spread rate of each layer, kg/m² (mm × t/m³ × wet/dry); one beyond a single is not
+  // computed, and the tip says so.
   for (std::int16_t row = 1; row < kSubgradeRow; ++row) {
     if (!rowMap_[static_cast<std::size_t>(row)]) continue;
-    const ProjectLayer& layer = LayerOfRow(row);
-    const float h = BoxNumber(udnH[static_cast<std::size_t>(row)]->Value());
-    const double dry = static_cast<double>(h) * static_cast<double>(layer.MVsec());
-    const double rate = base::FitsSingle(dry) ? static_cast<double>(static_cast<float>(dry)) *
-                                                    (static_cast<double>(layer.FrEau()) + 1.0)
-                                              : dry;
+    const std::optional<float> rate = SpreadRate(BoxNumber(udnH[static_cast<std::size_t>(row)]->Value()), LayerOfRow(row));
     udnH[static_cast<std::size_t>(row)]->setToolTip(
-        base::FitsSingle(rate)
-            ? QStringLiteral("Taux de pose = ") + LocaleSingleText(static_cast<float>(rate)) + QStringLiteral(" kg/m2")
-            : QStringLiteral("Taux de pose non calculé : l'épaisseur et la masse volumique de la couche en donnent "
-                             "un au-delà de ce que le calcul peut tenir"));
+        rate ? QStringLiteral("Taux de pose = ") + LocaleSingleText(*rate) + QStringLiteral(" kg/m2")
+             : QStringLiteral("Taux de pose non calculé : l'épaisseur et la masse volumique de la couche en donnent "
+                              "un au-delà de ce que le calcul peut tenir"));
   }
 }
 

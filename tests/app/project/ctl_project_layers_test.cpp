@@ -601,6 +601,33 @@ const EdgeCase kEdgeCases[] = {
                  LoadResString(3406) + QStringLiteral("\nDouble-clic : paramètres des matériaux (niveau d'expertise "
                                                       "« Approfondi »)"));
      }},
+    {"SpreadRateOfTheLayersSingles",
+     [](LayerTable& t) {
+       // The layer keeps its thickness, density and water content as singles, and the rate
+       // is their product in singles: the wet factor 1 + 0,07 is a single too, which gives
+       // the rate's last digit.
+       core::Execute(t.conn_, "INSERT INTO Materiaux7 (Cle, Materiau, Description, Couches, HMin, HInitial, HMax, "
+                              "Hincrement, Poisson, MVsecInitial, FrEauInitial, CoutUnitaire, UnitesCout) VALUES "
+                              "('MR5', 'Recyclé', '', '3', 150, 450, 1200, 50, 0.35, 2.0, 0.07, 10, '$/tonne'),"
+                              "('GRAV', 'Gravier', '', '3', 150, 450, 1500, 50, 0.35, 2.05, 0.07, 12, '$/tonne'),"
+                              "('MG112', 'Sable graveleux', '', '3', 150, 450, 1500, 50, 0.35, 2.1, 0.06, 14, "
+                              "'$/tonne')");
+       QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+       t.BuildThreeLayers();
+       const struct {
+         const char* material;
+         const char* h;
+         const char* rate;
+       } cases[] = {{"Recyclé", "450", "963,0001"}, {"Gravier", "450", "987,0751"},
+                    {"Sable graveleux", "333,33", "741,9924"}};
+       for (const auto& c : cases) {
+         SCOPED_TRACE(c.material);
+         t.Choose(3, QString::fromUtf8(c.material));
+         t.Type(3, QString::fromUtf8(c.h));
+         EXPECT_TRUE(t.HBox(3)->toolTip().startsWith(QStringLiteral("Taux de pose = %1 kg/m2\n").arg(c.rate)))
+             << t.HBox(3)->toolTip().toStdString();
+       }
+     }},
     {"RestoreKeepsCostFactorsAndBringsLimitsBack",
      [](LayerTable& t) {
        t.BuildThreeLayers();
