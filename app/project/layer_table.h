@@ -197,6 +197,11 @@ class LayerTable : public QObject {
   void ShowChooseSoilFirst();
   // Costs and totals.
   void RefreshRows();
+  /// The tooltip of a layer's cost box: what the cost is, or why it could not be computed.
+  QString CostTip(std::int16_t row, const ProjectLayer& layer) const;
+  /// The tooltip of the total cost box; `rowsNotCosted`, the rows of the layers it adds
+  /// whose cost could not be computed.
+  QString TotalCostTip(const QStringList& rowsNotCosted) const;
   double TotalThickness();
   void BringThicknessesWithinLimits();
   /// The limit message of rows 1 to 7.

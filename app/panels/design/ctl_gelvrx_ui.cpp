@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 #include "base/rounding.h"
 #include "controls/display_format.h"
@@ -373,13 +372,7 @@ bool ctlGelVRXui::Calculate(bool tell) {
   if (!object_) return false;
   lblError->hide();
 
-  Frimaz::GelVRXCalcResults code = Frimaz::gcrError;
-  try {
-    code = object_->Calculate();
-  } catch (const std::exception&) {
-    // An input the formulas cannot carry (a factor so large that the thickness overflows).
-    code = Frimaz::gcrError;
-  }
+  const Frimaz::GelVRXCalcResults code = object_->Calculate();
   if (code != Frimaz::gcrError) errorReported_ = false;
 
   // The boxes show the object's state; writing them is not a choice of the user.

@@ -603,6 +603,33 @@ const EdgeCase kEdgeCases[] = {
                  LoadResString(3406) + QStringLiteral("\nDouble-clic : paramètres des matériaux (niveau d'expertise "
                                                       "« Approfondi »)"));
      }},
+    {"SpreadRateOfTheLayersSingles",
+     [](LayerTable& t) {
+       // The layer keeps its thickness, density and water content as singles, and the rate
+       // is their product in singles: the wet factor 1 + 0,07 is a single too, which gives
+       // the rate's last digit.
+       core::Execute(t.conn_, "INSERT INTO Materiaux7 (Cle, Materiau, Description, Couches, HMin, HInitial, HMax, "
+                              "Hincrement, Poisson, MVsecInitial, FrEauInitial, CoutUnitaire, UnitesCout) VALUES "
+                              "('MR5', 'Recyclé', '', '3', 150, 450, 1200, 50, 0.35, 2.0, 0.07, 10, '$/tonne'),"
+                              "('GRAV', 'Gravier', '', '3', 150, 450, 1500, 50, 0.35, 2.05, 0.07, 12, '$/tonne'),"
+                              "('MG112', 'Sable graveleux', '', '3', 150, 450, 1500, 50, 0.35, 2.1, 0.06, 14, "
+                              "'$/tonne')");
+       QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+       t.BuildThreeLayers();
+       const struct {
+         const char* material;
+         const char* h;
+         const char* rate;
+       } cases[] = {{"Recyclé", "450", "963,0001"}, {"Gravier", "450", "987,0751"},
+                    {"Sable graveleux", "333,33", "741,9924"}};
+       for (const auto& c : cases) {
+         SCOPED_TRACE(c.material);
+         t.Choose(3, QString::fromUtf8(c.material));
+         t.Type(3, QString::fromUtf8(c.h));
+         EXPECT_TRUE(t.HBox(3)->toolTip().startsWith(QStringLiteral("Taux de pose = %1 kg/m2\n").arg(c.rate)))
+             << t.HBox(3)->toolTip().toStdString();
+       }
+     }},
     {"RestoreKeepsCostFactorsAndBringsLimitsBack",
      [](LayerTable& t) {
        t.BuildThreeLayers();
@@ -692,6 +719,76 @@ TEST_F(LayerTable, CostOfEachUnit) {
   ClickCost(3, Qt::ShiftModifier);
   EXPECT_EQ(Cost(3), 0.0f);
   EXPECT_FLOAT_EQ(Widgets(editor_).nmbTotalCost->Value().toFloat(), 9.33f);
+}
+
+// A cost beyond a single is not computed: its box stays empty and its tooltip says why,
+// naming what gives it; the total names the layers it lacks, or says that their sum is
+// beyond a single. Each box takes back its own tooltip once its cost is computed again.
+TEST_F(LayerTable, ACostNotComputedSaysWhyInItsTooltip) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  core::Execute(conn_, "UPDATE Materiaux7 SET HMax = 3.4E+38, CoutUnitaire = 100000 "
+                       "WHERE Cle IN ('ENR', 'BASE', 'GRAN', 'SOL')");
+  BuildThreeLayers();
+  Choose(3, "Granulat");
+  const QString hint = QStringLiteral("\n") + controls::MaterialParametersHint();
+  const QString cost = LoadResString(3406) + hint;
+  const QString beyond = QStringLiteral(" en donnent un au-delà de ce que le calcul peut tenir");
+  const QString subgrade = QStringLiteral("Coût de la couche de sol de support en $/m² : 1000 mm à 100000 $/m3\n"
+                                          "Non compris dans le coût total de la roulière.") +
+                           hint;
+  struct Step {
+    const char* what;
+    std::vector<std::pair<int, const char*>> typed;
+    QString tips[4];  ///< rows 1, 2, 3 and the subgrade
+    QString total;
+  };
+  const Step steps[] = {
+      {"a cost per volume",
+       {{2, "3E+38"}},
+       {cost,
+        QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm) et son coût unitaire (100000 $/m3)") +
+            beyond + hint,
+        cost, subgrade},
+       QStringLiteral("Coût total non calculé : le coût de la couche 2 n'est pas calculé")},
+      {"a cost per mass too",
+       {{1, "3E+38"}},
+       {QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm), sa masse volumique humide "
+                       "(2,415 t/m³) et son coût unitaire (100000 $/tonne)") +
+            beyond + hint,
+        QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm) et son coût unitaire (100000 $/m3)") +
+            beyond + hint,
+        cost, subgrade},
+       QStringLiteral("Coût total non calculé : les coûts des couches 1 et 2 ne sont pas calculés")},
+      {"two costs whose sum is beyond a single",
+       {{1, "40"}, {2, "2E+36"}, {3, "2E+36"}},
+       {cost, cost, cost, subgrade},
+       QStringLiteral("Coût total non calculé : la somme des coûts des couches en donne un au-delà de ce que le "
+                      "calcul peut tenir")},
+      {"the subgrade's, which the total leaves out",
+       {{8, "3E+38"}},
+       {cost, cost, cost,
+        QStringLiteral("Coût de la couche de sol de support non calculé : l'épaisseur de la couche (3E+38 mm) et "
+                       "son coût unitaire (100000 $/m3)") +
+            beyond + QStringLiteral("\nNon compris dans le coût total de la roulière.") + hint},
+       QStringLiteral("Coût total non calculé : la somme des coûts des couches en donne un au-delà de ce que le "
+                      "calcul peut tenir")},
+      {"ordinary thicknesses again", {{2, "150"}, {3, "250"}, {8, "1000"}}, {cost, cost, cost, subgrade},
+       LoadResString(3416)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const auto& [row, text] : step.typed) Type(row, QString::fromUtf8(text));
+    const int rows[] = {1, 2, 3, 8};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(CostBox(rows[i])->toolTip().toStdString(), step.tips[i].toStdString()) << "row " << rows[i];
+      // A cost not computed shows nothing; its tooltip gives the word.
+      if (step.tips[i].contains(QStringLiteral("non calculé")))
+        EXPECT_EQ(CostBox(rows[i])->TextBox()->text().toStdString(), "") << "row " << rows[i];
+    }
+    EXPECT_EQ(Widgets(editor_).nmbTotalCost->toolTip().toStdString(), step.total.toStdString());
+    EXPECT_EQ(Widgets(editor_).nmbTotalCost->TextBox()->text().isEmpty(), step.total.contains("non calculé"));
+  }
+  EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
 }
 
 TEST_F(LayerTable, NoticeDueIsShownAndPostponed) {

@@ -257,6 +257,35 @@ TEST(ProjectStates, ACostThatCannotBeComputedIsShownPrintedAndSavedSo) {
   EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "");
 }
 
+// Two layers whose costs a single holds but not their sum: the window has no total, and
+// the report prints none either, « non calculé », rather than add the layers up again; each
+// layer's cost prints as the single it is.
+TEST(ProjectStates, ATotalBeyondASingleIsPrintedAsNotComputed) {
+  test_support::FrenchUser french;
+  test_support::RecordedMessages messages;
+  WorkedProject worked(WorkedProject::kEveryModule);
+  worked.FillAndSave();
+  for (const Step& step :
+       {Off(A), Cell("MG-20", "UnitesCout", "$/m3"), Cell("MG-20", "CoutUnitaire", "100000"),
+        Cell("MG-20", "HMax", "3,4E+38"), Thickness(3, "2,808E+36"), Cell("MG-112", "UnitesCout", "$/m3"),
+        Cell("MG-112", "CoutUnitaire", "100000"), Cell("MG-112", "HMax", "3,4E+38"), Thickness(4, "1,404E+36")}) {
+    SCOPED_TRACE(step.what);
+    step.act(worked);
+  }
+  for (const QString& m : messages.Texts()) EXPECT_TRUE(Allowed(m)) << m.toStdString();
+  const ProjectWidgets w(*worked.Editor());
+  EXPECT_EQ(w.nmbTotalCost->TextBox()->text().toStdString(), "");
+  EXPECT_FALSE(w.nmbCost[3]->TextBox()->text().isEmpty());
+  EXPECT_FALSE(w.nmbCost[4]->TextBox()->text().isEmpty());
+
+  const QString pdf = worked.PrintPdf(QStringLiteral("etat-cout-total-non-calcule"));
+  const QString text =
+      test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
+  for (const char* shown : {"100 000,00 $/m3 2,808E+38", "100 000,00 $/m3 1,404E+38",
+                            "Coût total de la structure ($/m²) non calculé"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Walked, ProjectStates, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<StateCase>& info) {
                            return test_support::CaseName(info.param.name);
