@@ -73,26 +73,27 @@ bool Allowed(const QString& message) {
          message.contains(QStringLiteral("l'épaisseur minimale par défaut"));
 }
 
-/// One thing the user does.
+/// One thing the user does in a project's window (the fixture's own, or one in the main
+/// window).
 struct Step {
   std::string what;
-  std::function<void(WorkedProject&)> act;
+  std::function<void(frmProject&)> act;
 };
 
 // ---- The user's acts ---------------------------------------------------------------------------
 
 Step Off(std::int16_t module) {
   return {"module " + std::to_string(module) + " off",
-          [module](WorkedProject& p) { p.Window()->SetModuleActivation(module, false); }};
+          [module](frmProject& w) { w.SetModuleActivation(module, false); }};
 }
 Step On(std::int16_t module) {
   return {"module " + std::to_string(module) + " on",
-          [module](WorkedProject& p) { p.Window()->SetModuleActivation(module, true); }};
+          [module](frmProject& w) { w.SetModuleActivation(module, true); }};
 }
 /// A cell of the material parameter editor, opened on its column as a double-click opens it.
 Step Cell(const char* material, const char* column, const char* text) {
-  return {std::string(material) + " " + column + " « " + text + " »", [=](WorkedProject& p) {
-            ctlProject& editor = *p.Editor();
+  return {std::string(material) + " " + column + " « " + text + " »", [=](frmProject& w) {
+            ctlProject& editor = *w.ctlProject1;
             editor.EditMetaData(QString::fromLatin1(column), QStringLiteral("Essai"), QString(), QString());
             frmEditData* grid = editor.MaterialEditor();
             ASSERT_NE(grid, nullptr);
@@ -117,33 +118,33 @@ Step Cell(const char* material, const char* column, const char* text) {
           }};
 }
 Step Pick(int row, const char* material) {
-  return {"row " + std::to_string(row) + " " + material, [=](WorkedProject& p) {
-            p.ChooseMaterial(row, QLatin1String(material));
-            EXPECT_EQ(Widgets(*p.Editor()).cboMaterial[static_cast<std::size_t>(row)]->currentText(),
-                      p.MaterialName(QLatin1String(material)))
+  return {"row " + std::to_string(row) + " " + material, [=](frmProject& w) {
+            WorkedProject::ChooseMaterial(w, row, QLatin1String(material));
+            EXPECT_EQ(Widgets(*w.ctlProject1).cboMaterial[static_cast<std::size_t>(row)]->currentText(),
+                      WorkedProject::MaterialName(w, QLatin1String(material)))
                 << "the material did not go on its row";
           }};
 }
 Step Thickness(int row, const char* text) {
-  return {"H" + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
-            NumBox* box = Widgets(*p.Editor()).udnH[static_cast<std::size_t>(row)];
+  return {"H" + std::to_string(row) + " « " + text + " »", [=](frmProject& w) {
+            NumBox* box = Widgets(*w.ctlProject1).udnH[static_cast<std::size_t>(row)];
             WorkedProject::Type(box, QString::fromUtf8(text));
             // What the box shows is what the structure holds.
-            const ProjectLayer* layer = ctlProjectTestAccess::LayerOnRow(*p.Editor(), row);
+            const ProjectLayer* layer = ctlProjectTestAccess::LayerOnRow(*w.ctlProject1, row);
             ASSERT_NE(layer, nullptr);
             EXPECT_EQ(box->Value().toFloat(), layer->H());
           }};
 }
 Step Tab(std::int16_t module) {
-  return {"tab " + std::to_string(module), [module](WorkedProject& p) {
-            QTabWidget* tabs = Widgets(*p.Editor()).stbModules;
+  return {"tab " + std::to_string(module), [module](frmProject& w) {
+            QTabWidget* tabs = Widgets(*w.ctlProject1).stbModules;
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(module).center());
           }};
 }
 /// A box of the frost panel's row: the dry density or the density of the solids.
 Step FrostBox(const char* box, int row, const char* text) {
-  return {std::string(box) + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
-            const ssrtest::SsrWidgets frost = ssrtest::Ui(*test_support::Frost(*p.Window()));
+  return {std::string(box) + std::to_string(row) + " « " + text + " »", [=](frmProject& w) {
+            const ssrtest::SsrWidgets frost = ssrtest::Ui(*test_support::Frost(w));
             UpDownNumBox* target = std::string(box) == "ρd" ? frost.udnMVsec[static_cast<std::size_t>(row)]
                                                              : frost.udnMVsolides[static_cast<std::size_t>(row)];
             WorkedProject::Type(target, QString::fromUtf8(text));
@@ -151,15 +152,15 @@ Step FrostBox(const char* box, int row, const char* text) {
           }};
 }
 Step Fmr(int row, const char* text) {
-  return {"FMR" + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
-            UpDownNumBox* box = test_support::Aashto(*p.Window())->udnFMR[static_cast<std::size_t>(row)];
+  return {"FMR" + std::to_string(row) + " « " + text + " »", [=](frmProject& w) {
+            UpDownNumBox* box = test_support::Aashto(w)->udnFMR[static_cast<std::size_t>(row)];
             WorkedProject::Type(box, QString::fromUtf8(text));
             EXPECT_EQ(box->Value().toFloat(), QLocale().toFloat(QString::fromUtf8(text))) << "the box refused it";
           }};
 }
 Step Restore() {
-  return {"Réinitialiser les matériaux", [](WorkedProject& p) {
-            QTest::mouseClick(Widgets(*p.Editor()).cmdRestore, Qt::LeftButton);
+  return {"Réinitialiser les matériaux", [](frmProject& w) {
+            QTest::mouseClick(Widgets(*w.ctlProject1).cmdRestore, Qt::LeftButton);
           }};
 }
 
@@ -283,7 +284,7 @@ TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
   QStringList said;
   for (const Step& step : c.steps) {
     SCOPED_TRACE(step.what);
-    step.act(worked);
+    step.act(*worked.Window());
     for (const QString& m : messages.Texts()) {
       EXPECT_TRUE(Allowed(m)) << "a command did not go through: " << m.toStdString();
       said << m;
@@ -333,7 +334,7 @@ TEST(ProjectStates, ACostThatCannotBeComputedIsShownPrintedAndSavedSo) {
   for (const Step& step : {Off(A), Cell("MG-20", "CoutUnitaire", "100000"), Cell("MG-20", "HMax", "3,4E+38"),
                            Thickness(3, "3E+38")}) {
     SCOPED_TRACE(step.what);
-    step.act(worked);
+    step.act(*worked.Window());
   }
   for (const QString& m : messages.Texts()) EXPECT_TRUE(Allowed(m)) << m.toStdString();
   const auto expectShownNotComputed = [](const ctlProject& editor) {
@@ -477,7 +478,7 @@ TEST_P(FrostResults, ShowAndPrintNoVerdictWithoutAResultAndOpenAgainAsSaved) {
 
   for (const Step& step : c.steps) {
     SCOPED_TRACE(step.what);
-    step.act(worked);
+    step.act(*worked.Window());
     if (HasFatalFailure()) return;
   }
   const auto expectSaid = [&c, &messages](const char* when) {
@@ -499,7 +500,7 @@ TEST_P(FrostResults, ShowAndPrintNoVerdictWithoutAResultAndOpenAgainAsSaved) {
   const QString file = worked.Window()->FileName();
   const QByteArray saved = Bytes(file);
   ASSERT_TRUE(worked.OpenFile(file)) << messages.All().toStdString();
-  Tab(S).act(worked);
+  Tab(S).act(*worked.Window());
   expectSaid("as it opens");
   {
     SCOPED_TRACE("opened again");
