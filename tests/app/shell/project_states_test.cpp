@@ -175,6 +175,9 @@ struct StateCase {
   bool saidAgain = true;
   /// Every material offered on every row (the option "LibererCouches").
   bool freeRows = false;
+  /// An attribute the file writes empty, for a value derived from the inputs that cannot
+  /// be computed: found once in the file, which saves all the same.
+  const char* writtenEmpty = nullptr;
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
@@ -230,9 +233,16 @@ std::vector<StateCase> Cases() {
         Cell("SOL-ORG", "AASHTO1993", "1")},
        {"le nombre structural SN de la couche 3 (matériau « MG-20 »)"}},
       // A box typed up to the limit the editor just raised.
-      {"the subgrade's FMR up to the largest single",
-       {Cell("SOL-SM", "FMRMax", "3,4E+38"), Fmr(8, "3,4E+38")},
-       {}},
+      {.name = "the subgrade's FMR up to the largest single",
+       .steps = {Cell("SOL-SM", "FMRMax", "3,4E+38"), Fmr(8, "3,4E+38")},
+       .said = {},
+       .writtenEmpty = "FMR_Cvalue"},
+      // Another derived value, by another way in: the subgrade's lower modulus over its
+      // Cvalue (0,33) beyond a double.
+      {.name = "the subgrade's MRmin of 1E+308 while the design is off",
+       .steps = {Off(A), Cell("SOL-SM", "MRmax", ""), Cell("SOL-SM", "MRmin", "1E+308"), On(A)},
+       .said = {"Le calcul AASHTO ne peut se faire : ", "du sol de support (matériau « SOL-SM »)"},
+       .writtenEmpty = "Emin"},
       {"a thickness of 3E+38 then a dry density",
        {Pick(5, "XPS-50"), Cell("XPS-50", "HMax", "3,4E+38"), Thickness(5, "3E+38"), Tab(S), FrostBox("ρd", 5, "2")},
        {}},
@@ -310,6 +320,10 @@ TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
   EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
   const QString file = worked.Window()->FileName();
   const QByteArray saved = Bytes(file);
+  if (c.writtenEmpty) {
+    EXPECT_EQ(saved.count(QByteArray(" ") + c.writtenEmpty + "=\"\""), 1)
+        << "the value not computed is not written empty, once: " << c.writtenEmpty;
+  }
 
   // It opens again with the same words, and saves what it was saved from.
   messages.Clear();
@@ -323,39 +337,92 @@ TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
   EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
 }
 
+INSTANTIATE_TEST_SUITE_P(Walked, ProjectStates, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<StateCase>& info) {
+                           return test_support::CaseName(info.param.name);
+                         });
+
+// ---- A cost that cannot be computed ------------------------------------------------------------
+//
 // A layer's cost beyond a single, and so the structure's total and the layer's spread rate,
-// are shown, printed and saved as not computed; the project opens again so.
-TEST(ProjectStates, ACostThatCannotBeComputedIsShownPrintedAndSavedSo) {
+// are shown, printed and saved as not computed; the project opens again so. The cost goes
+// beyond a single by the thickness typed in the layer table, or by the dry density typed in
+// the frost panel, which reaches the structure's layer apart from the table.
+
+struct CostCase {
+  const char* name;
+  /// Each leaves row 3's layer (MG-20) with a cost beyond a single; the design is off:
+  /// what is at stake is the structure's own totals.
+  std::vector<Step> steps;
+  /// The value typed, as its layer's attribute in the file.
+  const char* savedAs;
+  /// How the thickness box's tooltip begins: the spread rate, or the word that it is not
+  /// computed.
+  const char* spreadRate;
+};
+
+void PrintTo(const CostCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<CostCase> CostCases() {
+  return {
+      {"a thickness of 3E+38",
+       {Off(A), Cell("MG-20", "CoutUnitaire", "100000"), Cell("MG-20", "HMax", "3,4E+38"), Thickness(3, "3E+38")},
+       "Materiau=\"MG-20\" H=\"3E+38\"", "Taux de pose non calculé"},
+      // 100 000 $/t of 2,34 t/m³ over 1E+33 m is 2,3E+38 $/m², within a single; 10 t/m³
+      // takes it beyond.
+      {"a dry density of 10 over 1E+36 mm",
+       {Off(A), Cell("MG-20", "CoutUnitaire", "100000"), Cell("MG-20", "HMax", "1E+36"), Thickness(3, "1E+36"),
+        Tab(S), FrostBox("ρd", 3, "10")},
+       "MVsec=\"10\"", "Taux de pose = "},
+  };
+}
+
+class CostNotComputed : public ::testing::TestWithParam<CostCase> {};
+
+TEST_P(CostNotComputed, IsShownPrintedAndSavedSo) {
+  const CostCase& c = GetParam();
   test_support::FrenchUser french;
   test_support::RecordedMessages messages;
   WorkedProject worked(WorkedProject::kEveryModule);
   worked.FillAndSave();
-  // The design off: what is at stake is the structure's own totals.
-  for (const Step& step : {Off(A), Cell("MG-20", "CoutUnitaire", "100000"), Cell("MG-20", "HMax", "3,4E+38"),
-                           Thickness(3, "3E+38")}) {
+  for (const Step& step : c.steps) {
     SCOPED_TRACE(step.what);
     step.act(*worked.Window());
+    if (HasFatalFailure()) return;
   }
   for (const QString& m : messages.Texts()) EXPECT_TRUE(Allowed(m)) << m.toStdString();
-  const auto expectShownNotComputed = [](const ctlProject& editor) {
+  const auto expectShownNotComputed = [&c](const ctlProject& editor) {
     const ProjectWidgets w(editor);
     EXPECT_EQ(w.nmbCost[3]->TextBox()->text().toStdString(), "");
     EXPECT_EQ(w.nmbTotalCost->TextBox()->text().toStdString(), "");
     EXPECT_FALSE(w.nmbCost[2]->TextBox()->text().isEmpty()) << "the other layers keep their costs";
-    EXPECT_TRUE(w.udnH[3]->toolTip().startsWith(QStringLiteral("Taux de pose non calculé"))) << w.udnH[3]->toolTip().toStdString();
+    EXPECT_TRUE(w.udnH[3]->toolTip().startsWith(QString::fromUtf8(c.spreadRate))) << w.udnH[3]->toolTip().toStdString();
   };
   expectShownNotComputed(*worked.Editor());
 
-  const QString pdf = worked.PrintPdf(QStringLiteral("etat-cout-non-calcule"));
+  const QString pdf =
+      worked.PrintPdf(QStringLiteral("etat-cout-non-calcule-") + QString::fromStdString(test_support::CaseName(c.name)));
   const QString text =
       test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
   EXPECT_TRUE(text.contains(QStringLiteral("Coût total de la structure ($/m²) non calculé"))) << text.toStdString();
+  // In the table of the layers, the layer's own cost is printed so; the others keep theirs.
+  const qsizetype layers = text.indexOf(QStringLiteral("Structure de la chaussée"));
+  const qsizetype total = text.indexOf(QStringLiteral("Coût total de la structure"), layers);
+  ASSERT_GE(layers, 0) << text.toStdString();
+  ASSERT_GT(total, layers) << text.toStdString();
+  const QString table = text.mid(layers, total - layers);
+  const qsizetype row = table.indexOf(QStringLiteral("Granulat concassé MG-20"));
+  const qsizetype next = table.indexOf(QStringLiteral("Sable graveleux MG-112"), row);
+  ASSERT_GE(row, 0) << table.toStdString();
+  ASSERT_GT(next, row) << table.toStdString();
+  EXPECT_TRUE(table.mid(row, next - row).contains(QStringLiteral("$/tonne non calculé"))) << table.toStdString();
+  EXPECT_EQ(table.count(QStringLiteral("non calculé")), 1) << table.toStdString();
 
   messages.Clear();
   ASSERT_TRUE(worked.Window()->FileSave()) << messages.All().toStdString();
   const QString file = worked.Window()->FileName();
   const QByteArray saved = Bytes(file);
-  EXPECT_TRUE(saved.contains("Materiau=\"MG-20\" H=\"3E+38\"")) << "the thickness typed is saved";
+  EXPECT_TRUE(saved.contains(c.savedAs)) << "the value typed is saved: " << c.savedAs;
   EXPECT_EQ(saved.count("LayerCost=\"\""), 1) << "one cost not computed, saved empty";
   ASSERT_TRUE(worked.OpenFile(file)) << messages.All().toStdString();
   EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
@@ -364,8 +431,8 @@ TEST(ProjectStates, ACostThatCannotBeComputedIsShownPrintedAndSavedSo) {
   EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Walked, ProjectStates, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<StateCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Walked, CostNotComputed, ::testing::ValuesIn(CostCases()),
+                         [](const ::testing::TestParamInfo<CostCase>& info) {
                            return test_support::CaseName(info.param.name);
                          });
 
