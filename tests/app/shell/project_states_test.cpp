@@ -10,7 +10,9 @@
 // opens again to the same state with the same word, and saves the same bytes.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,6 +38,8 @@
 #include "panels/frost/ssr_rules.h"
 #include "project/ctl_project.h"
 #include "project/layer_table.h"
+#include "project_in_view.h"
+#include "report/report_printing.h"
 #include "shell/frm_project.h"
 #include "support/case_names.h"
 #include "support/file_bytes.h"
@@ -62,8 +66,9 @@ using test_support::Bytes;
 using test_support::FirstDifference;
 using test_support::WorkedProject;
 
-/// What a module says of a result it cannot compute; with the notice of a material's
-/// default thickness limits, the only words a sequence may meet.
+/// What a module says of a result it cannot compute, in the order of the modules (AASHTO,
+/// the frost simulation, the frost protection); with the notice of a material's default
+/// thickness limits, the only words a sequence may meet.
 const char* const kFaultWords[] = {"Le calcul AASHTO ne peut se faire : ", "La simulation du gel ne peut se faire : ",
                                    "Le calcul de la protection contre le gel ne peut se faire : "};
 bool Allowed(const QString& message) {
@@ -451,12 +456,12 @@ std::vector<Step> FrozenConductivityEverywhere(const char* text) {
     steps.push_back(Cell(layer.material, "Kf", text));
     steps.push_back(Cell(layer.material, "OptKf", "0"));
   }
-  steps.push_back(Tab(S));
   return steps;
 }
 
 struct FrostCase {
   const char* name;
+  /// Then the user shows the frost tab.
   std::vector<Step> steps;
   /// A frost depth and a heave to show.
   bool result;
@@ -471,13 +476,13 @@ std::vector<FrostCase> FrostCases() {
   // The front is driven through the whole pavement at once, then ever deeper into the
   // subgrade, where the run stops: the subgrade and its conductivity are named.
   return {
-      {"an ordinary project", {Tab(S)}, true},
+      {"an ordinary project", {}, true},
       {"a frozen conductivity of the largest single everywhere", FrozenConductivityEverywhere("3,4028234E+38"), false,
        "le calcul s'est arrêté dans le sol de support (matériau « SOL-SM »), dont Kf = 3,4028235E+38"},
       {"a frozen conductivity of 1E+30 everywhere", FrozenConductivityEverywhere("1E+30"), false,
        "le calcul s'est arrêté dans le sol de support (matériau « SOL-SM »), dont Kf = 1E+30"},
-      {"an unfrozen conductivity of 0", {Cell("MG-20", "Ku", "0"), Cell("MG-20", "OptKu", "0"), Tab(S)}, false},
-      {"a frozen conductivity of 0", {Cell("MG-20", "Kf", "0"), Cell("MG-20", "OptKf", "0"), Tab(S)}, false},
+      {"an unfrozen conductivity of 0", {Cell("MG-20", "Ku", "0"), Cell("MG-20", "OptKu", "0")}, false},
+      {"a frozen conductivity of 0", {Cell("MG-20", "Kf", "0"), Cell("MG-20", "OptKf", "0")}, false},
   };
 }
 
@@ -548,6 +553,7 @@ TEST_P(FrostResults, ShowAndPrintNoVerdictWithoutAResultAndOpenAgainAsSaved) {
     step.act(*worked.Window());
     if (HasFatalFailure()) return;
   }
+  Tab(S).act(*worked.Window());
   const auto expectSaid = [&c, &messages](const char* when) {
     if (c.said) {
       EXPECT_EQ(messages.Texts().size(), 1) << when << ": " << messages.All().toStdString();
@@ -581,6 +587,116 @@ TEST_P(FrostResults, ShowAndPrintNoVerdictWithoutAResultAndOpenAgainAsSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Walked, FrostResults, ::testing::ValuesIn(FrostCases()),
                          [](const ::testing::TestParamInfo<FrostCase>& info) {
+                           return test_support::CaseName(info.param.name);
+                         });
+
+// ---- A fault not told yet ----------------------------------------------------------------------
+//
+// A module calculates with each edit only while its tab is in view: one whose tab is not has
+// not told the user of the fault its inputs now give. Saving and printing calculate it for
+// their own needs and stay silent; its word waits for the user's own calculation, which
+// showing its tab is, and comes then, once. In the main window, with its keys, as the user
+// saves and prints (to a PDF file, from the print dialog); the file then opens again and
+// saves the same bytes.
+
+struct UntoldCase {
+  const char* name;
+  /// The module whose tab is in view while the user edits.
+  std::int16_t inView;
+  std::vector<Step> steps;
+  /// The module they leave failing, its tab not in view, and its word.
+  std::int16_t failing;
+  const char* said;
+};
+
+void PrintTo(const UntoldCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<UntoldCase> UntoldCases() {
+  return {
+      {"the frost simulation behind the AASHTO tab", A, FrozenConductivityEverywhere("1E+30"), S,
+       "le calcul s'est arrêté dans le sol de support (matériau « SOL-SM »), dont Kf = 1E+30"},
+      {"the frost protection behind the frost simulation's tab",
+       S,
+       {Cell("MG-112", "HMax", "3,4E+38"), Cell("SABLE-SF", "HMax", "3,4E+38"), Thickness(4, "2E+38"),
+        Thickness(5, "2E+38")},
+       G,
+       "l'épaisseur totale de la structure ne peut être calculée jusqu'à la couche 5 (matériau « SABLE-SF »"},
+      {"the AASHTO design behind the frost simulation's tab",
+       S,
+       {Cell("MG-20", "HMax", "1E+36"), Thickness(3, "1E+36")},
+       A,
+       "de la couche 3 (matériau « MG-20 »)"},
+  };
+}
+
+class UntoldFault : public test_support::ProjectInView, public ::testing::WithParamInterface<UntoldCase> {
+ protected:
+  test_support::FrenchUser french_;
+  test_support::RecordedMessages messages_;
+};
+
+TEST_P(UntoldFault, SavingAndPrintingSayNothingAndTheWordComesOnceWithTheTab) {
+  const UntoldCase& c = GetParam();
+  Open(QSize(1400, 900), c.inView);
+  const QString module = QString::fromUtf8(kFaultWords[c.failing]);
+  messages_.Clear();
+  for (const Step& step : c.steps) {
+    SCOPED_TRACE(step.what);
+    step.act(*project_);
+    if (HasFatalFailure()) return;
+  }
+  // The module in view may have said what it cannot compute; the one behind has not.
+  for (const QString& m : messages_.Texts()) {
+    EXPECT_TRUE(Allowed(m)) << "a command did not go through: " << m.toStdString();
+    ASSERT_FALSE(m.startsWith(module)) << "told with its tab not in view: " << m.toStdString();
+  }
+  messages_.Clear();
+
+  // Back in the main window (the parameter editor's window is gone), as a click into it.
+  main_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main_.data(), test_support::kConditionWaitMs));
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(project_->ctlProject1->IsDirty()) << "Ctrl+S did not save the project";
+  EXPECT_TRUE(messages_.Empty()) << "the save said: " << messages_.All().toStdString();
+  const QByteArray saved = FileText();
+
+  // Printed beside the project, in the test's own folder.
+  const QString pdf = worked_->Folder() + QStringLiteral("/Projet-type.pdf");
+  int printed = 0;
+  report::setPrintDialogHandler([&](QPrinter& printer, int, QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ++printed;
+    return true;
+  });
+  Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(printed, 1) << "Ctrl+P did not print the project";
+  EXPECT_GT(QFileInfo(pdf).size(), 0) << "nothing printed to " << pdf.toStdString();
+  EXPECT_TRUE(messages_.Empty()) << "the print said: " << messages_.All().toStdString();
+
+  SelectTab(project_, c.failing);
+  EXPECT_EQ(messages_.Texts().size(), 1) << messages_.All().toStdString();
+  EXPECT_TRUE(messages_.All().startsWith(module) && messages_.All().contains(QString::fromUtf8(c.said)))
+      << "its tab shown, the module does not say « " << c.said << " »: " << messages_.All().toStdString();
+  messages_.Clear();
+  SelectTab(project_, c.inView);
+  SelectTab(project_, c.failing);
+  EXPECT_TRUE(messages_.Empty()) << "told again: " << messages_.All().toStdString();
+
+  // The file written opens again, and saves what it was saved from.
+  ASSERT_FALSE(project_->ctlProject1->IsDirty());
+  delete main_.data();
+  messages_.Clear();
+  ASSERT_TRUE(worked_->OpenFile(file_)) << messages_.All().toStdString();
+  for (const QString& m : messages_.Texts()) EXPECT_TRUE(Allowed(m)) << "as it opens: " << m.toStdString();
+  messages_.Clear();
+  ASSERT_TRUE(worked_->Window()->FileSave()) << messages_.All().toStdString();
+  EXPECT_EQ(FirstDifference(Bytes(file_), saved).toStdString(), "") << "opened again, the project is not the one saved";
+  EXPECT_TRUE(messages_.Empty()) << messages_.All().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Walked, UntoldFault, ::testing::ValuesIn(UntoldCases()),
+                         [](const ::testing::TestParamInfo<UntoldCase>& info) {
                            return test_support::CaseName(info.param.name);
                          });
 
