@@ -86,7 +86,7 @@ TEST_P(SearchStates, NoVerdictForACriterionNotCalculatedAndNeverAThinnerLayer) {
   const SearchState& c = GetParam();
   for (const Step& step : c.steps) {
     SCOPED_TRACE(step.what);
-    step.act(*worked_);
+    step.act(*worked_->Window());
     if (HasFatalFailure()) return;
   }
   // The state's own thicknesses, which each search starts from.

@@ -46,26 +46,27 @@ constexpr std::int16_t A = kModuleAASHTO;
 constexpr std::int16_t S = kModuleSSR;
 constexpr std::int16_t G = kModuleGelVRX;
 
-/// One thing the user does.
+/// One thing the user does in a project's window (the fixture's own, or one in the main
+/// window).
 struct Step {
   std::string what;
-  std::function<void(WorkedProject&)> act;
+  std::function<void(frmProject&)> act;
 };
 
 // ---- The user's acts ---------------------------------------------------------------------------
 
 inline Step Off(std::int16_t module) {
   return {"module " + std::to_string(module) + " off",
-          [module](WorkedProject& p) { p.Window()->SetModuleActivation(module, false); }};
+          [module](frmProject& w) { w.SetModuleActivation(module, false); }};
 }
 inline Step On(std::int16_t module) {
   return {"module " + std::to_string(module) + " on",
-          [module](WorkedProject& p) { p.Window()->SetModuleActivation(module, true); }};
+          [module](frmProject& w) { w.SetModuleActivation(module, true); }};
 }
 /// A cell of the material parameter editor, opened on its column as a double-click opens it.
 inline Step Cell(const char* material, const char* column, const char* text) {
-  return {std::string(material) + " " + column + " « " + text + " »", [=](WorkedProject& p) {
-            ctlProject& editor = *p.Editor();
+  return {std::string(material) + " " + column + " « " + text + " »", [=](frmProject& w) {
+            ctlProject& editor = *w.ctlProject1;
             editor.EditMetaData(QString::fromLatin1(column), QStringLiteral("Essai"), QString(), QString());
             frmEditData* grid = editor.MaterialEditor();
             ASSERT_NE(grid, nullptr);
@@ -90,33 +91,33 @@ inline Step Cell(const char* material, const char* column, const char* text) {
           }};
 }
 inline Step Pick(int row, const char* material) {
-  return {"row " + std::to_string(row) + " " + material, [=](WorkedProject& p) {
-            p.ChooseMaterial(row, QLatin1String(material));
-            EXPECT_EQ(Widgets(*p.Editor()).cboMaterial[static_cast<std::size_t>(row)]->currentText(),
-                      p.MaterialName(QLatin1String(material)))
+  return {"row " + std::to_string(row) + " " + material, [=](frmProject& w) {
+            WorkedProject::ChooseMaterial(w, row, QLatin1String(material));
+            EXPECT_EQ(Widgets(*w.ctlProject1).cboMaterial[static_cast<std::size_t>(row)]->currentText(),
+                      WorkedProject::MaterialName(w, QLatin1String(material)))
                 << "the material did not go on its row";
           }};
 }
 inline Step Thickness(int row, const char* text) {
-  return {"H" + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
-            NumBox* box = Widgets(*p.Editor()).udnH[static_cast<std::size_t>(row)];
+  return {"H" + std::to_string(row) + " « " + text + " »", [=](frmProject& w) {
+            NumBox* box = Widgets(*w.ctlProject1).udnH[static_cast<std::size_t>(row)];
             WorkedProject::Type(box, QString::fromUtf8(text));
             // What the box shows is what the structure holds.
-            const ProjectLayer* layer = ctlProjectTestAccess::LayerOnRow(*p.Editor(), row);
+            const ProjectLayer* layer = ctlProjectTestAccess::LayerOnRow(*w.ctlProject1, row);
             ASSERT_NE(layer, nullptr);
             EXPECT_EQ(box->Value().toFloat(), layer->H());
           }};
 }
 inline Step Tab(std::int16_t module) {
-  return {"tab " + std::to_string(module), [module](WorkedProject& p) {
-            QTabWidget* tabs = Widgets(*p.Editor()).stbModules;
+  return {"tab " + std::to_string(module), [module](frmProject& w) {
+            QTabWidget* tabs = Widgets(*w.ctlProject1).stbModules;
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(module).center());
           }};
 }
 /// A box of the frost panel's row: the dry density or the density of the solids.
 inline Step FrostBox(const char* box, int row, const char* text) {
-  return {std::string(box) + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
-            const ssrtest::SsrWidgets frost = ssrtest::Ui(*test_support::Frost(*p.Window()));
+  return {std::string(box) + std::to_string(row) + " « " + text + " »", [=](frmProject& w) {
+            const ssrtest::SsrWidgets frost = ssrtest::Ui(*test_support::Frost(w));
             UpDownNumBox* target = std::string(box) == "ρd" ? frost.udnMVsec[static_cast<std::size_t>(row)]
                                                              : frost.udnMVsolides[static_cast<std::size_t>(row)];
             WorkedProject::Type(target, QString::fromUtf8(text));
@@ -124,15 +125,15 @@ inline Step FrostBox(const char* box, int row, const char* text) {
           }};
 }
 inline Step Fmr(int row, const char* text) {
-  return {"FMR" + std::to_string(row) + " « " + text + " »", [=](WorkedProject& p) {
-            UpDownNumBox* box = test_support::Aashto(*p.Window())->udnFMR[static_cast<std::size_t>(row)];
+  return {"FMR" + std::to_string(row) + " « " + text + " »", [=](frmProject& w) {
+            UpDownNumBox* box = test_support::Aashto(w)->udnFMR[static_cast<std::size_t>(row)];
             WorkedProject::Type(box, QString::fromUtf8(text));
             EXPECT_EQ(box->Value().toFloat(), QLocale().toFloat(QString::fromUtf8(text))) << "the box refused it";
           }};
 }
 inline Step Restore() {
-  return {"Réinitialiser les matériaux", [](WorkedProject& p) {
-            QTest::mouseClick(Widgets(*p.Editor()).cmdRestore, Qt::LeftButton);
+  return {"Réinitialiser les matériaux", [](frmProject& w) {
+            QTest::mouseClick(Widgets(*w.ctlProject1).cmdRestore, Qt::LeftButton);
           }};
 }
 
@@ -144,7 +145,6 @@ inline std::vector<Step> FrozenConductivityEverywhere(const char* text) {
     steps.push_back(Cell(layer.material, "Kf", text));
     steps.push_back(Cell(layer.material, "OptKf", "0"));
   }
-  steps.push_back(Tab(S));
   return steps;
 }
 
