@@ -23,7 +23,8 @@ CREATE TABLE SelectionSections (
 );
 
 -- General summary: one row, seeded by the print command; the objectives and climate
--- columns are set in place by their panels.
+-- columns are set in place by their panels, the structure's total cost by the project
+-- editor.
 CREATE TABLE SommaireGeneral (
   BD                TEXT,
   TypeRoute         TEXT,
@@ -50,7 +51,9 @@ CREATE TABLE SommaireGeneral (
   OptIGS            INTEGER,
   OptTa             INTEGER,
   TBB               REAL,
-  ZoneID            TEXT
+  ZoneID            TEXT,
+  CoutTotal         REAL       -- the total the layer table shows: Null without one (fewer
+                               -- than two layers), the text 'non calculé' when it has none
 );
 
 -- Identification of the project: one row, seeded by the print command (file name and

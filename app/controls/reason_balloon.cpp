@@ -14,6 +14,11 @@ namespace controls {
 
 namespace {
 
+/// Pixels between the balloon and a box it stands beside.
+constexpr int kGap = 2;
+/// The narrowest a balloon is wrapped to, in average characters, to keep clear of a box.
+constexpr int kNarrowestChars = 24;
+
 /// The balloon: a label in its own tooltip window, owned by the window of the widget it
 /// points at, so that it goes with that window.
 class ReasonBalloon : public QLabel {
@@ -36,7 +41,7 @@ class ReasonBalloon : public QLabel {
 
   ~ReasonBalloon() override { qApp->removeEventFilter(this); }
 
-  void Show(QWidget* target, const QString& reason, const QRect& area) {
+  void Show(QWidget* target, const QString& reason, const QRect& area, ReasonSide side) {
     if (target_ && target_ != target) target_->removeEventFilter(this);
     target_ = target;
     target->installEventFilter(this);
@@ -57,13 +62,27 @@ class ReasonBalloon : public QLabel {
         size = QSize(widest, heightForWidth(widest));
       }
     }
-    resize(size);
     const QRect r = area.isEmpty() ? target->rect() : area;
-    QPoint at = target->mapToGlobal(QPoint(r.left(), r.bottom() + 2));
+    const QRect anchor(target->mapToGlobal(r.topLeft()), r.size());
+    QPoint at(anchor.left(), anchor.bottom() + 2);
+    if (side == ReasonSide::Beside) {
+      // On the side with room for it, else the roomier side, narrower if need be to stay
+      // clear of the area, though not so narrow that the reason becomes a column of words.
+      const int right = room.isValid() ? room.right() + 1 - (anchor.right() + 1 + kGap) : size.width();
+      const int left = room.isValid() ? anchor.left() - kGap - room.left() : 0;
+      const bool onRight = size.width() <= right || right >= left;
+      const int space = onRight ? right : left;
+      if (size.width() > space && space >= fontMetrics().averageCharWidth() * kNarrowestChars) {
+        setWordWrap(true);
+        size = QSize(space, heightForWidth(space));
+      }
+      at = QPoint(onRight ? anchor.right() + 1 + kGap : anchor.left() - kGap - size.width(), anchor.top());
+    }
+    resize(size);
     // Kept on the screen: above the box when there is no room below it, and within the
     // screen's edges.
     if (room.isValid()) {
-      if (at.y() + height() > room.bottom()) at.setY(target->mapToGlobal(r.topLeft()).y() - height() - 2);
+      if (side == ReasonSide::Below && at.y() + height() > room.bottom()) at.setY(anchor.top() - height() - 2);
       at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
       at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
     }
@@ -118,7 +137,7 @@ QPointer<ReasonBalloon>& Current() {
 
 namespace {
 
-void ShowNow(QWidget* widget, const QString& reason, const QRect& area) {
+void ShowNow(QWidget* widget, const QString& reason, const QRect& area, ReasonSide side) {
   QWidget* window = widget->window();
   ReasonBalloon* balloon = Current();
   if (balloon != nullptr && balloon->parentWidget() != window) {
@@ -130,16 +149,16 @@ void ShowNow(QWidget* widget, const QString& reason, const QRect& area) {
     if (balloon == nullptr) balloon = new ReasonBalloon(window);
     Current() = balloon;
   }
-  balloon->Show(widget, reason, area);
+  balloon->Show(widget, reason, area, side);
 }
 
 }  // namespace
 
-void ShowReason(QWidget* widget, const QString& reason, const QRect& area) {
+void ShowReason(QWidget* widget, const QString& reason, const QRect& area, ReasonSide side) {
   if (widget == nullptr || reason.isEmpty()) return;
   // Shown once the event that led to the refusal is over: a refusal often comes while the
   // focus is moving (a box left with Tab), and a window shown then would upset the move.
-  QTimer::singleShot(0, widget, [widget, reason, area] { ShowNow(widget, reason, area); });
+  QTimer::singleShot(0, widget, [widget, reason, area, side] { ShowNow(widget, reason, area, side); });
 }
 
 QString ShownReason() {

@@ -3,12 +3,12 @@
 //
 // A box or a grid cell that refuses a value, or moves it to a limit, beeps; many
 // desktops make no sound, so the reason is also shown in a balloon in the tooltip's
-// colours just below the box or cell, for a few seconds, as soon as the event that led to
-// the refusal (a key, a focus change) is over. The whole reason shows, on the screen: a
-// long one is wrapped to the width of its window. One balloon is shown at a time:
-// a new reason replaces the one shown. The balloon goes at the next key press or mouse
-// press, when the time is up, or when the widget it points at is hidden. It never takes
-// the focus.
+// colours just below the box or cell (or beside it), for a few seconds, as soon as the
+// event that led to the refusal (a key, a focus change) is over. The whole reason shows,
+// on the screen: a long one is wrapped to the width of its window. One balloon is shown
+// at a time: a new reason replaces the one shown. The balloon goes at the next key press
+// or mouse press, when the time is up, or when the widget it points at is hidden; the
+// key or the press still goes where it was meant to. It never takes the focus.
 
 #include <QRect>
 #include <QString>
@@ -20,9 +20,19 @@ namespace controls {
 /// How long a reason stays shown, in milliseconds.
 inline constexpr int kReasonShownMs = 6000;
 
-/// Shows `reason` below `area` of `widget` (widget coordinates; the whole widget when
-/// `area` is empty).
-void ShowReason(QWidget* widget, const QString& reason, const QRect& area = QRect());
+/// Where the balloon stands by the area it points at.
+enum class ReasonSide {
+  /// Below the area, from its left edge (above it when the screen has no room below).
+  Below,
+  /// At the area's right, from its top: the rows under the area stay clear where the
+  /// balloon's width allows (at the area's left when the screen has more room there).
+  Beside,
+};
+
+/// Shows `reason` by `area` of `widget` (widget coordinates, which may reach past the
+/// widget to take in its neighbours; the whole widget when `area` is empty).
+void ShowReason(QWidget* widget, const QString& reason, const QRect& area = QRect(),
+                ReasonSide side = ReasonSide::Below);
 
 /// The reason shown now, empty when no balloon is shown; the widget it points at (null
 /// when none).

@@ -18,6 +18,7 @@
 #include "core/model/project_layer.h"
 #include "core/model/variant_number.h"
 #include "cryomod/design_rules.h"
+#include "flexura/aashto_layer.h"
 #include "flexura/mod_mee.h"
 
 namespace shell {
@@ -26,14 +27,13 @@ namespace {
 
 // The bounds of "any number" and "no upper limit" of the two moduli bounds, which the
 // design keeps in double precision.
-constexpr double kNoLimit = 1.79769313486231E+308;
+constexpr double kNoLimit = Flexura::kNoModulusLimit;
 // The same for every other number column: the layers keep it in single precision, which
 // holds no larger number (beyond, taking it would overflow).
 constexpr double kSingleNoLimit = static_cast<double>(std::numeric_limits<float>::max());
 // What bounds a material's dry density beside its solids: the box a layer shows it in.
 constexpr const char* kDryDensityBox = "case de la masse volumique sèche d'une couche";
-// The lower modulus bound the design takes for a material without MRmin, MPa.
-constexpr double kModulusFloorWithoutMin = 1.0;
+using Flexura::kModulusFloorWithoutMin;
 // PrEffective gives the stress point's depth in hundredths as a 32-bit whole number.
 constexpr double kPrEffectiveLimit = 21474836.47;
 

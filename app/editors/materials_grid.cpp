@@ -263,6 +263,32 @@ bool MaterialCellDelegate::StoreEditor(QWidget* editor, QAbstractItemModel* mode
 
 // ---- Grid ------------------------------------------------------------------------------
 
+MaterialsGridView::MaterialsGridView(QWidget* parent) : QTableView(parent) {
+  // A number broken over two lines of a row one line high reads as another number
+  // (« 3, » above « 4E… »): a cell keeps its text on one line, cut with an ellipsis when
+  // its column is too narrow.
+  setWordWrap(false);
+  setTextElideMode(Qt::ElideRight);
+}
+
+void MaterialsGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                    const QList<int>& roles) {
+  QTableView::dataChanged(topLeft, bottomRight, roles);
+  if (!topLeft.isValid() || !bottomRight.isValid() || (!roles.isEmpty() && !roles.contains(Qt::DisplayRole)))
+    return;
+  // A value stored wider than its column (3,4E+38 in a column sized for 0,2) widens the
+  // column to it, as the column was sized to its values when the grid opened; a column
+  // never narrows here, so a width the user gave it stays.
+  for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
+    if (isColumnHidden(c)) continue;
+    int needed = 0;
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
+      if (!isRowHidden(r)) needed = std::max(needed, sizeHintForIndex(model()->index(r, c, topLeft.parent())).width());
+    if (showGrid()) needed += 1;  // the grid line, as the column's own sizing counts it
+    if (needed > columnWidth(c)) setColumnWidth(c, needed);
+  }
+}
+
 QLineEdit* MaterialsGridView::OpenEditor() const {
   if (state() != QAbstractItemView::EditingState) return nullptr;
   return qobject_cast<QLineEdit*>(indexWidget(currentIndex()));

@@ -123,14 +123,21 @@ class MaterialCellDelegate : public QStyledItemDelegate {
 /// A materials grid whose open cell is typing in progress (controls::PendingEntry): a
 /// command that saves, prints or closes takes it as leaving the cell would, through the
 /// grid's MaterialCellDelegate, and the cell's editor closes.
+///
+/// A cell shows its value on one line: a value stored wider than its column widens the
+/// column to it, and a column the user makes narrower cuts it with an ellipsis.
 class MaterialsGridView : public QTableView, public controls::PendingEntry {
   Q_OBJECT
 
  public:
-  using QTableView::QTableView;
+  explicit MaterialsGridView(QWidget* parent = nullptr);
 
   bool EntryPending() const override;
   bool CommitEntry() override;
+
+ protected:
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
 
  private:
   /// The editor open on the current cell, or nullptr.

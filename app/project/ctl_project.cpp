@@ -15,6 +15,8 @@
 
 #include <exception>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "base/error.h"
 #include "clivane/climate_data.h"
@@ -615,6 +617,12 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
     identification_->SetTexts(segment, localisation, responsable, autreInfo);
   }
 
+  // The word on the materials' rows is said before anything the sections then say: a value
+  // the opening brought within its rules often explains it (a material's limit moved moves
+  // a layer's value with it, which the module's section then tells). What the sections say
+  // is held until then; a section that fails lets it go on as it was said.
+  std::optional<HeldMessages> sectionsSaid(std::in_place);
+
   // Each panel is handed its section as it was read.
   const QDomDocument objectifs = File.Section(QStringLiteral("Objectifs"));
   if (!objectifs.isNull()) {
@@ -681,11 +689,14 @@ void ctlProject::LoadDocument(const core::Connection& NewConnection, std::int32_
   // What was just read is what the file holds, unless a material's row had to be brought
   // within its rules: the project then differs from its file, and closing it asks.
   dirty_ = false;
+  const std::vector<MessageRequest> said = sectionsSaid->Take();
+  sectionsSaid.reset();
   if (const QStringList& notes = sections_->MaterialNotes(); !notes.isEmpty()) {
     ShowMessage(QStringLiteral("Dans les matériaux du projet :\n\n") + notes.join(QLatin1Char('\n')), MsgButtons::Ok,
                 MsgIcon::Information);
     dirty_ = true;
   }
+  for (const MessageRequest& m : said) ShowMessage(m.text, m.buttons, m.icon, m.title, m.defaultButton);
 }
 
 // ---- Report --------------------------------------------------------------------------------

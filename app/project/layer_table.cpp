@@ -70,6 +70,17 @@ constexpr int kFirstListTag = 3255;
 
 constexpr std::int16_t kSubgradeRow = 8;
 
+/// The string-table texts of a layer's cost box and of the total cost box.
+constexpr std::int32_t kCostTip = 3406;
+constexpr std::int32_t kTotalCostTip = 3416;
+
+// Gives the box its tooltip unless it already shows it (with the double-click hint the
+// box adds under it): the costs are shown again at every edit.
+void ShowTip(QWidget* box, const QString& tip) {
+  const QString shown = box->toolTip();
+  if (shown != tip && !shown.startsWith(tip + QLatin1Char('\n'))) box->setToolTip(tip);
+}
+
 std::optional<double> Widen(std::optional<float> v) {
   return v ? std::optional<double>(*v) : std::nullopt;
 }
@@ -135,6 +146,18 @@ void RequireOneMaterial(const core::RowSet& rs, const QString& key) {
 }
 
 float BoxNumber(const QVariant& value) { return static_cast<float>(controls::NumberOf(value).value_or(0.0)); }
+
+// A layer's spread rate, kg/m²: thickness × dry density × (water content + 1), each factor
+// and each product a single, as the layer keeps its values; none beyond a single.
+std::optional<float> SpreadRate(float h, const ProjectLayer& layer) {
+  const double dry = static_cast<double>(h) * static_cast<double>(layer.MVsec());
+  const double wet = static_cast<double>(layer.FrEau()) + 1.0;
+  if (!base::FitsSingle(dry) || !base::FitsSingle(wet)) return std::nullopt;
+  // Two singles multiply exactly in a double: rounded once, the product is the single's.
+  const double rate = static_cast<double>(static_cast<float>(dry)) * static_cast<double>(static_cast<float>(wet));
+  if (!base::FitsSingle(rate)) return std::nullopt;
+  return static_cast<float>(rate);
+}
 
 // The search buttons' picture: a thickness between two layer faces.
 QPixmap AdjustThicknessPicture(const QColor& colour) {
@@ -260,7 +283,14 @@ std::optional<double> LayerTable::RowIncrement(std::int16_t row) const {
 }
 
 void LayerTable::ShowRowReason(std::int16_t row, const QString& reason) const {
-  controls::ShowReason(udnH[static_cast<std::size_t>(row)], reason);
+  // Beside the row, past its search button: hung below the thickness box, a reason of a
+  // few lines would lie over the next rows' search buttons, and the user's next click on
+  // one would only take it away.
+  UpDownNumBox* box = udnH[static_cast<std::size_t>(row)];
+  QRect area = box->rect();
+  if (const QPushButton* search = cmdAdjustThickness[static_cast<std::size_t>(row)]; search && search->isVisible())
+    area = area.united(QRect(box->mapFromGlobal(search->mapToGlobal(QPoint(0, 0))), search->size()));
+  controls::ShowReason(box, reason, area, controls::ReasonSide::Beside);
 }
 
 void LayerTable::ShowSearchButtons(std::int16_t tab) {
@@ -1064,21 +1094,15 @@ void LayerTable::RefreshTotals() {
   }
   TotalThickness();
 
-  // The spread rate of each layer, kg/m² (mm × t/m³ × wet/dry), as a single; one beyond
-  // a single is not computed, and the tip says so.
+  // The spread rate of each layer, kg/m² (mm × t/m³ × wet/dry); one beyond a single is not
+  // computed, and the tip says so.
   for (std::int16_t row = 1; row < kSubgradeRow; ++row) {
     if (!rowMap_[static_cast<std::size_t>(row)]) continue;
-    const ProjectLayer& layer = LayerOfRow(row);
-    const float h = BoxNumber(udnH[static_cast<std::size_t>(row)]->Value());
-    const double dry = static_cast<double>(h) * static_cast<double>(layer.MVsec());
-    const double rate = base::FitsSingle(dry) ? static_cast<double>(static_cast<float>(dry)) *
-                                                    (static_cast<double>(layer.FrEau()) + 1.0)
-                                              : dry;
+    const std::optional<float> rate = SpreadRate(BoxNumber(udnH[static_cast<std::size_t>(row)]->Value()), LayerOfRow(row));
     udnH[static_cast<std::size_t>(row)]->setToolTip(
-        base::FitsSingle(rate)
-            ? QStringLiteral("Taux de pose = ") + LocaleSingleText(static_cast<float>(rate)) + QStringLiteral(" kg/m2")
-            : QStringLiteral("Taux de pose non calculé : l'épaisseur et la masse volumique de la couche en donnent "
-                             "un au-delà de ce que le calcul peut tenir"));
+        rate ? QStringLiteral("Taux de pose = ") + LocaleSingleText(*rate) + QStringLiteral(" kg/m2")
+             : QStringLiteral("Taux de pose non calculé : l'épaisseur et la masse volumique de la couche en donnent "
+                              "un au-delà de ce que le calcul peut tenir"));
   }
 }
 
@@ -1109,6 +1133,7 @@ void LayerTable::BringThicknessesWithinLimits() {
 
 void LayerTable::RefreshRows() {
   FlagScope guard(updating_);
+  QStringList rowsNotCosted;
   for (std::int16_t key = 1; key <= project_->NbLayers(); ++key) {
     const std::optional<std::int16_t> row = layerMap_[static_cast<std::size_t>(key)];
     if (!row) base::RaisePlatform(base::errSubscript, kSource);
@@ -1120,17 +1145,55 @@ void LayerTable::RefreshRows() {
     cboMaterial[r]->setCurrentIndex(ref.ListIndex - (HasBlankLine(*row) ? 1 : 2));
     MaterialClick(*row);
     udnH[r]->setValue(QVariant::fromValue(WithinRowLimits(*row, layer.H())));
-    // A cost that could not be computed shows none.
+    // A cost that could not be computed shows none; its tooltip says why.
     controls::ShowValue(nmbCost[r], Widen(layer.LayerCost()), controls::ShowAs::Set);
-    // The subgrade's cost is that of its whole thickness and stays out of the total: its
-    // tooltip gives what it is made of, so that it is not read as one of the costs added.
-    if (*row == kSubgradeRow)
-      nmbCost[r]->setToolTip(QStringLiteral("Coût de la couche de sol de support en $/m² : %1 mm à %2 %3\n"
-                                            "Non compris dans le coût total de la roulière.")
-                                 .arg(LocaleSingleText(layer.H()), LocaleSingleText(layer.CostPerUnit()),
-                                      layer.CostUnits()));
+    ShowTip(nmbCost[r], CostTip(*row, layer));
+    if (key < project_->NbLayers() && !layer.LayerCost()) rowsNotCosted << QString::number(*row);
   }
+  for (std::int16_t row = 1; row < kSubgradeRow; ++row)
+    if (!rowMap_[static_cast<std::size_t>(row)]) ShowTip(nmbCost[static_cast<std::size_t>(row)], LoadResString(kCostTip));
   controls::ShowValue(nmbTotalCost, Widen(project_->TotalCost()), controls::ShowAs::Set);
+  ShowTip(nmbTotalCost, TotalCostTip(rowsNotCosted));
+}
+
+QString LayerTable::CostTip(std::int16_t row, const ProjectLayer& layer) const {
+  // The subgrade's cost is that of its whole thickness and stays out of the total: its
+  // tooltip gives what it is made of, so that it is not read as one of the costs added.
+  const QString outOfTotal = QStringLiteral("\nNon compris dans le coût total de la roulière.");
+  if (layer.LayerCost()) {
+    if (row != kSubgradeRow) return LoadResString(kCostTip);
+    return QStringLiteral("Coût de la couche de sol de support en $/m² : %1 mm à %2 %3")
+               .arg(LocaleSingleText(layer.H()), LocaleSingleText(layer.CostPerUnit()), layer.CostUnits()) +
+           outOfTotal;
+  }
+  // Only a cost per volume or per mass grows with the thickness beyond a single.
+  const QString unitCost = QStringLiteral("son coût unitaire (%1 %2)").arg(LocaleSingleText(layer.CostPerUnit()),
+                                                                          layer.CostUnits());
+  const QString thickness = QStringLiteral("l'épaisseur de la couche (%1 mm)").arg(LocaleSingleText(layer.H()));
+  const bool perTonne = layer.CostUnits().compare(QStringLiteral("$/tonne"), Qt::CaseInsensitive) == 0;
+  const QString density =
+      QStringLiteral("sa masse volumique humide (%1 t/m³)")
+          .arg(LocaleSingleText(
+              base::CSng(static_cast<double>(layer.MVsec()) * (1.0 + static_cast<double>(layer.FrEau())))));
+  const QString inputs = perTonne ? thickness + QStringLiteral(", ") + density + QStringLiteral(" et ") + unitCost
+                                  : thickness + QStringLiteral(" et ") + unitCost;
+  return (row == kSubgradeRow ? QStringLiteral("Coût de la couche de sol de support non calculé : ")
+                              : QStringLiteral("Coût non calculé : ")) +
+         inputs + QStringLiteral(" en donnent un au-delà de ce que le calcul peut tenir") +
+         (row == kSubgradeRow ? outOfTotal : QString());
+}
+
+QString LayerTable::TotalCostTip(const QStringList& rowsNotCosted) const {
+  if (project_->NbLayers() < 2 || project_->TotalCost()) return LoadResString(kTotalCostTip);
+  if (rowsNotCosted.isEmpty())
+    return QStringLiteral("Coût total non calculé : la somme des coûts des couches en donne un au-delà de ce que le "
+                          "calcul peut tenir");
+  if (rowsNotCosted.size() == 1)
+    return QStringLiteral("Coût total non calculé : le coût de la couche %1 n'est pas calculé").arg(rowsNotCosted[0]);
+  QStringList first = rowsNotCosted;
+  const QString last = first.takeLast();
+  return QStringLiteral("Coût total non calculé : les coûts des couches %1 et %2 ne sont pas calculés")
+      .arg(first.join(QStringLiteral(", ")), last);
 }
 
 double LayerTable::TotalThickness() {

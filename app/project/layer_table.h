@@ -161,7 +161,8 @@ class LayerTable : public QObject {
   std::optional<double> RowIncrement(std::int16_t row) const;
   /// `h` brought within the limits of the row's thickness box.
   float WithinRowLimits(std::int16_t row, float h) const;
-  /// Shows `reason` at the row's thickness box, as a box shows why it refused a value.
+  /// Shows `reason` at the row's thickness box, as a box shows why it refused a value,
+  /// beside the row rather than below it, the search buttons of the other rows clear.
   void ShowRowReason(std::int16_t row, const QString& reason) const;
 
  private:
@@ -196,6 +197,11 @@ class LayerTable : public QObject {
   void ShowChooseSoilFirst();
   // Costs and totals.
   void RefreshRows();
+  /// The tooltip of a layer's cost box: what the cost is, or why it could not be computed.
+  QString CostTip(std::int16_t row, const ProjectLayer& layer) const;
+  /// The tooltip of the total cost box; `rowsNotCosted`, the rows of the layers it adds
+  /// whose cost could not be computed.
+  QString TotalCostTip(const QStringList& rowsNotCosted) const;
   double TotalThickness();
   void BringThicknessesWithinLimits();
   /// The limit message of rows 1 to 7.

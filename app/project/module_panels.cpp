@@ -24,7 +24,14 @@ SoughtThickness SoughtThickness::Of(const base::ThicknessAnswer& answer) {
     case base::SearchOutcome::TrialFailed:
       break;
   }
-  return {};
+  return SoughtThickness::NotCalculated(QStringList{});
+}
+
+QString AsCause(QString word) {
+  word = word.trimmed();
+  if (word.endsWith(QLatin1Char('.'))) word.chop(1);
+  if (!word.isEmpty()) word[0] = word[0].toLower();
+  return word;
 }
 
 QString ProjectPanel::SelText() { return controls::SelectedText(ActiveControl(this)); }
@@ -39,7 +46,7 @@ std::optional<XmlStreamedDocument> ProjectPanel::XMLSaveStreamed() {
 
 SoughtThickness AASHTOPanel::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
                                                 std::optional<float> step) {
-  if (!Activated()) return SoughtThickness::Unanswered(SoughtThickness::kModuleOff);
+  if (!Activated()) return SoughtThickness::NotAsked(SoughtThickness::kModuleOff);
   base::ThicknessSearch search;
   search.min = Hmin;
   search.max = Hmax;

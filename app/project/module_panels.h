@@ -212,15 +212,22 @@ struct MaterialColumn {
 
 /// A module's answer to the thickness search of one layer.
 struct SoughtThickness {
-  /// The thickness, mm; 0 when the module gives none (not activated, nothing to meet, or
-  /// a calculation that cannot be made).
+  /// The thickness, mm; 0 when the module gives none (not asked, or not calculated).
   float H = 0.0f;
   /// False when no thickness within the layer's limits meets the module's criterion: H is
   /// then the layer's maximum, the nearest the layer can come to it.
   bool met = true;
   /// When the module gives no answer: why, each cause in a few French words for the
-  /// user ("aucun climat (indice de gel normal)"); may be empty.
+  /// user ("aucun climat (indice de gel normal)"), or the module's own word for a
+  /// calculation that cannot be made; may be empty.
   QStringList whyNot{};
+  /// When the module gives no answer: whether its criterion holds for the layer all the
+  /// same. A module in use that lacks its data, or whose calculation cannot be made, could
+  /// not judge a criterion that counts: the layer must not be made thinner for want of its
+  /// answer. False: the criterion is not asked of this layer (the module is off, the
+  /// project asks for nothing to meet, the method does not take the layer or the
+  /// structure), and the others decide.
+  bool counts = true;
 
   /// Whether the module judged the layer (H is then above 0).
   bool Answered() const { return H != 0.0f; }
@@ -228,14 +235,22 @@ struct SoughtThickness {
   /// The causes every module may give for not judging a layer.
   static constexpr const char* kModuleOff = "module désactivé";
   static constexpr const char* kNoLayerOnRow = "aucune couche sur cette ligne";
-  /// No answer, for the reasons `whyNot`.
-  static SoughtThickness Unanswered(QStringList whyNot) { return {0.0f, true, std::move(whyNot)}; }
-  static SoughtThickness Unanswered(const char* why) { return Unanswered(QStringList{QString::fromUtf8(why)}); }
+  /// No answer from a criterion that counts, for the reasons `whyNot`.
+  static SoughtThickness NotCalculated(QStringList whyNot) { return {0.0f, true, std::move(whyNot), true}; }
+  static SoughtThickness NotCalculated(const char* why) { return NotCalculated(QStringList{QString::fromUtf8(why)}); }
+  /// No answer from a criterion not asked of the layer, for the reasons `whyNot`.
+  static SoughtThickness NotAsked(QStringList whyNot) { return {0.0f, true, std::move(whyNot), false}; }
+  static SoughtThickness NotAsked(const char* why) { return NotAsked(QStringList{QString::fromUtf8(why)}); }
 
   /// The answer of a search of libs/: the thickness found; the maximum, not met, when
-  /// none within the bounds will do; none when a trial could not be judged.
+  /// none within the bounds will do; not calculated when a trial could not be judged.
   static SoughtThickness Of(const base::ThicknessAnswer& answer);
 };
+
+/// A module's word for the user, as a cause in a list of a few words: its first letter
+/// lower case, without its final full stop ("Le calcul … : Dépassement de capacité." gives
+/// "le calcul … : Dépassement de capacité").
+QString AsCause(QString word);
 
 /// A value of a material's row as the project file gave it, where the project, as it
 /// opened, brought the value within its rule (a bound another column of the row, or a
@@ -391,11 +406,12 @@ class AASHTOPanel : public ModulePanel {
   /// allowable traffic covers the design traffic: Hmin itself when it does; otherwise
   /// found by bisection from the layer's thickness H, rounded up to `step` (whole mm
   /// without one) and at most Hmax. When even Hmax does not: Hmax, not met. 0 when the
-  /// panel has no verdict (not activated, no layer on the row, a design that cannot be
-  /// calculated), with why as far as the panel knows. By default the panel is judged in
-  /// place: each trial sets H(row) and reads W18Valid(row), Empty being no verdict, and
-  /// the layer is left at the last trial; a panel that has its design at hand judges the
-  /// trials on it instead and leaves its layer as it is.
+  /// panel has no verdict: not asked (not activated, a layer the method leaves out), or
+  /// not calculated (a design without its data, a formula that cannot be computed at a
+  /// trial thickness), with why as far as the panel knows. By default the panel is judged
+  /// in place: each trial sets H(row) and reads W18Valid(row), Empty being no verdict,
+  /// and the layer is left at the last trial; a panel that has its design at hand judges
+  /// the trials on it instead and leaves its layer as it is.
   virtual SoughtThickness SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
                                              std::optional<float> step);
 };
@@ -427,9 +443,10 @@ class SSRPanel : public ModulePanel {
   virtual void setFrEau(std::int16_t index, float value) = 0;
   /// The thickness (mm) of the row's layer that meets the admissible heave, between
   /// Hmin and Hmax in steps of H_ar; the layer is left at it. When even Hmax heaves more
-  /// than admitted, Hmax, not met. 0 when the module is not activated, hadmis is not set,
-  /// the row has no thickness to search or a simulation failed (the layer is then left as
-  /// it was).
+  /// than admitted, Hmax, not met. 0, not asked, when the module is not activated, hadmis
+  /// is not set or the row has no thickness to search; 0, not calculated, when a trial's
+  /// simulation could not be made (no climate, a layer it cannot derive, a run that
+  /// fails), with the panel's word for it; the layer is then left as it was.
   virtual SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) = 0;
 
  Q_SIGNALS:
@@ -456,6 +473,8 @@ class GelVRXPanel : public ModulePanel {
   /// Recalculates; on success, the thickness of the row's layer that meets the frost
   /// protection, between Hmin and Hmax, rounded up to a multiple of H_ar (at most Hmax);
   /// when the layer would need more than Hmax, Hmax, not met. 0 when the calculation does
-  /// not succeed or the module is not activated. The layer keeps its thickness.
+  /// not succeed (not calculated: data missing, or the panel's word for a calculation
+  /// that cannot be made), or the module is not activated or its method does not apply
+  /// to the structure (not asked). The layer keeps its thickness.
   virtual SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) = 0;
 };

@@ -132,6 +132,16 @@ void ProjectReport::DBPrintLayers(const core::Connection& Conn) {
     if (notice.isValid() && !notice.isNull() && !TrimSpaces(notice.toString()).isEmpty()) notices = true;
   }
 
+  // The structure's total is the one the table shows, summed as the project sums it; the
+  // report does not add the layers up again.
+  core::RowSet general = core::SelectRows(Conn, QStringLiteral("SommaireGeneral"));
+  if (!general.IsEmpty()) {
+    const std::optional<float> total = project ? project->TotalCost() : std::nullopt;
+    general.SetValue(0, QStringLiteral("CoutTotal"),
+                     count < 2 ? NullValue() : total ? Single(*total) : QVariant(QStringLiteral("non calculé")));
+    general.Update(0);
+  }
+
   core::RowSet sections = core::SelectRows(Conn, QStringLiteral("SelectionSections"));
   if (sections.IsEmpty()) return;
   sections.SetValue(0, QStringLiteral("Avertissements"), notices);

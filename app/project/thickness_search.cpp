@@ -61,51 +61,47 @@ float ThicknessSearch::SeekThicknessAASHTO(std::int16_t row) {
   const float current = layer.H();
   const SoughtThickness answer =
       ctlAASHTOui1->SeekLayerThickness(row, layer.H(), layer.Hmin(), layer.Hmax(), RoundingStep(row));
-  if (answer.Answered()) {
-    judged_ = true;
-    if (answer.met) return answer.H;
-    // No thickness within the limits carries the traffic.
-    findings_.push_back({Finding::kW18, true, answer.H, {}});
-  } else {
-    findings_.push_back({Finding::kW18, false, 0.0f, answer.whyNot});
-  }
-  // The layer keeps its own thickness, which on a frost tab keeps the others' answers
-  // from thinning it for want of this one.
-  return current;
+  const float h = Answer(answer, Finding::kW18, current);
+  // No thickness within the limits carries the traffic: the layer keeps its own, which on
+  // a frost tab keeps the others' answers from thinning it for want of this one.
+  return answer.Answered() && !answer.met ? current : h;
 }
 
-float ThicknessSearch::Answer(const SoughtThickness& answer, Finding::Criterion criterion) {
+float ThicknessSearch::Answer(const SoughtThickness& answer, Finding::Criterion criterion, float current) {
   if (!answer.Answered()) {
-    findings_.push_back({criterion, false, 0.0f, answer.whyNot});
-    return 0.0f;
+    findings_.push_back({criterion, answer.counts ? Finding::kNotCalculated : Finding::kNotAsked, 0.0f, answer.whyNot});
+    // A criterion that counts and could not be calculated might ask for more than the
+    // layer has: nothing allows it to be thinner.
+    return answer.counts ? current : 0.0f;
   }
   judged_ = true;
-  if (!answer.met) findings_.push_back({criterion, true, answer.H, {}});
+  if (!answer.met) findings_.push_back({criterion, Finding::kNotMet, answer.H, {}});
   return answer.H;
 }
 
 float ThicknessSearch::SeekThicknessSSR(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
+  const float current = layer.H();
   return Answer(ctlSSRui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f)),
-                Finding::kHeave);
+                Finding::kHeave, current);
 }
 
 float ThicknessSearch::SeekThicknessGelVRX(std::int16_t row) {
   const ProjectLayer& layer = LayerOfRow(row);
+  const float current = layer.H();
   return Answer(ctlGelVRXui1->SeekLayerThickness(row, layer.Hmin(), layer.Hmax(), RoundingStep(row).value_or(1.0f)),
-                Finding::kFrostProtection);
+                Finding::kFrostProtection, current);
 }
 
 bool ThicknessSearch::Told() const {
   if (!judged_) return !findings_.empty();
-  return std::any_of(findings_.begin(), findings_.end(),
-                     [](const Finding& f) { return f.judged || f.criterion == Finding::kW18; });
+  return std::any_of(findings_.begin(), findings_.end(), [](const Finding& f) { return f.kind != Finding::kNotAsked; });
 }
 
 QString ThicknessSearch::Reason(const std::vector<Finding>& findings, float kept) {
   QStringList lines;
   for (const Finding& f : findings) {
-    if (f.judged) {
+    if (f.kind == Finding::kNotMet) {
       switch (f.criterion) {
         case Finding::kW18:
           lines << QStringLiteral("Trafic admissible (AASHTO-1993) inférieur au trafic de conception");
@@ -157,10 +153,12 @@ void ThicknessSearch::AdjustThickness(std::int16_t row) {
     if (tab == kModuleAASHTO) {
       // Without an answer (the module off, a design that cannot be calculated) the
       // thickness stays.
-      Hres = SeekThicknessAASHTO(row);
+      const float h = SeekThicknessAASHTO(row);
+      Hres = h > 0.0f ? h : H0;
     } else {
-      // Every module in use answers; a 0 is a module that gives no answer, which the
-      // others and the box's minimum outweigh.
+      // Every module in use answers. A 0 is a criterion not asked of the layer, which the
+      // others and the box's minimum outweigh; one not calculated answers the layer's
+      // own thickness, which it keeps at least.
       float hA = 0.0f;
       float hS = 0.0f;
       float hG = 0.0f;

@@ -34,18 +34,23 @@ class ThicknessSearch {
 
   /// The search of the layer on table row `row`: its thickness becomes the answer, in the
   /// layer, the modules and the table. A criterion that no thickness within the layer's
-  /// limits meets, or that cannot be judged, beeps and is named at the row's thickness
-  /// box; a search that no criterion could judge keeps the layer's thickness. Errors are
-  /// reported to the user.
+  /// limits meets, or that counts but could not be calculated, beeps and is named at the
+  /// row's thickness box, and the layer keeps at least its thickness; a search that no
+  /// criterion could judge keeps it. Errors are reported to the user.
   void AdjustThickness(std::int16_t row);
 
  private:
   /// What the search tells of one criterion at the thickness box.
   struct Finding {
     enum Criterion { kW18, kHeave, kFrostProtection } criterion;
-    /// Judged but not met, even at `at` (mm), the layer's maximum; otherwise the
-    /// criterion could not judge the layer, for the reasons `whyNot`.
-    bool judged;
+    enum Kind {
+      /// Judged, but not met even at `at` (mm), the layer's maximum.
+      kNotMet,
+      /// A criterion that counts could not judge the layer, for the reasons `whyNot`.
+      kNotCalculated,
+      /// The criterion is not asked of the layer, for the reasons `whyNot`.
+      kNotAsked,
+    } kind;
     float at;
     QStringList whyNot;
   };
@@ -53,18 +58,19 @@ class ThicknessSearch {
   /// The rounding step of the row's searches, or nothing when rounding is off.
   std::optional<float> RoundingStep(std::int16_t row) const;
   /// The smallest thickness that meets the AASHTO criterion, by bisection on the panel.
-  /// When even Hmax does not meet it, or the panel cannot judge the layer, the layer's
-  /// current thickness, which then stays.
+  /// When even Hmax does not meet it, or the panel could not calculate it, the layer's
+  /// current thickness, which then stays; 0 when the criterion is not asked.
   float SeekThicknessAASHTO(std::int16_t row);
   /// The frost modules' answers (the layer's maximum, kept as a finding, when not met);
-  /// 0 when the module gives none.
+  /// the layer's current thickness when the module could not calculate its criterion; 0
+  /// when the criterion is not asked.
   float SeekThicknessSSR(std::int16_t row);
   float SeekThicknessGelVRX(std::int16_t row);
-  /// Keeps what a frost module's answer tells and gives its thickness.
-  float Answer(const SoughtThickness& answer, Finding::Criterion criterion);
-  /// Whether the findings are told: a criterion out of reach, the AASHTO criterion that
-  /// keeps the thickness, or a search that nothing could judge. A frost module without an
-  /// answer beside one that judged is not.
+  /// Keeps what a module's answer tells and gives the thickness the layer needs for it:
+  /// at least `current` for a criterion not calculated, 0 for one not asked.
+  float Answer(const SoughtThickness& answer, Finding::Criterion criterion, float current);
+  /// Whether the findings are told: a criterion out of reach or not calculated, or a
+  /// search that nothing could judge. A criterion not asked beside one that judged is not.
   bool Told() const;
   /// The findings named, and the thickness the layer keeps.
   static QString Reason(const std::vector<Finding>& findings, float kept);

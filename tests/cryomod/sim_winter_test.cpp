@@ -827,11 +827,49 @@ TEST_F(ThicknessSearch, TheEstimateRoundedDownThenRaisedByTheStep) {
   }
 }
 
-TEST_F(ThicknessSearch, AFailingTrialStopsTheSearchAndRestoresTheLayer) {
+TEST_F(ThicknessSearch, AFailingTrialStopsTheSearchAndLeavesItsRun) {
   ssr.SSRDataObject().setSSRCLMData(std::make_shared<Clivane::ClimateData>());  // no interval
   ssr.Layer(1).setH(400.0f);
   EXPECT_EQ(ssr.SeekLayerThickness(1, 0.01f, 100.0f, 2000.0f), 0.0f);
-  EXPECT_EQ(ssr.Layer(1).H(), 400.0f);
+  // The layer and the results are those of the trial that failed, which the caller reads
+  // before it puts its own thickness back.
+  EXPECT_EQ(ssr.Layer(1).H(), 100.0f);
+  const Cryomod::SSRCalcResults why = ssr.Calculate();
+  EXPECT_NE(why, Cryomod::scrSuccess);
+  EXPECT_NE(why, Cryomod::scrNothing);
+}
+
+TEST_F(ThicknessSearch, TheAnswerDoesNotDependOnHowFarTheMaximumLies) {
+  // Once the maximum is enough, a maximum far beyond the answer, up to the largest single,
+  // gives the same thickness: a bracket many times wider than its thin side is halved in
+  // ratio, not in millimetres. From a layer frost never goes through, the heave is flat
+  // at both starting points and the bracket alone leads the search.
+  const float allowed = static_cast<float>(HeaveAt(100.0f) / 2);
+  for (const float from : {400.0f, 3000.0f}) {
+    ssr.Layer(1).setH(from);
+    const float answer = ssr.SeekLayerThickness(1, allowed, 100.0f, 5000.0f);
+    ASSERT_GT(answer, 100.0f);
+    for (const float hmax : {1e4f, 1e10f, 1e20f, 1e33f, 1e36f, 3.4028235e38f}) {
+      SCOPED_TRACE(std::to_string(from) + " mm, maximum " + std::to_string(hmax));
+      ssr.Layer(1).setH(from);
+      const float h = ssr.SeekLayerThickness(1, allowed, 100.0f, hmax);
+      EXPECT_NEAR(h, answer, 0.001);
+      EXPECT_LE(static_cast<float>(ssr.SSRDataObject().FrostHeave()), allowed);
+    }
+  }
+}
+
+TEST_F(ThicknessSearch, ALayerNearTheLargestSingleIsSearchedWithinItsBounds) {
+  // Half as much again as a layer of 3E+38 mm is beyond a single: the search never tries
+  // a thickness beyond its bounds.
+  const double thin = HeaveAt(200.0f);
+  const double thick = HeaveAt(2500.0f);
+  const float allowed = static_cast<float>(0.5 * (thin + thick));
+  ssr.Layer(1).setH(3e38f);
+  const float h = ssr.SeekLayerThickness(1, allowed, 200.0f, 3.4028235e38f);
+  EXPECT_GT(h, 200.0f);
+  EXPECT_LT(h, 2500.0f);
+  EXPECT_EQ(ssr.Layer(1).H(), h);
 }
 
 }  // namespace

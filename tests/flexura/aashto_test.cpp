@@ -649,6 +649,79 @@ TEST(AASHTO, FormulaErrorsAreTheErrorResultNamingTheirLayer) {
   }
 }
 
+// The design's results are shown, saved and printed as singles: a modulus or an allowable
+// traffic that no single holds is an overflow of the layer and quantity, on either path,
+// never a result that reads as valid.
+TEST(AASHTO, ResultsBeyondASingleAreTheErrorResult) {
+  struct Case {
+    const char* what;
+    std::function<void(AASHTO&)> setup;
+    std::int16_t layer;  // 0: the design calculates
+    const char* quantity;
+  };
+  const Case cases[] = {
+      {"an ordinary design", [](AASHTO&) {}, 0, ""},
+      {"an ordinary design by equivalent thicknesses", [](AASHTO& d) { d.setUseMEE(true); }, 0, ""},
+      // 10 MPa at least, times the largest single.
+      {"a subgrade's modulus beyond a single", [](AASHTO& d) { d.Layer(3).setFMR(3.4e38f); }, 3, "MR"},
+      {"a subgrade's modulus beyond a single by equivalent thicknesses",
+       [](AASHTO& d) {
+         d.Layer(3).setFMR(3.4e38f);
+         d.setUseMEE(true);
+       },
+       3, "MR"},
+      {"a base's modulus beyond a single",
+       [](AASHTO& d) {
+         d.Layer(2).setMRMax(1e40);
+         d.Layer(2).setK1(3.4e38f);
+       },
+       2, "MR"},
+      // A subgrade of some 2E+29 MPa: the traffic on it is some 10^70 axles.
+      {"a traffic beyond a single over a stiff subgrade",
+       [](AASHTO& d) {
+         d.Layer(3).setMRMax(1e31);
+         d.Layer(3).setK1(1e30f);
+       },
+       2, "W18"},
+      // A structural number of some 400 000 under the surfacing.
+      {"a traffic beyond a single under a thick structure",
+       [](AASHTO& d) {
+         d.Layer(1).setaMax(1e5f);
+         d.Layer(1).setaMin(1e5f);
+       },
+       1, "W18"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AASHTO d;
+    SetInputs(d);
+    InsertAll(d, {Asphalt(100), Granular(300, 20, 0.5f, 0.249f, 0.977f, 0.14f), Subgrade()});
+    c.setup(d);
+    for (int call = 0; call < 2; ++call) {
+      if (c.layer == 0) {
+        EXPECT_EQ(d.Calculate(), acrSuccess);
+        EXPECT_FALSE(d.Fault().has_value());
+        for (std::int16_t k = 1; k <= 3; ++k) {
+          EXPECT_GT(d.Layer(k).MR(), 0.0) << k;
+          EXPECT_LT(d.Layer(k).MR(), 3.4e38) << k;
+          EXPECT_LT(d.Layer(k).W18(), 3.4e38) << k;
+        }
+        continue;
+      }
+      EXPECT_EQ(d.Calculate(), acrError);
+      ASSERT_TRUE(d.Fault().has_value());
+      EXPECT_EQ(d.Fault()->number, base::errOverflow);
+      EXPECT_EQ(d.Fault()->layer, c.layer);
+      EXPECT_EQ(d.Fault()->quantity, c.quantity);
+      // What the layers hold is never beyond a single.
+      for (std::int16_t k = 1; k <= 3; ++k) {
+        EXPECT_LE(std::fabs(d.Layer(k).MR()), 3.4028234663852886e38) << k;
+        EXPECT_LE(std::fabs(d.Layer(k).W18()), 3.4028234663852886e38) << k;
+      }
+    }
+  }
+}
+
 TEST(AASHTO, ErrorTextsKeepTheDecimalPointUnderAFrenchLocale) {
   const std::locale previous = std::locale::global(std::locale());
   const char* name = std::setlocale(LC_ALL, "fr_FR.utf8");

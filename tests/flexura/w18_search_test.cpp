@@ -12,9 +12,11 @@
 #include "flexura/aashto.h"
 #include "flexura/w18_search.h"
 #include "five_layer_design.h"
+#include "layer_fixture.h"
 #include "support/raised.h"
 
 using namespace Flexura;
+using namespace flexura_test;
 
 namespace {
 
@@ -34,7 +36,7 @@ TEST_P(W18Search, SmallestThicknessThatCarriesTheTraffic) {
   const SearchCase& c = GetParam();
   AASHTO d;
   flexura_test::BuildFiveLayerDesign(d, c.ecas, c.mee);
-  const base::ThicknessAnswer a = SeekW18Thickness(d, c.key, d.Layer(c.key).H(), c.hmin, c.hmax, c.step);
+  const base::ThicknessAnswer a = SeekW18Thickness(d, c.key, d.Layer(c.key).H(), c.hmin, c.hmax, c.step).answer;
   if (!c.expected) {
     EXPECT_EQ(a.outcome, base::SearchOutcome::NoneWithinBounds);
     EXPECT_EQ(a.thickness, c.hmax) << "the nearest the bounds allow";
@@ -69,7 +71,7 @@ TEST(W18Search, TheDesignIsLeftAsItWas) {
   // A change not yet calculated stays pending.
   d.Layer(2).setH(80.0f);
 
-  ASSERT_TRUE(SeekW18Thickness(d, 3, 200, 100, 600, 25.0f).Found());
+  ASSERT_TRUE(SeekW18Thickness(d, 3, 200, 100, 600, 25.0f).answer.Found());
   EXPECT_EQ(d.Layer(3).H(), 200.0f);
   EXPECT_EQ(d.Layer(2).H(), 80.0f);
   EXPECT_EQ(d.Layer(3).W18(), w18) << "the results of the last calculation";
@@ -83,9 +85,10 @@ TEST(W18Search, ADesignThatCannotBeCalculatedGivesNoAnswer) {
   AASHTO d;
   flexura_test::BuildFiveLayerDesign(d, 5e6, true);
   d.setSo(std::nullopt);
-  const base::ThicknessAnswer a = SeekW18Thickness(d, 3, 200, 100, 600, 25.0f);
-  EXPECT_EQ(a.outcome, base::SearchOutcome::TrialFailed);
-  EXPECT_EQ(a.thickness, 0.0f);
+  const W18Answer a = SeekW18Thickness(d, 3, 200, 100, 600, 25.0f);
+  EXPECT_EQ(a.answer.outcome, base::SearchOutcome::TrialFailed);
+  EXPECT_EQ(a.answer.thickness, 0.0f);
+  EXPECT_FALSE(a.trial->Fault()) << "nothing could not be computed: data are missing";
 
   // A thickness the layer refuses is not enough.
   AASHTO e;
@@ -94,6 +97,71 @@ TEST(W18Search, ADesignThatCannotBeCalculatedGivesNoAnswer) {
   EXPECT_EQ(enough(0.0), base::Verdict::Insufficient);
   EXPECT_EQ(enough(100.0), base::Verdict::Sufficient);
   EXPECT_EQ(e.Layer(3).H(), 200.0f);
+}
+
+// A formula that cannot be computed at a trial thickness is no verdict either: neither
+// "enough" nor "too little", wherever the search meets it. The trial design keeps the
+// fault, with the values it failed with, for the word the user reads.
+struct FaultCase {
+  const char* name;
+  /// The base's lower bound of its layer coefficient: beyond a single's reach of SN.
+  float aMin;
+  float hmax;
+  /// What the trial design says could not be computed, at which thickness of the base.
+  const char* quantity;
+  float failedAt;
+};
+
+class W18SearchFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(W18SearchFault, NoVerdictAndTheFaultOfTheTrial) {
+  const FaultCase& c = GetParam();
+  AASHTO d;
+  flexura_test::BuildFiveLayerDesign(d, 5e6, false);
+  d.Layer(3).setaMin(c.aMin);
+  const W18Answer a = SeekW18Thickness(d, 3, 200, 100, c.hmax, 25.0f);
+  EXPECT_EQ(a.answer.outcome, base::SearchOutcome::TrialFailed);
+  EXPECT_EQ(a.answer.thickness, 0.0f);
+  ASSERT_TRUE(a.trial->Fault());
+  EXPECT_EQ(a.trial->Fault()->layer, 3);
+  EXPECT_EQ(a.trial->Fault()->quantity, c.quantity);
+  EXPECT_EQ(a.trial->Fault()->number, base::errOverflow);
+  EXPECT_EQ(a.trial->Layer(3).H(), c.failedAt);
+  EXPECT_EQ(d.Layer(3).H(), 200.0f) << "the design is left as it was";
+
+  W18Criterion criterion(d, 3);
+  EXPECT_EQ(criterion(c.failedAt), base::Verdict::Failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, W18SearchFault,
+    ::testing::Values(
+        // At every thickness: the first trial, at the minimum, stops the search.
+        FaultCase{"AtEveryThickness", 3.4e38f, 600, "SN", 100},
+        // Only at a maximum far beyond what the base is ever given: the design calculates
+        // at its own thickness, which the minimum does not carry.
+        FaultCase{"OnlyAtTheMaximum", 0.0f, 1e36f, "W18", 1e36f}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(W18Search, AStressAnalysisThatDoesNotSettleIsNotEnough) {
+  // The stress analysis gives up without a fault to name: that thickness carries nothing.
+  // A soil that swings between its limits under the equivalent-thickness analysis.
+  AASHTO d;
+  d.setECAS(5e6);
+  d.setR(0.9);
+  d.setSo(0.45);
+  d.setUseMEE(true);
+  LayerData soil = Subgrade();
+  soil.K1 = 1e8f;
+  soil.K3 = -5.0f;
+  soil.MRMax = 5000;
+  std::int16_t key = 0;
+  for (const LayerData& l : {Asphalt(100), Granular(300, 20, 0.5f, 0.249f, 0.977f, 0.14f), soil}) Insert(d, ++key, l);
+  ASSERT_EQ(d.Calculate(), acrError);
+  ASSERT_FALSE(d.Fault());
+  W18Criterion criterion(d, 2);
+  EXPECT_EQ(criterion(300.0), base::Verdict::Insufficient);
+  EXPECT_EQ(SeekW18Thickness(d, 2, 300, 100, 600, 25.0f).answer.outcome, base::SearchOutcome::NoneWithinBounds);
 }
 
 TEST(W18Search, AMissingLayerIsAnError) {

@@ -1,14 +1,15 @@
 // The AASHTO-1993 design driven as its panel drives it: layers from plausible materials
 // with any of their values changed, any design inputs, layer edits and calculations in
 // any order, by either path to the moduli. A refused value or a formula error is allowed;
-// a crash, a hang, or a successful design holding something other than numbers is a
-// finding.
+// a crash, a hang, or a successful design holding something other than numbers (or a
+// modulus or a traffic beyond a single) is a finding.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "base/error.h"
+#include "base/single.h"
 #include "flexura/aashto.h"
 #include "fuzz_input.h"
 
@@ -82,15 +83,20 @@ std::optional<double> Optional(fuzz::Input& in, double lo, double hi) {
   }
 }
 
+// A modulus and an allowable traffic are shown, saved and printed as singles.
+void ExpectWithinSingle(double value, const char* what) {
+  if (!base::FitsSingle(value)) fuzz::Fail(what, value);
+}
+
 void CheckDesign(const AASHTO& d) {
   fuzz::ExpectFinite(d.ZR(), "ZR");
   fuzz::ExpectFinite(d.FW18(), "FW18");
   for (std::int16_t key = 1; key <= d.NbLayers(); ++key) {
     const AASHTOLayer& l = d.Layer(key);
-    fuzz::ExpectFinite(l.MR(), "MR");
+    ExpectWithinSingle(l.MR(), "MR");
     fuzz::ExpectFinite(l.a(), "a");
     fuzz::ExpectFinite(l.SN(), "SN");
-    fuzz::ExpectFinite(l.W18(), "W18");
+    ExpectWithinSingle(l.W18(), "W18");
     fuzz::ExpectFinite(l.Theta(), "Theta");
     fuzz::ExpectFinite(l.SigmaD(), "SigmaD");
     fuzz::ExpectFinite(l.SigmaZ(), "SigmaZ");

@@ -16,8 +16,12 @@
 // AnotherApplication shows a window of another program (a process of its own) and lets
 // the desktop give it the activation, as a click into a PDF viewer does.
 // CloseByWindowManager closes a window as its title bar's close box or Alt+F4 do: the
-// window manager is asked, and it sends the window its close request.
+// window manager is asked, and it sends the window its close request. It asks once the
+// window is on the desktop (ManagedOnDesktop: shown, mapped and managed by the window
+// manager), and says what did not come otherwise; WindowHistory adds what the window went
+// through.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -36,8 +40,15 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "support/timers.h"
 
@@ -172,47 +183,194 @@ class AnotherApplication {
   QProcess process_;
 };
 
+/// What the desktop holds of a top-level window: whether the X server shows it (its map
+/// state), the state the window manager gave it (WM_STATE: 1 normal, 3 iconic; none while
+/// it does not manage it) and whether the manager lists it among its windows
+/// (_NET_CLIENT_LIST). A window the manager was asked to close before it managed it, or
+/// after it let it go, never has its close request.
+struct DesktopWindowState {
+  bool viewable = false;
+  std::optional<std::uint32_t> wmState;
+  bool listed = false;
+
+  bool Managed() const { return viewable && wmState == 1u && listed; }
+  std::string Text() const {
+    std::string text = viewable ? "mapped" : "not mapped";
+    text += wmState ? ", WM_STATE " + std::to_string(*wmState) : ", no WM_STATE";
+    text += listed ? ", in _NET_CLIENT_LIST" : ", not in _NET_CLIENT_LIST";
+    return text;
+  }
+};
+
+namespace desktop_detail {
+
+inline xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+/// The 32-bit values of property `property` of `window`, of any type.
+inline std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+  std::vector<std::uint32_t> values;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+  if (reply && reply->format == 32) {
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return values;
+}
+
+inline DesktopWindowState StateOf(xcb_connection_t* c, xcb_window_t window) {
+  DesktopWindowState state;
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+  state.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(attributes);
+  const std::vector<std::uint32_t> wmState = Property(c, window, Atom(c, "WM_STATE"));
+  if (!wmState.empty()) state.wmState = wmState.front();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const std::vector<std::uint32_t> clients = Property(c, root, Atom(c, "_NET_CLIENT_LIST"));
+  state.listed = std::find(clients.begin(), clients.end(), window) != clients.end();
+  return state;
+}
+
+inline std::string NameOf(QWidget* window) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(window->winId()));
+  return "window « " + window->objectName().toStdString() + " » (" + hex + ")";
+}
+
+/// How Qt holds `window`: shown or hidden, exposed, active.
+inline std::string QtStateOf(const QWidget* window) {
+  if (!window) return "destroyed";
+  std::string text = window->isVisible() ? "visible" : "hidden";
+  text += window->windowHandle() && window->windowHandle()->isExposed() ? ", exposed" : ", not exposed";
+  if (QApplication::activeWindow() == window) text += ", active";
+  return text;
+}
+
+}  // namespace desktop_detail
+
+/// What happened, while it lives, to the program's top-level windows and to its activation:
+/// each window's hides and shows, the application's deactivations. A window that is not on
+/// the desktop says so with what it went through (hidden and shown again at once, as the
+/// application's activation went and came back, the window manager may have let it go).
+class WindowHistory : public QObject {
+ public:
+  WindowHistory() { QCoreApplication::instance()->installEventFilter(this); }
+  ~WindowHistory() override { QCoreApplication::instance()->removeEventFilter(this); }
+  WindowHistory(const WindowHistory&) = delete;
+  WindowHistory& operator=(const WindowHistory&) = delete;
+
+  std::string Of(const QWidget* window) const {
+    const auto count = [&](const std::map<const QObject*, int>& counts) {
+      const auto it = counts.find(window);
+      return std::to_string(it == counts.end() ? 0 : it->second);
+    };
+    return "since it was asked for, the window was shown " + count(shows_) + " and hidden " + count(hides_) +
+           " time(s), and the application lost the activation " + std::to_string(deactivations_) + " time(s)";
+  }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::ApplicationDeactivate && object == QCoreApplication::instance()) ++deactivations_;
+    if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+    if (!object->isWidgetType() || !static_cast<QWidget*>(object)->isWindow()) return false;
+    ++(event->type() == QEvent::Show ? shows_ : hides_)[object];
+    return false;
+  }
+
+ private:
+  std::map<const QObject*, int> shows_;
+  std::map<const QObject*, int> hides_;
+  int deactivations_ = 0;
+};
+
+/// Waits until `window` is on the desktop as a user sees it: shown and exposed, mapped by
+/// the X server and managed by the window manager (WM_STATE normal, in _NET_CLIENT_LIST).
+/// A window shown a moment ago may not be yet on a loaded desktop. Otherwise says how Qt
+/// and the desktop hold it.
+inline ::testing::AssertionResult ManagedOnDesktop(QWidget* window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return ::testing::AssertionFailure() << "not on an X11 desktop";
+  if (!window || !window->isWindow() || !window->windowHandle())
+    return ::testing::AssertionFailure() << "no top-level window";
+  xcb_connection_t* c = x11->connection();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  QPointer<QWidget> watched = window;
+  const bool managed = QTest::qWaitFor(
+      [&] {
+        return watched && watched->isVisible() && watched->windowHandle()->isExposed() &&
+               desktop_detail::StateOf(c, id).Managed();
+      },
+      kConditionWaitMs);
+  if (managed) return ::testing::AssertionSuccess();
+  if (!watched) return ::testing::AssertionFailure() << "the window went before it was on the desktop";
+  return ::testing::AssertionFailure() << "the " << desktop_detail::NameOf(window) << " is not on the desktop after "
+                                       << kConditionWaitMs << " ms: for Qt " << desktop_detail::QtStateOf(window)
+                                       << "; for the desktop " << desktop_detail::StateOf(c, id).Text();
+}
+
 /// Asks the desktop's window manager to close `window` (_NET_CLOSE_WINDOW, what a
 /// pager or the title bar's box asks for): the manager sends the window its close request,
-/// which the program sees as the user's close. Returns once the window has had its close
-/// event (it may have refused it); false when it had none.
-inline bool CloseByWindowManager(QWidget* window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !window || !window->isWindow() || !window->windowHandle()) return false;
-  // Counts the close events the window gets.
-  struct CloseWatch : QObject {
+/// which the program sees as the user's close. As a user clicks only the close box of a
+/// window on the screen, it is asked once the window is on the desktop (ManagedOnDesktop).
+/// Succeeds once the window has had its close event (it may have refused it); otherwise
+/// says what did not come: the window, how it was held when asked and after, whether the
+/// request went out, and whether the window was hidden meanwhile.
+inline ::testing::AssertionResult CloseByWindowManager(QWidget* window) {
+  if (::testing::AssertionResult onDesktop = ManagedOnDesktop(window); !onDesktop)
+    return onDesktop << "; the close request was not sent";
+  // Counts the close events the window gets, and its hides and shows.
+  struct Watch : QObject {
     int closes = 0;
+    int hides = 0;
+    int shows = 0;
     bool eventFilter(QObject*, QEvent* e) override {
       if (e->type() == QEvent::Close) ++closes;
+      if (e->type() == QEvent::Hide) ++hides;
+      if (e->type() == QEvent::Show) ++shows;
       return false;
     }
   } watch;
   QPointer<QWidget> watched = window;
   window->installEventFilter(&watch);
 
-  xcb_connection_t* c = x11->connection();
-  static constexpr char kName[] = "_NET_CLOSE_WINDOW";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(kName), kName), nullptr);
-  if (!atom) return false;
+  xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  const std::string name = desktop_detail::NameOf(window);
+  const std::string asked = desktop_detail::QtStateOf(window) + ", " + desktop_detail::StateOf(c, id).Text();
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
-  message.window = static_cast<xcb_window_t>(window->windowHandle()->winId());
-  message.type = atom->atom;
+  message.window = id;
+  message.type = desktop_detail::Atom(c, "_NET_CLOSE_WINDOW");
   message.data.data32[0] = XCB_CURRENT_TIME;
   message.data.data32[1] = 2;  // asked for by the user
-  std::free(atom);
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(c);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_generic_error_t* refused = xcb_request_check(
+      c, xcb_send_event_checked(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                                reinterpret_cast<const char*>(&message)));
+  const int error = refused ? refused->error_code : 0;
+  std::free(refused);
 
-  const bool closed = QTest::qWaitFor([&] { return !watched || watch.closes > 0; }, kConditionWaitMs);
+  const bool closed = error == 0 && QTest::qWaitFor([&] { return !watched || watch.closes > 0; }, kConditionWaitMs);
   if (watched) watched->removeEventFilter(&watch);
   // What the close set going (a reason balloon, a window hidden) has happened.
   QCoreApplication::processEvents();
-  return closed;
+  if (closed) return ::testing::AssertionSuccess();
+  if (error != 0)
+    return ::testing::AssertionFailure() << "the X server refused the close request for the " << name << " (error "
+                                         << error << ")";
+  return ::testing::AssertionFailure() << "the " << name << " had no close event within " << kConditionWaitMs
+                                       << " ms of the close request sent to the window manager; when asked: "
+                                       << asked << "; now: " << desktop_detail::QtStateOf(watched) << ", "
+                                       << desktop_detail::StateOf(c, id).Text() << "; meanwhile hidden " << watch.hides
+                                       << " and shown " << watch.shows << " time(s)";
 }
 
 }  // namespace test_support

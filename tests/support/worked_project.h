@@ -378,16 +378,22 @@ class WorkedProject {
     EXPECT_EQ(combo->currentIndex(), target) << text.toStdString();
   }
   /// The name the layer lists show for material `key`.
-  QString MaterialName(const QString& key) const {
-    const core::RowSet m = core::SelectRows(Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), key);
+  QString MaterialName(const QString& key) const { return MaterialName(*window_, key); }
+  /// The same in `window`, a project window wherever it is (the fixture's, or one in the
+  /// main window).
+  static QString MaterialName(const frmProject& window, const QString& key) {
+    const core::RowSet m =
+        core::SelectRows(window.Connection(), QStringLiteral("Materiaux"), QStringLiteral("Cle"), key);
     EXPECT_EQ(m.RowCount(), 1) << key.toStdString();
     return m.RowCount() == 1 ? m.Value(0, QStringLiteral("Materiau")).toString() : QString();
   }
   /// Picks the material `key` in the list of `row`, as the user picks it. The row may still
   /// refuse it: the caller checks what the list shows.
-  void ChooseMaterial(int row, const QString& key) const {
-    const QString name = MaterialName(key);
-    QComboBox* list = Widgets(Editor()).cboMaterial[static_cast<std::size_t>(row)];
+  void ChooseMaterial(int row, const QString& key) const { ChooseMaterial(*window_, row, key); }
+  /// The same in `window`.
+  static void ChooseMaterial(const frmProject& window, int row, const QString& key) {
+    const QString name = MaterialName(window, key);
+    QComboBox* list = Widgets(window.ctlProject1).cboMaterial[static_cast<std::size_t>(row)];
     ASSERT_TRUE(list->isVisible()) << "row " << row << " is closed";
     list->showPopup();
     const int line = list->findText(name, Qt::MatchExactly);

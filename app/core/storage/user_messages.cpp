@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -152,6 +153,20 @@ QString ErrorDescriptionText(const std::exception& error) {
 }
 
 QString FaultDescriptionText(const base::CalcFault& fault) {
+  // A value a layer refused as it was derived, in the engines' words "Paramètre matériau
+  // invalide: n(5) = -50.42857": the sentence the fault is told in names the layer by its
+  // row already, and its other numbers are in the user's locale.
+  static const QRegularExpression refused(
+      QStringLiteral("^(Paramètre matériau invalide):\\s*(\\w+)\\(\\d+\\) = (\\S+)(.*)$"));
+  const QRegularExpressionMatch m = refused.match(QString::fromStdString(fault.description).trimmed());
+  if (m.hasMatch()) {
+    float value = 0.0f;
+    const std::string number = m.captured(3).toStdString();
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const bool read = error == std::errc() && end == number.data() + number.size();
+    return QStringLiteral("%1 : %2 = %3%4")
+        .arg(m.captured(1), m.captured(2), read ? UserSingle(value) : m.captured(3), m.captured(4));
+  }
   return ErrorDescriptionText(base::Error(fault.number, std::string(), fault.description));
 }
 

@@ -57,7 +57,8 @@ QVariant Equation(const AASHTOLayer& l, const QLocale& locale) {
 }  // namespace
 
 void WriteReport(const core::Connection& conn, const AASHTO* design, std::optional<float> PSIi,
-                 std::optional<float> PSIf, bool calculated, const RowKeyMap& rows, const QLocale& locale) {
+                 std::optional<float> PSIf, bool calculated, const RowKeyMap& rows, const QString& whyNot,
+                 const QLocale& locale) {
   core::DeleteAllRows(conn, QStringLiteral("AASHTOParametres"));
   core::DeleteAllRows(conn, QStringLiteral("AASHTOCouches"));
   core::Execute(conn, QStringLiteral("UPDATE SelectionSections SET AASHTO = ?"), {QVariant(design != nullptr)});
@@ -86,6 +87,9 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
     // A design without results of its inputs (no design traffic) holds zeros or those of
     // former inputs: nothing of them is printed.
     const auto result = [calculated](const QVariant& v) { return calculated ? v : QVariant(); };
+    // The tables have no column of their own for a word: without results, the first
+    // layer's equation, which has none either, says why.
+    const QVariant equation = calculated ? Equation(l, locale) : k == 1 && !whyNot.isEmpty() ? QVariant(whyNot) : QVariant();
     InsertRow(conn, "AASHTOCouches",
               {{"NoCouche", row ? QVariant(*row) : QVariant()},
                // A FAS of 0 or below means none: the column stays unset.
@@ -96,7 +100,7 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
                {"Mr", result(QVariant(l.MR()))},
                {"Materiau", QString::fromStdString(l.Material())},
                {"Modele", QVariant(static_cast<int>(l.Modele()))},
-               {"ModeleEq", calculated ? Equation(l, locale) : QVariant()},
+               {"ModeleEq", equation},
                {"K0", Sng(l.K0())},
                {"K1", Sng(l.K1())},
                {"K2", Sng(l.K2())},

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "base/single.h"
+#include "flexura/aashto_layer.h"
 #include "controls/value_rules.h"
 
 namespace aashto {
@@ -18,7 +19,7 @@ namespace aashto {
 // What the design takes for a material's empty upper bounds: no limit on the layer
 // coefficient (the "no value" marker, kept as a single), none on the modulus.
 inline constexpr float kNoCoefficientLimit = base::kNoValueF;
-inline constexpr double kNoModulusLimit = 1.79769313486231E+308;
+using Flexura::kNoModulusLimit;
 
 inline constexpr controls::ValueRule kRules[] = {
     // The serviceability indices (nmbPSIi, nmbPSIf); PSIi above PSIf is the design's own rule.

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <charconv>
+
 #include "base/checked.h"
 #include "base/rounding.h"
 #include "controls/display_format.h"
@@ -13,6 +15,16 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("     ");
+
+// A modulus as a fault names it: computed in double, it reads with the 7 significant
+// digits a single shows, not the 16 of the double, in the form of the values beside it.
+QString ModulusText(double MR) {
+  char digits[32];
+  const auto written = std::to_chars(digits, digits + sizeof digits, MR, std::chars_format::scientific, 6);
+  double shown = MR;
+  std::from_chars(digits, written.ptr, shown);
+  return controls::ReasonNumber(shown);
+}
 
 }  // namespace
 
@@ -115,7 +127,7 @@ QString FaultText(const Flexura::AASHTO& design, const base::CalcFault& fault, c
   const std::string q = fault.quantity;
   if (q == "a") {
     quantity = QStringLiteral("le coefficient structural a");
-    values << QStringLiteral("Mr = ") + controls::ReasonNumber(l.MR()) << value("Ka", l.Ka()) << value("Kb", l.Kb())
+    values << QStringLiteral("Mr = ") + ModulusText(l.MR()) << value("Ka", l.Ka()) << value("Kb", l.Kb())
            << value("aMin", l.aMin()) << value("aMax", l.aMax());
   } else if (q == "SN") {
     quantity = QStringLiteral("le nombre structural SN");
@@ -125,7 +137,7 @@ QString FaultText(const Flexura::AASHTO& design, const base::CalcFault& fault, c
     values << value("SN", l.SN());
     if (design.LayerExists(static_cast<std::int16_t>(fault.layer + 1)))
       values << QStringLiteral("le Mr de la couche suivante = ") +
-                    controls::ReasonNumber(design.Layer(static_cast<std::int16_t>(fault.layer + 1)).MR());
+                    ModulusText(design.Layer(static_cast<std::int16_t>(fault.layer + 1)).MR());
   } else {
     quantity = QStringLiteral("le module réversible Mr");
     values << QStringLiteral("Modele %1").arg(static_cast<int>(l.Modele())) << value("K1", l.K1()) << value("K2", l.K2())

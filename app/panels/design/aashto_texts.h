@@ -43,7 +43,9 @@ QString ModelEquationText(Flexura::MRModeleEnum Modele, float K1, float K2, floa
 /// was computed from, and the error ("Le calcul AASHTO ne peut se faire : le nombre
 /// structural SN de la couche 3 (matériau « MG-20 ») ne peut être calculé avec H = 250 mm,
 /// a = 3,4E+38 et m = 1 : Dépassement de capacité."). Numbers are the singles the design
-/// holds, in their shortest digits. A `trial` tells what would fail, as a reason's clause
+/// holds, in their shortest digits, and a modulus, a double, to 7 significant digits
+/// (« le Mr de la couche suivante = 91,87473 »), in the user's locale, thousands grouped.
+/// A `trial` tells what would fail, as a reason's clause
 /// ("le calcul AASHTO ne pourrait se faire : … ne pourrait être calculé …", no period).
 QString FaultText(const Flexura::AASHTO& design, const base::CalcFault& fault, const QString& ofLayer,
                   bool trial = false);

@@ -421,8 +421,18 @@ bool ctlAASHTOui::XMLLoad(const QDomDocument& Doc, const QString& Version) {
 }
 
 void ctlAASHTOui::DBPrint(const core::Connection& Conn) {
-  if (aashto_) Calculate(false);
-  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, calculated_, rows_);
+  QString whyNot;
+  if (aashto_) {
+    Calculate(false);
+    // A section without results says why, in the panel's words: the calculation's fault,
+    // or what the design lacks.
+    const QStringList lacks = calculated_ || failed_ ? QStringList() : WhyNotCalculable();
+    if (failed_)
+      whyNot = FailureText();
+    else if (!lacks.isEmpty())
+      whyNot = Text("Le calcul AASHTO ne peut se faire : ") + lacks.join(QStringLiteral(" ; ")) + QLatin1Char('.');
+  }
+  aashto::WriteReport(Conn, aashto_.get(), psii_, psif_, calculated_, rows_, whyNot);
 }
 
 // ---- Values pushed by the editor -----------------------------------------------------------------
@@ -554,11 +564,25 @@ std::optional<bool> ctlAASHTOui::W18Valid(std::int16_t index) {
 
 SoughtThickness ctlAASHTOui::SeekLayerThickness(std::int16_t index, float H, float Hmin, float Hmax,
                                                 std::optional<float> step) {
-  if (!aashto_) return SoughtThickness::Unanswered(SoughtThickness::kModuleOff);
+  if (!aashto_) return SoughtThickness::NotAsked(SoughtThickness::kModuleOff);
+  // A layer whose material the method leaves out carries no traffic of its own: the
+  // design does not ask anything of its thickness.
+  if (rows_.IsNull(index)) return SoughtThickness::NotAsked("la méthode AASHTO ne retient pas cette couche (code AASHTO1993 0 de son matériau)");
   const std::optional<std::int16_t> key = rows_.Key(index);
-  if (!key) return SoughtThickness::Unanswered(SoughtThickness::kNoLayerOnRow);
-  SoughtThickness answer = SoughtThickness::Of(Flexura::SeekW18Thickness(*aashto_, *key, H, Hmin, Hmax, step));
-  if (!answer.Answered()) answer.whyNot = WhyNotCalculable();
+  // A layer the design could not take: the design is not the structure's.
+  if (!key) return SoughtThickness::NotCalculated("couche que la méthode AASHTO n'a pu prendre en compte");
+  const Flexura::W18Answer found = Flexura::SeekW18Thickness(*aashto_, *key, H, Hmin, Hmax, step);
+  SoughtThickness answer = SoughtThickness::Of(found.answer);
+  if (answer.Answered()) return answer;
+  // A trial whose formula could not be computed says so as the panel would, with the
+  // values of that trial; otherwise the design lacks its data.
+  if (const std::optional<base::CalcFault>& fault = found.trial->Fault()) {
+    const std::optional<int> row = rows_.Row(fault->layer);
+    answer.whyNot = QStringList{AsCause(aashto::FaultText(
+        *found.trial, *fault, row ? OfRowLayer(static_cast<std::int16_t>(*row)) : QString()))};
+  } else {
+    answer.whyNot = WhyNotCalculable();
+  }
   return answer;
 }
 
@@ -601,8 +625,10 @@ void ctlAASHTOui::CalculateWhenFocused() {
 void ctlAASHTOui::Calculate(bool tell) {
   if (!aashto_) return;
   calculated_ = false;
+  failed_ = false;
   const Flexura::AASHTOCalcResults result = aashto_->Calculate();
   calculated_ = result == Flexura::acrSuccess;
+  failed_ = result == Flexura::acrError;
   if (result != Flexura::acrError) {
     lblError->hide();
     calculationFailed_ = false;

@@ -62,7 +62,8 @@ class ctlAASHTOui : public AASHTOPanel {
   /// dirty flag. Otherwise nothing.
   std::optional<QDomDocument> XMLSave() override;
   /// Empties the panel's report tables and sets its section flag; while activated,
-  /// calculates and writes its rows (panels/design/aashto_report.h).
+  /// calculates and writes its rows (panels/design/aashto_report.h), saying in them why a
+  /// design without results has none, as the panel does.
   void DBPrint(const core::Connection& Conn) override;
 
   bool Activated() override { return activated_; }
@@ -233,6 +234,8 @@ class ctlAASHTOui : public AASHTOPanel {
   bool calculationFailed_ = false;
   /// The last calculation gave results: the design's results are those of its inputs.
   bool calculated_ = false;
+  /// The last calculation gave the error result (FailureText says why).
+  bool failed_ = false;
   std::unique_ptr<Flexura::AASHTO> aashto_;
   std::optional<float> psii_;
   std::optional<float> psif_;

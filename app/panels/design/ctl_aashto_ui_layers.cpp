@@ -30,8 +30,8 @@ namespace {
 constexpr const char* kSource = "ctlAASHTOui";
 
 // Defaults of the material columns that may be Null: no limit on the layer coefficient
-// nor on the modulus (aashto::kNoCoefficientLimit, aashto::kNoModulusLimit), no summer
-// factor, no model coefficient.
+// nor on the modulus (aashto::kNoCoefficientLimit, aashto::kNoModulusLimit), a modulus
+// floor of 1 MPa, no summer factor, no model coefficient.
 using aashto::kNoCoefficientLimit;
 using aashto::kNoModulusLimit;
 
@@ -152,7 +152,7 @@ std::vector<MaterialColumn> ctlAASHTOui::MaterialColumns(const core::RowSet& rsL
                   orDefault("Kb", 0),
                   {"m"},
                   orDefault("MRMax", kNoModulusLimit),
-                  orDefault("MRMin", 1),
+                  orDefault("MRMin", Flexura::kModulusFloorWithoutMin),
                   {"PrEffective"}});
   return columns;
 }
@@ -180,7 +180,7 @@ void InsertMaterialLayer(Flexura::AASHTO& design, std::int16_t key, const Materi
                      rec.Single("K2", 0), rec.Single("K3", 0), rec.Single("K4", 0), rec.Single("Ka", 0),
                      rec.Single("Kb", 0), rec.Single("m"),
                      static_cast<Flexura::MRModeleEnum>(base::CLng(rec.Number(QStringLiteral("Modele")))),
-                     rec.Number(QStringLiteral("MRMax"), kNoModulusLimit), rec.Number(QStringLiteral("MRMin"), 1.0),
+                     rec.Number(QStringLiteral("MRMax"), kNoModulusLimit), rec.Number(QStringLiteral("MRMin"), Flexura::kModulusFloorWithoutMin),
                      values.Poisson, values.MVsec, values.FrEau, rec.Single("PrEffective"), 0.0f,
                      static_cast<Flexura::FlexuraMaterialCodeEnum>(code));
 }
@@ -341,7 +341,7 @@ void ctlAASHTOui::UpdateLayersFromDB(const QString& strMaterial, const QString& 
       if (is("Modele")) {
         l.setModele(static_cast<Flexura::MRModeleEnum>(base::CLng(rec.Number(strFieldName))));
       } else if (is("MRmin")) {
-        l.setMRMin(rec.Number(strFieldName, 1.0));
+        l.setMRMin(rec.Number(strFieldName, Flexura::kModulusFloorWithoutMin));
       } else if (is("MRmax")) {
         l.setMRMax(rec.Number(strFieldName, kNoModulusLimit));
       } else if (is("FAS")) {

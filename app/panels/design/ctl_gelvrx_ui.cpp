@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 #include "base/rounding.h"
 #include "controls/display_format.h"
@@ -373,13 +372,7 @@ bool ctlGelVRXui::Calculate(bool tell) {
   if (!object_) return false;
   lblError->hide();
 
-  Frimaz::GelVRXCalcResults code = Frimaz::gcrError;
-  try {
-    code = object_->Calculate();
-  } catch (const std::exception&) {
-    // An input the formulas cannot carry (a factor so large that the thickness overflows).
-    code = Frimaz::gcrError;
-  }
+  const Frimaz::GelVRXCalcResults code = object_->Calculate();
   if (code != Frimaz::gcrError) errorReported_ = false;
 
   // The boxes show the object's state; writing them is not a choice of the user.
@@ -395,6 +388,7 @@ bool ctlGelVRXui::Calculate(bool tell) {
   QString missing;
   QString notApplicable;
   whyNot_.clear();
+  chartApplies_ = true;
   const auto lacks = [&](QString& list, const char* message, const char* why) {
     list += br + QString::fromUtf8(message);
     whyNot_ << QString::fromUtf8(why);
@@ -430,7 +424,7 @@ bool ctlGelVRXui::Calculate(bool tell) {
     switch (code) {
       case Frimaz::gcrError:
         // The fields and the chart keep what the last calculation showed.
-        whyNot_ << QStringLiteral("erreur dans l'algorithme de calcul");
+        whyNot_ << AsCause(FailureText());
         lblError->show();
         // Saving and printing calculate for their own needs: the label tells, and the
         // message waits for the user's next calculation.
@@ -453,6 +447,9 @@ bool ctlGelVRXui::Calculate(bool tell) {
     }
   }
 
+  // A chart that does not apply to the structure asks nothing of a layer's thickness;
+  // one that lacks its data could not say what it asks.
+  chartApplies_ = !missing.isEmpty() || notApplicable.isEmpty();
   chtGraph->setEnabled(false);
   QString message;
   if (!missing.isEmpty()) message = QStringLiteral("Données manquantes:") + missing;

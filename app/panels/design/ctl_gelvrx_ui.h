@@ -226,5 +226,8 @@ class ctlGelVRXui final : public GelVRXPanel {
   QString message_;
   /// Why the last calculation gave no results, in a few words each.
   QStringList whyNot_;
+  /// False when the last calculation found the chart does not apply to the structure
+  /// (and lacked none of its data).
+  bool chartApplies_ = true;
   std::unique_ptr<Frimaz::GelVRX> object_;
 };

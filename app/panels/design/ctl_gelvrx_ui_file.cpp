@@ -7,9 +7,11 @@
 #include <QPlainTextEdit>
 
 #include <charconv>
+#include <cmath>
 
 #include "base/error.h"
 #include "base/rounding.h"
+#include "base/single.h"
 #include "core/model/typed_values.h"
 #include "core/storage/user_messages.h"
 #include "core/storage/xml_helpers.h"
@@ -34,10 +36,19 @@ QVariant DbSingle(float value) { return QVariant(static_cast<double>(value)); }
 
 // ---- Report text ---------------------------------------------------------------------------
 
-// A whole number of the report in the user's locale, halves rounded to even.
+// A whole number of the report in the user's locale, halves rounded to even. From 10^15
+// on its digits would no longer be the number's (and a 64-bit whole number holds none
+// beyond 9,2E+18): it prints in the exponent form, with the digits of the single it is
+// kept in, as the report prints its other numbers.
 QString Whole(double value) {
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  if (!std::isfinite(value)) return {};
+  if (std::fabs(value) >= 1e15) {
+    const bool single = base::FitsSingle(value) && static_cast<double>(static_cast<float>(value)) == value;
+    return locale.toString(single ? base::ShortestDouble(static_cast<float>(value)) : value, 'E',
+                           QLocale::FloatingPointShortest);
+  }
   return locale.toString(static_cast<qlonglong>(base::RoundHalfEven(value)));
 }
 

@@ -161,10 +161,10 @@ std::optional<float> ctlGelVRXui::H(std::int16_t index) const {
 }
 
 SoughtThickness ctlGelVRXui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
-  if (!object_) return SoughtThickness::Unanswered(SoughtThickness::kModuleOff);
-  if (!Calculate()) return SoughtThickness::Unanswered(whyNot_);
+  if (!object_) return SoughtThickness::NotAsked(SoughtThickness::kModuleOff);
+  if (!Calculate()) return chartApplies_ ? SoughtThickness::NotCalculated(whyNot_) : SoughtThickness::NotAsked(whyNot_);
   // The row's own layer: rows without a layer above it shift the keys.
   const std::optional<std::int16_t> key = rows_.Key(index);
-  if (!key) return SoughtThickness::Unanswered(SoughtThickness::kNoLayerOnRow);
+  if (!key) return SoughtThickness::NotAsked(SoughtThickness::kNoLayerOnRow);
   return SoughtThickness::Of(Frimaz::SeekRequiredThickness(*object_, *key, Hmin, Hmax, H_ar));
 }

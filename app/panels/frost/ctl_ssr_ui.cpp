@@ -19,6 +19,7 @@
 #include "base/thickness_search.h"
 #include "clivane/climate_data.h"
 #include "controls/control_support.h"
+#include "controls/display_format.h"
 #include "controls/keypad_decimal.h"
 #include "controls/num_box.h"
 #include "controls/ole_color.h"
@@ -426,9 +427,11 @@ void ctlSSRui::Recalculate(Origin origin) {
       break;
     case Cryomod::scrError:
       lblError->show();
-      // The layers as they were derived: the one that could not be shows none of its
-      // values, its conductivities marked invalid.
-      if (layerFailed) ShowLayerValues();
+      // What the user gives each layer is shown and taken whatever the run did, after an
+      // opening as after an edit: the rows show the layers as they were derived, one that
+      // could not be holding a new layer's derived values, marked invalid.
+      EnableLayerRows(true);
+      ShowLayerValues();
       // A run that failed has no frost depth or heave: nothing is shown for them, never 0.
       ok = false;
       {
@@ -634,36 +637,36 @@ void ctlSSRui::OnGraphFormClose() {
 // ---- Thickness search ----------------------------------------------------------------------------
 
 SoughtThickness ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) {
-  const auto none = [](const char* why) { return SoughtThickness::Unanswered(why); };
-  if (!ssr_) return none(SoughtThickness::kModuleOff);
-  if (!hadmis_) return none("aucun soulèvement admissible");
+  const auto notAsked = [](const char* why) { return SoughtThickness::NotAsked(why); };
+  if (!ssr_) return notAsked(SoughtThickness::kModuleOff);
+  if (!hadmis_) return notAsked("aucun soulèvement admissible");
   if (!(H_ar > 0.0f))
     throw base::Error(base::errInvalidArgument, kSource,
                       "Le pas de recherche de l'épaisseur doit être supérieur à 0 mm.");
   const std::optional<std::int16_t> key = KeyOfRow(index);
   // No layer on the row, or the subgrade, which has no thickness to search.
-  if (!key || *key >= ssr_->NbLayers()) return none("aucune couche à chercher sur cette ligne");
+  if (!key || *key >= ssr_->NbLayers()) return notAsked("aucune couche à chercher sur cette ligne");
   Cryomod::SSR& s = *ssr_;
   Cryomod::SSRLayer& layer = s.Layer(*key);
   const float original = layer.H();
   const double admissible = *hadmis_;
-  // A search that could not judge a thickness leaves the layer, and the results, as they
-  // were, and gives no answer.
-  const auto noAnswer = [&] {
+  // A trial that could not be simulated is no verdict: the search says why, as of that
+  // trial, then leaves the layer, and the results, as they were.
+  const auto notCalculated = [&] {
+    const QStringList why = WhyNotSimulated(engine_->Calculate(s));
     layer.setH(original);
     engine_->Calculate(s);
-    if (!s.SSRDataObject().SSRCLMData()) return none("aucun climat");
-    if (s.TooManySteps()) return none("hiver trop long pour la simulation");
-    return none("la simulation du gel a échoué");
+    return SoughtThickness::NotCalculated(why);
   };
   // The simulation's own search gives an estimate (Hmax when even Hmax heaves too much);
   // the answer is that estimate rounded down to the step, raised by the step until the
   // heave is within the admissible heave.
   const float found = engine_->SeekLayerThickness(s, *key, base::CSng(admissible), Hmin, Hmax);
-  if (!(found > 0.0f)) return noAnswer();
+  if (!(found > 0.0f)) return notCalculated();
   const auto heaveWithin = [&](double thickness) {
     layer.setH(base::CSng(thickness));
-    if (engine_->Calculate(s) == Cryomod::scrError) return base::Verdict::Failed;
+    const Cryomod::SSRCalcResults r = engine_->Calculate(s);
+    if (r != Cryomod::scrSuccess && r != Cryomod::scrNothing) return base::Verdict::Failed;
     return Cryomod::HeaveWithinAdmissible(engine_->FrostHeave(s), admissible) ? base::Verdict::Sufficient
                                                                                : base::Verdict::Insufficient;
   };
@@ -674,8 +677,46 @@ SoughtThickness ctlSSRui::SeekLayerThickness(std::int16_t index, float Hmin, flo
   search.rounding = base::ThicknessRounding::StepUp;
   search.start = found;
   const base::ThicknessAnswer answer = base::SeekThickness(heaveWithin, search);
-  if (answer.outcome == base::SearchOutcome::TrialFailed) return noAnswer();
+  if (answer.outcome == base::SearchOutcome::TrialFailed) return notCalculated();
   // Still above at Hmax: Hmax, as near as the layer can come, where the layer is left
   // with its results, as at any answer.
   return SoughtThickness::Of(answer);
+}
+
+QStringList ctlSSRui::WhyNotSimulated(Cryomod::SSRCalcResults result) const {
+  const Cryomod::SSR& s = *ssr_;
+  switch (result) {
+    case Cryomod::scrDataMissing:
+    case Cryomod::scrClimateDataMissing:
+      return {QStringLiteral("aucun climat")};
+    case Cryomod::scrLayersResultsInvalid: {
+      // The layers whose conductivity the run cannot use, as their rows show them.
+      QStringList why;
+      const auto single = [](float v) { return controls::ReasonNumber(static_cast<double>(v), QString(), QLocale(), true); };
+      for (std::int16_t k = 1; k <= s.NbLayers(); ++k) {
+        const Cryomod::SSRLayer& l = s.Layer(k);
+        QStringList unusable;
+        if (!(l.KfValid() && l.Kf() > 0.0f)) unusable << QStringLiteral("gelée (Kf = %1)").arg(single(l.Kf()));
+        if (!(l.KuValid() && l.Ku() > 0.0f)) unusable << QStringLiteral("non gelée (Ku = %1)").arg(single(l.Ku()));
+        if (unusable.isEmpty()) continue;
+        const std::optional<int> row = keys_.Row(k);
+        why << QStringLiteral("%1 (matériau « %2 ») sans conductivité %3 utilisable")
+                   .arg(row ? RowLayer(static_cast<std::int16_t>(*row)) : QStringLiteral("la couche %1").arg(k),
+                        QString::fromStdString(l.Material()), unusable.join(QStringLiteral(" ni ")));
+      }
+      if (why.isEmpty()) why << QStringLiteral("une couche sans conductivité utilisable");
+      return why;
+    }
+    case Cryomod::scrError:
+      if (s.TooManySteps()) return {QStringLiteral("hiver trop long pour la simulation")};
+      if (const std::optional<base::CalcFault>& fault = s.Fault()) {
+        const std::optional<int> row = keys_.Row(fault->layer);
+        if (row && s.LayerExists(fault->layer))
+          return {ssr::FaultCause(s.Layer(fault->layer), *fault, static_cast<std::int16_t>(*row))};
+        return {AsCause(LoadResString(50999)) + QStringLiteral(" : ") + FaultDescriptionText(*fault)};
+      }
+      return {AsCause(LoadResString(50999))};
+    default:
+      return {AsCause(LoadResString(50999))};
+  }
 }

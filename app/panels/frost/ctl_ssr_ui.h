@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "controls/graph.h"
+#include "cryomod/enums.h"
 #include "project/module_panels.h"
 #include "project/row_key_map.h"
 #include "panels/frost/frm_graph.h"
@@ -169,6 +170,8 @@ class ctlSSRui : public SSRPanel {
   void Recalculate(Origin origin);
   /// The message of a calculation that gave the error result.
   QString FailureText() const;
+  /// Why a run that ended in `result` gives no heave, as causes of the thickness search.
+  QStringList WhyNotSimulated(Cryomod::SSRCalcResults result) const;
   /// The winter of the climate record is longer than the simulation can follow: why, and
   /// what to choose instead.
   QString TooManyStepsText() const;

@@ -25,7 +25,7 @@ QString ExpertiseLevel(const QString& key, const QString& defaultValue, bool tri
   return trim ? value.trimmed() : value;
 }
 
-QString FaultText(const Cryomod::SSRLayer& layer, const base::CalcFault& fault, std::int16_t row) {
+QString FaultCause(const Cryomod::SSRLayer& layer, const base::CalcFault& fault, std::int16_t row) {
   const auto single = [](float v) { return controls::ReasonNumber(static_cast<double>(v), QString(), QLocale(), true); };
   const auto value = [&single](const char* name, float v, const char* unit = "") {
     return QString::fromUtf8(name) + QStringLiteral(" = ") + single(v) + QString::fromUtf8(unit);
@@ -63,16 +63,20 @@ QString FaultText(const Cryomod::SSRLayer& layer, const base::CalcFault& fault, 
     values << value("Kf", layer.Kf()) << value("Ku", layer.Ku()) << value("Cvf", layer.Cvf())
            << value("Cvu", layer.Cvu()) << value("Lf", layer.Lf());
     const QString in = row == 8 ? QStringLiteral("dans le sol de support") : QStringLiteral("dans la couche %1").arg(row);
-    return QStringLiteral("La simulation du gel ne peut se faire : le calcul s'est arrêté %1 (matériau « %2 »), dont "
-                          "%3 : %4. La profondeur de gel et le soulèvement ne sont pas calculés.")
+    return QStringLiteral("la simulation du gel ne peut se faire : le calcul s'est arrêté %1 (matériau « %2 »), dont "
+                          "%3 : %4")
         .arg(in, material, values.join(QStringLiteral(", ")), error);
   }
   const QString last = values.takeLast();
   const QString listed = values.isEmpty() ? last : values.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
-  return QStringLiteral("La simulation du gel ne peut se faire : %1 %2 (matériau « %3 ») ne peut être %4 avec %5 : "
-                        "%6. La profondeur de gel et le soulèvement ne sont pas calculés.")
+  return QStringLiteral("la simulation du gel ne peut se faire : %1 %2 (matériau « %3 ») ne peut être %4 avec %5 : %6")
       .arg(what, OfRowLayer(row), material, masculine ? QStringLiteral("calculé") : QStringLiteral("calculée"), listed,
            error);
+}
+
+QString FaultText(const Cryomod::SSRLayer& layer, const base::CalcFault& fault, std::int16_t row) {
+  return Capitalized(FaultCause(layer, fault, row)) +
+         QStringLiteral(". La profondeur de gel et le soulèvement ne sont pas calculés.");
 }
 
 }  // namespace ssr

@@ -82,5 +82,8 @@ QString ExpertiseLevel(const QString& key, const QString& defaultValue, bool tri
 /// layer on table row `row` (8: the subgrade), its material and the values it comes from,
 /// and the error. Numbers are the singles the layer holds, in their shortest digits.
 QString FaultText(const Cryomod::SSRLayer& layer, const base::CalcFault& fault, std::int16_t row);
+/// The same as a cause in a list (the thickness search's): "la simulation du gel ne peut
+/// se faire : …", without the sentence on what is not calculated nor a final stop.
+QString FaultCause(const Cryomod::SSRLayer& layer, const base::CalcFault& fault, std::int16_t row);
 
 }  // namespace ssr

@@ -58,47 +58,59 @@ float SSR::SeekLayerThickness(std::int16_t Index, float SoulAdmis, float Hmin, f
   const float h0 = Layer(Index).H();  // a key with no layer fails here
   if (Index < 1 || Index > nb_layers_ - 1) return 0.0f;  // never the semi-infinite layer
 
+  // A trial whose simulation fails gives no heave to trust: the search answers 0 and
+  // leaves the layer and the results as that trial left them, so that the caller can
+  // tell why (Fault(), TooManySteps()) before it puts its own thickness back.
   ThicknessSearch search(*this, Index, SoulAdmis);
-  // A trial whose simulation fails gives no heave to trust: the layer gets its thickness
-  // back and the search answers 0, as for a layer that cannot be searched.
-  auto giveUp = [&] {
-    Layer(Index).setH(h0);
-    Calculate();
-    return 0.0f;
-  };
-
   const auto atMin = search.Evaluate(Hmin);
-  if (!atMin.ran) return giveUp();
+  if (!atMin.ran) return 0.0f;
   if (atMin.within) return atMin.h;
   const auto atMax = search.Evaluate(Hmax);
-  if (!atMax.ran) return giveUp();
+  if (!atMax.ran) return 0.0f;
   if (!atMax.within) return atMax.h;
 
   // The allowed heave is reached between the bounds. The search keeps that bracket:
   // `over` is the thickness tried with too much heave nearest the answer, `under` the
   // one within the allowed heave. Secant steps from the layer's own thickness and half
   // as much again speed it up; a step that leaves the bracket, a flat heave, or secant
-  // steps that do not halve the bracket give way to bisection.
+  // steps that do not halve the bracket give way to halving it. Every trial lies within
+  // the bounds.
   ThicknessSearch::Trial over = atMin;
   ThicknessSearch::Trial under = atMax;
-  auto width = [&] { return std::fabs(static_cast<double>(under.h) - over.h); };
-  auto inside = [&](double x) {
-    const double lo = std::min<double>(over.h, under.h);
-    const double hi = std::max<double>(over.h, under.h);
-    return x > lo && x < hi;
-  };
+  auto lower = [&] { return std::min<double>(over.h, under.h); };
+  auto upper = [&] { return std::max<double>(over.h, under.h); };
+  auto width = [&] { return upper() - lower(); };
+  auto inside = [&](double x) { return x > lower() && x < upper(); };
   auto keep = [&](const ThicknessSearch::Trial& t) {
     if (!inside(t.h)) return;
     if (t.within) under = t;
     else over = t;
   };
+  // The middle of the bracket. A bracket many times wider than its thinner side (a
+  // maximum far beyond any answer) is halved in ratio, so that the answer, and the
+  // passes it takes, do not depend on how far the maximum lies.
+  auto middle = [&] {
+    const double lo = lower();
+    const double hi = upper();
+    if (lo > 0.0 && hi > 4.0 * lo) return std::sqrt(lo) * std::sqrt(hi);
+    return 0.5 * lo + 0.5 * hi;
+  };
 
-  auto p0 = search.Evaluate(h0);
-  if (!p0.ran) return giveUp();
-  keep(p0);
-  auto p1 = search.Evaluate(1.5 * static_cast<double>(h0));
-  if (!p1.ran) return giveUp();
-  keep(p1);
+  // The two starting points, where they lie within the bounds (a thickness beyond them
+  // may be beyond what a single holds); the bounds' own trials stand in for one that
+  // does not.
+  ThicknessSearch::Trial p0 = atMin;
+  ThicknessSearch::Trial p1 = atMax;
+  const double least = std::min<double>(atMin.h, atMax.h);
+  const double most = std::max<double>(atMin.h, atMax.h);
+  for (const double start : {static_cast<double>(h0), 1.5 * static_cast<double>(h0)}) {
+    if (!(start > least && start < most)) continue;
+    const auto p = search.Evaluate(start);
+    if (!p.ran) return 0.0f;
+    keep(p);
+    p0 = p1;
+    p1 = p;
+  }
 
   ThicknessSearch::Trial last = p1;
   bool bisectNext = false;
@@ -106,15 +118,15 @@ float SSR::SeekLayerThickness(std::int16_t Index, float SoulAdmis, float Hmin, f
     const double before = width();
     double x = 0.0;
     bool secant = false;
-    if (!bisectNext && p1.f != p0.f) {
+    if (!bisectNext && p1.f != p0.f && p1.h != p0.h) {
       x = static_cast<double>(p1.h) -
           p1.f * (static_cast<double>(p1.h) - p0.h) / (p1.f - p0.f);
       secant = std::isfinite(x) && inside(static_cast<float>(x));
     }
-    if (!secant) x = 0.5 * (static_cast<double>(over.h) + under.h);
+    if (!secant) x = middle();
     if (!inside(static_cast<float>(x))) break;  // no thickness left between the two
     const auto p2 = search.Evaluate(x);
-    if (!p2.ran) return giveUp();
+    if (!p2.ran) return 0.0f;
     keep(p2);
     last = p2;
     if (p2.f == 0.0) break;
@@ -126,9 +138,9 @@ float SSR::SeekLayerThickness(std::int16_t Index, float SoulAdmis, float Hmin, f
   // The answer is the thickness of the bracket's side within the allowed heave, so the
   // thickness returned always keeps the heave within it; the layer and the results
   // record are left with that thickness.
-  if (last.h != under.h || !last.ran) {
+  if (last.h != under.h) {
     const auto check = search.Evaluate(under.h);
-    if (!check.ran) return giveUp();
+    if (!check.ran) return 0.0f;
   }
   return under.h;
 }

@@ -44,6 +44,13 @@ std::optional<double> AsStored(std::optional<double> value) {
   return static_cast<double>(base::CSng(*value));
 }
 
+// A modulus or an allowable traffic is computed in double, but shown, saved and printed
+// as a single at most: one that no single holds is the overflow a single would raise.
+double WithinSingle(double x) {
+  base::CSng(x);
+  return x;
+}
+
 }  // namespace
 
 AASHTO::AASHTO() : Layers_(kSource) {}
@@ -213,8 +220,8 @@ void AASHTO::CalcNoMEE() {
     AASHTOLayer& L = *layer;
     Step(L.Key_, "MR");
     L.Theta_ = BulkStressFromThickness(heq);
-    L.MR_ = ResilientModulus(L.Modele_, L.K1_, L.K2_, L.K3_, L.K4_, tbb, L.Theta_, L.Theta_,
-                             L.FMR_, L.MRMax_, L.MRMin_, L.H_);
+    L.MR_ = WithinSingle(ResilientModulus(L.Modele_, L.K1_, L.K2_, L.K3_, L.K4_, tbb, L.Theta_, L.Theta_,
+                                          L.FMR_, L.MRMax_, L.MRMin_, L.H_));
     Step(L.Key_, "a");
     L.a_ = LayerCoefficient(L.MR_, L.Ka_, L.Kb_, L.aMax_, L.aMin_);
     Step(L.Key_, "SN");
@@ -232,7 +239,8 @@ bool AASHTO::CalcMEE() {
   std::size_t i = 0;
   for (auto& layer : Layers_) {
     const MEELayerResult& row = *table[i++];
-    layer->MR_ = static_cast<double>(layer->Cvalue_) * row.E;
+    Step(layer->Key_, "MR");
+    layer->MR_ = WithinSingle(static_cast<double>(layer->Cvalue_) * row.E);
     layer->Theta_ = row.Theta;
     layer->SigmaD_ = row.SigmaD;
     layer->SigmaZ_ = row.SigmaZ;
@@ -277,7 +285,7 @@ void AASHTO::CalcW18() {
     } else {
       setFW18(1.0f);
     }
-    L.W18_ = base::Finite(static_cast<double>(FW18_) * W18Equation(dpsi, ZR(), so, L.SN_, mrNext));
+    L.W18_ = WithinSingle(static_cast<double>(FW18_) * W18Equation(dpsi, ZR(), so, L.SN_, mrNext));
   }
 }
 

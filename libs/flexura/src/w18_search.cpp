@@ -21,21 +21,28 @@ base::Verdict W18Criterion::operator()(double H) {
     case acrDataMissing:
       // Nothing to judge at any thickness: the design lacks its traffic or parameters.
       return base::Verdict::Failed;
+    case acrError:
+      // A formula that cannot be computed gives no traffic to compare: neither enough nor
+      // too little. A stress analysis that does not settle names no fault, and a layer
+      // whose moduli cannot be found carries nothing.
+      return trial_->Fault() ? base::Verdict::Failed : base::Verdict::Insufficient;
     default:
       return base::Verdict::Insufficient;
   }
   return layer.W18Valide() ? base::Verdict::Sufficient : base::Verdict::Insufficient;
 }
 
-base::ThicknessAnswer SeekW18Thickness(const AASHTO& design, std::int16_t Key, float H, float Hmin, float Hmax,
-                                       std::optional<float> step) {
+W18Answer SeekW18Thickness(const AASHTO& design, std::int16_t Key, float H, float Hmin, float Hmax,
+                           std::optional<float> step) {
   base::ThicknessSearch search;
   search.min = Hmin;
   search.max = Hmax;
   if (step) search.step = *step;
   search.rounding = base::ThicknessRounding::Bisection;
   search.start = H;
-  return base::SeekThickness(W18Criterion(design, Key), search);
+  W18Criterion criterion(design, Key);
+  const base::ThicknessAnswer answer = base::SeekThickness(criterion, search);
+  return {answer, criterion.Trial()};
 }
 
 }  // namespace Flexura

@@ -6,11 +6,13 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -99,6 +101,58 @@ TEST_F(ReasonBalloon, ALongReasonShowsWholeOnTheScreen) {
   }
 }
 
+// Beside an area, the balloon leaves the rows under it clear: at its right from its top,
+// at its left when the screen has more room there, wrapped to the room it has.
+TEST_F(ReasonBalloon, BesideAnAreaLeavesTheRowsBelowClear) {
+  const QString reason = QStringLiteral(
+      "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n"
+      "même à 300 mm, l'épaisseur maximale de la couche.\nÉpaisseur retenue : 100 mm.");
+  const QRect screen = window->screen()->availableGeometry();
+  const int wide = QFontMetrics(QToolTip::font()).horizontalAdvance(reason.section('\n', 0, 0));
+  struct Case {
+    const char* name;
+    QRect window;  // in the screen's coordinates
+    QRect area;    // likewise
+    bool right;
+    bool wrapped;
+  };
+  const QPoint corner = screen.topLeft();
+  const QSize box(100, 24);
+  const int middle = std::max(40, screen.width() - 3 * wide / 2);
+  const Case cases[] = {
+      {"room at the right", QRect(corner + QPoint(20, 20), QSize(wide + 120, 120)), QRect(corner + QPoint(40, 40), box),
+       true, false},
+      {"room at the left only", QRect(screen.topRight() + QPoint(-wide - 140, 20), QSize(wide + 120, 120)),
+       QRect(screen.topRight() + QPoint(-130, 40), box), false, false},
+      // A little more room at the left.
+      {"less room than its width on either side", QRect(corner + QPoint(0, 20), QSize(screen.width(), 120)),
+       QRect(corner + QPoint((screen.width() - middle) / 2 + 20, 40), QSize(middle, 24)), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setGeometry(c.window);
+    QApplication::processEvents();
+    const QRect area(window->mapFromGlobal(c.area.topLeft()), c.area.size());
+    controls::ShowReason(window.get(), reason, area, controls::ReasonSide::Beside);
+    QApplication::processEvents();
+    ASSERT_EQ(controls::ShownReason(), reason);
+    const QRect balloon = Balloon()->frameGeometry();
+    const QRect& pointed = c.area;
+    EXPECT_TRUE(screen.contains(balloon));
+    EXPECT_FALSE(balloon.intersects(pointed));
+    EXPECT_EQ(balloon.top(), pointed.top());
+    if (c.right) EXPECT_GT(balloon.left(), pointed.right());
+    else EXPECT_LT(balloon.right(), pointed.left());
+    EXPECT_EQ(Balloon()->wordWrap(), c.wrapped);
+    // Every line of the reason within the balloon.
+    const QRect text = Balloon()->contentsRect().marginsRemoved(QMargins(4, 4, 4, 4));
+    const QRect needed = QFontMetrics(Balloon()->font()).boundingRect(text, Qt::TextWordWrap, reason);
+    EXPECT_LE(needed.width(), text.width());
+    EXPECT_LE(needed.height(), text.height());
+    controls::HideReason();
+  }
+}
+
 TEST_F(ReasonBalloon, GoesWhenTheUserGoesOn) {
   struct Next {
     const char* name;
@@ -106,7 +160,12 @@ TEST_F(ReasonBalloon, GoesWhenTheUserGoesOn) {
   };
   const Next nexts[] = {
       {"a key", [](ReasonBalloon& t) { QTest::keyClick(t.first, Qt::Key_A); }},
-      {"a click", [](ReasonBalloon& t) { QTest::mouseClick(t.second, Qt::LeftButton); }},
+      // The click still reaches the box it was meant for.
+      {"a click",
+       [](ReasonBalloon& t) {
+         QTest::mouseClick(t.second, Qt::LeftButton);
+         EXPECT_TRUE(t.second->hasFocus());
+       }},
       {"the widget hidden", [](ReasonBalloon& t) { t.first->hide(); }},
       {"asked to", [](ReasonBalloon&) { controls::HideReason(); }},
   };

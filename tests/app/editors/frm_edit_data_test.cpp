@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -731,6 +732,65 @@ TEST_F(EditDataTest, AnAcceptedColumnTakesItsDisplayPatternOtherColumnsKeepTheir
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "0,123456");
   QTest::keyClick(editor, Qt::Key_Escape);
+  Close(w);
+}
+
+// The rows of the cell's picture that hold any ink: the text's height as drawn.
+int InkHeight(QTableView* grid, const QModelIndex& index) {
+  const QRect cell = grid->visualRect(index).adjusted(1, 1, -1, -1);
+  const QImage picture = grid->viewport()->grab(cell).toImage();
+  const int background = qGray(picture.pixel(picture.width() - 1, 0));
+  int first = -1;
+  int last = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (std::abs(qGray(picture.pixel(x, y)) - background) > 64) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// A long number typed into a narrow column shows on one line of its cell: the column
+// widens to it, and a column the user narrows again cuts it with an ellipsis, never
+// breaking it over two lines that the row cannot show (« 3, » above « 4E… »).
+TEST_F(EditDataTest, ALongValueShowsOnOneLineOfItsCell) {
+  SetCell("M1", "aMax", kEmpty);
+  QPointer<frmEditData> w = OpenEditor("aMin,aMax,MRmax,K4", {"M1", "M2"});
+  QTableView* grid = w->dtgrdMaterials;
+  const struct {
+    const char* column;
+    const char* typed;
+  } cases[] = {{"aMin", "3,4E+38"}, {"MRmax", "1,79769313486231E+308"}, {"K4", "-3,4028E+38"}};
+  const int line = grid->fontMetrics().height();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    const QModelIndex index = w->Model()->index(Row(w, "M1"), Column(w, c.column));
+    const int before = grid->columnWidth(index.column());
+    ASSERT_TRUE(gridtest::TypeIntoCell(grid, index.row(), index.column(), QString::fromUtf8(c.typed)));
+    ASSERT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+    ASSERT_EQ(controls::ShownReason(), QString());
+    const QString shown = index.data().toString();
+    ASSERT_EQ(shown.size(), QString::fromUtf8(c.typed).size()) << shown.toStdString();
+    // Whole, in a column that grew to it.
+    EXPECT_GT(grid->columnWidth(index.column()), before);
+    EXPECT_GE(grid->visualRect(index).width(), grid->fontMetrics().horizontalAdvance(shown) + 6);
+    EXPECT_GT(InkHeight(grid, index), line / 3);
+    EXPECT_LE(InkHeight(grid, index), line);
+    // A column narrowed by the user: still one line, however little of it shows.
+    grid->setColumnWidth(index.column(), before);
+    EXPECT_GT(InkHeight(grid, index), 0);
+    EXPECT_LE(InkHeight(grid, index), line);
+  }
+  // A value typed into a column that shows it already whole leaves the column as it is.
+  const int k4 = Column(w, "K4");
+  grid->resizeColumnToContents(k4);
+  const int wide = grid->columnWidth(k4);
+  ASSERT_TRUE(gridtest::TypeIntoCell(grid, Row(w, "M2"), k4, "2"));
+  EXPECT_EQ(grid->columnWidth(k4), wide);
+  ASSERT_TRUE(gridtest::TypeIntoCell(grid, Row(w, "M1"), Column(w, "aMin"), "3,3E+38"));
+  test_support::SaveScreen(w, "editeur-parametres-valeurs-longues");
   Close(w);
 }
 

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -601,6 +603,33 @@ const EdgeCase kEdgeCases[] = {
                  LoadResString(3406) + QStringLiteral("\nDouble-clic : paramètres des matériaux (niveau d'expertise "
                                                       "« Approfondi »)"));
      }},
+    {"SpreadRateOfTheLayersSingles",
+     [](LayerTable& t) {
+       // The layer keeps its thickness, density and water content as singles, and the rate
+       // is their product in singles: the wet factor 1 + 0,07 is a single too, which gives
+       // the rate's last digit.
+       core::Execute(t.conn_, "INSERT INTO Materiaux7 (Cle, Materiau, Description, Couches, HMin, HInitial, HMax, "
+                              "Hincrement, Poisson, MVsecInitial, FrEauInitial, CoutUnitaire, UnitesCout) VALUES "
+                              "('MR5', 'Recyclé', '', '3', 150, 450, 1200, 50, 0.35, 2.0, 0.07, 10, '$/tonne'),"
+                              "('GRAV', 'Gravier', '', '3', 150, 450, 1500, 50, 0.35, 2.05, 0.07, 12, '$/tonne'),"
+                              "('MG112', 'Sable graveleux', '', '3', 150, 450, 1500, 50, 0.35, 2.1, 0.06, 14, "
+                              "'$/tonne')");
+       QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+       t.BuildThreeLayers();
+       const struct {
+         const char* material;
+         const char* h;
+         const char* rate;
+       } cases[] = {{"Recyclé", "450", "963,0001"}, {"Gravier", "450", "987,0751"},
+                    {"Sable graveleux", "333,33", "741,9924"}};
+       for (const auto& c : cases) {
+         SCOPED_TRACE(c.material);
+         t.Choose(3, QString::fromUtf8(c.material));
+         t.Type(3, QString::fromUtf8(c.h));
+         EXPECT_TRUE(t.HBox(3)->toolTip().startsWith(QStringLiteral("Taux de pose = %1 kg/m2\n").arg(c.rate)))
+             << t.HBox(3)->toolTip().toStdString();
+       }
+     }},
     {"RestoreKeepsCostFactorsAndBringsLimitsBack",
      [](LayerTable& t) {
        t.BuildThreeLayers();
@@ -690,6 +719,76 @@ TEST_F(LayerTable, CostOfEachUnit) {
   ClickCost(3, Qt::ShiftModifier);
   EXPECT_EQ(Cost(3), 0.0f);
   EXPECT_FLOAT_EQ(Widgets(editor_).nmbTotalCost->Value().toFloat(), 9.33f);
+}
+
+// A cost beyond a single is not computed: its box stays empty and its tooltip says why,
+// naming what gives it; the total names the layers it lacks, or says that their sum is
+// beyond a single. Each box takes back its own tooltip once its cost is computed again.
+TEST_F(LayerTable, ACostNotComputedSaysWhyInItsTooltip) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  core::Execute(conn_, "UPDATE Materiaux7 SET HMax = 3.4E+38, CoutUnitaire = 100000 "
+                       "WHERE Cle IN ('ENR', 'BASE', 'GRAN', 'SOL')");
+  BuildThreeLayers();
+  Choose(3, "Granulat");
+  const QString hint = QStringLiteral("\n") + controls::MaterialParametersHint();
+  const QString cost = LoadResString(3406) + hint;
+  const QString beyond = QStringLiteral(" en donnent un au-delà de ce que le calcul peut tenir");
+  const QString subgrade = QStringLiteral("Coût de la couche de sol de support en $/m² : 1000 mm à 100000 $/m3\n"
+                                          "Non compris dans le coût total de la roulière.") +
+                           hint;
+  struct Step {
+    const char* what;
+    std::vector<std::pair<int, const char*>> typed;
+    QString tips[4];  ///< rows 1, 2, 3 and the subgrade
+    QString total;
+  };
+  const Step steps[] = {
+      {"a cost per volume",
+       {{2, "3E+38"}},
+       {cost,
+        QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm) et son coût unitaire (100000 $/m3)") +
+            beyond + hint,
+        cost, subgrade},
+       QStringLiteral("Coût total non calculé : le coût de la couche 2 n'est pas calculé")},
+      {"a cost per mass too",
+       {{1, "3E+38"}},
+       {QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm), sa masse volumique humide "
+                       "(2,415 t/m³) et son coût unitaire (100000 $/tonne)") +
+            beyond + hint,
+        QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm) et son coût unitaire (100000 $/m3)") +
+            beyond + hint,
+        cost, subgrade},
+       QStringLiteral("Coût total non calculé : les coûts des couches 1 et 2 ne sont pas calculés")},
+      {"two costs whose sum is beyond a single",
+       {{1, "40"}, {2, "2E+36"}, {3, "2E+36"}},
+       {cost, cost, cost, subgrade},
+       QStringLiteral("Coût total non calculé : la somme des coûts des couches en donne un au-delà de ce que le "
+                      "calcul peut tenir")},
+      {"the subgrade's, which the total leaves out",
+       {{8, "3E+38"}},
+       {cost, cost, cost,
+        QStringLiteral("Coût de la couche de sol de support non calculé : l'épaisseur de la couche (3E+38 mm) et "
+                       "son coût unitaire (100000 $/m3)") +
+            beyond + QStringLiteral("\nNon compris dans le coût total de la roulière.") + hint},
+       QStringLiteral("Coût total non calculé : la somme des coûts des couches en donne un au-delà de ce que le "
+                      "calcul peut tenir")},
+      {"ordinary thicknesses again", {{2, "150"}, {3, "250"}, {8, "1000"}}, {cost, cost, cost, subgrade},
+       LoadResString(3416)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    for (const auto& [row, text] : step.typed) Type(row, QString::fromUtf8(text));
+    const int rows[] = {1, 2, 3, 8};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(CostBox(rows[i])->toolTip().toStdString(), step.tips[i].toStdString()) << "row " << rows[i];
+      // A cost not computed shows nothing; its tooltip gives the word.
+      if (step.tips[i].contains(QStringLiteral("non calculé")))
+        EXPECT_EQ(CostBox(rows[i])->TextBox()->text().toStdString(), "") << "row " << rows[i];
+    }
+    EXPECT_EQ(Widgets(editor_).nmbTotalCost->toolTip().toStdString(), step.total.toStdString());
+    EXPECT_EQ(Widgets(editor_).nmbTotalCost->TextBox()->text().isEmpty(), step.total.contains("non calculé"));
+  }
+  EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
 }
 
 TEST_F(LayerTable, NoticeDueIsShownAndPostponed) {
@@ -1103,6 +1202,53 @@ TEST_F(ThicknessSearch, ButtonsOfEachTab) {
   EXPECT_FALSE(Widgets(editor_).cmdAdjustThickness[3]->isEnabled()) << "a row without a layer";
 }
 
+// The reason a search gives stands clear of the column of search buttons: the user's
+// next click on another row's button runs that row's search at once, rather than only
+// taking the reason away.
+TEST_F(ThicknessSearch, AReasonLeavesTheOtherRowsSearchButtonsToTheFirstClick) {
+  Build();
+  Choose(3, "Fondation à dimensionner");
+  Choose(4, "Fondation à dimensionner");
+  ASSERT_TRUE(Widgets(editor_).cmdAdjustThickness[4]->isEnabled());
+  panels_.aashto->validFrom = 400.0f;  // beyond every maximum: each search says why
+  const auto& buttons = Widgets(editor_).cmdAdjustThickness;
+  // The search on one row, then one click on another's button, where the user sees it.
+  const std::pair<int, int> cases[] = {{2, 3}, {2, 4}, {4, 3}, {3, 1}};
+  for (const auto& [searched, next] : cases) {
+    SCOPED_TRACE("row " + std::to_string(searched) + ", then row " + std::to_string(next));
+    Search(searched);
+    ASSERT_FALSE(ShownReason(searched).isEmpty());
+    const auto* balloon = editor_->window()->findChild<QLabel*>(QStringLiteral("reasonBalloon"));
+    ASSERT_NE(balloon, nullptr);
+    for (std::size_t row = 1; row <= 7; ++row) {
+      const QRect button(buttons[row]->mapToGlobal(QPoint(0, 0)), buttons[row]->size());
+      EXPECT_FALSE(balloon->frameGeometry().intersects(button)) << "over the search button of row " << row;
+    }
+    // Beside the row whose thickness it explains.
+    const QRect box(HBox(searched)->mapToGlobal(QPoint(0, 0)), HBox(searched)->size());
+    EXPECT_NEAR(balloon->frameGeometry().top(), box.top(), 2);
+
+    Calls().clear();
+    beeps_ = 0;
+    const QPoint point = buttons[next]->mapToGlobal(buttons[next]->rect().center());
+    QWidget* under = QApplication::widgetAt(point);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under, buttons[next]) << under->metaObject()->className() << " " << under->objectName().toStdString();
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(point));
+    EXPECT_FALSE(Trials(next).empty()) << "the AASHTO panel is not asked";
+    EXPECT_EQ(beeps_, 1);
+    EXPECT_FALSE(ShownReason(next).isEmpty());
+  }
+  Search(2);
+  ASSERT_FALSE(ShownReason(2).isEmpty());
+  QPixmap picture = editor_->grab();
+  if (auto* balloon = editor_->findChild<QLabel*>(QStringLiteral("reasonBalloon"))) {
+    QPainter painter(&picture);
+    painter.drawPixmap(editor_->mapFromGlobal(balloon->pos()), balloon->grab());
+  }
+  EXPECT_TRUE(picture.save(test_support::ScreensFolder() + QStringLiteral("/recherche-raison-a-cote.png"), "PNG"));
+}
+
 struct FrostCase {
   const char* name;
   int tab;
@@ -1160,6 +1306,12 @@ const CallList kAskedOnTab2 = {"AASHTO.Focused=True", "SSR.SeekLayerThickness(3,
 #define W18_UNJUDGED "Trafic admissible (AASHTO-1993) non calculé.\n"
 #define NO_CLIMATE \
   SoughtThickness { 0.0f, true, {"aucune classe de trafic (facteur FR)", "aucun climat (indice de gel normal)"} }
+#define NO_RUN \
+  SoughtThickness { 0.0f, true, {"la simulation du gel ne peut se faire : le calcul s'est arrêté"}, true }
+#define HEAVE_NOT_CALCULATED \
+  "Soulèvement au gel non calculé :\nla simulation du gel ne peut se faire : le calcul s'est arrêté.\n"
+#define NOT_ASKED SoughtThickness::NotAsked("aucun soulèvement admissible")
+#define NOT_APPLICABLE SoughtThickness::NotAsked("couche isolante ou non autorisée")
 #define PROTECTION_UNJUDGED \
   "Protection contre le gel non calculée :\naucune classe de trafic (facteur FR) ;\n" \
   "aucun climat (indice de gel normal).\n"
@@ -1184,8 +1336,23 @@ INSTANTIATE_TEST_SUITE_P(
         FrostCase{"NothingJudgesWithoutAASHTO", 2, false, false, std::nullopt, NO_CLIMATE, {999.0f},
                   CallList{"GelVRX.Focused=True", "GelVRX.SeekLayerThickness(3,52.5,300,25)"}, 100.0f,
                   PROTECTION_UNJUDGED "Épaisseur retenue : 100 mm."},
-        // A frost module without an answer beside criteria that judged loses, unsaid.
-        FrostCase{"ProtectionWithoutAnswer", 2, true, true, 120.0f, NO_CLIMATE, {175.0f}, kAskedOnTab2, 175.0f},
+        // A frost module in use without its data beside criteria that judged: it is named,
+        // and the layer keeps at least its thickness, which the others may raise.
+        FrostCase{"ProtectionWithoutAnswer", 2, true, true, 120.0f, NO_CLIMATE, {175.0f}, kAskedOnTab2, 175.0f,
+                  PROTECTION_UNJUDGED "Épaisseur retenue : 175 mm."},
+        FrostCase{"HeaveNotCalculatedKeepsTheThickness", 1, true, true, 60.0f, {80.0f}, NO_RUN, kAskedOnTab1, 100.0f,
+                  HEAVE_NOT_CALCULATED "Épaisseur retenue : 100 mm."},
+        // A criterion not asked of the layer (no admissible heave, a chart that does not
+        // apply) loses to those that judged, unsaid.
+        FrostCase{"HeaveNotAsked", 1, true, true, 60.0f, {80.0f}, NOT_ASKED, kAskedOnTab1, 80.0f},
+        FrostCase{"ProtectionNotAsked", 2, true, true, 60.0f, NOT_APPLICABLE, {80.0f}, kAskedOnTab2, 80.0f},
+        // Nothing judged: the layer keeps its thickness, and each criterion says why.
+        FrostCase{"NothingAsked", 1, true, false, std::nullopt, NOT_APPLICABLE, NOT_ASKED,
+                  CallList{"GelVRX.Focused=True", "GelVRX.SeekLayerThickness(3,52.5,300,25)", "SSR.Focused=True",
+                           "SSR.SeekLayerThickness(3,52.5,300,25)"},
+                  100.0f,
+                  "Protection contre le gel non calculée :\ncouche isolante ou non autorisée.\n"
+                  "Soulèvement au gel non calculé :\naucun soulèvement admissible.\nÉpaisseur retenue : 100 mm."},
         // A heave still above at Hmax: Hmax, and the user is told, never a thinner layer.
         FrostCase{"HeaveNeverMet", 1, true, true, 120.0f, {150.0f}, {300.0f, false}, kAskedOnTab1, 300.0f,
                   HEAVE_SHORT "Épaisseur retenue : 300 mm."},
@@ -1205,6 +1372,10 @@ INSTANTIATE_TEST_SUITE_P(
 #undef W18_UNJUDGED
 #undef NO_CLIMATE
 #undef PROTECTION_UNJUDGED
+#undef NO_RUN
+#undef HEAVE_NOT_CALCULATED
+#undef NOT_ASKED
+#undef NOT_APPLICABLE
 
 TEST_F(ThicknessSearch, FrostSearchStepWithoutRounding) {
   WriteIni("[OPTIONS]\nArrondirEpaisseurs=NON\n");

@@ -12,6 +12,7 @@
 
 #include "app/core/storage/db_fixture.h"
 #include "app/shell/settings_fixture.h"
+#include "controls/up_down_num_box.h"
 #include "core/model/project.h"
 #include "core/startup/startup.h"
 #include "core/storage/user_messages.h"
@@ -148,6 +149,50 @@ TEST_F(ReportSummary, OneRowPerLayerAsTheTableShowsIt) {
   EXPECT_EQ(rows.Value(1, "Poisson").toDouble(), static_cast<double>(0.35f));
   // A notice of blanks is copied but asks for no notices section.
   EXPECT_EQ(Flag("Avertissements").toInt(), 0);
+}
+
+// The structure's total is printed as the table shows it, the single the project summed,
+// never added up again from the layers' rows: none is « non calculé », as a layer's cost
+// that could not be computed, and a lone subgrade gives no total at all.
+TEST_F(ReportSummary, TheTotalIsTheOneTheTableShows) {
+  const struct {
+    const char* name;
+    std::vector<float> thicknesses;  ///< per m³ at 100 000 $/m³, the subgrade last
+    QVariant total;
+  } cases[] = {
+      // Summed in singles, 0,1 + 0,2 is the single 0,3, not the sum of the two decimals.
+      {"an ordinary structure", {1e-3f, 2e-3f, 1000.0f}, Sng(0.1f + 0.2f)},
+      {"the largest costs whose sum a single holds", {0x1p120f, 0x1p120f, 1000.0f}, Sng(200.0f * 0x1p120f)},
+      {"two costs whose sum is beyond a single", {2.808e36f, 1.404e36f, 1000.0f}, QStringLiteral("non calculé")},
+      {"a cost beyond a single", {3e38f, 10.0f, 1000.0f}, QStringLiteral("non calculé")},
+      {"a subgrade beyond a single, out of the total", {1.0f, 1.0f, 3e38f}, Sng(200.0f)},
+      {"a lone subgrade", {1000.0f}, QVariant()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    editor_ = std::make_unique<ctlProject>();
+    ASSERT_TRUE(editor_->ProjectNew(conn_, 4));
+    const std::size_t n = c.thicknesses.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto row = static_cast<std::int16_t>(i + 1 == n ? 8 : i + 1);
+      // The row's box takes the thickness as it is (the table brings a layer within it).
+      Widgets(editor_).udnH[static_cast<std::size_t>(row)]->setMax(QVariant::fromValue(3.4e38f));
+      Widgets(editor_).udnH[static_cast<std::size_t>(row)]->setMin(QVariant::fromValue(1e-3f));
+      ProjectLayer& layer = Access::AddLayer(*editor_, row, "SOL", c.thicknesses[i]);
+      layer.setCostUnits(QStringLiteral("$/m3"));
+      layer.setCostPerUnit(100000.0f);
+    }
+    Print();
+    const std::optional<float> shown = Access::Structure(*editor_).TotalCost();
+    const QVariant total = Rows("SommaireGeneral").Value(0, "CoutTotal");
+    if (!c.total.isValid()) {
+      EXPECT_TRUE(total.isNull()) << total.toString().toStdString();
+      continue;
+    }
+    EXPECT_EQ(total.toString().toStdString(), c.total.toString().toStdString());
+    if (shown) EXPECT_EQ(total.toDouble(), static_cast<double>(*shown)) << "the table's own total";
+    EXPECT_EQ(Rows("SommaireGeneral").RowCount(), 1);
+  }
 }
 
 TEST_F(ReportSummary, SingleLayerIsTheSubgrade) {

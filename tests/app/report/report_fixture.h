@@ -106,10 +106,12 @@ class ReportFixture : public ::testing::Test {
                   "UPDATE SommaireGeneral SET TypeRoute = ?, ClasseTrafic = ?, DureeVie = ?, ECAS = ?, "
                   "BB_differed = ?, HRO_requis = ?, NomStation = ?, FichierCLM = ?, Latitude = ?, Longitude = ?, "
                   "Elevation = ?, NomHiver = ?, Period = ?, IGN = ?, IGsigma = ?, Tma = ?, IG = ?, IGS = ?, nd = ?, "
-                  "ng = ?, OptIGS = ?, OptTa = ?, TBB = ?, ZoneID = ?",
+                  "ng = ?, OptIGS = ?, OptTa = ?, TBB = ?, ZoneID = ?, CoutTotal = ?",
                   {"Autoroute", "DJMA > 20000", Sng(30), 12.5, Sng(40), -1, "Québec (Jean-Lesage)",
                    "/home/ingenieur/Climats/Quebec.clm", Sng(46.8f), Sng(71.38f), Sng(74), "Climat", 10, Sng(1250),
-                   Sng(220), Sng(4.2f), Sng(1530), Sng(1180), Sng(1), Sng(0.77f), 1, 1, Sng(20.5f), "Z3"});
+                   Sng(220), Sng(4.2f), Sng(1530), Sng(1180), Sng(1), Sng(0.77f), 1, 1, Sng(20.5f), "Z3",
+                   // the structure's total as the layer table shows it: the layers' costs below, in singles
+                   Sng(11.1625f + 9.68f + 11.34f)});
     core::Execute(conn,
                   "UPDATE SommaireIdProjet SET ProgramVersion = ?, NoDossier = ?, IdRoute = ?, Responsable = ?, "
                   "IdInfo = ?",

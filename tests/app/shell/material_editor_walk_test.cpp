@@ -1139,8 +1139,13 @@ INSTANTIATE_TEST_SUITE_P(
         // show, is refused at its cell.
         EditorCase{"aMin of 1E+38 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "1E+38"}},
                    "le calcul AASHTO ne pourrait se faire"},
-        // Judged with the project's own objectives, which compute it.
-        EditorCase{"aMin of 3E+31 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "3E+31"}}, nullptr},
+        // Judged with the project's own objectives, which compute it: a structural number of
+        // some 10 000, whose allowable traffic a single still holds.
+        EditorCase{"aMin of 1000 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "1000"}}, nullptr},
+        // Beyond, the traffic is one no single holds.
+        EditorCase{"aMin of 3E+31 without aMax", "MG-20", {{"aMax", ""}, {"aMin", "3E+31"}},
+                   "le trafic admissible W18 de la couche 3 (matériau « MG-20 ») ne pourrait être calculé avec "
+                   "SN = 2,9527559E+32"},
         EditorCase{"aMin of 1E+36 without aMax", "ESG-14", {{"aMax", ""}, {"aMin", "1E+36"}},
                    "le calcul AASHTO ne pourrait se faire"},
         EditorCase{"aMin above the design's aMax", "MG-20", {{"aMax", ""}, {"aMin", "3,4028234E+38"}},
@@ -1217,8 +1222,8 @@ struct EarlierEdit {
   const char* name;
   std::vector<std::pair<const char*, const char*>> typed;
   std::function<void(QDomDocument&)> left;
-  /// Words of the one message of the opening.
-  std::vector<const char*> said;
+  /// The messages of the opening, in the order they are shown: words of each.
+  std::vector<std::vector<const char*>> said;
   /// What the opened project holds.
   std::function<void(const frmProject&)> holds;
   /// What the file the opened project saved holds.
@@ -1229,9 +1234,9 @@ void PrintTo(const EarlierEdit& c, std::ostream* os) { *os << c.name; }
 
 class EarlierEditorEdits : public ::testing::TestWithParam<EarlierEdit> {};
 
-// It opens with one word, modified; saved, it opens again without a word and saves the
-// same bytes.
-TEST_P(EarlierEditorEdits, OpenWithOneWord) {
+// It opens with its words, the one that explains the others first, modified; saved, it
+// opens again without a word and saves the same bytes.
+TEST_P(EarlierEditorEdits, OpenWithTheirWordsInOrder) {
   const EarlierEdit& c = GetParam();
   test_support::FrenchUser french;
   test_support::RecordedMessages messages;
@@ -1257,9 +1262,11 @@ TEST_P(EarlierEditorEdits, OpenWithOneWord) {
   int windowNumber = 50;
   std::unique_ptr<frmProject> w = Open(file, windowNumber);
   ASSERT_TRUE(w) << messages.All().toStdString();
-  ASSERT_EQ(messages.Texts().size(), 1) << messages.All().toStdString();
-  for (const char* word : c.said)
-    EXPECT_TRUE(messages.Texts().front().contains(QString::fromUtf8(word))) << word << "\n" << messages.All().toStdString();
+  ASSERT_EQ(messages.Texts().size(), static_cast<qsizetype>(c.said.size())) << messages.All().toStdString();
+  for (std::size_t i = 0; i < c.said.size(); ++i)
+    for (const char* word : c.said[i])
+      EXPECT_TRUE(messages.Texts()[static_cast<qsizetype>(i)].contains(QString::fromUtf8(word)))
+          << "message " << i + 1 << ": " << word << "\n" << messages.All().toStdString();
   EXPECT_TRUE(w->ctlProject1->IsDirty()) << "the project differs from its file";
   c.holds(*w);
   ExpectSavedOpensAgainAsItIs(std::move(w), file, messages, windowNumber);
@@ -1286,8 +1293,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](QDomDocument& doc) {
                       LayerElement(doc, "Projet", "CH3").setAttribute(QStringLiteral("Poisson"), QStringLiteral("0.35"));
                     },
-                    {"Dans les matériaux du projet", "Le matériau « Granulat concassé MG-20 » (MG-20) donne "
-                     "« Poisson » = 0,3", "la couche 3 (Couches/CH3), qui gardait 0,35, prend 0,3"},
+                    {{"Dans les matériaux du projet", "Le matériau « Granulat concassé MG-20 » (MG-20) donne "
+                      "« Poisson » = 0,3", "la couche 3 (Couches/CH3), qui gardait 0,35, prend 0,3"}},
                     HoldsTheRowsPoisson,
                     SavesTheRowsPoisson},
         // Typed while the design was off, which then took the structure's 0,35 as it was
@@ -1299,7 +1306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerElement(doc, "AASHTO1993", "CH3")
                           .setAttribute(QStringLiteral("Poisson"), QStringLiteral("0.35"));
                     },
-                    {"« Poisson » = 0,3", "qui gardait 0,35, prend 0,3"},
+                    {{"« Poisson » = 0,3", "qui gardait 0,35, prend 0,3"}},
                     HoldsTheRowsPoisson,
                     SavesTheRowsPoisson},
         // A dry density of 11 t/m³ under solids of 12, beyond the box a layer shows it in.
@@ -1311,8 +1318,8 @@ INSTANTIATE_TEST_SUITE_P(
                       row.setAttribute(QStringLiteral("Editions"),
                                        row.attribute(QStringLiteral("Editions")) + QStringLiteral(", MVsecInitial"));
                     },
-                    {"Dans les matériaux du projet", "(MG-20) donne « MVsecInitial » = 11, au-dessus de son "
-                     "maximum, 10 (case de la masse volumique sèche d'une couche) ; la valeur est ramenée à 10."},
+                    {{"Dans les matériaux du projet", "(MG-20) donne « MVsecInitial » = 11, au-dessus de son "
+                      "maximum, 10 (case de la masse volumique sèche d'une couche) ; la valeur est ramenée à 10."}},
                     [](const frmProject& w) {
                       const core::RowSet row = core::SelectRows(
                           w.Connection(), core::WorkingTableName(QStringLiteral("Materiaux"), w.ProjectId()),
@@ -1321,6 +1328,38 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [](QDomDocument& doc) {
                       EXPECT_EQ(Mg20Row(doc).attribute(QStringLiteral("MVsecInitial")).toDouble(), 10.0);
+                    }},
+        // The same with the solids' minimum left at 2,6: brought up to the dry density's 10,
+        // it takes the layer's solids (2,7) with it. The word on the row, which says why,
+        // comes first; the frost simulation's section then says what became of its layer.
+        EarlierEdit{"MVsecInitial beyond the layer's box over the solids' minimum",
+                    {{"MVsolidesMax", "25"}, {"MVsolidesInitial", "12"}},
+                    [](QDomDocument& doc) {
+                      QDomElement row = Mg20Row(doc);
+                      row.setAttribute(QStringLiteral("MVsecInitial"), QStringLiteral("11"));
+                      row.setAttribute(QStringLiteral("Editions"),
+                                       row.attribute(QStringLiteral("Editions")) + QStringLiteral(", MVsecInitial"));
+                    },
+                    {{"Dans les matériaux du projet :\n\n",
+                      "Le matériau « Granulat concassé MG-20 » (MG-20) donne « MVsecInitial » = 11, au-dessus de son "
+                      "maximum, 10 (case de la masse volumique sèche d'une couche) ; la valeur est ramenée à 10.\n"
+                      "Le matériau « Granulat concassé MG-20 » (MG-20) donne « MVsolidesMin » = 2,6, au-dessous de "
+                      "son minimum « MVsecInitial » = 10 ; la valeur est ramenée à 10."},
+                     {"Dans la section « Gel2005 » du fichier :\n\n",
+                      "La couche 3 (CH3) donne « MVsolides » = 2,7, hors des limites de son matériau « MG-20 » : de "
+                      "10 (MVsolidesMin) à 25 (MVsolidesMax) ; la valeur est ramenée à 10."}},
+                    [](const frmProject& w) {
+                      const core::RowSet row = core::SelectRows(
+                          w.Connection(), core::WorkingTableName(QStringLiteral("Materiaux"), w.ProjectId()),
+                          QStringLiteral("Cle"), QStringLiteral("MG-20"));
+                      EXPECT_EQ(row.Value(0, QStringLiteral("MVsecInitial")).toDouble(), 10.0);
+                      EXPECT_EQ(row.Value(0, QStringLiteral("MVsolidesMin")).toDouble(), 10.0);
+                      EXPECT_EQ(test_support::Frost(w)->Simulation()->Layer(3).MVsolides(), 10.0f);
+                    },
+                    [](QDomDocument& doc) {
+                      EXPECT_EQ(Mg20Row(doc).attribute(QStringLiteral("MVsolidesMin")).toDouble(), 10.0);
+                      EXPECT_EQ(LayerElement(doc, "Gel2005", "CH3").attribute(QStringLiteral("MVsolides")).toStdString(),
+                                "10");
                     }}),
     [](const ::testing::TestParamInfo<EarlierEdit>& info) { return test_support::CaseName(info.param.name); });
 

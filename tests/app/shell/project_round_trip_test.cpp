@@ -293,8 +293,14 @@ TEST_P(InputsInForce, TheFileAndTheReportGiveWhatTheyCompute) {
     SCOPED_TRACE(row + 1);
     EXPECT_FALSE(layers.Value(row, QStringLiteral("H")).isNull()) << "the inputs are printed";
     EXPECT_FALSE(layers.Value(row, QStringLiteral("Materiau")).isNull());
-    for (const char* result : {"Mr", "ModeleEq", "a", "SN", "W18", "Valide"})
+    for (const char* result : {"Mr", "a", "SN", "W18", "Valide"})
       EXPECT_EQ(layers.Value(row, QLatin1String(result)).isNull(), !c.aashto) << result;
+    // Without results, the first layer's equation text says why, as the report prints it.
+    if (!c.aashto && row == 0)
+      EXPECT_EQ(layers.Value(row, QStringLiteral("ModeleEq")).toString().toStdString(),
+                "Le calcul AASHTO ne peut se faire : aucun trafic de conception.");
+    else
+      EXPECT_EQ(layers.Value(row, QStringLiteral("ModeleEq")).isNull(), !c.aashto);
   }
   core::CloseDatabase(report);
 }

@@ -124,4 +124,27 @@ TEST(WorkedProjectReport, EverySectionWithTheFiguresOfThePanels) {
   QLocale::setDefault(QLocale::c());
 }
 
+// The worked project printed before anything is chosen for it (no objectives, no climate,
+// no traffic count): a value the project does not have yet is left blank, and its unit
+// with it, never « ans », « mm » or « °C·jours » standing alone after its label.
+TEST(WorkedProjectReport, AValueNotGivenPrintsNoUnitAlone) {
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
+  const MessageHandler previous = setMessageHandler([](const MessageRequest&) { return MsgResult::Ok; });
+  {
+    WorkedProject worked(WorkedProject::kEveryModule);
+    const QString pdf = worked.PrintPdf(QStringLiteral("rapport-sans-objectifs"));
+    const QStringList lines =
+        test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\n'));
+    static const QRegularExpression loneUnit(
+        QStringLiteral(": +(ans|mm|m|km/h|°C|°C·jours|millions( d'ÉCAS| par an)?)( |$)"));
+    for (const QString& line : lines) {
+      EXPECT_FALSE(loneUnit.match(line).hasMatch()) << line.toStdString();
+      EXPECT_FALSE(line.contains(QStringLiteral("()"))) << "an empty parenthesis: " << line.toStdString();
+    }
+  }
+  setMessageHandler(previous);
+  QLocale::setDefault(QLocale::c());
+}
+
 }  // namespace

@@ -293,12 +293,15 @@ TEST_F(WindowEntry, EachWindowsCloseBoxTakesTheTypingOrStaysOpenWithTheReason) {
 
   for (const TypingWindow& t : windows) {
     SCOPED_TRACE(t.name);
+    // What the window goes through, said if it does not come on the desktop or close.
+    test_support::WindowHistory history;
     // Taken: the box or the cell as if the user had left it, then the window closed.
     QPointer<QWidget> window = t.open();
     ASSERT_NE(window, nullptr) << "the window did not open";
+    ASSERT_TRUE(test_support::ManagedOnDesktop(window)) << history.Of(window);
     t.typeTaken(window);
     beeps_ = 0;
-    ASSERT_TRUE(test_support::CloseByWindowManager(window));
+    ASSERT_TRUE(test_support::CloseByWindowManager(window)) << history.Of(window);
     EXPECT_TRUE(!window || !window->isVisible()) << "the window stayed open";
     EXPECT_EQ(beeps_, 0);
     ASSERT_TRUE(InFront(main_));
@@ -308,11 +311,12 @@ TEST_F(WindowEntry, EachWindowsCloseBoxTakesTheTypingOrStaysOpenWithTheReason) {
     // Refused: the window stays, the box or the cell saying why.
     window = t.open();
     ASSERT_NE(window, nullptr) << "the window did not open again";
+    ASSERT_TRUE(test_support::ManagedOnDesktop(window)) << history.Of(window);
     t.typeRefused(window);
     beeps_ = 0;
     const QByteArray saved = FileText();
     const bool modified = project_->ctlProject1->IsDirty();
-    ASSERT_TRUE(test_support::CloseByWindowManager(window));
+    ASSERT_TRUE(test_support::CloseByWindowManager(window)) << history.Of(window);
     ASSERT_TRUE(window && window->isVisible()) << "the window closed on a refused value";
     // A refused value changes nothing: closing the project later asks nothing more.
     EXPECT_EQ(project_->ctlProject1->IsDirty(), modified);
@@ -326,7 +330,7 @@ TEST_F(WindowEntry, EachWindowsCloseBoxTakesTheTypingOrStaysOpenWithTheReason) {
     controls::HideReason();
     KeyIn(window, Qt::Key_Escape);
     if (window && window->isVisible()) {
-      ASSERT_TRUE(test_support::CloseByWindowManager(window));
+      ASSERT_TRUE(test_support::CloseByWindowManager(window)) << history.Of(window);
     }
     EXPECT_TRUE(!window || !window->isVisible());
     ASSERT_TRUE(InFront(main_));

@@ -29,7 +29,9 @@ enum AASHTOCalcResults : std::int32_t {
 /// undefined input is refused: with kErrInvalidParameter by the inputs that have a range,
 /// with base::errInvalidArgument (source "Flexura") by those that take any number.
 /// A run-time error of the formulas (an overflow of a single, a logarithm of a value out
-/// of its domain) is no error of Calculate: it gives acrError, and Fault() says where.
+/// of its domain) is no error of Calculate: it gives acrError, and Fault() says where. A
+/// modulus or an allowable traffic that no single holds is such an overflow: no result is
+/// ever beyond the largest single.
 class AASHTO {
  public:
   AASHTO();

@@ -31,6 +31,11 @@ enum MRModeleEnum : std::int32_t {
 
 class AASHTO;
 
+/// What a layer takes for a material's empty modulus bounds: no upper limit (the largest
+/// double, as the design keeps it in its files) and a lower one of 1 MPa.
+inline constexpr double kNoModulusLimit = 1.79769313486231E+308;
+inline constexpr double kModulusFloorWithoutMin = 1.0;
+
 /// A layer is created by AASHTO::LayerInsert and reached through AASHTO::Layer(Key).
 /// Every accepted set marks the layer changed, so that the next AASHTO::Calculate
 /// recomputes the layers. A rejected value raises kErrInvalidMaterialParameter (source "Flexura") and

@@ -73,6 +73,31 @@ TEST(ErrorMessages, TheReasonFirstTheSourceAndNumberLast) {
   EXPECT_EQ(FailureMessageText("Raison.", QString(), QString()), QStringLiteral("Raison."));
 }
 
+// The error that stopped a calculation, as its word names it: a value a layer refused as
+// it was derived reads in French typography and in the user's numbers; the layer's key,
+// which the sentence around it names by its row, is left out.
+TEST(ErrorMessages, AFaultReadsInTheUsersWords) {
+  const text_test::LocaleScope french(text_test::TestLocale::French);
+  const struct {
+    const char* what;
+    base::CalcFault fault;
+    const char* reason;
+  } cases[] = {
+      {"a porosity out of its range",
+       {5, "n", base::kComponentBase + 1024, "Paramètre matériau invalide: n(5) = -50.42857"},
+       "Paramètre matériau invalide : n = -50,42857"},
+      {"with a unit", {2, "n", base::kComponentBase + 1024, "Paramètre matériau invalide: Ss(2) = 1E+20 m2/g"},
+       "Paramètre matériau invalide : Ss = 1E+20 m2/g"},
+      {"the design's two blanks", {3, "a", base::kComponentBase + 1024, "Paramètre matériau invalide:  m(3) = 1.01"},
+       "Paramètre matériau invalide : m = 1,01"},
+      {"an overflow", {3, "SN", base::errOverflow, "Overflow"}, "Dépassement de capacité"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FaultDescriptionText(c.fault), QString::fromUtf8(c.reason));
+  }
+}
+
 class Recorded : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+#include <functional>
+#include <ostream>
+
 #include "aashto_fixture.h"
 #include "app/report/report_fixture.h"
 #include "controls/display_format.h"
@@ -13,6 +16,7 @@
 #include "flexura/mod_aashto.h"
 #include "panels/design/aashto_rules.h"
 #include "report/report_renderer.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -198,5 +202,99 @@ TEST_F(AASHTOReport, EmptyUpperBoundsPrintBlank) {
   for (const char* marker : {"3402822", "3,402822", "17976931", "1,79769313486231"})
     EXPECT_FALSE(text.contains(QString::fromLatin1(marker))) << marker;
 }
+
+// ---- A design without results -------------------------------------------------------------------
+
+struct WithoutResultsCase {
+  const char* name;
+  /// Changes the fixture structure (a surfacing on row 1, a 30 MPa clay on row 8).
+  std::function<void(ctlAASHTOui&)> change;
+  /// Why the section has no results, as the report prints it under the layers; none for a
+  /// design with results.
+  const char* why;
+};
+
+void PrintTo(const WithoutResultsCase& c, std::ostream* os) { *os << c.name; }
+
+class AASHTOReportWithoutResults : public AASHTOReport, public ::testing::WithParamInterface<WithoutResultsCase> {};
+
+// A design that cannot be calculated prints no result, nor a verdict on one that reads
+// valid, but says why under its layers in the panel's words, and saves no result either;
+// an ordinary design prints and saves its results and equations, and no word.
+TEST_P(AASHTOReportWithoutResults, PrintsAndSavesNoResultButSaysWhy) {
+  const WithoutResultsCase& c = GetParam();
+  panel_->setActivated(true);
+  PushFixtureStructure(*panel_);
+  c.change(*panel_);
+  panel_->DBPrint(conn_);
+  const core::RowSet rows = Rows("AASHTOCouches");
+  ASSERT_EQ(rows.RowCount(), 2);
+  if (c.why) {
+    EXPECT_EQ(rows.Value(0, "ModeleEq").toString().toStdString(), c.why);
+    EXPECT_TRUE(rows.Value(1, "ModeleEq").isNull());
+    for (int r = 0; r < 2; ++r)
+      for (const char* column : {"Mr", "a", "SN", "W18", "Valide"}) EXPECT_TRUE(rows.Value(r, column).isNull()) << column;
+  } else {
+    EXPECT_EQ(rows.Value(0, "ModeleEq").toString(), "3000");
+    EXPECT_EQ(rows.Value(0, "Valide").toString(), "1");
+  }
+
+  QString text;
+  ASSERT_NO_FATAL_FAILURE(PrintedText(("rapport-aashto-" + test_support::CaseName(c.name)).c_str(), text));
+  const qsizetype from = text.indexOf(QStringLiteral("Nombre structural (méthode AASHTO 1993)"));
+  ASSERT_GE(from, 0) << text.toStdString();
+  const QString section = text.mid(from).simplified();
+  ASSERT_TRUE(section.contains(QStringLiteral("ENROBE"))) << section.toStdString();
+  if (c.why) {
+    EXPECT_TRUE(section.contains(QString::fromUtf8(c.why))) << section.toStdString();
+    EXPECT_EQ(section.count(QString::fromUtf8(c.why)), 1) << "said once, under the layers: " << section.toStdString();
+    EXPECT_LT(section.indexOf(QString::fromUtf8(c.why)), section.indexOf(QStringLiteral("Modules réversibles")));
+    EXPECT_FALSE(section.contains(QStringLiteral("Oui"))) << section.toStdString();
+    EXPECT_FALSE(section.contains(QStringLiteral("Non"))) << section.toStdString();
+  } else {
+    EXPECT_TRUE(section.contains(QStringLiteral("Oui"))) << section.toStdString();
+    EXPECT_FALSE(section.contains(QStringLiteral("ne peut se faire"))) << section.toStdString();
+  }
+  EXPECT_TRUE(messages_.empty()) << "a print calculates without a word";
+
+  const QString saved = panel_->XMLSave()->toString();
+  EXPECT_EQ(saved.contains(QStringLiteral("W18Valide=\"True\"")), c.why == nullptr) << saved.toStdString();
+  EXPECT_TRUE(messages_.empty()) << "a save calculates without a word";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, AASHTOReportWithoutResults,
+    ::testing::Values(
+        WithoutResultsCase{"an ordinary design", [](ctlAASHTOui&) {}, nullptr},
+        // 30 MPa times the largest single, the factor the material allows.
+        WithoutResultsCase{"a subgrade's modulus beyond a single",
+                           [](ctlAASHTOui& p) {
+                             p.LayerAdd(8,
+                                        Record({{"Cle", "ARGILE"}, {"K1", 30.0}, {"aMax", 0.0}, {"Ka", 0.0}, {"Kb", 0.0},
+                                                {"FMRInitial", 3.4e38}, {"FMRMax", 3.4e38}}),
+                                        Thickness(1000));
+                           },
+                           "Le calcul AASHTO ne peut se faire : le module réversible Mr du sol de support (matériau « "
+                           "ARGILE ») ne peut être calculé avec Modele 20, K1 = 30, K2 = 0, K3 = 0, K4 = 0 et FMR = "
+                           "3,4E+38 : Dépassement de capacité."},
+        WithoutResultsCase{"a traffic beyond a single",
+                           [](ctlAASHTOui& p) {
+                             p.LayerAdd(8,
+                                        Record({{"Cle", "ARGILE"}, {"K1", 1e30}, {"MRMax", 1e31}, {"aMax", 0.0},
+                                                {"Ka", 0.0}, {"Kb", 0.0}}),
+                                        Thickness(1000));
+                           },
+                           "Le calcul AASHTO ne peut se faire : le trafic admissible W18 de la couche 1 (matériau « "
+                           "ENROBE ») ne peut être calculé avec SN = 3 et le Mr de la couche suivante = 1E+30 : "
+                           "Dépassement de capacité."},
+        WithoutResultsCase{"a design traffic of 0", [](ctlAASHTOui& p) { p.setECAS(0.0); },
+                           "Le calcul AASHTO ne peut se faire : aucun trafic de conception."},
+        WithoutResultsCase{"a gravel on top",
+                           [](ctlAASHTOui& p) {
+                             p.LayerAdd(1, Record({{"Cle", "ENROBE"}, {"K1", 3000.0}, {"aMin", 0.4}, {"aMax", 0.4}}),
+                                        Thickness(190.5f));
+                           },
+                           "Le calcul AASHTO ne peut se faire : structure que la méthode ne traite pas."}),
+    [](const ::testing::TestParamInfo<WithoutResultsCase>& info) { return test_support::CaseName(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The AASHTO panel's texts: the subgrade's soil-equivalence note, the modulus equation of
-// the report, and the correlations between the resilient modulus and the CBR.
+// the report, the correlations between the resilient modulus and the CBR, and the words
+// of a design that cannot be calculated.
 
 #include "panels/design/aashto_texts.h"
 
@@ -8,7 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
 
+#include "base/error.h"
+#include "flexura/aashto.h"
 #include "support/raised.h"
 
 namespace {
@@ -120,6 +128,89 @@ INSTANTIATE_TEST_SUITE_P(
         // Other models show the modulus before the factor.
         EquationCase{"Uzan", Flexura::mrmUzan, 5, 0.3f, 0.1f, 0, 1.0f, 212.5, 200, "212"},
         EquationCase{"SigmaDFactor", Flexura::mrmSigmaD, 5, 0, 0.1f, 0, 0.5f, 60.5, 200, "0,5 · 121 = 60"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A design that cannot be calculated -----------------------------------------------------
+
+/// A surfacing, a granular base and a subgrade of an elastic modulus `subgradeK1` (MPa),
+/// which the design computes in double from the single K1: 91.87473 is
+/// 91.87473297119140625 there.
+std::unique_ptr<Flexura::AASHTO> Design(float subgradeK1, double subgradeMRMax = 500.0, float subgradeFMR = 1.0f) {
+  auto d = std::make_unique<Flexura::AASHTO>();
+  d->setECAS(5e6);
+  d->setR(0.9);
+  d->setSo(0.45);
+  d->LayerInsert(1, "EB-10S", 0.44f, 0.0f, 1.0f, 1.0f, 100.0f, 0.0f, 0.5f, 3000.0f, 0.0f, 0.0f, 0.0f, 0.4f, 1.8f, 1.0f,
+                 Flexura::mrmElastique, 20000.0, 500.0, 0.35f, 2.4f, 0.0f, 0.5f, 0.0f, Flexura::amcRevetementSouple);
+  d->LayerInsert(2, "MG-20", 0.14f, 0.0f, 1.0f, 1.0f, 300.0f, 0.0f, 0.5f, 250.0f, 0.0f, 0.0f, 0.0f, 0.249f, 0.977f,
+                 1.0f, Flexura::mrmElastique, 1000.0, 20.0, 0.35f, 2.2f, 0.05f, 0.5f, 0.0f, Flexura::amcNormal);
+  d->LayerInsert(3, "SOL", 0.0f, 0.0f, 1.0f, subgradeFMR, 1000.0f, 0.0f, 0.5f, subgradeK1, 0.0f, 0.0f, 0.0f, 0.0f,
+                 0.0f, 1.0f, Flexura::mrmElastique, subgradeMRMax, 10.0, 0.45f, 1.8f, 0.2f, 0.5f, 0.0f,
+                 Flexura::amcNormal);
+  return d;
+}
+
+struct FaultCase {
+  const char* name;
+  std::function<std::unique_ptr<Flexura::AASHTO>()> design;
+  /// A fault of the design's own calculation, or this one on the design calculated.
+  std::optional<base::CalcFault> given;
+  const char* ofLayer;
+  const char* text;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class DesignFault : public ::testing::TestWithParam<FaultCase> {};
+
+// A modulus, computed in double, is named with the 7 digits a single shows, like the
+// values beside it, never the 16 of the double (« = 91,87473194054611 »).
+TEST_P(DesignFault, NamesTheQuantityTheLayerAndItsValues) {
+  const FaultCase& c = GetParam();
+  const QLocale previous;
+  QLocale::setDefault(kFrench);
+  const std::unique_ptr<Flexura::AASHTO> d = c.design();
+  const Flexura::AASHTOCalcResults result = d->Calculate();
+  QString text;
+  if (c.given) {
+    ASSERT_EQ(result, Flexura::acrSuccess);
+    text = aashto::FaultText(*d, *c.given, QString::fromUtf8(c.ofLayer));
+  } else {
+    ASSERT_EQ(result, Flexura::acrError);
+    ASSERT_TRUE(d->Fault().has_value());
+    text = aashto::FaultText(*d, *d->Fault(), QString::fromUtf8(c.ofLayer));
+  }
+  QLocale::setDefault(previous);
+  EXPECT_EQ(text.toStdString(), c.text);
+}
+
+base::CalcFault OverflowAt(std::int16_t layer, const char* quantity) {
+  return base::CalcFault{layer, quantity, base::errOverflow, "Overflow"};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DesignFault,
+    ::testing::Values(
+        FaultCase{"CoefficientOfAModulusInDouble", [] { return Design(91.87473f); }, OverflowAt(3, "a"),
+                  "du sol de support",
+                  "Le calcul AASHTO ne peut se faire : le coefficient structural a du sol de support (matériau « SOL ») "
+                  "ne peut être calculé avec Mr = 91,87473, Ka = 0, Kb = 0, aMin = 0 et aMax = 0 : Dépassement de "
+                  "capacité."},
+        FaultCase{"TrafficOverAModulusInDouble", [] { return Design(91.87473f); }, OverflowAt(2, "W18"),
+                  "de la couche 2",
+                  "Le calcul AASHTO ne peut se faire : le trafic admissible W18 de la couche 2 (matériau « MG-20 ») ne "
+                  "peut être calculé avec SN = 3,3858268 et le Mr de la couche suivante = 91,87473 : Dépassement de "
+                  "capacité."},
+        // The design's own: a subgrade of 1E+30 MPa carries some 10^70 axles, which no single holds.
+        FaultCase{"TrafficBeyondASingle", [] { return Design(1e30f, 1e31); }, std::nullopt, "de la couche 2",
+                  "Le calcul AASHTO ne peut se faire : le trafic admissible W18 de la couche 2 (matériau « MG-20 ») ne "
+                  "peut être calculé avec SN = 3,3858268 et le Mr de la couche suivante = 1E+30 : Dépassement de "
+                  "capacité."},
+        FaultCase{"ModulusBeyondASingle", [] { return Design(60.0f, 300.0, 3.4e38f); }, std::nullopt,
+                  "du sol de support",
+                  "Le calcul AASHTO ne peut se faire : le module réversible Mr du sol de support (matériau « SOL ») ne "
+                  "peut être calculé avec Modele 20, K1 = 60, K2 = 0, K3 = 0, K4 = 0 et FMR = 3,4E+38 : Dépassement de "
+                  "capacité."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

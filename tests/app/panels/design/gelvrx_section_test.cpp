@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -444,6 +445,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "   HR =   858   ·   1   ·   1   ·   1   =   858 mm\r\n\r\n"
                  "Profondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
                  "Épaisseur actuelle = 2100 mm  [ ok ]"},
+        // A whole number of 10^15 or more has more digits than the single it is kept in: the
+        // thickness prints in the exponent form (never the 64-bit integer it does not fit).
+        TextCase{"ThicknessOfSixteenDigits", [](ctlGelVRXui& p) { p.setH(2, 2e15f); },
+                 "Protection partielle (sol homogène):\r\n   HR = Hbase · Froute · Fsol · Fponderation\r\n"
+                 "   HR =   858   ·   1   ·   1   ·   1   =   858 mm\r\n\r\n"
+                 "Profondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
+                 "Épaisseur actuelle = 2E+15 mm  [ ok ]"},
+        TextCase{"ThicknessBeyondAWholeNumber", [](ctlGelVRXui& p) { p.setH(2, 1e19f); },
+                 "Protection partielle (sol homogène):\r\n   HR = Hbase · Froute · Fsol · Fponderation\r\n"
+                 "   HR =   858   ·   1   ·   1   ·   1   =   858 mm\r\n\r\n"
+                 "Profondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
+                 "Épaisseur actuelle = 1E+19 mm  [ ok ]"},
         TextCase{"VaryingSoil", [](ctlGelVRXui& p) { p.chkHomogene->setChecked(false); },
                  "Sol hétérogène:\r\nProfondeur P (transitions gélif / non-gélif) = 2000 mm\r\n\r\n"
                  "Épaisseur actuelle = 900 mm  -- INSUFFISANTE --"},
@@ -490,6 +503,38 @@ TEST_F(GelSection, ReportAsPdf) {
       test_report::Run("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(images.size(), 3) << images.join('\n').toStdString();
   EXPECT_TRUE(images[2].contains(QRegularExpression("\\b480\\s+330\\b"))) << images[2].toStdString();
+}
+
+// A calculation that failed has no thickness, depth or verdict to print: their lines keep
+// their label alone, never a unit without its number, and the text says why.
+TEST_F(GelSection, AFailedCalculationPrintsNoUnitWithoutItsNumber) {
+  QLocale::setDefault(kFrench);
+  setProgramFolder(QStringLiteral(ROULIERE_SOURCE_DIR "/data"));
+  Standard();
+  // The total thickness of the two layers is beyond a single.
+  panel_->setH(1, 2e38f);
+  panel_->setH(2, 2e38f);
+  ASSERT_FALSE(panel_->Calculate());
+  ASSERT_TRUE(panel_->GelVRXObject()->Fault());
+  ASSERT_TRUE(report::FillReportDatabase(report::ReportHeader{}, [&](const core::Connection& conn) {
+    panel_->DBPrint(conn);
+  }));
+  const report::ReportContent content = report::RenderReportFile(
+      report::ReportTemplatePath(), report::ReportDatabasePath(), report::ReportFolder(), "Gel1994");
+  const QString pdf = test_support::ScreensFolder() + "/rapport-gel1994-erreur.pdf";
+  ASSERT_GT(report::ExportReportPdf(content, pdf), 0);
+  const QString text = test_report::Run("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+  const QStringList lines = text.split('\n');
+  for (const char* label : {"Épaisseur de base (Hbase) :", "Épaisseur requise (HR) :", "Profondeur des transitions (P) :",
+                            "Épaisseur actuelle (HT) :", "Épaisseur suffisante :"}) {
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const QString& l) { return l.contains(QString::fromUtf8(label)); });
+    ASSERT_NE(line, lines.end()) << label << "\n" << text.toStdString();
+    EXPECT_EQ(line->trimmed().toStdString(), label) << text.toStdString();
+  }
+  EXPECT_TRUE(text.simplified().contains(
+      QStringLiteral("Le calcul de la protection contre le gel ne peut se faire : l'épaisseur totale de la structure")))
+      << text.toStdString();
 }
 
 }  // namespace

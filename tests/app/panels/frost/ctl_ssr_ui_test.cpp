@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ResultCodeTest,
                                            CodeCase{Cryomod::scrLayersMissing, false, false, false, false},
                                            CodeCase{Cryomod::scrClimateDataMissing, true, false, false, false},
                                            CodeCase{Cryomod::scrLayersResultsInvalid, true, false, false, false},
-                                           CodeCase{Cryomod::scrError, false, false, false, true}),
+                                           CodeCase{Cryomod::scrError, true, false, false, true}),
     [](const ::testing::TestParamInfo<CodeCase>& info) -> std::string {
       switch (info.param.code) {
         case Cryomod::scrSuccess: return "scrSuccess";
