@@ -14,6 +14,9 @@ done
 
 cd "$(dirname "$0")"
 ./scripts/deps.sh
+# A new build folder is made for Ninja, which schedules the whole build as one graph (an
+# existing folder keeps the generator it was made with).
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"

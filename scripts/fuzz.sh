@@ -15,14 +15,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
+# A new build folder is made for Ninja, which schedules the whole build as one graph (an
+# existing folder keeps the generator it was made with).
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 
 if [ "${1:-}" = "--replay" ]; then
   # The replay is part of every test run: its build takes every processor, as the main one does.
   jobs=${JOBS:-$(nproc)}
   ./scripts/deps.sh
   build=${FUZZ_REPLAY_DIR:-build-fuzz-replay}
+  # The replay looks for faults, it is not stepped through: the optimisation the sanitizers
+  # advise and the line tables their reports need, which build in about half the time.
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROULIERE_BUILD_FUZZ=ON \
-    -DROULIERE_FUZZ_ENGINE=replay -DROULIERE_BUILD_TESTS=OFF -DROULIERE_BUILD_BENCH=OFF >/dev/null
+    -DROULIERE_FUZZ_ENGINE=replay -DROULIERE_BUILD_TESTS=OFF -DROULIERE_BUILD_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
   cmake --build "$build" -j "$jobs" --target fuzz_all
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$build" -L fuzz --output-on-failure --timeout 600

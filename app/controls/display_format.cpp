@@ -515,6 +515,8 @@ QString FittingNumber(double value, const QString& pattern, const QLocale& local
   return last.isEmpty() ? text : last;
 }
 
+QString ReasonSingle(float value) { return ReasonNumber(static_cast<double>(value), QString(), QLocale(), true); }
+
 QString ReasonNumber(double value, const QString& pattern, const QLocale& locale, bool single) {
   const bool grouped = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
   if (pattern.contains(QLatin1Char('E'), Qt::CaseInsensitive)) return FormatNumber(value, pattern, locale, single);

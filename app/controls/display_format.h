@@ -79,4 +79,8 @@ QString FittingNumber(double value, const QString& pattern, const QLocale& local
 QString ReasonNumber(double value, const QString& pattern = QString(), const QLocale& locale = QLocale(),
                      bool single = false);
 
+/// A value the calculations keep as a single, as a reason names it (ReasonNumber with the
+/// fewest digits that read back to the same single, in the user's locale).
+QString ReasonSingle(float value);
+
 }  // namespace controls

@@ -120,8 +120,9 @@ QString FaultText(const Flexura::AASHTO& design, const base::CalcFault& fault, c
   if (fault.layer < 1 || !design.LayerExists(fault.layer))
     return intro + QStringLiteral("l'analyse des contraintes par épaisseurs équivalentes n'a pu se faire : ") + error + end;
   const Flexura::AASHTOLayer& l = design.Layer(fault.layer);
-  const auto single = [](float v) { return controls::ReasonNumber(static_cast<double>(v), QString(), QLocale(), true); };
-  const auto value = [&single](const char* name, float v) { return QString::fromLatin1(name) + QStringLiteral(" = ") + single(v); };
+  const auto value = [](const char* name, float v) {
+    return QString::fromLatin1(name) + QStringLiteral(" = ") + controls::ReasonSingle(v);
+  };
   QString quantity;
   QStringList values;
   const std::string q = fault.quantity;
@@ -131,7 +132,8 @@ QString FaultText(const Flexura::AASHTO& design, const base::CalcFault& fault, c
            << value("aMin", l.aMin()) << value("aMax", l.aMax());
   } else if (q == "SN") {
     quantity = QStringLiteral("le nombre structural SN");
-    values << QStringLiteral("H = ") + single(l.H()) + QStringLiteral(" mm") << value("a", l.a()) << value("m", l.m());
+    values << QStringLiteral("H = ") + controls::ReasonSingle(l.H()) + QStringLiteral(" mm") << value("a", l.a())
+           << value("m", l.m());
   } else if (q == "W18") {
     quantity = QStringLiteral("le trafic admissible W18");
     values << value("SN", l.SN());

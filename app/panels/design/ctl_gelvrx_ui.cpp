@@ -473,7 +473,7 @@ QString ctlGelVRXui::FailureText() const {
     return QStringLiteral("Le calcul de la protection contre le gel ne peut se faire : l'épaisseur totale de la "
                           "structure ne peut être calculée jusqu'à %1 (matériau « %2 », H = %3 mm) : %4.")
         .arg(RowLayer(static_cast<std::int16_t>(*row)), QString::fromStdString(layer.Material()),
-             controls::ReasonNumber(static_cast<double>(layer.H()), QString(), QLocale(), true), error);
+             controls::ReasonSingle(layer.H()), error);
   }
   return QStringLiteral("Le calcul de la protection contre le gel ne peut se faire : %1 (FR = %2, IGN = %3) : %4.")
       .arg(fault->quantity == "HTransit" ? QStringLiteral("la profondeur de transition")

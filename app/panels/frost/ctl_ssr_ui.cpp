@@ -692,12 +692,13 @@ QStringList ctlSSRui::WhyNotSimulated(Cryomod::SSRCalcResults result) const {
     case Cryomod::scrLayersResultsInvalid: {
       // The layers whose conductivity the run cannot use, as their rows show them.
       QStringList why;
-      const auto single = [](float v) { return controls::ReasonNumber(static_cast<double>(v), QString(), QLocale(), true); };
       for (std::int16_t k = 1; k <= s.NbLayers(); ++k) {
         const Cryomod::SSRLayer& l = s.Layer(k);
         QStringList unusable;
-        if (!(l.KfValid() && l.Kf() > 0.0f)) unusable << QStringLiteral("gelée (Kf = %1)").arg(single(l.Kf()));
-        if (!(l.KuValid() && l.Ku() > 0.0f)) unusable << QStringLiteral("non gelée (Ku = %1)").arg(single(l.Ku()));
+        if (!(l.KfValid() && l.Kf() > 0.0f))
+          unusable << QStringLiteral("gelée (Kf = %1)").arg(controls::ReasonSingle(l.Kf()));
+        if (!(l.KuValid() && l.Ku() > 0.0f))
+          unusable << QStringLiteral("non gelée (Ku = %1)").arg(controls::ReasonSingle(l.Ku()));
         if (unusable.isEmpty()) continue;
         const std::optional<int> row = keys_.Row(k);
         why << QStringLiteral("%1 (matériau « %2 ») sans conductivité %3 utilisable")

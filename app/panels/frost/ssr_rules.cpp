@@ -26,9 +26,8 @@ QString ExpertiseLevel(const QString& key, const QString& defaultValue, bool tri
 }
 
 QString FaultCause(const Cryomod::SSRLayer& layer, const base::CalcFault& fault, std::int16_t row) {
-  const auto single = [](float v) { return controls::ReasonNumber(static_cast<double>(v), QString(), QLocale(), true); };
-  const auto value = [&single](const char* name, float v, const char* unit = "") {
-    return QString::fromUtf8(name) + QStringLiteral(" = ") + single(v) + QString::fromUtf8(unit);
+  const auto value = [](const char* name, float v, const char* unit = "") {
+    return QString::fromUtf8(name) + QStringLiteral(" = ") + controls::ReasonSingle(v) + QString::fromUtf8(unit);
   };
   const QString dry = value("ρd", layer.MVsec(), " t/m³");
   const QString solids = value("ρs", layer.MVsolides(), " t/m³");

@@ -782,8 +782,9 @@ TEST_F(LayerTable, ACostNotComputedSaysWhyInItsTooltip) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(CostBox(rows[i])->toolTip().toStdString(), step.tips[i].toStdString()) << "row " << rows[i];
       // A cost not computed shows nothing; its tooltip gives the word.
-      if (step.tips[i].contains(QStringLiteral("non calculé")))
+      if (step.tips[i].contains(QStringLiteral("non calculé"))) {
         EXPECT_EQ(CostBox(rows[i])->TextBox()->text().toStdString(), "") << "row " << rows[i];
+      }
     }
     EXPECT_EQ(Widgets(editor_).nmbTotalCost->toolTip().toStdString(), step.total.toStdString());
     EXPECT_EQ(Widgets(editor_).nmbTotalCost->TextBox()->text().isEmpty(), step.total.contains("non calculé"));

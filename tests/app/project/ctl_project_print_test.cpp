@@ -190,7 +190,9 @@ TEST_F(ReportSummary, TheTotalIsTheOneTheTableShows) {
       continue;
     }
     EXPECT_EQ(total.toString().toStdString(), c.total.toString().toStdString());
-    if (shown) EXPECT_EQ(total.toDouble(), static_cast<double>(*shown)) << "the table's own total";
+    if (shown) {
+      EXPECT_EQ(total.toDouble(), static_cast<double>(*shown)) << "the table's own total";
+    }
     EXPECT_EQ(Rows("SommaireGeneral").RowCount(), 1);
   }
 }

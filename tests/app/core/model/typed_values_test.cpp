@@ -120,7 +120,9 @@ TEST_P(TypedValuesTest, PlainNumbersReadAsTheLocalesReadingReadsThem) {
   EXPECT_EQ(TextToValue(" 1.5 ", "DBL"), QVariant::fromValue(1.5));
   EXPECT_EQ(TextToValue("+1.5", "DBL"), QVariant::fromValue(1.5));
   EXPECT_EQ(TextToValue("1.", "DBL"), QVariant::fromValue(1.0));
-  if (GetParam() == text_test::TestLocale::French) EXPECT_EQ(TextToValue("1,5", "DBL"), QVariant::fromValue(1.5));
+  if (GetParam() == text_test::TestLocale::French) {
+    EXPECT_EQ(TextToValue("1,5", "DBL"), QVariant::fromValue(1.5));
+  }
 }
 
 TEST_P(TypedValuesTest, ConversionErrors) {
