@@ -235,10 +235,7 @@ TEST_P(ProjectStates, WhatTheProgramTookSavesAndOpensAgainInTheSameState) {
   EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Walked, ProjectStates, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<StateCase>& info) {
-                           return test_support::CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Walked, ProjectStates, ::testing::ValuesIn(Cases()), test_support::NameField());
 
 // ---- A cost that cannot be computed ------------------------------------------------------------
 //
@@ -358,10 +355,7 @@ TEST(ProjectStates, ATotalBeyondASingleIsPrintedAsNotComputed) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Walked, CostNotComputed, ::testing::ValuesIn(CostCases()),
-                         [](const ::testing::TestParamInfo<CostCase>& info) {
-                           return test_support::CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Walked, CostNotComputed, ::testing::ValuesIn(CostCases()), test_support::NameField());
 
 // ---- The frost simulation's results ------------------------------------------------------------
 //
@@ -496,10 +490,7 @@ TEST_P(FrostResults, ShowAndPrintNoVerdictWithoutAResultAndOpenAgainAsSaved) {
   EXPECT_TRUE(messages.Empty()) << messages.All().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Walked, FrostResults, ::testing::ValuesIn(FrostCases()),
-                         [](const ::testing::TestParamInfo<FrostCase>& info) {
-                           return test_support::CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Walked, FrostResults, ::testing::ValuesIn(FrostCases()), test_support::NameField());
 
 // ---- The frost panel's inputs ------------------------------------------------------------------
 //
@@ -633,10 +624,7 @@ TEST_P(FrostInputs, AreShownAndTakeTypingWhateverTheRunDidAfterTheProjectOpensAg
   EXPECT_EQ(FirstDifference(Bytes(file), saved).toStdString(), "") << "opened again, the project is not the one saved";
 }
 
-INSTANTIATE_TEST_SUITE_P(Walked, FrostInputs, ::testing::ValuesIn(InputsCases()),
-                         [](const ::testing::TestParamInfo<InputsCase>& info) {
-                           return test_support::CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Walked, FrostInputs, ::testing::ValuesIn(InputsCases()), test_support::NameField());
 
 // ---- A fault not told yet ----------------------------------------------------------------------
 //
@@ -743,9 +731,6 @@ TEST_P(UntoldFault, SavingAndPrintingSayNothingAndTheWordComesOnceWithTheTab) {
   EXPECT_TRUE(messages_.Empty()) << messages_.All().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Walked, UntoldFault, ::testing::ValuesIn(UntoldCases()),
-                         [](const ::testing::TestParamInfo<UntoldCase>& info) {
-                           return test_support::CaseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Walked, UntoldFault, ::testing::ValuesIn(UntoldCases()), test_support::NameField());
 
 }  // namespace
