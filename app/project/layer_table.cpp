@@ -929,8 +929,7 @@ std::optional<QString> LayerTable::MaterialEditRefusal(const QString& column, co
                           layer.CostFactor());
     } catch (const base::Error& e) {
       return QStringLiteral("Valeur refusée : le coût %1 (H = %2 mm) ne pourrait être calculé : %3")
-          .arg(OfRowLayer(*row), controls::ReasonSingle(h),
-               ErrorDescriptionText(e));
+          .arg(OfRowLayer(*row), controls::ReasonSingle(h), ErrorDescriptionText(e));
     }
   }
   if (layers.empty()) return std::nullopt;
