@@ -2,7 +2,10 @@
 // criterion that fails. The criteria here are thresholds: a layer is thick enough from
 // a given thickness up.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +123,23 @@ TEST(ThicknessSearch, BisectionEndsOnAVeryLargeMaximum) {
   EXPECT_LT(trials, 40);
 }
 
+TEST(ThicknessSearch, BisectionNearTheLargestSingle) {
+  // Two thicknesses near the largest single, summed as singles, would overflow.
+  const float max = std::numeric_limits<float>::max();
+  int trials = 0;
+  const ThicknessAnswer a = SeekThickness(
+      [&](double h) {
+        ++trials;
+        EXPECT_TRUE(std::isfinite(h)) << trials;
+        return From(3E+38f)(h);
+      },
+      Bisection(52.5, max, 25.0, 100.0));
+  EXPECT_EQ(a.outcome, SearchOutcome::Found);
+  EXPECT_GE(a.thickness, 3E+38f);
+  EXPECT_LT(a.thickness, 3.0001E+38f);
+  EXPECT_LT(trials, 160);
+}
+
 struct StepUpCase {
   const char* name;
   double start, min, max, step;
@@ -157,6 +177,64 @@ INSTANTIATE_TEST_SUITE_P(
         StepUpCase{"EstimateBeyondTheMaximum", 1200, 100, 900, 50, 0, SearchOutcome::Found, 900, {900}},
         StepUpCase{"NothingLeftGivesOneStep", 4, 0, 900, 10, 0, SearchOutcome::Found, 10, {10}}),
     [](const ::testing::TestParamInfo<StepUpCase>& info) { return std::string(info.param.name); });
+
+// A maximum of any size, with a criterion never met: the search ends at the maximum,
+// "not met", in a handful of trials when the estimate is the maximum (as the frost
+// simulation gives it when even the maximum heaves too much), and in a bounded number
+// from an estimate far short of it. Some of these maxima lie one double above their
+// multiple of the step, where a step no longer moves the thickness.
+TEST(ThicknessSearch, StepUpEndsAtAnyMaximum) {
+  std::vector<float> maxima{1500.0f, 1E+15f, 5E+20f, 3.4E+22f, 1E+27f, 7E+31f, 3E+32f,
+                            1E+33f,  1E+36f, 3.4E+38f, std::numeric_limits<float>::max()};
+  // And every round maximum from 1E+15 up, as a user types it.
+  for (int e = 15; e <= 38; ++e)
+    for (int m = 1; m <= 9; ++m)
+      if (const double v = m * std::pow(10.0, e); v < std::numeric_limits<float>::max())
+        maxima.push_back(static_cast<float>(v));
+  for (const float max : maxima) {
+    for (const double step : {1.0, 10.0, 25.0, 100.0}) {
+      for (const double start : {static_cast<double>(max), 100.0}) {
+        std::vector<double> judged;
+        const auto neverMet = [&](double h) {
+          judged.push_back(h);
+          if (judged.size() > 1000) throw std::runtime_error("no end");
+          return Verdict::Insufficient;
+        };
+        const ThicknessAnswer a = SeekThickness(neverMet, StepUpFrom(start, 50, max, step));
+        const std::string what = std::to_string(max) + " by " + std::to_string(step) + " from " + std::to_string(start);
+        EXPECT_EQ(a.outcome, SearchOutcome::NoneWithinBounds) << what;
+        EXPECT_EQ(a.thickness, max) << what;
+        EXPECT_EQ(judged.back(), static_cast<double>(max)) << what;
+        EXPECT_LE(judged.size(), start == max ? 2u : 150u) << what;
+        EXPECT_TRUE(std::is_sorted(judged.begin(), judged.end())) << what;
+      }
+    }
+  }
+}
+
+// An estimate many steps short of the answer: the answer is the one stepping one step at
+// a time would give, found in few trials, and the last trial is the answer, where the
+// layer is left.
+TEST(ThicknessSearch, StepUpFarShortOfTheAnswer) {
+  struct Case {
+    double start, max, step, threshold;
+    float expected;
+  };
+  for (const Case& c : {Case{100, 1000000, 25, 500000.3, 500025}, Case{243.7, 900, 10, 342, 350},
+                        Case{100, 3.4E+38, 1, 7250.5, 7251}, Case{100, 1E+27, 25, 725, 725}}) {
+    std::vector<double> judged;
+    const ThicknessAnswer a = SeekThickness(
+        [&](double h) {
+          judged.push_back(h);
+          return From(c.threshold)(h);
+        },
+        StepUpFrom(c.start, 50, c.max, c.step));
+    EXPECT_EQ(a.outcome, SearchOutcome::Found) << c.threshold;
+    EXPECT_EQ(a.thickness, c.expected) << c.threshold;
+    EXPECT_EQ(judged.back(), c.expected) << c.threshold;
+    EXPECT_LE(judged.size(), 60u) << c.threshold;
+  }
+}
 
 TEST(ThicknessSearch, AFailedTrialEndsTheSearchWithoutAnAnswer) {
   const auto failsFrom = [](double limit) {

@@ -32,7 +32,10 @@ enum class ThicknessRounding {
   /// The start thickness (an estimate of the answer) rounded down to the step and held
   /// within the bounds (the step itself when that leaves nothing), then raised by the step,
   /// at most to the maximum, until it is sufficient; still insufficient at the maximum:
-  /// none within the bounds.
+  /// none within the bounds. A step too small to move the thickness's single (far from
+  /// zero) goes to the maximum; past a few steps the step doubles at each trial and the
+  /// smallest sufficient step is then found by halving, so that the trials stay few
+  /// however far the maximum lies.
   StepUp,
   /// For a required thickness: held within the bounds, rounded up to the step, held at
   /// the maximum; a requirement above the maximum: none within the bounds.

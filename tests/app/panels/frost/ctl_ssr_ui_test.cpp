@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "app/core/storage/text_test_support.h"
 #include "base/error.h"
@@ -453,6 +454,7 @@ struct SearchCase {
   float firstWithin;  ///< the least thickness whose heave is within hadmis
   float expected;     ///< 0: no answer
   bool met = true;    ///< false: still above at Hmax
+  float failsFrom = 0;  ///< the least thickness whose run fails after the engine's search (0: none)
 };
 
 class SearchTest : public PanelTest, public ::testing::WithParamInterface<SearchCase> {};
@@ -471,10 +473,19 @@ TEST_P(SearchTest, TheEnginesThicknessIsRoundedThenRaisedWhileTheHeaveIsAbove) {
     return c.found;
   };
   engine.heave = [&](Cryomod::SSR& s) { return s.Layer(4).H() >= c.firstWithin ? 0.03 : 0.05; };
+  int trials = 0;
+  engine.calculate = [&](Cryomod::SSR& s) {
+    if (++trials > 50) throw std::runtime_error("the search does not end");
+    if (c.failsFrom > 0 && s.Layer(4).H() >= c.failsFrom) return Cryomod::scrError;
+    return s.Calculate();
+  };
   const SoughtThickness answer = p.SeekLayerThickness(4, c.hmin, c.hmax, c.step);
   EXPECT_EQ(keySought, 4);
   EXPECT_FLOAT_EQ(answer.H, c.expected);
   EXPECT_EQ(answer.met, c.met);
+  // No answer is a criterion not calculated, with the panel's word: never a verdict.
+  EXPECT_EQ(answer.whyNot.isEmpty(), c.expected > 0) << answer.whyNot.join(' ').toStdString();
+  EXPECT_TRUE(answer.counts);
   EXPECT_FLOAT_EQ(*p.H(4), c.expected > 0 ? c.expected : before);
   EXPECT_FALSE(p.IsDirty());
 }
@@ -488,13 +499,23 @@ INSTANTIATE_TEST_SUITE_P(Searches, SearchTest,
                                            // Above at Hmax: Hmax, not met, never a thinner layer.
                                            SearchCase{337, 200, 345, 10, 400, 345, false},
                                            SearchCase{345, 200, 345, 10, 400, 345, false},
-                                           SearchCase{0, 200, 1000, 10, 0, 0}),  // the engine cannot search
+                                           SearchCase{0, 200, 1000, 10, 0, 0},  // the engine cannot search
+                                           // A step-up trial whose run fails after the engine's
+                                           // search succeeded: no verdict, no answer.
+                                           SearchCase{337, 200, 1000, 10, 360, 0, true, 340},
+                                           SearchCase{337, 200, 1000, 10, 360, 0, true, 330},
+                                           // A maximum far beyond any answer, and above there:
+                                           // the step no longer moves the thickness.
+                                           SearchCase{1E+27f, 200, 1E+27f, 25, 3E+38f, 1E+27f, false},
+                                           SearchCase{3.4E+22f, 200, 3.4E+22f, 25, 3E+38f, 3.4E+22f, false},
+                                           SearchCase{1E+27f, 200, 1E+27f, 25, 500, 0, true, 3E+26f}),
     [](const ::testing::TestParamInfo<SearchCase>& info) {
       using test_support::Number;
       const SearchCase& c = info.param;
       return test_support::CaseName("Found " + Number(c.found) + " Hmax " + Number(c.hmax) + " within " +
                                     Number(c.firstWithin) + " gives " + Number(c.expected) +
-                                    (c.met ? "" : " not met"));
+                                    (c.met ? "" : " not met") +
+                                    (c.failsFrom > 0 ? " fails from " + Number(c.failsFrom) : ""));
     });
 
 TEST_F(PanelTest, TheSearchTakesTheRowsKeyAndRefusesWhatItCannotSearch) {
