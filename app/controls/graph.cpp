@@ -67,6 +67,9 @@ std::vector<double> Ticks(double origin, double high, double interval) {
     double v = origin + static_cast<double>(k) * interval;
     if (interval > 0.0 ? v > high + tolerance : v < high - tolerance) break;
     if (std::abs(v) <= 1e-9 * std::abs(interval)) v = 0.0;
+    // Far from zero an interval can be too small to move the value: the next ticks would
+    // all be this one.
+    if (!ticks.empty() && v == ticks.back()) break;
     ticks.push_back(v);
   }
   return ticks;

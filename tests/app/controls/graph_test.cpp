@@ -338,6 +338,27 @@ TEST(ChartScales, TicksAreOriginPlusMultiplesOfTheInterval) {
   }
 }
 
+TEST(ChartScales, AnIntervalTooSmallToMoveTheScaleGivesOneTick) {
+  // The frost results' depth axis keeps its 0.2 m interval over a structure kilometres
+  // thick: far from zero the interval no longer moves the value, and the same label would
+  // be drawn thousands of times over itself.
+  const test_support::CLocaleUser user;
+  for (const double low : {-1e24, -3.4e38}) {
+    Graph graph;
+    graph.setLowScaleAxis1(low);
+    graph.setHighScaleAxis1(0.4);
+    graph.setVerticalTickIntervalAxis1(0.2);
+    graph.setHighScaleHAxis(1);
+    graph.setShowAxis1Grid(false);
+    graph.RegisterData(GraphTable(1, 1));
+    FakeSurface surface(6000, 4000);
+    graph.Draw(surface);
+    int axisLabels = 0;
+    for (const auto& text : surface.Of(FakeSurface::Kind::Text)) axisLabels += text.y1 != 3780 ? 1 : 0;
+    EXPECT_EQ(axisLabels, 1) << low;
+  }
+}
+
 TEST(ChartScales, BoundsWidenToTheDataAndTheCustomGridAndKeepIt) {
   Graph graph;
   graph.setLowScaleHAxis(0);
