@@ -105,8 +105,12 @@ class SSR {
   /// kMaxSteps steps (a record too long, or of intervals too short, for the simulation).
   bool TooManySteps() const { return too_many_steps_; }
   /// Thickness (mm) of layer `Index` for which the simulated heave equals `SoulAdmis`
-  /// (m), searched between Hmin and Hmax; 0 for the last layer or a key out of 1 ..
-  /// NbLayers - 1. A key with no layer raises base::errInvalidArgument.
+  /// (m), searched between Hmin and Hmax: the least thickness tried whose heave is within
+  /// it, or Hmax when even Hmax heaves more; the layer and the results are left at it. 0
+  /// for the last layer or a key out of 1 .. NbLayers - 1, and 0 when a trial's run
+  /// fails: the layer and the results are then left as that trial left them, so that
+  /// the caller can tell why (Fault(), TooManySteps()) before it puts its own thickness
+  /// back. A key with no layer raises base::errInvalidArgument.
   float SeekLayerThickness(std::int16_t Index, float SoulAdmis = 0.0f, float Hmin = 0.0f,
                            float Hmax = 0.0f);
 
