@@ -116,16 +116,21 @@ QString ThicknessSearch::Reason(const std::vector<Finding>& findings, float kept
       lines << QStringLiteral("même à %1 mm, l'épaisseur maximale de la couche.").arg(LocaleSingleText(f.at));
       continue;
     }
+    // A criterion the project does not ask of the layer is no calculation that failed.
+    const bool notAsked = f.kind == Finding::kNotAsked;
     QString heading;
     switch (f.criterion) {
       case Finding::kW18:
-        heading = QStringLiteral("Trafic admissible (AASHTO-1993) non calculé");
+        heading = notAsked ? QStringLiteral("Trafic admissible (AASHTO-1993) sans objet")
+                           : QStringLiteral("Trafic admissible (AASHTO-1993) non calculé");
         break;
       case Finding::kHeave:
-        heading = QStringLiteral("Soulèvement au gel non calculé");
+        heading = notAsked ? QStringLiteral("Soulèvement au gel sans objet")
+                           : QStringLiteral("Soulèvement au gel non calculé");
         break;
       case Finding::kFrostProtection:
-        heading = QStringLiteral("Protection contre le gel non calculée");
+        heading = notAsked ? QStringLiteral("Protection contre le gel sans objet")
+                           : QStringLiteral("Protection contre le gel non calculée");
         break;
     }
     if (f.whyNot.isEmpty()) {
@@ -151,8 +156,9 @@ void ThicknessSearch::AdjustThickness(std::int16_t row) {
 
     const std::int16_t tab = host_.tab();
     if (tab == kModuleAASHTO) {
-      // Without an answer (the module off, a design that cannot be calculated) the
-      // thickness stays.
+      // Not asked (the module off, a layer the method leaves out), the criterion answers
+      // 0 and the thickness stays; not calculated, or not met even at Hmax, it answers the
+      // layer's own thickness.
       const float h = SeekThicknessAASHTO(row);
       Hres = h > 0.0f ? h : H0;
     } else {

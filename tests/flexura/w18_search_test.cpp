@@ -143,8 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"OnlyAtTheMaximum", 0.0f, 1e36f, "W18", 1e36f}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
-TEST(W18Search, AStressAnalysisThatDoesNotSettleIsNotEnough) {
-  // The stress analysis gives up without a fault to name: that thickness carries nothing.
+TEST(W18Search, AStressAnalysisThatDoesNotSettleIsNotEnoughAndNotAVerdictAtTheMaximum) {
+  // The stress analysis gives up without a fault to name: that thickness carries nothing,
+  // and a thicker one may settle. Settling at no thickness up to the maximum, it leaves
+  // the criterion not calculated rather than not met.
   // A soil that swings between its limits under the equivalent-thickness analysis.
   AASHTO d;
   d.setECAS(5e6);
@@ -161,7 +163,18 @@ TEST(W18Search, AStressAnalysisThatDoesNotSettleIsNotEnough) {
   ASSERT_FALSE(d.Fault());
   W18Criterion criterion(d, 2);
   EXPECT_EQ(criterion(300.0), base::Verdict::Insufficient);
+  EXPECT_TRUE(criterion.Unsettled());
+  EXPECT_EQ(criterion(450.0), base::Verdict::Insufficient);
+  EXPECT_FALSE(criterion.Unsettled()) << "settled, and short of the traffic";
+  // Up to 600 mm the base settles at its maximum and falls short there: not met. Up to
+  // 300 mm it settles nowhere: not calculated, the trial left at the maximum.
   EXPECT_EQ(SeekW18Thickness(d, 2, 300, 100, 600, 25.0f).answer.outcome, base::SearchOutcome::NoneWithinBounds);
+  const W18Answer a = SeekW18Thickness(d, 2, 200, 100, 300, 25.0f);
+  EXPECT_EQ(a.answer.outcome, base::SearchOutcome::TrialFailed);
+  EXPECT_EQ(a.answer.thickness, 0.0f);
+  EXPECT_TRUE(a.unsettled);
+  EXPECT_FALSE(a.trial->Fault());
+  EXPECT_EQ(a.trial->Layer(2).H(), 300.0f);
 }
 
 TEST(W18Search, AMissingLayerIsAnError) {

@@ -36,6 +36,10 @@ constexpr double kMinHeightTwips = 4035;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The panel's word for a calculation that failed without a formula to name (a stress
+// analysis that does not settle).
+constexpr const char* kAlgorithmFailure = "Une erreur s'est produite dans l'algorithme de calcul de la méthode AASHTO.";
+
 std::optional<double> Widen(std::optional<float> v) {
   if (!v) return std::nullopt;
   return static_cast<double>(*v);
@@ -308,7 +312,7 @@ bool ctlAASHTOui::IsDirty() { return activated_ && dirty_; }
 
 void ctlAASHTOui::setActivated(bool New_ActivationState) {
   activated_ = New_ActivationState;
-  calculationFailed_ = false;
+  failureTold_ = false;
   lblError->hide();
   // A new object starts without layers: no row shows results from before.
   for (int r = 1; r <= kRows; ++r) EnableRow(r, false);
@@ -567,7 +571,7 @@ SoughtThickness ctlAASHTOui::SeekLayerThickness(std::int16_t index, float H, flo
   if (!aashto_) return SoughtThickness::NotAsked(SoughtThickness::kModuleOff);
   // A layer whose material the method leaves out carries no traffic of its own: the
   // design does not ask anything of its thickness.
-  if (rows_.IsNull(index)) return SoughtThickness::NotAsked("la méthode AASHTO ne retient pas cette couche (code AASHTO1993 0 de son matériau)");
+  if (rows_.IsNull(index)) return SoughtThickness::NotAsked("la méthode AASHTO ne retient pas le matériau de cette couche");
   const std::optional<std::int16_t> key = rows_.Key(index);
   // A layer the design could not take: the design is not the structure's.
   if (!key) return SoughtThickness::NotCalculated("couche que la méthode AASHTO n'a pu prendre en compte");
@@ -575,11 +579,17 @@ SoughtThickness ctlAASHTOui::SeekLayerThickness(std::int16_t index, float H, flo
   SoughtThickness answer = SoughtThickness::Of(found.answer);
   if (answer.Answered()) return answer;
   // A trial whose formula could not be computed says so as the panel would, with the
-  // values of that trial; otherwise the design lacks its data.
+  // values of that trial, which it names as a trial: the layer keeps another thickness.
+  // A stress analysis that settles nowhere up to Hmax has the panel's own word; otherwise
+  // the design lacks its data.
+  const QString trial = QStringLiteral("à l'essai %1 à %2 mm, ")
+                            .arg(OfRowLayer(index), controls::ReasonSingle(found.trial->Layer(*key).H()));
   if (const std::optional<base::CalcFault>& fault = found.trial->Fault()) {
     const std::optional<int> row = rows_.Row(fault->layer);
-    answer.whyNot = QStringList{AsCause(aashto::FaultText(
+    answer.whyNot = QStringList{trial + AsCause(aashto::FaultText(
         *found.trial, *fault, row ? OfRowLayer(static_cast<std::int16_t>(*row)) : QString()))};
+  } else if (found.unsettled) {
+    answer.whyNot = QStringList{trial + AsCause(Text(kAlgorithmFailure))};
   } else {
     answer.whyNot = WhyNotCalculable();
   }
@@ -631,7 +641,7 @@ void ctlAASHTOui::Calculate(bool tell) {
   failed_ = result == Flexura::acrError;
   if (result != Flexura::acrError) {
     lblError->hide();
-    calculationFailed_ = false;
+    failureTold_ = false;
   }
   switch (result) {
     case Flexura::acrSuccess:
@@ -656,8 +666,8 @@ void ctlAASHTOui::Calculate(bool tell) {
       lblError->show();
       // Saving and printing calculate for their own needs: the label tells, and the
       // message waits for the user's next calculation.
-      if (!calculationFailed_ && tell) {
-        calculationFailed_ = true;
+      if (!failureTold_ && tell) {
+        failureTold_ = true;
         ShowMessage(FailureText(), MsgButtons::Ok, MsgIcon::Warning, kTitle);
       }
       break;
@@ -670,7 +680,7 @@ QString ctlAASHTOui::FailureText() const {
   // A formula that could not be computed names its layer and values; a stress analysis
   // that does not settle has nothing more to say.
   const std::optional<base::CalcFault>& fault = aashto_->Fault();
-  if (!fault) return Text("Une erreur s'est produite dans l'algorithme de calcul de la méthode AASHTO.");
+  if (!fault) return Text(kAlgorithmFailure);
   const std::optional<int> row = rows_.Row(fault->layer);
   return aashto::FaultText(*aashto_, *fault, row ? OfRowLayer(static_cast<std::int16_t>(*row)) : QString());
 }

@@ -230,8 +230,9 @@ class ctlAASHTOui : public AASHTOPanel {
   bool updating_ = false;
   bool resultsEnabled_ = false;
   bool parametersEnabled_ = false;
-  /// The last calculation failed and its message was shown.
-  bool calculationFailed_ = false;
+  /// The last calculation failed and its message was shown: a search that keeps failing
+  /// tells it once.
+  bool failureTold_ = false;
   /// The last calculation gave results: the design's results are those of its inputs.
   bool calculated_ = false;
   /// The last calculation gave the error result (FailureText says why).

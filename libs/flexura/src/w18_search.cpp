@@ -9,6 +9,7 @@ W18Criterion::W18Criterion(const AASHTO& design, std::int16_t Key) : trial_(desi
 }
 
 base::Verdict W18Criterion::operator()(double H) {
+  *unsettled_ = false;
   AASHTOLayer& layer = trial_->Layer(key_);
   try {
     layer.setH(static_cast<float>(H));
@@ -25,7 +26,9 @@ base::Verdict W18Criterion::operator()(double H) {
       // A formula that cannot be computed gives no traffic to compare: neither enough nor
       // too little. A stress analysis that does not settle names no fault, and a layer
       // whose moduli cannot be found carries nothing.
-      return trial_->Fault() ? base::Verdict::Failed : base::Verdict::Insufficient;
+      if (trial_->Fault()) return base::Verdict::Failed;
+      *unsettled_ = true;
+      return base::Verdict::Insufficient;
     default:
       return base::Verdict::Insufficient;
   }
@@ -42,6 +45,10 @@ W18Answer SeekW18Thickness(const AASHTO& design, std::int16_t Key, float H, floa
   search.start = H;
   W18Criterion criterion(design, Key);
   const base::ThicknessAnswer answer = base::SeekThickness(criterion, search);
+  // Not enough even at Hmax only because the analysis did not settle there: the traffic
+  // the layer allows was never found, so nothing says it falls short.
+  if (answer.outcome == base::SearchOutcome::NoneWithinBounds && criterion.Unsettled())
+    return {{base::SearchOutcome::TrialFailed, 0.0f}, criterion.Trial(), true};
   return {answer, criterion.Trial()};
 }
 

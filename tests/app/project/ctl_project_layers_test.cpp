@@ -35,6 +35,7 @@
 
 #include "app/core/storage/db_fixture.h"
 #include "app/shell/settings_fixture.h"
+#include "support/qt_print.h"
 #include "controls/control_support.h"
 #include "controls/num_box.h"
 #include "controls/reason_balloon.h"
@@ -1144,9 +1145,10 @@ INSTANTIATE_TEST_SUITE_P(
         AASHTOCase{"InvalidAtMaximum", "Fondation à dimensionner", "", std::nullopt, 400.0f, true, 100.0f, 1,
                    "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n"
                    "même à 300 mm, l'épaisseur maximale de la couche.\nÉpaisseur retenue : 100 mm."},
-        // A module switched off has no verdict: the thickness stays, and the user is told.
+        // A module switched off has no verdict: the thickness stays, and the user is told
+        // that the criterion does not apply.
         AASHTOCase{"ModuleSwitchedOff", "Fondation à dimensionner", "", std::nullopt, 100.0f, false, 100.0f, 1,
-                   "Trafic admissible (AASHTO-1993) non calculé :\nmodule désactivé.\nÉpaisseur retenue : 100 mm."},
+                   "Trafic admissible (AASHTO-1993) sans objet :\nmodule désactivé.\nÉpaisseur retenue : 100 mm."},
         // A design that cannot be calculated: no verdict at any thickness.
         AASHTOCase{"NoVerdict", "Fondation à dimensionner", "", std::nullopt, std::nullopt, true, 100.0f, 1,
                    "Trafic admissible (AASHTO-1993) non calculé.\nÉpaisseur retenue : 100 mm."},
@@ -1352,8 +1354,8 @@ INSTANTIATE_TEST_SUITE_P(
                   CallList{"GelVRX.Focused=True", "GelVRX.SeekLayerThickness(3,52.5,300,25)", "SSR.Focused=True",
                            "SSR.SeekLayerThickness(3,52.5,300,25)"},
                   100.0f,
-                  "Protection contre le gel non calculée :\ncouche isolante ou non autorisée.\n"
-                  "Soulèvement au gel non calculé :\naucun soulèvement admissible.\nÉpaisseur retenue : 100 mm."},
+                  "Protection contre le gel sans objet :\ncouche isolante ou non autorisée.\n"
+                  "Soulèvement au gel sans objet :\naucun soulèvement admissible.\nÉpaisseur retenue : 100 mm."},
         // A heave still above at Hmax: Hmax, and the user is told, never a thinner layer.
         FrostCase{"HeaveNeverMet", 1, true, true, 120.0f, {150.0f}, {300.0f, false}, kAskedOnTab1, 300.0f,
                   HEAVE_SHORT "Épaisseur retenue : 300 mm."},

@@ -56,6 +56,9 @@ struct SearchState {
   std::vector<Search> searches;
   /// The worked project without its counted traffic: no design traffic.
   bool withoutTraffic = false;
+  /// The titles of the modules' messages the state's thicknesses bring, besides the
+  /// transition notice (a design that cannot be calculated at the thickness found).
+  std::vector<const char*> told{};
 };
 
 void PrintTo(const SearchState& c, std::ostream* os) { *os << c.name; }
@@ -112,9 +115,11 @@ TEST_P(SearchStates, NoVerdictForACriterionNotCalculatedAndNeverAThinnerLayer) {
     if (!lines.isEmpty()) lines << QStringLiteral("Épaisseur retenue : %1 mm.").arg(Mm(found));
     EXPECT_EQ(reason, lines.join(QLatin1Char('\n')));
     EXPECT_EQ(beeps_, lines.isEmpty() ? 0 : 1);
+    QStringList titles{QStringLiteral("Roulière, protection contre le gel")};
+    for (const char* title : c.told) titles << QString::fromUtf8(title);
     for (const MessageRequest& m : messages_)
-      EXPECT_EQ(m.title, QStringLiteral("Roulière, protection contre le gel")) << "only the transition notice: "
-                                                                                << m.text.toStdString();
+      EXPECT_TRUE(titles.contains(m.title)) << "only the transition notice and the state's own: "
+                                            << m.title.toStdString() << " " << m.text.toStdString();
   }
 }
 
@@ -122,21 +127,30 @@ TEST_P(SearchStates, NoVerdictForACriterionNotCalculatedAndNeverAThinnerLayer) {
 #define W18_NOT_CALCULATED "Trafic admissible (AASHTO-1993) non calculé :"
 #define HEAVE_NOT_CALCULATED "Soulèvement au gel non calculé :"
 #define PROTECTION_NOT_CALCULATED "Protection contre le gel non calculée :"
-#define HEAVE_SHORT_AT_450 "Soulèvement au gel supérieur au soulèvement admissible", \
-                           "même à 450 mm, l'épaisseur maximale de la couche."
-// MG-20's layer coefficient beyond a single, at the thickness of the trial.
-#define SN_OVERFLOW(h)                                                                                        \
+#define HEAVE_SHORT_AT(h) \
+  "Soulèvement au gel supérieur au soulèvement admissible", "même à " h " mm, l'épaisseur maximale de la couche."
+#define HEAVE_SHORT_AT_450 HEAVE_SHORT_AT("450")
+// The trial of the searched layer that could not be calculated, which the layer does not keep.
+#define TRIAL(row, h) "à l'essai de la couche " row " à " h " mm, "
+// MG-20's layer coefficient beyond a single, at the thickness of the trial (MG-20 at `h`).
+#define SN_OVERFLOW(row, trial, h)                                                                   \
+  W18_NOT_CALCULATED,                                                                                \
+      TRIAL(row, trial) "le calcul AASHTO ne peut se faire : le nombre structural SN de la couche 3 " \
+                        "(matériau « MG-20 ») ne peut être calculé avec H = " h " mm, a = 3,4E+38 et m = 1 : "  \
+                        "Dépassement de capacité."
+// MG-20 at its maximum `h`, whose structural number is `sn`.
+#define W18_OVERFLOW_AT(h, sn)                                                                                \
   W18_NOT_CALCULATED,                                                                                         \
-      "le calcul AASHTO ne peut se faire : le nombre structural SN de la couche 3 (matériau « MG-20 ») ne peut " \
-      "être calculé avec H = " h " mm, a = 3,4E+38 et m = 1 : Dépassement de capacité."
-// MG-20 at its maximum of 1E+36 mm.
-#define W18_OVERFLOW_AT_MAXIMUM                                                                                   \
-  W18_NOT_CALCULATED,                                                                                             \
-      "le calcul AASHTO ne peut se faire : le trafic admissible W18 de la couche 3 (matériau « MG-20 ») ne peut être " \
-      "calculé avec SN = 5,429736E+33 et le Mr de la couche suivante = 91,87473 : Dépassement de capacité."
+      TRIAL("3", h) "le calcul AASHTO ne peut se faire : le trafic admissible W18 de la couche 3 (matériau « MG-20 ») " \
+                    "ne peut être calculé avec SN = " sn " et le Mr de la couche suivante = 91,87473 : Dépassement de "  \
+                    "capacité."
+#define W18_OVERFLOW_AT_MAXIMUM W18_OVERFLOW_AT("1E+36", "5,429736E+33")
 #define NO_TRAFFIC W18_NOT_CALCULATED, "aucun trafic de conception."
-#define LEFT_OUT W18_NOT_CALCULATED, "la méthode AASHTO ne retient pas cette couche (code AASHTO1993 0 de son matériau)."
-#define NOT_APPLICABLE PROTECTION_NOT_CALCULATED, "couche isolante ou non autorisée."
+#define W18_UNSETTLED \
+  W18_NOT_CALCULATED, TRIAL("3", "450") "une erreur s'est produite dans l'algorithme de calcul de la méthode AASHTO."
+// Criteria the project does not ask of the layer.
+#define LEFT_OUT "Trafic admissible (AASHTO-1993) sans objet :", "la méthode AASHTO ne retient pas le matériau de cette couche."
+#define NOT_APPLICABLE "Protection contre le gel sans objet :", "couche isolante ou non autorisée."
 #define POROSITY                                                                                                    \
   HEAVE_NOT_CALCULATED,                                                                                             \
       "la simulation du gel ne peut se faire : la porosité n de la couche 5 (matériau « XPS-50 ») ne peut être "     \
@@ -149,6 +163,16 @@ TEST_P(SearchStates, NoVerdictForACriterionNotCalculatedAndNeverAThinnerLayer) {
   PROTECTION_NOT_CALCULATED,                                                                                        \
       "le calcul de la protection contre le gel ne peut se faire : l'épaisseur totale de la structure ne peut être " \
       "calculée jusqu'à la couche 5 (matériau « SABLE-SF », H = 2E+38 mm) : Dépassement de capacité."
+
+// An admissible heave no thickness meets, below MG-20's maximum `h`: the base goes to its
+// maximum, where the design, which cannot be calculated there, tells its fault.
+#define OUT_OF_REACH(h, value, sn)                                                                     \
+  SearchState {                                                                                        \
+    "an admissible heave out of reach below a maximum of " h, {Cell("MG-20", "HMax", h), Admissible("0,001")}, \
+        {{S, 3, value, {W18_OVERFLOW_AT(h, sn), HEAVE_SHORT_AT(h)}},                                    \
+         {G, 3, value, {W18_OVERFLOW_AT(h, sn), HEAVE_SHORT_AT(h)}}},                                   \
+        false, {"AASHTO"}                                                                              \
+  }
 
 std::vector<SearchState> States() {
   // The worked project's answers with every criterion calculated. The base cannot meet
@@ -163,17 +187,17 @@ std::vector<SearchState> States() {
       // AASHTO tab, the frost criteria may thicken them.
       {"a design in error at every thickness",
        {Off(A), Cell("MG-20", "aMax", ""), Cell("MG-20", "aMin", "3,4E+38"), On(A)},
-       {{A, 1, 50, {SN_OVERFLOW("250")}},
-        {A, 2, 70, {SN_OVERFLOW("250")}},
-        {A, 3, 250, {SN_OVERFLOW("150")}},
-        {A, 4, 450, {SN_OVERFLOW("250")}},
-        {A, 5, 300, {SN_OVERFLOW("250")}},
-        {S, 3, 450, {SN_OVERFLOW("150"), HEAVE_SHORT_AT_450}},
-        {S, 4, 725, {SN_OVERFLOW("250")}},
-        {S, 5, 475, {SN_OVERFLOW("250")}},
-        {G, 3, 450, {SN_OVERFLOW("150"), HEAVE_SHORT_AT_450}},
-        {G, 4, 725, {SN_OVERFLOW("250")}},
-        {G, 5, 475, {SN_OVERFLOW("250")}}}},
+       {{A, 1, 50, {SN_OVERFLOW("1", "40", "250")}},
+        {A, 2, 70, {SN_OVERFLOW("2", "50", "250")}},
+        {A, 3, 250, {SN_OVERFLOW("3", "150", "150")}},
+        {A, 4, 450, {SN_OVERFLOW("4", "150", "250")}},
+        {A, 5, 300, {SN_OVERFLOW("5", "150", "250")}},
+        {S, 3, 450, {SN_OVERFLOW("3", "150", "150"), HEAVE_SHORT_AT_450}},
+        {S, 4, 725, {SN_OVERFLOW("4", "150", "250")}},
+        {S, 5, 475, {SN_OVERFLOW("5", "150", "250")}},
+        {G, 3, 450, {SN_OVERFLOW("3", "150", "150"), HEAVE_SHORT_AT_450}},
+        {G, 4, 725, {SN_OVERFLOW("4", "150", "250")}},
+        {G, 5, 475, {SN_OVERFLOW("5", "150", "250")}}}},
       // The design calculates at the base's own thickness; the trial at its maximum cannot
       // be judged, which is no « même à 1E+36 mm ».
       {"a design in error only at the maximum",
@@ -233,16 +257,33 @@ std::vector<SearchState> States() {
       {"a layer near the largest single",
        {Cell("MG-112", "HMax", "3,4E+38"), Thickness(4, "2,3E+38")},
        {{A, 4, 150}, {S, 4, 725}, {G, 4, 725}}},
+      // MG-20 whose modulus swings without end under the equivalent thicknesses: the
+      // analysis settles at no thickness, which is no verdict on the traffic.
+      {"a stress analysis that settles nowhere",
+       {Cell("MG-20", "K2", "-5"), Cell("MG-20", "K1", "1E+12"), EquivalentThicknesses()},
+       {{A, 3, 250, {W18_UNSETTLED}}, {S, 3, 450, {W18_UNSETTLED, HEAVE_SHORT_AT_450}}}},
+      // An admissible heave no thickness meets, with the base's maximum one double above a
+      // multiple of the step: the search ends at that maximum, « not met ».
+      OUT_OF_REACH("5E+20", 5E+20f, "2,7148682E+18"),
+      OUT_OF_REACH("3,4E+22", 3.4E+22f, "1,8461103E+20"),
+      OUT_OF_REACH("1E+27", 1E+27f, "5,429736E+24"),
+      OUT_OF_REACH("7E+31", 7E+31f, "3,8008156E+29"),
+      OUT_OF_REACH("3E+32", 3E+32f, "1,6289209E+30"),
   };
 }
 
 #undef W18_NOT_CALCULATED
 #undef HEAVE_NOT_CALCULATED
 #undef PROTECTION_NOT_CALCULATED
+#undef HEAVE_SHORT_AT
 #undef HEAVE_SHORT_AT_450
+#undef OUT_OF_REACH
+#undef TRIAL
 #undef SN_OVERFLOW
+#undef W18_OVERFLOW_AT
 #undef W18_OVERFLOW_AT_MAXIMUM
 #undef NO_TRAFFIC
+#undef W18_UNSETTLED
 #undef LEFT_OUT
 #undef NOT_APPLICABLE
 #undef POROSITY

@@ -5,6 +5,7 @@
 // worked project into the states the tests walk.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -129,6 +130,35 @@ inline Step Fmr(int row, const char* text) {
             UpDownNumBox* box = test_support::Aashto(w)->udnFMR[static_cast<std::size_t>(row)];
             WorkedProject::Type(box, QString::fromUtf8(text));
             EXPECT_EQ(box->Value().toFloat(), QLocale().toFloat(QString::fromUtf8(text))) << "the box refused it";
+          }};
+}
+/// In the modules' parameter view, opened by its button and left by its label as the
+/// user does: the admissible heave of the frost simulation (m), or the equivalent
+/// thicknesses ticked on the AASHTO panel.
+inline void InParameterView(frmProject& w, const std::function<void()>& act) {
+  const ProjectWidgets ui = Widgets(*w.ctlProject1);
+  QTest::mouseClick(ui.cmdParameters, Qt::LeftButton);
+  QApplication::processEvents();
+  act();
+  QTest::mouseClick(ui.lblParameters, Qt::LeftButton);
+  QApplication::processEvents();
+}
+inline Step Admissible(const char* text) {
+  return {std::string("hadmis « ") + text + " »", [=](frmProject& w) {
+            InParameterView(w, [&] {
+              NumBox* box = ssrtest::Ui(*test_support::Frost(w)).nmbhadmis;
+              WorkedProject::Type(box, QString::fromUtf8(text));
+              EXPECT_EQ(box->Value().toDouble(), QLocale().toDouble(QString::fromUtf8(text))) << "the box refused it";
+            });
+          }};
+}
+inline Step EquivalentThicknesses() {
+  return {"MEE", [](frmProject& w) {
+            InParameterView(w, [&] {
+              QCheckBox* box = test_support::Aashto(w)->chkMEE;
+              QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+              EXPECT_TRUE(box->isChecked());
+            });
           }};
 }
 inline Step Restore() {
