@@ -63,6 +63,8 @@ TEST(ReportValueFormat, AsTheTemplateAsks) {
       {1234567.891, "0.00", kFrench, "1234567,89"},             // no grouping unless asked
       {qlonglong(2006), "", kFrench, "2006"},
       {Sng(0.05f), "0.0 %", kFrench, "5,0 %"},
+      {Sng(90.0f), "0.0 \\%", kFrench, "90,0 %"},             // already in percent: not multiplied
+      {QVariant(), "0.0 \\%", kFrench, ""},                   // and no sign alone
       {1.5, "0.0#", kFrench, "1,5"},
       {1.25, "0.0#", kFrench, "1,25"},
       {2.0, "0.##", kFrench, "2"},
