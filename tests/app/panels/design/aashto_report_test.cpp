@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         Thickness(1000));
                            },
                            "Le calcul AASHTO ne peut se faire : le module réversible Mr du sol de support (matériau « "
-                           "ARGILE ») ne peut être calculé avec Modele 20, K1 = 30, K2 = 0, K3 = 0, K4 = 0 et FMR = "
+                           "ARGILE ») ne peut être calculé avec le modèle 20, K1 = 30, K2 = 0, K3 = 0, K4 = 0 et FMR = "
                            "3,4E+38 : Dépassement de capacité."},
         WithoutResultsCase{"a traffic beyond a single",
                            [](ctlAASHTOui& p) {
