@@ -142,7 +142,9 @@ CREATE TABLE AASHTOParametres (
   R                 REAL,
   ZR                REAL,
   ECAS              REAL,
-  Vitesse           INTEGER
+  Vitesse           INTEGER,
+  RapportMSG        TEXT       -- why the design has no results, in the panel's words: Null
+                               -- with results (the layers may have no rows at all)
 );
 
 -- AASHTO-1993 layers, top first; Valide is the text "1" or "0".

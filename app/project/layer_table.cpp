@@ -184,6 +184,25 @@ QString LocaleSingleText(float value) {
   return text;
 }
 
+namespace {
+
+// A single as LocaleSingleText writes it, its whole part grouped by thousands as the
+// user's locale groups them: « 100 000 $/tonne » in French. A locale that omits its group
+// separator (QLocale::c()) groups none, and the exponent form of a huge number stays as
+// it is.
+QString GroupedSingleText(float value) {
+  QString text = LocaleSingleText(value);
+  const QLocale locale;
+  if ((locale.numberOptions() & QLocale::OmitGroupSeparator) || text.contains(QLatin1Char('E'))) return text;
+  const qsizetype first = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+  qsizetype end = first;
+  while (end < text.size() && text[end].isDigit()) ++end;
+  for (qsizetype at = end - 3; at > first; at -= 3) text.insert(at, locale.groupSeparator());
+  return text;
+}
+
+}  // namespace
+
 // ---- The table and its structure -------------------------------------------------------------
 
 LayerTable::LayerTable(QWidget* editor, Host host) : editor_(editor), host_(std::move(host)) { BuildLayerTable(); }
@@ -1021,9 +1040,9 @@ void LayerTable::ApplyLayerRow(std::int16_t row, const core::RowSet& rs) {
 
 void LayerTable::ShowLimitMessage(std::int16_t row, float h, bool maximum) {
   const QString first = QStringLiteral("Couche ") + QString::number(row) + QStringLiteral(" : ") +
-                        (maximum ? QStringLiteral("l'épaisseur maximale par défaut est de  ")
-                                 : QStringLiteral("l'épaisseur minimale par défaut est de  ")) +
-                        LocaleSingleText(h) + QStringLiteral(" mm.");
+                        (maximum ? QStringLiteral("l'épaisseur maximale par défaut est de ")
+                                 : QStringLiteral("l'épaisseur minimale par défaut est de ")) +
+                        GroupedSingleText(h) + QStringLiteral(" mm.");
   const QString second = maximum ? QStringLiteral("Vous pouvez l'augmenter dans le tableau des paramètres avancés. ")
                                  : QStringLiteral("Vous pouvez la réduire dans le tableau des paramètres avancés. ");
   ShowMessage(first + QStringLiteral("\n") + second, MsgButtons::Ok, MsgIcon::Information,
@@ -1099,9 +1118,9 @@ void LayerTable::RefreshTotals() {
     if (!rowMap_[static_cast<std::size_t>(row)]) continue;
     const std::optional<float> rate = SpreadRate(BoxNumber(udnH[static_cast<std::size_t>(row)]->Value()), LayerOfRow(row));
     udnH[static_cast<std::size_t>(row)]->setToolTip(
-        rate ? QStringLiteral("Taux de pose = ") + LocaleSingleText(*rate) + QStringLiteral(" kg/m2")
-             : QStringLiteral("Taux de pose non calculé : l'épaisseur et la masse volumique de la couche en donnent "
-                              "un au-delà de ce que le calcul peut tenir"));
+        rate ? QStringLiteral("Taux de pose = ") + GroupedSingleText(*rate) + QStringLiteral(" kg/m2")
+             : QStringLiteral("Taux de pose non calculé : l'épaisseur et la masse volumique de la couche donnent "
+                              "un taux trop grand pour être calculé"));
   }
 }
 
@@ -1162,31 +1181,31 @@ QString LayerTable::CostTip(std::int16_t row, const ProjectLayer& layer) const {
   if (layer.LayerCost()) {
     if (row != kSubgradeRow) return LoadResString(kCostTip);
     return QStringLiteral("Coût de la couche de sol de support en $/m² : %1 mm à %2 %3")
-               .arg(LocaleSingleText(layer.H()), LocaleSingleText(layer.CostPerUnit()), layer.CostUnits()) +
+               .arg(GroupedSingleText(layer.H()), GroupedSingleText(layer.CostPerUnit()), layer.CostUnits()) +
            outOfTotal;
   }
   // Only a cost per volume or per mass grows with the thickness beyond a single.
-  const QString unitCost = QStringLiteral("son coût unitaire (%1 %2)").arg(LocaleSingleText(layer.CostPerUnit()),
+  const QString unitCost = QStringLiteral("son coût unitaire (%1 %2)").arg(GroupedSingleText(layer.CostPerUnit()),
                                                                           layer.CostUnits());
-  const QString thickness = QStringLiteral("l'épaisseur de la couche (%1 mm)").arg(LocaleSingleText(layer.H()));
+  const QString thickness = QStringLiteral("l'épaisseur de la couche (%1 mm)").arg(GroupedSingleText(layer.H()));
   const bool perTonne = layer.CostUnits().compare(QStringLiteral("$/tonne"), Qt::CaseInsensitive) == 0;
   const QString density =
       QStringLiteral("sa masse volumique humide (%1 t/m³)")
-          .arg(LocaleSingleText(
+          .arg(GroupedSingleText(
               base::CSng(static_cast<double>(layer.MVsec()) * (1.0 + static_cast<double>(layer.FrEau())))));
   const QString inputs = perTonne ? thickness + QStringLiteral(", ") + density + QStringLiteral(" et ") + unitCost
                                   : thickness + QStringLiteral(" et ") + unitCost;
   return (row == kSubgradeRow ? QStringLiteral("Coût de la couche de sol de support non calculé : ")
                               : QStringLiteral("Coût non calculé : ")) +
-         inputs + QStringLiteral(" en donnent un au-delà de ce que le calcul peut tenir") +
+         inputs + QStringLiteral(" donnent un coût trop grand pour être calculé") +
          (row == kSubgradeRow ? outOfTotal : QString());
 }
 
 QString LayerTable::TotalCostTip(const QStringList& rowsNotCosted) const {
   if (project_->NbLayers() < 2 || project_->TotalCost()) return LoadResString(kTotalCostTip);
   if (rowsNotCosted.isEmpty())
-    return QStringLiteral("Coût total non calculé : la somme des coûts des couches en donne un au-delà de ce que le "
-                          "calcul peut tenir");
+    return QStringLiteral("Coût total non calculé : la somme des coûts des couches est trop grande pour être "
+                          "calculée");
   if (rowsNotCosted.size() == 1)
     return QStringLiteral("Coût total non calculé : le coût de la couche %1 n'est pas calculé").arg(rowsNotCosted[0]);
   QStringList first = rowsNotCosted;

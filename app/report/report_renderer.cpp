@@ -106,11 +106,36 @@ QString ChoiceText(const QVariant& v, const QString& choices, const QLocale& loc
 // The smallest number whose whole part has more digits than a double's significant ones.
 constexpr double kLongestWhole = 1e15;
 
+// The text around a pattern's number, as printed: a character after a backslash is copied
+// as it is, the backslash dropped.
+QString PatternLiteral(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// A percent sign of the text around the number multiplies it by 100, unless it follows a
+// backslash: a value the database already holds in percent then keeps its unit inside its
+// format, so that a blank value prints no "%" alone after its label.
+bool ScalesToPercent(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\\')) {
+      ++i;
+      continue;
+    }
+    if (text[i] == QLatin1Char('%')) return true;
+  }
+  return false;
+}
+
 QString NumberPattern(const QVariant& v, const QString& pattern, const QLocale& locale) {
   const auto isDigitMark = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
   qsizetype start = 0;
-  while (start < pattern.size() && !isDigitMark(pattern[start])) ++start;
-  if (start == pattern.size()) return pattern;  // no number in the pattern: a plain text
+  while (start < pattern.size() && !isDigitMark(pattern[start])) start += pattern[start] == QLatin1Char('\\') ? 2 : 1;
+  if (start >= pattern.size()) return PatternLiteral(pattern);  // no number in the pattern: a plain text
   qsizetype i = start;
   bool grouping = false;
   while (i < pattern.size() && (isDigitMark(pattern[i]) || pattern[i] == QLatin1Char(','))) {
@@ -127,13 +152,13 @@ QString NumberPattern(const QVariant& v, const QString& pattern, const QLocale& 
       ++i;
     }
   }
-  const QString prefix = pattern.left(start);
-  const QString suffix = pattern.mid(i);
+  const QString prefix = PatternLiteral(pattern.left(start));
+  const QString suffix = PatternLiteral(pattern.mid(i));
   if (!IsNumber(v)) return v.toString();
 
   double x = AsShown(v.toDouble());
   if (!std::isfinite(x)) return {};
-  if (prefix.contains(QLatin1Char('%')) || suffix.contains(QLatin1Char('%'))) x = AsShown(x * 100.0);
+  if (ScalesToPercent(pattern.left(start)) || ScalesToPercent(pattern.mid(i))) x = AsShown(x * 100.0);
   // Beyond the digits a double holds, the pattern's whole digits and decimals would print
   // digits that are not the number's (1E+30 as 999999999999999879147136483328,000), or
   // hundreds of them: the number prints in the exponent form, with its significant digits.

@@ -24,7 +24,8 @@
 //
 // Formats: none (texts as they are, numbers with up to 7 significant digits); a number
 // pattern such as "0", "0.00", "#,0", "0.0#" or "0.0 %" (decimals and grouping as the
-// pattern shows, other characters copied, "%" multiplying by 100), rounded halves to even
+// pattern shows, other characters copied, "%" multiplying by 100, a character after a
+// backslash copied as it is: "0.0 \%" for a value already in percent), rounded halves to even
 // and written with the user's locale, a number of 10^15 or more in the exponent form with
 // its significant digits ("1E+30", "1,79769313486231E+308"); "oui-non" (a yes/no value as "Oui" or "Non");
 // "date" (a serial day count as "15 décembre 2006"); "latitude" and "longitude" (degrees,

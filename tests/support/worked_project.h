@@ -146,6 +146,21 @@ class WorkedProject {
     return Open(file);
   }
 
+  /// Closes the project window and starts a new project in a new one (the next window
+  /// number), as File > Nouveau starts it on the user's working reference database, with
+  /// no module switched on; Window() gives it from then on. Fails the test, and gives
+  /// false, when it does not start.
+  bool StartNewProject() {
+    window_.reset();
+    window_ = std::make_unique<frmProject>();
+    window_->setProjectId(++windowNumber_);
+    window_->resize(1200, 800);
+    window_->show();
+    const bool started = window_->NewProject();
+    EXPECT_TRUE(started) << "no new project";
+    return started;
+  }
+
   ~WorkedProject() {
     window_.reset();
     setSettingsFilePath(previousSettings_ == DefaultSettingsFilePath() ? QString() : previousSettings_);

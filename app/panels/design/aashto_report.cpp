@@ -75,7 +75,10 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
              {"R", r ? Sng(base::CSng(*r * 100.0)) : QVariant()},
              {"ZR", Sng(design->ZR())},
              {"ECAS", ecas ? QVariant(*ecas / 1000000.0) : QVariant()},
-             {"Vitesse", design->Vitesse() ? QVariant(static_cast<int>(base::CInt(*design->Vitesse()))) : QVariant()}});
+             {"Vitesse", design->Vitesse() ? QVariant(static_cast<int>(base::CInt(*design->Vitesse()))) : QVariant()},
+             // The word goes with the parameters, which always have their row: a design
+             // without its traffic class or traffic has no layer rows to carry it.
+             {"RapportMSG", calculated || whyNot.isEmpty() ? QVariant() : QVariant(whyNot)}});
 
   if (!design->DPSI() || !ecas || !r || !design->So() || !design->TBB() || design->NbLayers() < 1) return;
   const std::int16_t n = design->NbLayers();
@@ -87,9 +90,7 @@ void WriteReport(const core::Connection& conn, const AASHTO* design, std::option
     // A design without results of its inputs (no design traffic) holds zeros or those of
     // former inputs: nothing of them is printed.
     const auto result = [calculated](const QVariant& v) { return calculated ? v : QVariant(); };
-    // The tables have no column of their own for a word: without results, the first
-    // layer's equation, which has none either, says why.
-    const QVariant equation = calculated ? Equation(l, locale) : k == 1 && !whyNot.isEmpty() ? QVariant(whyNot) : QVariant();
+    const QVariant equation = calculated ? Equation(l, locale) : QVariant();
     InsertRow(conn, "AASHTOCouches",
               {{"NoCouche", row ? QVariant(*row) : QVariant()},
                // A FAS of 0 or below means none: the column stays unset.

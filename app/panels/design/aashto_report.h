@@ -23,10 +23,10 @@ namespace aashto {
 /// a material left empty (the design's "no value" markers). `calculated` tells that the design's last calculation gave
 /// results of its current inputs; otherwise the layers' results (modulus and its
 /// equation, layer coefficient, structural number, allowable traffic and its verdict)
-/// are Null, as the panel leaves them blank, and the first layer's equation text holds
+/// are Null, as the panel leaves them blank, and the parameters row's RapportMSG holds
 /// `whyNot`, why there are none (the report prints it under the layers in place of the
-/// results). `rows` gives each layer's row number, `locale` the numbers of the equation
-/// texts. Failures go to the caller.
+/// results, or in place of the layers when they have no rows). `rows` gives each layer's
+/// row number, `locale` the numbers of the equation texts. Failures go to the caller.
 void WriteReport(const core::Connection& conn, const Flexura::AASHTO* design, std::optional<float> PSIi,
                  std::optional<float> PSIf, bool calculated, const RowKeyMap& rows,
                  const QString& whyNot = QString(), const QLocale& locale = QLocale());

@@ -142,7 +142,9 @@ QString FaultText(const Flexura::AASHTO& design, const base::CalcFault& fault, c
                     ModulusText(design.Layer(static_cast<std::int16_t>(fault.layer + 1)).MR());
   } else {
     quantity = QStringLiteral("le module réversible Mr");
-    values << QStringLiteral("Modele %1").arg(static_cast<int>(l.Modele())) << value("K1", l.K1()) << value("K2", l.K2())
+    // The model in the words of the material grid's column, « Modèle »; K1 to K4 and FMR
+    // are already the captions the grid and the panel show.
+    values << QStringLiteral("le modèle %1").arg(static_cast<int>(l.Modele())) << value("K1", l.K1()) << value("K2", l.K2())
            << value("K3", l.K3()) << value("K4", l.K4()) << value("FMR", l.FMR());
   }
   const QString last = values.takeLast();

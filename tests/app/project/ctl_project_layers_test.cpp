@@ -393,7 +393,7 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_EQ(t.H(2), 200.0f);
        EXPECT_EQ(t.Layer(2).H(), 200.0f);
        ASSERT_EQ(t.messages_.size(), 1u);
-       EXPECT_EQ(t.messages_[0].text, QStringLiteral("Couche 2 : l'épaisseur minimale par défaut est de  200 mm.\n"
+       EXPECT_EQ(t.messages_[0].text, QStringLiteral("Couche 2 : l'épaisseur minimale par défaut est de 200 mm.\n"
                                                      "Vous pouvez la réduire dans le tableau des paramètres avancés. "));
        EXPECT_EQ(t.messages_[0].title, kLimitTitle);
        EXPECT_EQ(t.messages_[0].icon, MsgIcon::Information);
@@ -402,7 +402,7 @@ const EdgeCase kEdgeCases[] = {
        t.Choose(2, "Couche mince");  // at most 120 mm
        EXPECT_EQ(t.H(2), 120.0f);
        ASSERT_EQ(t.messages_.size(), 1u);
-       EXPECT_EQ(t.messages_[0].text, QStringLiteral("Couche 2 : l'épaisseur maximale par défaut est de  120 mm.\n"
+       EXPECT_EQ(t.messages_[0].text, QStringLiteral("Couche 2 : l'épaisseur maximale par défaut est de 120 mm.\n"
                                                      "Vous pouvez l'augmenter dans le tableau des paramètres avancés. "));
 
        t.messages_.clear();
@@ -656,7 +656,7 @@ const EdgeCase kEdgeCases[] = {
        EXPECT_FLOAT_EQ(Widgets(t.editor_).nmbTotalCost->Value().toFloat(), 4.83f);
        ASSERT_EQ(t.messages_.size(), 1u);
        EXPECT_TRUE(t.messages_[0].text.startsWith(
-           QStringLiteral("Couche 2 : l'épaisseur maximale par défaut est de  300 mm.")));
+           QStringLiteral("Couche 2 : l'épaisseur maximale par défaut est de 300 mm.")));
      }},
     {"StructureFromAFile",
      [](LayerTable& t) {
@@ -689,6 +689,7 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, LayerTableEdges, ::testing::ValuesIn(kEdgeCa
 // ---- Costs, notices, errors --------------------------------------------------------------
 
 TEST_F(LayerTable, CostOfEachUnit) {
+  QLocale::setDefault(QLocale::c());  // numbers without grouping, whatever the machine's
   BuildThreeLayers();
   Choose(3, "Sous-fondation");
   {
@@ -733,10 +734,19 @@ TEST_F(LayerTable, ACostNotComputedSaysWhyInItsTooltip) {
   Choose(3, "Granulat");
   const QString hint = QStringLiteral("\n") + controls::MaterialParametersHint();
   const QString cost = LoadResString(3406) + hint;
-  const QString beyond = QStringLiteral(" en donnent un au-delà de ce que le calcul peut tenir");
-  const QString subgrade = QStringLiteral("Coût de la couche de sol de support en $/m² : 1000 mm à 100000 $/m3\n"
-                                          "Non compris dans le coût total de la roulière.") +
-                           hint;
+  const QString beyond = QStringLiteral(" donnent un coût trop grand pour être calculé");
+  // Numbers grouped by thousands as the user's locale groups them.
+  const QString g = QLocale().groupSeparator();
+  const QString thousand = QStringLiteral("1") + g + QStringLiteral("000");
+  const QString unitCost = QStringLiteral("100") + g + QStringLiteral("000");
+  const QString subgrade = QStringLiteral("Coût de la couche de sol de support en $/m² : ") + thousand +
+                           QStringLiteral(" mm à ") + unitCost +
+                           QStringLiteral(" $/m3\nNon compris dans le coût total de la roulière.") + hint;
+  const QString perVolume =
+      QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm) et son coût unitaire (") + unitCost +
+      QStringLiteral(" $/m3)") + beyond + hint;
+  const QString sumBeyond =
+      QStringLiteral("Coût total non calculé : la somme des coûts des couches est trop grande pour être calculée");
   struct Step {
     const char* what;
     std::vector<std::pair<int, const char*>> typed;
@@ -746,33 +756,27 @@ TEST_F(LayerTable, ACostNotComputedSaysWhyInItsTooltip) {
   const Step steps[] = {
       {"a cost per volume",
        {{2, "3E+38"}},
-       {cost,
-        QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm) et son coût unitaire (100000 $/m3)") +
-            beyond + hint,
-        cost, subgrade},
+       {cost, perVolume, cost, subgrade},
        QStringLiteral("Coût total non calculé : le coût de la couche 2 n'est pas calculé")},
       {"a cost per mass too",
        {{1, "3E+38"}},
        {QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm), sa masse volumique humide "
-                       "(2,415 t/m³) et son coût unitaire (100000 $/tonne)") +
-            beyond + hint,
-        QStringLiteral("Coût non calculé : l'épaisseur de la couche (3E+38 mm) et son coût unitaire (100000 $/m3)") +
-            beyond + hint,
-        cost, subgrade},
+                       "(2,415 t/m³) et son coût unitaire (") +
+            unitCost + QStringLiteral(" $/tonne)") + beyond + hint,
+        perVolume, cost, subgrade},
        QStringLiteral("Coût total non calculé : les coûts des couches 1 et 2 ne sont pas calculés")},
       {"two costs whose sum is beyond a single",
        {{1, "40"}, {2, "2E+36"}, {3, "2E+36"}},
        {cost, cost, cost, subgrade},
-       QStringLiteral("Coût total non calculé : la somme des coûts des couches en donne un au-delà de ce que le "
-                      "calcul peut tenir")},
+       sumBeyond},
       {"the subgrade's, which the total leaves out",
        {{8, "3E+38"}},
        {cost, cost, cost,
         QStringLiteral("Coût de la couche de sol de support non calculé : l'épaisseur de la couche (3E+38 mm) et "
-                       "son coût unitaire (100000 $/m3)") +
-            beyond + QStringLiteral("\nNon compris dans le coût total de la roulière.") + hint},
-       QStringLiteral("Coût total non calculé : la somme des coûts des couches en donne un au-delà de ce que le "
-                      "calcul peut tenir")},
+                       "son coût unitaire (") +
+            unitCost + QStringLiteral(" $/m3)") + beyond +
+            QStringLiteral("\nNon compris dans le coût total de la roulière.") + hint},
+       sumBeyond},
       {"ordinary thicknesses again", {{2, "150"}, {3, "250"}, {8, "1000"}}, {cost, cost, cost, subgrade},
        LoadResString(3416)},
   };

@@ -91,12 +91,14 @@ TEST_F(ReportDatabase, AnEarlierFileGetsTheTablesAndColumnsAddedSince) {
     core::Connection conn = Open();
     core::Execute(conn, "DROP TABLE SSRSynthese");
     core::Execute(conn, "ALTER TABLE SommaireGeneral DROP COLUMN DefaultPeriod");
+    core::Execute(conn, "ALTER TABLE AASHTOParametres DROP COLUMN RapportMSG");
     test_report::Insert(conn, "SommaireModules", {{"Modules", "AASHTO"}});
     ASSERT_FALSE(core::TableColumns(conn, "SommaireGeneral").contains("DefaultPeriod"));
   }
   core::Connection upgraded = report::OpenReportDatabase(path);
   core::Connection delivered = core::OpenDatabase(QStringLiteral(ROULIERE_BINARY_DIR "/data/Rpt/Rapports.db"));
   EXPECT_TRUE(core::TableColumns(upgraded, "SommaireGeneral").contains("DefaultPeriod"));
+  EXPECT_EQ(core::TableColumns(upgraded, "AASHTOParametres"), core::TableColumns(delivered, "AASHTOParametres"));
   EXPECT_EQ(core::TableColumns(upgraded, "SSRSynthese"), core::TableColumns(delivered, "SSRSynthese"));
   EXPECT_EQ(Count(upgraded, "SommaireModules"), 1);
   report::ReportWriteHeader(upgraded, Header());

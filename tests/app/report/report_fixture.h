@@ -7,12 +7,14 @@
 #include <QLocale>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -67,6 +69,43 @@ inline QString Run(const QString& program, const QStringList& arguments) {
       {u"\u00A0", " "},  {u"\u202F", " "}};
   for (const auto& [from, to] : plain) text.replace(QString::fromUtf16(from), QString::fromLatin1(to));
   return text;
+}
+
+/// Every unit the report prints after a value: those of the template (its formats, the
+/// text after its values, its column headers) and those of the texts the program writes
+/// into the report database (the frost protection's calculation, the frost simulation's
+/// surface index and gradient, the cost units of the materials); with the parts they are
+/// made of (« jours », « $ », « ÉCAS ») and the kPa of the panels' notes, so that none of
+/// them goes unseen should a value come to print it alone.
+inline const QStringList& ReportUnits() {
+  static const QStringList units = {
+      "%",       "mm",      "m",        "m²",       "m³",       "$",         "$/m²",      "$/m3",
+      "$/tonne", "t/m³",    "MPa",      "1/MPa",    "kPa",      "km/h",      "ans",       "jours",
+      "°",       "°C",      "°C·jours", "°C·jrs",   "°C/m",     "W/m²",      "W/m·K",     "mm²/K·h",
+      "m²/g",    "m³/m³",   "Wh/m³",    "kJ/kg·K",  "MJ/m³·K",  "véh./jour", "millions",  "millions d'ÉCAS",
+      "millions par an",    "ÉCAS"};
+  return units;
+}
+
+/// The lines of a report's text (pdftotext -layout) where a value left blank kept what
+/// goes with it: a unit right after a label's colon or an equals sign (« Fiabilité (R) :
+/// % »), parentheses with nothing in them or nothing after their own colon (« (appliqué
+/// : ) »), a separator alone after a label (« Facteurs n (gel, dégel) : , »). A unit in
+/// parentheses is a column's header, not a value's: it is not looked for.
+inline QStringList LoneUnits(const QString& text) {
+  static const QRegularExpression lone = [] {
+    QStringList units = ReportUnits();
+    // The longest first, so that « °C·jours » is not read as « °C » followed by a word.
+    std::sort(units.begin(), units.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QStringList alternatives;
+    for (const QString& unit : units) alternatives << QRegularExpression::escape(unit);
+    return QRegularExpression(QStringLiteral("[:=]\\s*(%1)(?=$|[\\s),;.])|\\(\\s*\\)|:\\s*\\)|:\\s*[,;]")
+                                  .arg(alternatives.join(QLatin1Char('|'))));
+  }();
+  QStringList found;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    if (lone.match(line).hasMatch()) found << line;
+  return found;
 }
 
 /// A temporary user data folder (so Rpt/ is the test's own), the delivered template read

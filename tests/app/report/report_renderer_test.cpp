@@ -63,6 +63,8 @@ TEST(ReportValueFormat, AsTheTemplateAsks) {
       {1234567.891, "0.00", kFrench, "1234567,89"},             // no grouping unless asked
       {qlonglong(2006), "", kFrench, "2006"},
       {Sng(0.05f), "0.0 %", kFrench, "5,0 %"},
+      {Sng(90.0f), "0.0 \\%", kFrench, "90,0 %"},             // already in percent: not multiplied
+      {QVariant(), "0.0 \\%", kFrench, ""},                   // and no sign alone
       {1.5, "0.0#", kFrench, "1,5"},
       {1.25, "0.0#", kFrench, "1,25"},
       {2.0, "0.##", kFrench, "2"},
@@ -381,6 +383,52 @@ TEST_F(ReportPdf, TheReturnPeriodIsTheOneTheCalculationUsed) {
     const QString climate = text.mid(from, text.indexOf("Structure de la chaussée") - from);
     EXPECT_EQ(climate.contains("Période de retour"), *c.station != '\0') << climate.toStdString();
   }
+}
+
+// Every section on and every value of every table blank, but for the station, which the
+// climate panel writes with its coordinates and n-factors (and its table is then printed):
+// no unit stands alone after its label, no parentheses hold nothing.
+TEST_F(ReportPdf, AValueLeftBlankPrintsNoUnitAlone) {
+  {
+    core::Connection conn = Open();
+    const core::RowSet tables =
+        core::OpenReadOnly(conn, "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'SelectionSections'");
+    for (int t = 0; t < tables.RowCount(); ++t) {
+      const QString table = tables.Value(t, 0).toString();
+      core::DeleteAllRows(conn, table);
+      core::Execute(conn, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
+    }
+    core::Execute(conn, "UPDATE SommaireGeneral SET NomStation = 'Québec', Latitude = 46.8, Longitude = 71.38, "
+                        "ng = 1, nd = 0.77");
+  }
+  const QString text = Export();
+  ASSERT_TRUE(text.simplified().contains("Station météorologique : Québec")) << text.toStdString();
+  EXPECT_EQ(test_report::LoneUnits(text).join('\n').toStdString(), "") << text.toStdString();
+}
+
+// The lone-unit check of the printed reports knows every unit the template prints after a
+// value, in the value's format or after it.
+TEST(ReportUnits, KnowEveryUnitTheTemplatePrintsAfterAValue) {
+  QFile file(QStringLiteral(ROULIERE_SOURCE_DIR "/data/Rpt/RapportRouliere.html"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(file.readAll());
+  QStringList printed;
+  // A number pattern's text after the number ("0.0 \\%", "#,0 véh./jour").
+  static const QRegularExpression format(QStringLiteral("\\{\\{[^|}]*\\|[^0#}=]*[0#][0#,]*(?:\\.[0#]+)?([^}=]*)\\}\\}"));
+  for (auto it = format.globalMatch(html); it.hasNext();) printed << it.next().captured(1);
+  // The text after a value, up to the next tag, value or parenthesis ("}} m<!--#endif-->").
+  static const QRegularExpression after(QStringLiteral("\\}\\}([^<{(]*)"));
+  for (auto it = after.globalMatch(html); it.hasNext();) printed << it.next().captured(1);
+  int units = 0;
+  for (QString unit : printed) {
+    unit.remove('\\');
+    unit.remove(QRegularExpression(QStringLiteral("[(),]")));
+    unit = unit.trimmed();
+    if (unit.isEmpty()) continue;
+    ++units;
+    EXPECT_TRUE(test_report::ReportUnits().contains(unit)) << unit.toStdString();
+  }
+  EXPECT_GE(units, 10) << "the template's units were not found";
 }
 
 TEST_F(ReportPdf, OnlyTheSectionsWhoseFlagIsSet) {

@@ -242,6 +242,8 @@ struct InputsCase {
   /// rows at all without a traffic class).
   bool aashto;
   bool aashtoRows;
+  /// Why the AASHTO design has no results, as the report prints it.
+  const char* aashtoWhy = nullptr;
 };
 
 class InputsInForce : public ::testing::TestWithParam<InputsCase> {};
@@ -293,15 +295,12 @@ TEST_P(InputsInForce, TheFileAndTheReportGiveWhatTheyCompute) {
     SCOPED_TRACE(row + 1);
     EXPECT_FALSE(layers.Value(row, QStringLiteral("H")).isNull()) << "the inputs are printed";
     EXPECT_FALSE(layers.Value(row, QStringLiteral("Materiau")).isNull());
-    for (const char* result : {"Mr", "a", "SN", "W18", "Valide"})
+    for (const char* result : {"Mr", "ModeleEq", "a", "SN", "W18", "Valide"})
       EXPECT_EQ(layers.Value(row, QLatin1String(result)).isNull(), !c.aashto) << result;
-    // Without results, the first layer's equation text says why, as the report prints it.
-    if (!c.aashto && row == 0)
-      EXPECT_EQ(layers.Value(row, QStringLiteral("ModeleEq")).toString().toStdString(),
-                "Le calcul AASHTO ne peut se faire : aucun trafic de conception.");
-    else
-      EXPECT_EQ(layers.Value(row, QStringLiteral("ModeleEq")).isNull(), !c.aashto);
   }
+  // Without results, the parameters say why, as the report prints it.
+  const QVariant word = core::SelectRows(report, QStringLiteral("AASHTOParametres")).Value(0, QStringLiteral("RapportMSG"));
+  EXPECT_EQ(word.toString().toStdString(), c.aashtoWhy ? c.aashtoWhy : "");
   core::CloseDatabase(report);
 }
 
@@ -312,7 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](WorkedProject& w) {
                      WorkedProject::Choose(w.ObjectivesCtl()->cboRoadType, WorkedProject::kRoadType);
                    },
-                   false, false, false, false},
+                   false, false, false, false,
+                   "Le calcul AASHTO ne peut se faire : aucun trafic de conception ; aucune classe de trafic "
+                   "(fiabilité, écart type, perte de viabilité)."},
         InputsCase{"station below the chart",
                    [](WorkedProject& w) {
                      w.ClimateCtl()->setFileAdress(QStringLiteral(ROULIERE_BINARY_DIR "/data/Stations/Halifax.clm"));
@@ -324,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WorkedProject::Click(objectives->chkECAS);
                      WorkedProject::Type(objectives->nmbECAS, QStringLiteral("0"));
                    },
-                   true, true, false, true}),
+                   true, true, false, true, "Le calcul AASHTO ne peut se faire : aucun trafic de conception."}),
     [](const ::testing::TestParamInfo<InputsCase>& info) { return test_support::CaseName(info.param.name); });
 
 // Four layers of the subgrade soil at 10 000 mm: a total of 40 120 mm is shown, saved and

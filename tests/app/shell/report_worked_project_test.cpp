@@ -1,7 +1,9 @@
 // The whole report of the full worked project, printed as the print command prints it:
 // every module on, the traffic tool's count, Québec picked on the map. Every section is
 // there with the figures the panels computed, and the pages are kept as pictures
-// (build/screens/rapport-complet.pdf, rapport-page1.png) for a person to read.
+// (build/screens/rapport-complet.pdf, rapport-page1.png) for a person to read. Then
+// projects printed before everything is chosen for them, whose blank values print no unit
+// alone (build/screens/rapport-*.pdf).
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <vector>
 
 #include "clivane/climate_data.h"
@@ -19,6 +23,7 @@
 #include "app/report/report_fixture.h"
 #include "report/report_database.h"
 #include "report/report_renderer.h"
+#include "support/case_names.h"
 #include "support/project_widgets.h"
 #include "support/screens.h"
 #include "support/worked_project.h"
@@ -124,27 +129,79 @@ TEST(WorkedProjectReport, EverySectionWithTheFiguresOfThePanels) {
   QLocale::setDefault(QLocale::c());
 }
 
-// The worked project printed before anything is chosen for it (no objectives, no climate,
-// no traffic count): a value the project does not have yet is left blank, and its unit
-// with it, never « ans », « mm » or « °C·jours » standing alone after its label.
-TEST(WorkedProjectReport, AValueNotGivenPrintsNoUnitAlone) {
+// ---- Values not given ------------------------------------------------------------------------
+
+struct BlankCase {
+  const char* name;
+  /// Brings the project to the state printed; every module is on.
+  std::function<void(WorkedProject&)> prepare;
+  /// Why the AASHTO section has no results, as it prints it; none when it has them.
+  const char* aashtoWhy;
+};
+
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
+
+class ValuesNotGiven : public ::testing::TestWithParam<BlankCase> {};
+
+// A project printed before everything is chosen for it: a value the project does not have
+// yet is left blank, and its unit with it, never « ans », « mm », « % » or « °C·jours »
+// standing alone after its label, nor parentheses with nothing in them; an AASHTO section
+// without results says why, once, and prints no layer table with nothing in it.
+TEST_P(ValuesNotGiven, PrintNoUnitAloneAndTheAASHTOSectionSaysWhy) {
+  const BlankCase& c = GetParam();
   QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada));
   const MessageHandler previous = setMessageHandler([](const MessageRequest&) { return MsgResult::Ok; });
   {
     WorkedProject worked(WorkedProject::kEveryModule);
-    const QString pdf = worked.PrintPdf(QStringLiteral("rapport-sans-objectifs"));
-    const QStringList lines =
-        test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .split(QLatin1Char('\n'));
-    static const QRegularExpression loneUnit(
-        QStringLiteral(": +(ans|mm|m|km/h|°C|°C·jours|millions( d'ÉCAS| par an)?)( |$)"));
-    for (const QString& line : lines) {
-      EXPECT_FALSE(loneUnit.match(line).hasMatch()) << line.toStdString();
-      EXPECT_FALSE(line.contains(QStringLiteral("()"))) << "an empty parenthesis: " << line.toStdString();
+    c.prepare(worked);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString pdf = worked.PrintPdf(QStringLiteral("rapport-") + QString::fromStdString(test_support::CaseName(c.name)));
+    const QString text =
+        test_report::Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.contains(QStringLiteral("Protection partielle contre le gel"))) << "every module printed";
+    EXPECT_EQ(test_report::LoneUnits(text).join(QLatin1Char('\n')).toStdString(), "") << text.toStdString();
+
+    const qsizetype from = text.indexOf(QStringLiteral("Nombre structural (méthode AASHTO 1993)"));
+    ASSERT_GE(from, 0) << text.toStdString();
+    const QString aashto =
+        text.mid(from, text.indexOf(QStringLiteral("Protection partielle contre le gel"), from) - from).simplified();
+    if (c.aashtoWhy) {
+      EXPECT_EQ(aashto.count(QString::fromUtf8(c.aashtoWhy)), 1) << aashto.toStdString();
+      EXPECT_FALSE(aashto.contains(QStringLiteral("Modules réversibles"))) << aashto.toStdString();
+    } else {
+      EXPECT_FALSE(aashto.contains(QStringLiteral("ne peut se faire"))) << aashto.toStdString();
+      EXPECT_TRUE(aashto.contains(QStringLiteral("Modules réversibles"))) << aashto.toStdString();
     }
   }
   setMessageHandler(previous);
   QLocale::setDefault(QLocale::c());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, ValuesNotGiven,
+    ::testing::Values(
+        BlankCase{"a new project",
+                  [](WorkedProject& w) {
+                    if (!w.StartNewProject()) return;
+                    for (const std::int16_t module : WorkedProject::kEveryModule)
+                      w.Window()->SetModuleActivation(module, true);
+                  },
+                  "Le calcul AASHTO ne peut se faire : aucun trafic de conception ; aucune classe de trafic "
+                  "(fiabilité, écart type, perte de viabilité) ; structure que la méthode ne traite pas."},
+        BlankCase{"the worked project before its objectives", [](WorkedProject&) {},
+                  "Le calcul AASHTO ne peut se faire : aucun trafic de conception ; aucune classe de trafic "
+                  "(fiabilité, écart type, perte de viabilité)."},
+        BlankCase{"a road type without its traffic class",
+                  [](WorkedProject& w) { WorkedProject::Choose(w.ObjectivesCtl()->cboRoadType, WorkedProject::kRoadType); },
+                  "Le calcul AASHTO ne peut se faire : aucun trafic de conception ; aucune classe de trafic "
+                  "(fiabilité, écart type, perte de viabilité)."},
+        BlankCase{"the whole worked project",
+                  [](WorkedProject& w) {
+                    w.ChooseObjectives();
+                    w.CountTraffic();
+                    w.LoadQuebec();
+                  },
+                  nullptr}),
+    [](const ::testing::TestParamInfo<BlankCase>& info) { return test_support::CaseName(info.param.name); });
 
 }  // namespace

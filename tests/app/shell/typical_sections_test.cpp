@@ -241,7 +241,7 @@ TEST_F(TypicalSections, EachWorksOnTheUsersLibraryAndLeavesTheDeliveredOneAsItWa
   EXPECT_TRUE(answered) << "the insulation's notice was never shown";
   // The insulation's thinner limits are told, row by row; nothing else.
   for (const QString& m : messages_)
-    EXPECT_TRUE(m.contains(QStringLiteral("l'épaisseur maximale par défaut est de  100 mm"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("l'épaisseur maximale par défaut est de 100 mm"))) << m.toStdString();
   EXPECT_TRUE(Bytes(delivered_) == deliveredBytes) << "the delivered library was written";
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "aashto_fixture.h"
@@ -229,12 +230,14 @@ TEST_P(AASHTOReportWithoutResults, PrintsAndSavesNoResultButSaysWhy) {
   panel_->DBPrint(conn_);
   const core::RowSet rows = Rows("AASHTOCouches");
   ASSERT_EQ(rows.RowCount(), 2);
+  const QVariant word = Rows("AASHTOParametres").Value(0, "RapportMSG");
   if (c.why) {
-    EXPECT_EQ(rows.Value(0, "ModeleEq").toString().toStdString(), c.why);
-    EXPECT_TRUE(rows.Value(1, "ModeleEq").isNull());
+    EXPECT_EQ(word.toString().toStdString(), c.why);
     for (int r = 0; r < 2; ++r)
-      for (const char* column : {"Mr", "a", "SN", "W18", "Valide"}) EXPECT_TRUE(rows.Value(r, column).isNull()) << column;
+      for (const char* column : {"Mr", "ModeleEq", "a", "SN", "W18", "Valide"})
+        EXPECT_TRUE(rows.Value(r, column).isNull()) << column;
   } else {
+    EXPECT_TRUE(word.isNull()) << word.toString().toStdString();
     EXPECT_EQ(rows.Value(0, "ModeleEq").toString(), "3000");
     EXPECT_EQ(rows.Value(0, "Valide").toString(), "1");
   }
@@ -275,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         Thickness(1000));
                            },
                            "Le calcul AASHTO ne peut se faire : le module réversible Mr du sol de support (matériau « "
-                           "ARGILE ») ne peut être calculé avec Modele 20, K1 = 30, K2 = 0, K3 = 0, K4 = 0 et FMR = "
+                           "ARGILE ») ne peut être calculé avec le modèle 20, K1 = 30, K2 = 0, K3 = 0, K4 = 0 et FMR = "
                            "3,4E+38 : Dépassement de capacité."},
         WithoutResultsCase{"a traffic beyond a single",
                            [](ctlAASHTOui& p) {
@@ -296,5 +299,66 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            "Le calcul AASHTO ne peut se faire : structure que la méthode ne traite pas."}),
     [](const ::testing::TestParamInfo<WithoutResultsCase>& info) { return test_support::CaseName(info.param.name); });
+
+// ---- A design without its traffic class or its traffic -------------------------------------------
+
+struct WithoutClassCase {
+  const char* name;
+  /// The objectives pushed to the panel: with or without the class's reliability,
+  /// deviation and serviceability; with or without a design traffic.
+  bool trafficClass;
+  std::optional<double> ecas;
+  /// Why the section has no results, as the panel would say it.
+  const char* why;
+};
+
+void PrintTo(const WithoutClassCase& c, std::ostream* os) { *os << c.name; }
+
+class AASHTOReportWithoutClass : public AASHTOReport, public ::testing::WithParamInterface<WithoutClassCase> {};
+
+// A project printed before its objectives: the design has no layer rows to write, and
+// the word that says why goes with the parameters. The section prints its parameters,
+// blank where they are not given and without their units, then the word, and no layer
+// table with nothing in it.
+TEST_P(AASHTOReportWithoutClass, PrintsTheParametersAndWhyThereIsNothingElse) {
+  const WithoutClassCase& c = GetParam();
+  panel_->setActivated(true);
+  PushFixtureStructure(*panel_);
+  if (c.trafficClass)
+    panel_->SetParameters(20.0f, 4.5f, 2.8f, 0.45f, 0.9f, 70, 0.0f);
+  else
+    panel_->SetParameters(20.0f, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0.0f);
+  panel_->setECAS(c.ecas);
+  panel_->DBPrint(conn_);
+  EXPECT_EQ(Flag().toInt(), -1);
+  EXPECT_EQ(Rows("AASHTOCouches").RowCount(), 0);
+  const core::RowSet p = Rows("AASHTOParametres");
+  ASSERT_EQ(p.RowCount(), 1);
+  EXPECT_EQ(p.Value(0, "RapportMSG").toString().toStdString(), c.why);
+
+  QString text;
+  ASSERT_NO_FATAL_FAILURE(PrintedText(("rapport-aashto-" + test_support::CaseName(c.name)).c_str(), text));
+  const qsizetype from = text.indexOf(QStringLiteral("Nombre structural (méthode AASHTO 1993)"));
+  ASSERT_GE(from, 0) << text.toStdString();
+  const QString section = text.mid(from);
+  EXPECT_EQ(section.simplified().count(QString::fromUtf8(c.why)), 1) << section.toStdString();
+  for (const char* table : {"Couches", "Modules réversibles", "Paramètres des matériaux", "N°"})
+    EXPECT_FALSE(section.contains(QString::fromUtf8(table))) << table << "\n" << section.toStdString();
+  EXPECT_EQ(test_report::LoneUnits(section).join('\n').toStdString(), "") << section.toStdString();
+  EXPECT_TRUE(messages_.empty()) << "a print calculates without a word";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objectives, AASHTOReportWithoutClass,
+    ::testing::Values(
+        WithoutClassCase{"no traffic class nor traffic", false, std::nullopt,
+                         "Le calcul AASHTO ne peut se faire : aucun trafic de conception ; aucune classe de trafic "
+                         "(fiabilité, écart type, perte de viabilité)."},
+        WithoutClassCase{"no traffic class", false, 100000.0,
+                         "Le calcul AASHTO ne peut se faire : aucune classe de trafic (fiabilité, écart type, perte "
+                         "de viabilité)."},
+        WithoutClassCase{"no traffic", true, std::nullopt,
+                         "Le calcul AASHTO ne peut se faire : aucun trafic de conception."}),
+    [](const ::testing::TestParamInfo<WithoutClassCase>& info) { return test_support::CaseName(info.param.name); });
 
 }  // namespace

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ModulusBeyondASingle", [] { return Design(60.0f, 300.0, 3.4e38f); }, std::nullopt,
                   "du sol de support",
                   "Le calcul AASHTO ne peut se faire : le module réversible Mr du sol de support (matériau « SOL ») ne "
-                  "peut être calculé avec Modele 20, K1 = 60, K2 = 0, K3 = 0, K4 = 0 et FMR = 3,4E+38 : Dépassement de "
+                  "peut être calculé avec le modèle 20, K1 = 60, K2 = 0, K3 = 0, K4 = 0 et FMR = 3,4E+38 : Dépassement de "
                   "capacité."}),
     [](const auto& info) { return std::string(info.param.name); });
 
