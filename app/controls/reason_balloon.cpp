@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -20,10 +21,15 @@ constexpr int kGap = 2;
 constexpr int kNarrowestChars = 24;
 
 /// The balloon: a label in its own tooltip window, owned by the window of the widget it
-/// points at, so that it goes with that window.
+/// points at, so that it goes with that window. The window takes no input: the desktop
+/// gives a press on it to the window beneath, whose widget there gets the press and the
+/// focus a click gives, while the balloon goes (the press is the user's next act). A
+/// balloon that took the press would lose it, and with it the click into a box that the
+/// reason often asks to correct.
 class ReasonBalloon : public QLabel {
  public:
-  explicit ReasonBalloon(QWidget* window) : QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint) {
+  explicit ReasonBalloon(QWidget* window)
+      : QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput) {
     setObjectName(QStringLiteral("reasonBalloon"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -87,7 +93,15 @@ class ReasonBalloon : public QLabel {
       at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
     }
     move(at);
+    const bool shown = isVisible();
     show();
+    // Qt 6.4's X11 plugin empties the window's input shape when the flag is set on it,
+    // but the window loses that shape each time it is mapped (seen on Xvfb with openbox):
+    // once shown again, the flag is set anew, or the balloon would take the presses.
+    if (QWindow* handle = windowHandle(); handle != nullptr && !shown) {
+      handle->setFlag(Qt::WindowTransparentForInput, false);
+      handle->setFlag(Qt::WindowTransparentForInput, true);
+    }
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
     timer_.start(kReasonShownMs);

@@ -7,8 +7,9 @@
 // event that led to the refusal (a key, a focus change) is over. The whole reason shows,
 // on the screen: a long one is wrapped to the width of its window. One balloon is shown
 // at a time: a new reason replaces the one shown. The balloon goes at the next key press
-// or mouse press, when the time is up, or when the widget it points at is hidden; the
-// key or the press still goes where it was meant to. It never takes the focus.
+// or mouse press, when the time is up, or when the widget it points at is hidden. It
+// never takes the focus, nor a press: the key goes to the focused widget, and a press on
+// the balloon goes to the widget beneath it, as if it were not there.
 
 #include <QRect>
 #include <QString>

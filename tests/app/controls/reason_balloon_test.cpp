@@ -1,10 +1,10 @@
-// The balloon that tells why a typed value was refused: where it shows, and what makes it
-// go.
+// The balloon that tells why a typed value was refused: where it shows, what makes it go,
+// and where a press on it goes.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "controls/reason_balloon.h"
+#include "support/desktop_click.h"
 #include "support/screens.h"
 
 namespace {
@@ -151,6 +152,21 @@ TEST_F(ReasonBalloon, BesideAnAreaLeavesTheRowsBelowClear) {
     EXPECT_LE(needed.height(), text.height());
     controls::HideReason();
   }
+}
+
+// The balloon takes no press: one on it reaches the box beneath, which takes the focus and
+// what the user types next, while the balloon goes.
+TEST_F(ReasonBalloon, APressOnItReachesTheBoxBeneath) {
+  controls::ShowReason(first, QStringLiteral("Nombre attendu"));
+  QApplication::processEvents();
+  const QRect over = Balloon()->frameGeometry() & QRect(second->mapToGlobal(QPoint(0, 0)), second->size());
+  ASSERT_FALSE(over.isEmpty()) << "the balloon lies over the next box";
+  test_support::ClickAt(over.center());
+  EXPECT_EQ(controls::ShownReason(), QString());
+  EXPECT_TRUE(second->hasFocus());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+  EXPECT_EQ(second->text(), QStringLiteral("12"));
+  EXPECT_EQ(first->text(), QString());
 }
 
 TEST_F(ReasonBalloon, GoesWhenTheUserGoesOn) {
