@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace controls {
 
@@ -19,6 +20,9 @@ namespace {
 constexpr int kGap = 2;
 /// The narrowest a balloon is wrapped to, in average characters, to keep clear of a box.
 constexpr int kNarrowestChars = 24;
+/// The time to find the balloon, and the pace a reason is read at, in characters a second.
+constexpr int kFindingMs = 2000;
+constexpr int kReadCharsPerSecond = 15;
 
 /// The balloon: a label in its own tooltip window, owned by the window of the widget it
 /// points at, so that it goes with that window. The window takes no input: the desktop
@@ -41,6 +45,7 @@ class ReasonBalloon : public QLabel {
     setFrameShape(QFrame::Box);
     setMargin(4);
     setTextFormat(Qt::PlainText);
+    timer_.setObjectName(QStringLiteral("tmrReason"));
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Dismiss(); });
   }
@@ -104,7 +109,7 @@ class ReasonBalloon : public QLabel {
     }
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
-    timer_.start(kReasonShownMs);
+    timer_.start(ReasonShownMs(reason));
   }
 
   void Dismiss() {
@@ -139,7 +144,7 @@ class ReasonBalloon : public QLabel {
 
  private:
   QPointer<QWidget> target_;
-  QTimer timer_;
+  QTimer timer_{this};  // a child, so that the tests find it by name
 };
 
 QPointer<ReasonBalloon>& Current() {
@@ -148,6 +153,18 @@ QPointer<ReasonBalloon>& Current() {
 }
 
 }  // namespace
+
+int ReasonShownMs(const QString& reason) {
+  // A reason of a few words is read at a glance, and kReasonShownMs is enough for it. A
+  // reason of several lines (a search that names a criterion, its cause and the values at
+  // fault) is a technical sentence with numbers and units, read at some 15 characters a
+  // second once the eye has found the balloon: gone sooner, it would be gone before it is
+  // read. The balloon still goes at the user's next key or press, so the longer time only
+  // keeps it for a user who is reading, never in the way of one who goes on, and a
+  // balloon left unread does not stay over the window for good.
+  const qsizetype readingMs = kFindingMs + reason.size() * 1000 / kReadCharsPerSecond;
+  return static_cast<int>(std::clamp<qsizetype>(readingMs, kReasonShownMs, std::numeric_limits<int>::max()));
+}
 
 namespace {
 

@@ -3,13 +3,13 @@
 //
 // A box or a grid cell that refuses a value, or moves it to a limit, beeps; many
 // desktops make no sound, so the reason is also shown in a balloon in the tooltip's
-// colours just below the box or cell (or beside it), for a few seconds, as soon as the
-// event that led to the refusal (a key, a focus change) is over. The whole reason shows,
-// on the screen: a long one is wrapped to the width of its window. One balloon is shown
-// at a time: a new reason replaces the one shown. The balloon goes at the next key press
-// or mouse press, when the time is up, or when the widget it points at is hidden. It
-// never takes the focus, nor a press: the key goes to the focused widget, and a press on
-// the balloon goes to the widget beneath it, as if it were not there.
+// colours just below the box or cell (or beside it), as soon as the event that led to
+// the refusal (a key, a focus change) is over. The whole reason shows, on the screen: a
+// long one is wrapped to the width of its window. One balloon is shown at a time: a new
+// reason replaces the one shown. The balloon goes at the next key press or mouse press,
+// when the time to read it is up, or when the widget it points at is hidden. It never
+// takes the focus, nor a press: the key goes to the focused widget, and a press on the
+// balloon goes to the widget beneath it, as if it were not there.
 
 #include <QRect>
 #include <QString>
@@ -18,8 +18,13 @@ class QWidget;
 
 namespace controls {
 
-/// How long a reason stays shown, in milliseconds.
+/// The shortest time a reason stays shown, in milliseconds: that of a reason of a few
+/// words.
 inline constexpr int kReasonShownMs = 6000;
+
+/// How long `reason` stays shown, in milliseconds: the time to find the balloon and read
+/// it, never less than kReasonShownMs.
+int ReasonShownMs(const QString& reason);
 
 /// Where the balloon stands by the area it points at.
 enum class ReasonSide {

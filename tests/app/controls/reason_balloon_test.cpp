@@ -1,11 +1,12 @@
-// The balloon that tells why a typed value was refused: where it shows, what makes it go,
-// and where a press on it goes.
+// The balloon that tells why a typed value was refused: where it shows, how long, what
+// makes it go, and where a press on it goes.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include "controls/reason_balloon.h"
 #include "support/desktop_click.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 namespace {
 
@@ -167,6 +169,45 @@ TEST_F(ReasonBalloon, APressOnItReachesTheBoxBeneath) {
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
   EXPECT_EQ(second->text(), QStringLiteral("12"));
   EXPECT_EQ(first->text(), QString());
+}
+
+// A reason stays up for the time it takes to read it: a few words the usual time, a
+// reason of several lines longer, at least a second for every 20 characters (a fast
+// reader's pace); the balloon goes when its time is up. A new reason takes its own time.
+TEST_F(ReasonBalloon, StaysUpForTheTimeToReadIt) {
+  const test_support::HeldTimers held({QStringLiteral("tmrReason")});
+  const QString search = QStringLiteral(
+      "Protection contre le gel non calculée :\ncouche isolante ou non autorisée.\n"
+      "Soulèvement au gel non calculé :\nla simulation du gel ne peut se faire : la porosité n de la couche 5 "
+      "(matériau « XPS-50 ») ne peut être calculée avec ρd = 1,8 t/m³, ρs = 0,035 t/m³ et Vbe = 0 : "
+      "Paramètre matériau invalide : n = -50,42857.\nÉpaisseur retenue : 450 mm.");
+  struct Case {
+    const char* name;
+    QString reason;
+    bool fewWords;
+  };
+  const Case cases[] = {
+      {"a search's reason of several lines", search, false},
+      {"a few words, after a long reason", QStringLiteral("Nombre attendu"), true},
+      {"a refusal with its rule", QStringLiteral("Valeur refusée : le maximum est 3,5 (ksMax)"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controls::ShowReason(first, c.reason);
+    QApplication::processEvents();
+    ASSERT_EQ(controls::ShownReason(), c.reason);
+    auto* timer = Balloon()->findChild<QTimer*>(QStringLiteral("tmrReason"));
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_GE(timer->interval(), controls::kReasonShownMs);
+    EXPECT_GE(timer->interval(), c.reason.size() * 1000 / 20);
+    if (c.fewWords) EXPECT_EQ(timer->interval(), controls::kReasonShownMs);
+    else EXPECT_GT(timer->interval(), controls::kReasonShownMs);
+    if (&c == cases) continue;  // replaced by the next reason, not timed out
+    EXPECT_TRUE(test_support::FireTimer(*timer));
+    EXPECT_EQ(controls::ShownReason(), QString());
+    EXPECT_EQ(controls::ReasonWidget(), nullptr);
+  }
 }
 
 TEST_F(ReasonBalloon, GoesWhenTheUserGoesOn) {
