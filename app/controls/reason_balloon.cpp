@@ -16,9 +16,10 @@ namespace controls {
 
 namespace {
 
-/// Pixels between the balloon and a box it stands beside.
+/// The balloon's offset from the edge of the area it stands by, in pixels.
 constexpr int kGap = 2;
-/// The narrowest a balloon is wrapped to, in average characters, to keep clear of a box.
+/// The narrowest a balloon is wrapped to within an area, in average characters: a narrow
+/// area must not make the reason a column of words.
 constexpr int kNarrowestChars = 24;
 /// The time to find the balloon, and the pace a reason is read at, in characters a second.
 constexpr int kFindingMs = 2000;
@@ -59,41 +60,30 @@ class ReasonBalloon : public QLabel {
     setText(reason);
     const QScreen* screen = target->screen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect r = area.isEmpty() ? target->rect() : area;
+    const QRect anchor(target->mapToGlobal(r.topLeft()), r.size());
     // The whole reason, its end often the cause: a reason wider than the window it points
     // into (or than a third of the screen, for a small window) is wrapped to that width,
     // never wider than the screen. A window's own size hint would be cut at two thirds of
-    // the screen's width, and the end of the reason lost.
+    // the screen's width, and the end of the reason lost. Within an area, it is wrapped to
+    // the area's width.
     setWordWrap(false);
     QSize size = sizeHint();
     if (room.isValid()) {
-      const int widest =
-          std::min(room.width(), std::max(target->window()->frameGeometry().width(), room.width() / 3));
+      int widest = std::min(room.width(), std::max(target->window()->frameGeometry().width(), room.width() / 3));
+      if (side == ReasonSide::BelowWithin)
+        widest = std::min(widest, std::max(anchor.width(), fontMetrics().averageCharWidth() * kNarrowestChars));
       if (size.width() > widest) {
         setWordWrap(true);
         size = QSize(widest, heightForWidth(widest));
       }
     }
-    const QRect r = area.isEmpty() ? target->rect() : area;
-    const QRect anchor(target->mapToGlobal(r.topLeft()), r.size());
-    QPoint at(anchor.left(), anchor.bottom() + 2);
-    if (side == ReasonSide::Beside) {
-      // On the side with room for it, else the roomier side, narrower if need be to stay
-      // clear of the area, though not so narrow that the reason becomes a column of words.
-      const int right = room.isValid() ? room.right() + 1 - (anchor.right() + 1 + kGap) : size.width();
-      const int left = room.isValid() ? anchor.left() - kGap - room.left() : 0;
-      const bool onRight = size.width() <= right || right >= left;
-      const int space = onRight ? right : left;
-      if (size.width() > space && space >= fontMetrics().averageCharWidth() * kNarrowestChars) {
-        setWordWrap(true);
-        size = QSize(space, heightForWidth(space));
-      }
-      at = QPoint(onRight ? anchor.right() + 1 + kGap : anchor.left() - kGap - size.width(), anchor.top());
-    }
+    QPoint at(anchor.left(), anchor.bottom() + kGap);
     resize(size);
-    // Kept on the screen: above the box when there is no room below it, and within the
+    // Kept on the screen: above the area when there is no room below it, and within the
     // screen's edges.
     if (room.isValid()) {
-      if (side == ReasonSide::Below && at.y() + height() > room.bottom()) at.setY(anchor.top() - height() - 2);
+      if (at.y() + height() > room.bottom()) at.setY(anchor.top() - kGap - height());
       at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
       at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
     }

@@ -104,9 +104,9 @@ TEST_F(ReasonBalloon, ALongReasonShowsWholeOnTheScreen) {
   }
 }
 
-// Beside an area, the balloon leaves the rows under it clear: at its right from its top,
-// at its left when the screen has more room there, wrapped to the room it has.
-TEST_F(ReasonBalloon, BesideAnAreaLeavesTheRowsBelowClear) {
+// Below an area and within its width, the balloon leaves what stands at the area's sides
+// clear: wrapped to the area's width, above the area when the screen has no room below.
+TEST_F(ReasonBalloon, WithinAnAreaKeepsToItsWidth) {
   const QString reason = QStringLiteral(
       "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n"
       "même à 300 mm, l'épaisseur maximale de la couche.\nÉpaisseur retenue : 100 mm.");
@@ -116,36 +116,35 @@ TEST_F(ReasonBalloon, BesideAnAreaLeavesTheRowsBelowClear) {
     const char* name;
     QRect window;  // in the screen's coordinates
     QRect area;    // likewise
-    bool right;
+    bool below;
     bool wrapped;
   };
   const QPoint corner = screen.topLeft();
-  const QSize box(100, 24);
-  const int middle = std::max(40, screen.width() - 3 * wide / 2);
+  const QPoint foot = screen.bottomLeft();
   const Case cases[] = {
-      {"room at the right", QRect(corner + QPoint(20, 20), QSize(wide + 120, 120)), QRect(corner + QPoint(40, 40), box),
-       true, false},
-      {"room at the left only", QRect(screen.topRight() + QPoint(-wide - 140, 20), QSize(wide + 120, 120)),
-       QRect(screen.topRight() + QPoint(-130, 40), box), false, false},
-      // A little more room at the left.
-      {"less room than its width on either side", QRect(corner + QPoint(0, 20), QSize(screen.width(), 120)),
-       QRect(corner + QPoint((screen.width() - middle) / 2 + 20, 40), QSize(middle, 24)), false, true},
+      {"an area narrower than the reason", QRect(corner + QPoint(20, 20), QSize(wide + 200, 200)),
+       QRect(corner + QPoint(40, 40), QSize(wide / 2, 100)), true, true},
+      {"an area wider than the reason", QRect(corner + QPoint(20, 20), QSize(wide + 200, 200)),
+       QRect(corner + QPoint(40, 40), QSize(wide + 100, 100)), true, false},
+      {"an area at the screen's foot", QRect(foot + QPoint(20, -200), QSize(wide + 200, 190)),
+       QRect(foot + QPoint(40, -110), QSize(wide / 2, 100)), false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     window->setGeometry(c.window);
     QApplication::processEvents();
     const QRect area(window->mapFromGlobal(c.area.topLeft()), c.area.size());
-    controls::ShowReason(window.get(), reason, area, controls::ReasonSide::Beside);
+    controls::ShowReason(window.get(), reason, area, controls::ReasonSide::BelowWithin);
     QApplication::processEvents();
     ASSERT_EQ(controls::ShownReason(), reason);
     const QRect balloon = Balloon()->frameGeometry();
     const QRect& pointed = c.area;
     EXPECT_TRUE(screen.contains(balloon));
     EXPECT_FALSE(balloon.intersects(pointed));
-    EXPECT_EQ(balloon.top(), pointed.top());
-    if (c.right) EXPECT_GT(balloon.left(), pointed.right());
-    else EXPECT_LT(balloon.right(), pointed.left());
+    EXPECT_EQ(balloon.left(), pointed.left());
+    EXPECT_LE(balloon.right(), pointed.right());
+    if (c.below) EXPECT_EQ(balloon.top(), pointed.bottom() + 2);
+    else EXPECT_EQ(balloon.bottom(), pointed.top() - 3);
     EXPECT_EQ(Balloon()->wordWrap(), c.wrapped);
     // Every line of the reason within the balloon.
     const QRect text = Balloon()->contentsRect().marginsRemoved(QMargins(4, 4, 4, 4));
