@@ -7,23 +7,34 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace controls {
 
 namespace {
 
-/// Pixels between the balloon and a box it stands beside.
+/// The balloon's offset from the edge of the area it stands by, in pixels.
 constexpr int kGap = 2;
-/// The narrowest a balloon is wrapped to, in average characters, to keep clear of a box.
+/// The narrowest a balloon is wrapped to within an area, in average characters: a narrow
+/// area must not make the reason a column of words.
 constexpr int kNarrowestChars = 24;
+/// The time to find the balloon, and the pace a reason is read at, in characters a second.
+constexpr int kFindingMs = 2000;
+constexpr int kReadCharsPerSecond = 15;
 
 /// The balloon: a label in its own tooltip window, owned by the window of the widget it
-/// points at, so that it goes with that window.
+/// points at, so that it goes with that window. The window takes no input: the desktop
+/// gives a press on it to the window beneath, whose widget there gets the press and the
+/// focus a click gives, while the balloon goes (the press is the user's next act). A
+/// balloon that took the press would lose it, and with it the click into a box that the
+/// reason often asks to correct.
 class ReasonBalloon : public QLabel {
  public:
-  explicit ReasonBalloon(QWidget* window) : QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint) {
+  explicit ReasonBalloon(QWidget* window)
+      : QLabel(window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput) {
     setObjectName(QStringLiteral("reasonBalloon"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -35,6 +46,7 @@ class ReasonBalloon : public QLabel {
     setFrameShape(QFrame::Box);
     setMargin(4);
     setTextFormat(Qt::PlainText);
+    timer_.setObjectName(QStringLiteral("tmrReason"));
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Dismiss(); });
   }
@@ -48,49 +60,46 @@ class ReasonBalloon : public QLabel {
     setText(reason);
     const QScreen* screen = target->screen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QRect r = area.isEmpty() ? target->rect() : area;
+    const QRect anchor(target->mapToGlobal(r.topLeft()), r.size());
     // The whole reason, its end often the cause: a reason wider than the window it points
     // into (or than a third of the screen, for a small window) is wrapped to that width,
     // never wider than the screen. A window's own size hint would be cut at two thirds of
-    // the screen's width, and the end of the reason lost.
+    // the screen's width, and the end of the reason lost. Within an area, it is wrapped to
+    // the area's width.
     setWordWrap(false);
     QSize size = sizeHint();
     if (room.isValid()) {
-      const int widest =
-          std::min(room.width(), std::max(target->window()->frameGeometry().width(), room.width() / 3));
+      int widest = std::min(room.width(), std::max(target->window()->frameGeometry().width(), room.width() / 3));
+      if (side == ReasonSide::BelowWithin)
+        widest = std::min(widest, std::max(anchor.width(), fontMetrics().averageCharWidth() * kNarrowestChars));
       if (size.width() > widest) {
         setWordWrap(true);
         size = QSize(widest, heightForWidth(widest));
       }
     }
-    const QRect r = area.isEmpty() ? target->rect() : area;
-    const QRect anchor(target->mapToGlobal(r.topLeft()), r.size());
-    QPoint at(anchor.left(), anchor.bottom() + 2);
-    if (side == ReasonSide::Beside) {
-      // On the side with room for it, else the roomier side, narrower if need be to stay
-      // clear of the area, though not so narrow that the reason becomes a column of words.
-      const int right = room.isValid() ? room.right() + 1 - (anchor.right() + 1 + kGap) : size.width();
-      const int left = room.isValid() ? anchor.left() - kGap - room.left() : 0;
-      const bool onRight = size.width() <= right || right >= left;
-      const int space = onRight ? right : left;
-      if (size.width() > space && space >= fontMetrics().averageCharWidth() * kNarrowestChars) {
-        setWordWrap(true);
-        size = QSize(space, heightForWidth(space));
-      }
-      at = QPoint(onRight ? anchor.right() + 1 + kGap : anchor.left() - kGap - size.width(), anchor.top());
-    }
+    QPoint at(anchor.left(), anchor.bottom() + kGap);
     resize(size);
-    // Kept on the screen: above the box when there is no room below it, and within the
+    // Kept on the screen: above the area when there is no room below it, and within the
     // screen's edges.
     if (room.isValid()) {
-      if (side == ReasonSide::Below && at.y() + height() > room.bottom()) at.setY(anchor.top() - height() - 2);
+      if (at.y() + height() > room.bottom()) at.setY(anchor.top() - kGap - height());
       at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
       at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
     }
     move(at);
+    const bool shown = isVisible();
     show();
+    // Qt 6.4's X11 plugin empties the window's input shape when the flag is set on it,
+    // but the window loses that shape each time it is mapped (seen on Xvfb with openbox):
+    // once shown again, the flag is set anew, or the balloon would take the presses.
+    if (QWindow* handle = windowHandle(); handle != nullptr && !shown) {
+      handle->setFlag(Qt::WindowTransparentForInput, false);
+      handle->setFlag(Qt::WindowTransparentForInput, true);
+    }
     qApp->removeEventFilter(this);
     qApp->installEventFilter(this);
-    timer_.start(kReasonShownMs);
+    timer_.start(ReasonShownMs(reason));
   }
 
   void Dismiss() {
@@ -125,7 +134,7 @@ class ReasonBalloon : public QLabel {
 
  private:
   QPointer<QWidget> target_;
-  QTimer timer_;
+  QTimer timer_{this};  // a child, so that the tests find it by name
 };
 
 QPointer<ReasonBalloon>& Current() {
@@ -134,6 +143,18 @@ QPointer<ReasonBalloon>& Current() {
 }
 
 }  // namespace
+
+int ReasonShownMs(const QString& reason) {
+  // A reason of a few words is read at a glance, and kReasonShownMs is enough for it. A
+  // reason of several lines (a search that names a criterion, its cause and the values at
+  // fault) is a technical sentence with numbers and units, read at some 15 characters a
+  // second once the eye has found the balloon: gone sooner, it would be gone before it is
+  // read. The balloon still goes at the user's next key or press, so the longer time only
+  // keeps it for a user who is reading, never in the way of one who goes on, and a
+  // balloon left unread does not stay over the window for good.
+  const qsizetype readingMs = kFindingMs + reason.size() * 1000 / kReadCharsPerSecond;
+  return static_cast<int>(std::clamp<qsizetype>(readingMs, kReasonShownMs, std::numeric_limits<int>::max()));
+}
 
 namespace {
 

@@ -3,12 +3,13 @@
 //
 // A box or a grid cell that refuses a value, or moves it to a limit, beeps; many
 // desktops make no sound, so the reason is also shown in a balloon in the tooltip's
-// colours just below the box or cell (or beside it), for a few seconds, as soon as the
-// event that led to the refusal (a key, a focus change) is over. The whole reason shows,
-// on the screen: a long one is wrapped to the width of its window. One balloon is shown
-// at a time: a new reason replaces the one shown. The balloon goes at the next key press
-// or mouse press, when the time is up, or when the widget it points at is hidden; the
-// key or the press still goes where it was meant to. It never takes the focus.
+// colours just below the box or cell (or below a whole area, no wider than it), as soon
+// as the event that led to the refusal (a key, a focus change) is over. The whole reason
+// shows, on the screen: a long one is wrapped to the width of its window. One balloon is
+// shown at a time: a new reason replaces the one shown. The balloon goes at the next key
+// press or mouse press, when the time to read it is up, or when the widget it points at
+// is hidden. It never takes the focus, nor a press: the key goes to the focused widget,
+// and a press on the balloon goes to the widget beneath it, as if it were not there.
 
 #include <QRect>
 #include <QString>
@@ -17,16 +18,22 @@ class QWidget;
 
 namespace controls {
 
-/// How long a reason stays shown, in milliseconds.
+/// The shortest time a reason stays shown, in milliseconds: that of a reason of a few
+/// words.
 inline constexpr int kReasonShownMs = 6000;
+
+/// How long `reason` stays shown, in milliseconds: the time to find the balloon and read
+/// it, never less than kReasonShownMs.
+int ReasonShownMs(const QString& reason);
 
 /// Where the balloon stands by the area it points at.
 enum class ReasonSide {
   /// Below the area, from its left edge (above it when the screen has no room below).
   Below,
-  /// At the area's right, from its top: the rows under the area stay clear where the
-  /// balloon's width allows (at the area's left when the screen has more room there).
-  Beside,
+  /// Below the area, from its left edge, and no wider than the area: a long reason is
+  /// wrapped to the area's width, so that what stands at the area's sides stays clear
+  /// (above the area when the screen has no room below).
+  BelowWithin,
 };
 
 /// Shows `reason` by `area` of `widget` (widget coordinates, which may reach past the

@@ -302,14 +302,23 @@ std::optional<double> LayerTable::RowIncrement(std::int16_t row) const {
 }
 
 void LayerTable::ShowRowReason(std::int16_t row, const QString& reason) const {
-  // Beside the row, past its search button: hung below the thickness box, a reason of a
-  // few lines would lie over the next rows' search buttons, and the user's next click on
-  // one would only take it away.
+  // Under the table, no wider than its layers and costs: over no box of the table nor of
+  // a module panel. The reason often asks to correct a box of a module panel (a dry
+  // density, a modulus factor) or a thickness of this row or another: beside the row, the
+  // balloon would lie over the panel's boxes of that row and the next ones; below the
+  // thickness box, over the next rows' thicknesses and search buttons. Only the part of
+  // the table the window shows counts, so that the balloon stays by the window when it
+  // scrolls.
+  QRect table;  // global
+  for (const QWidget* frame : {fraLayers, fraCosts}) {
+    QRect shown(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    for (const QWidget* w = frame->parentWidget(); w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+      shown &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    table |= shown;
+  }
   UpDownNumBox* box = udnH[static_cast<std::size_t>(row)];
-  QRect area = box->rect();
-  if (const QPushButton* search = cmdAdjustThickness[static_cast<std::size_t>(row)]; search && search->isVisible())
-    area = area.united(QRect(box->mapFromGlobal(search->mapToGlobal(QPoint(0, 0))), search->size()));
-  controls::ShowReason(box, reason, area, controls::ReasonSide::Beside);
+  controls::ShowReason(box, reason, QRect(box->mapFromGlobal(table.topLeft()), table.size()),
+                       controls::ReasonSide::BelowWithin);
 }
 
 void LayerTable::ShowSearchButtons(std::int16_t tab) {

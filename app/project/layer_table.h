@@ -161,8 +161,9 @@ class LayerTable : public QObject {
   std::optional<double> RowIncrement(std::int16_t row) const;
   /// `h` brought within the limits of the row's thickness box.
   float WithinRowLimits(std::int16_t row, float h) const;
-  /// Shows `reason` at the row's thickness box, as a box shows why it refused a value,
-  /// beside the row rather than below it, the search buttons of the other rows clear.
+  /// Shows `reason` for the row's thickness box, as a box shows why it refused a value,
+  /// but under the table, no wider than it: the boxes of the table and of the module
+  /// panels, which the reason may ask to correct, stay clear.
   void ShowRowReason(std::int16_t row, const QString& reason) const;
 
  private:

@@ -1,11 +1,12 @@
-// The balloon that tells why a typed value was refused: where it shows, and what makes it
-// go.
+// The balloon that tells why a typed value was refused: where it shows, how long, what
+// makes it go, and where a press on it goes.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -17,7 +18,9 @@
 #include <memory>
 
 #include "controls/reason_balloon.h"
+#include "support/desktop_click.h"
 #include "support/screens.h"
+#include "support/timers.h"
 
 namespace {
 
@@ -101,9 +104,9 @@ TEST_F(ReasonBalloon, ALongReasonShowsWholeOnTheScreen) {
   }
 }
 
-// Beside an area, the balloon leaves the rows under it clear: at its right from its top,
-// at its left when the screen has more room there, wrapped to the room it has.
-TEST_F(ReasonBalloon, BesideAnAreaLeavesTheRowsBelowClear) {
+// Below an area and within its width, the balloon leaves what stands at the area's sides
+// clear: wrapped to the area's width, above the area when the screen has no room below.
+TEST_F(ReasonBalloon, WithinAnAreaKeepsToItsWidth) {
   const QString reason = QStringLiteral(
       "Trafic admissible (AASHTO-1993) inférieur au trafic de conception\n"
       "même à 300 mm, l'épaisseur maximale de la couche.\nÉpaisseur retenue : 100 mm.");
@@ -113,36 +116,35 @@ TEST_F(ReasonBalloon, BesideAnAreaLeavesTheRowsBelowClear) {
     const char* name;
     QRect window;  // in the screen's coordinates
     QRect area;    // likewise
-    bool right;
+    bool below;
     bool wrapped;
   };
   const QPoint corner = screen.topLeft();
-  const QSize box(100, 24);
-  const int middle = std::max(40, screen.width() - 3 * wide / 2);
+  const QPoint foot = screen.bottomLeft();
   const Case cases[] = {
-      {"room at the right", QRect(corner + QPoint(20, 20), QSize(wide + 120, 120)), QRect(corner + QPoint(40, 40), box),
-       true, false},
-      {"room at the left only", QRect(screen.topRight() + QPoint(-wide - 140, 20), QSize(wide + 120, 120)),
-       QRect(screen.topRight() + QPoint(-130, 40), box), false, false},
-      // A little more room at the left.
-      {"less room than its width on either side", QRect(corner + QPoint(0, 20), QSize(screen.width(), 120)),
-       QRect(corner + QPoint((screen.width() - middle) / 2 + 20, 40), QSize(middle, 24)), false, true},
+      {"an area narrower than the reason", QRect(corner + QPoint(20, 20), QSize(wide + 200, 200)),
+       QRect(corner + QPoint(40, 40), QSize(wide / 2, 100)), true, true},
+      {"an area wider than the reason", QRect(corner + QPoint(20, 20), QSize(wide + 200, 200)),
+       QRect(corner + QPoint(40, 40), QSize(wide + 100, 100)), true, false},
+      {"an area at the screen's foot", QRect(foot + QPoint(20, -200), QSize(wide + 200, 190)),
+       QRect(foot + QPoint(40, -110), QSize(wide / 2, 100)), false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     window->setGeometry(c.window);
     QApplication::processEvents();
     const QRect area(window->mapFromGlobal(c.area.topLeft()), c.area.size());
-    controls::ShowReason(window.get(), reason, area, controls::ReasonSide::Beside);
+    controls::ShowReason(window.get(), reason, area, controls::ReasonSide::BelowWithin);
     QApplication::processEvents();
     ASSERT_EQ(controls::ShownReason(), reason);
     const QRect balloon = Balloon()->frameGeometry();
     const QRect& pointed = c.area;
     EXPECT_TRUE(screen.contains(balloon));
     EXPECT_FALSE(balloon.intersects(pointed));
-    EXPECT_EQ(balloon.top(), pointed.top());
-    if (c.right) EXPECT_GT(balloon.left(), pointed.right());
-    else EXPECT_LT(balloon.right(), pointed.left());
+    EXPECT_EQ(balloon.left(), pointed.left());
+    EXPECT_LE(balloon.right(), pointed.right());
+    if (c.below) EXPECT_EQ(balloon.top(), pointed.bottom() + 2);
+    else EXPECT_EQ(balloon.bottom(), pointed.top() - 3);
     EXPECT_EQ(Balloon()->wordWrap(), c.wrapped);
     // Every line of the reason within the balloon.
     const QRect text = Balloon()->contentsRect().marginsRemoved(QMargins(4, 4, 4, 4));
@@ -150,6 +152,60 @@ TEST_F(ReasonBalloon, BesideAnAreaLeavesTheRowsBelowClear) {
     EXPECT_LE(needed.width(), text.width());
     EXPECT_LE(needed.height(), text.height());
     controls::HideReason();
+  }
+}
+
+// The balloon takes no press: one on it reaches the box beneath, which takes the focus and
+// what the user types next, while the balloon goes.
+TEST_F(ReasonBalloon, APressOnItReachesTheBoxBeneath) {
+  controls::ShowReason(first, QStringLiteral("Nombre attendu"));
+  QApplication::processEvents();
+  const QRect over = Balloon()->frameGeometry() & QRect(second->mapToGlobal(QPoint(0, 0)), second->size());
+  ASSERT_FALSE(over.isEmpty()) << "the balloon lies over the next box";
+  test_support::ClickAt(over.center());
+  EXPECT_EQ(controls::ShownReason(), QString());
+  EXPECT_TRUE(second->hasFocus());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+  EXPECT_EQ(second->text(), QStringLiteral("12"));
+  EXPECT_EQ(first->text(), QString());
+}
+
+// A reason stays up for the time it takes to read it: a few words the usual time, a
+// reason of several lines longer, at least a second for every 20 characters (a fast
+// reader's pace); the balloon goes when its time is up. A new reason takes its own time.
+TEST_F(ReasonBalloon, StaysUpForTheTimeToReadIt) {
+  const test_support::HeldTimers held({QStringLiteral("tmrReason")});
+  const QString search = QStringLiteral(
+      "Protection contre le gel non calculée :\ncouche isolante ou non autorisée.\n"
+      "Soulèvement au gel non calculé :\nla simulation du gel ne peut se faire : la porosité n de la couche 5 "
+      "(matériau « XPS-50 ») ne peut être calculée avec ρd = 1,8 t/m³, ρs = 0,035 t/m³ et Vbe = 0 : "
+      "Paramètre matériau invalide : n = -50,42857.\nÉpaisseur retenue : 450 mm.");
+  struct Case {
+    const char* name;
+    QString reason;
+    bool fewWords;
+  };
+  const Case cases[] = {
+      {"a search's reason of several lines", search, false},
+      {"a few words, after a long reason", QStringLiteral("Nombre attendu"), true},
+      {"a refusal with its rule", QStringLiteral("Valeur refusée : le maximum est 3,5 (ksMax)"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controls::ShowReason(first, c.reason);
+    QApplication::processEvents();
+    ASSERT_EQ(controls::ShownReason(), c.reason);
+    auto* timer = Balloon()->findChild<QTimer*>(QStringLiteral("tmrReason"));
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_GE(timer->interval(), controls::kReasonShownMs);
+    EXPECT_GE(timer->interval(), c.reason.size() * 1000 / 20);
+    if (c.fewWords) EXPECT_EQ(timer->interval(), controls::kReasonShownMs);
+    else EXPECT_GT(timer->interval(), controls::kReasonShownMs);
+    if (&c == cases) continue;  // replaced by the next reason, not timed out
+    EXPECT_TRUE(test_support::FireTimer(*timer));
+    EXPECT_EQ(controls::ShownReason(), QString());
+    EXPECT_EQ(controls::ReasonWidget(), nullptr);
   }
 }
 

@@ -1209,9 +1209,9 @@ TEST_F(ThicknessSearch, ButtonsOfEachTab) {
   EXPECT_FALSE(Widgets(editor_).cmdAdjustThickness[3]->isEnabled()) << "a row without a layer";
 }
 
-// The reason a search gives stands clear of the column of search buttons: the user's
-// next click on another row's button runs that row's search at once, rather than only
-// taking the reason away.
+// The reason a search gives stands clear of the column of search buttons, under the
+// table: the user's next click on another row's button runs that row's search at once,
+// rather than only taking the reason away.
 TEST_F(ThicknessSearch, AReasonLeavesTheOtherRowsSearchButtonsToTheFirstClick) {
   Build();
   Choose(3, "Fondation à dimensionner");
@@ -1231,9 +1231,12 @@ TEST_F(ThicknessSearch, AReasonLeavesTheOtherRowsSearchButtonsToTheFirstClick) {
       const QRect button(buttons[row]->mapToGlobal(QPoint(0, 0)), buttons[row]->size());
       EXPECT_FALSE(balloon->frameGeometry().intersects(button)) << "over the search button of row " << row;
     }
-    // Beside the row whose thickness it explains.
-    const QRect box(HBox(searched)->mapToGlobal(QPoint(0, 0)), HBox(searched)->size());
-    EXPECT_NEAR(balloon->frameGeometry().top(), box.top(), 2);
+    // Under the table of the row whose thickness it explains.
+    QRect table;
+    for (const QWidget* frame : {Widgets(editor_).fraLayers, Widgets(editor_).fraCosts})
+      table |= QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    EXPECT_GT(balloon->frameGeometry().top(), table.bottom());
+    EXPECT_LE(balloon->frameGeometry().top(), table.bottom() + 3);
 
     Calls().clear();
     beeps_ = 0;
@@ -1253,7 +1256,7 @@ TEST_F(ThicknessSearch, AReasonLeavesTheOtherRowsSearchButtonsToTheFirstClick) {
     QPainter painter(&picture);
     painter.drawPixmap(editor_->mapFromGlobal(balloon->pos()), balloon->grab());
   }
-  EXPECT_TRUE(picture.save(test_support::ScreensFolder() + QStringLiteral("/recherche-raison-a-cote.png"), "PNG"));
+  EXPECT_TRUE(picture.save(test_support::ScreensFolder() + QStringLiteral("/recherche-raison-sous-le-tableau.png"), "PNG"));
 }
 
 struct FrostCase {
