@@ -182,7 +182,7 @@ std::vector<Correction> Corrections() {
        {Pick(5, "XPS-50")},
        A,
        5,
-       "Trafic admissible (AASHTO-1993) non calculé",
+       "Trafic admissible (AASHTO-1993) sans objet",
        [](frmProject& w) { return static_cast<UpDownNumBox*>(test_support::Aashto(w)->udnFMR[4]); },
        [](frmProject& w) { return test_support::Aashto(w)->Design()->Layer(4).FMR(); },
        "1,2"},
