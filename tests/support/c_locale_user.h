@@ -6,21 +6,14 @@
 
 #include <QLocale>
 
-#include <clocale>
 #include <string>
 
 namespace test_support {
 
 class CLocaleUser {
  public:
-  CLocaleUser() : previous_(QLocale()), previousNumeric_(std::setlocale(LC_NUMERIC, nullptr)) {
-    QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_NUMERIC, "C");
-  }
-  ~CLocaleUser() {
-    std::setlocale(LC_NUMERIC, previousNumeric_.c_str());
-    QLocale::setDefault(previous_);
-  }
+  CLocaleUser();
+  ~CLocaleUser();
   CLocaleUser(const CLocaleUser&) = delete;
   CLocaleUser& operator=(const CLocaleUser&) = delete;
 

@@ -3,17 +3,14 @@
 // C locale from the environment, so strtod, printf and the like then read and write a
 // decimal comma.
 
-#include <clocale>
 #include <string>
 
 namespace test_support {
 
 class FrenchCLocale {
  public:
-  FrenchCLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
-    set_ = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr || std::setlocale(LC_ALL, "fr_FR.utf8") != nullptr;
-  }
-  ~FrenchCLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+  FrenchCLocale();
+  ~FrenchCLocale();
   FrenchCLocale(const FrenchCLocale&) = delete;
   FrenchCLocale& operator=(const FrenchCLocale&) = delete;
 

@@ -10,8 +10,8 @@ namespace test_support {
 
 class FrenchUser {
  public:
-  FrenchUser() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::French, QLocale::Canada)); }
-  ~FrenchUser() { QLocale::setDefault(previous_); }
+  FrenchUser();
+  ~FrenchUser();
   FrenchUser(const FrenchUser&) = delete;
   FrenchUser& operator=(const FrenchUser&) = delete;
 

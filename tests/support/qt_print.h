@@ -3,6 +3,6 @@
 
 #include <QString>
 
-#include <ostream>
+#include <iosfwd>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QString& s, std::ostream* os);

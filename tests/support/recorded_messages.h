@@ -10,12 +10,8 @@ namespace test_support {
 
 class RecordedMessages {
  public:
-  RecordedMessages()
-      : previous_(setMessageHandler([this](const MessageRequest& m) {
-          texts_ << m.text;
-          return MsgResult::Ok;
-        })) {}
-  ~RecordedMessages() { setMessageHandler(previous_); }
+  RecordedMessages();
+  ~RecordedMessages();
   RecordedMessages(const RecordedMessages&) = delete;
   RecordedMessages& operator=(const RecordedMessages&) = delete;
 

@@ -14,13 +14,7 @@ namespace test_support {
 
 class ScriptedFiles : public FileDialogService {
  public:
-  std::optional<QString> ShowOpen(const OpenFileRequest& request) override {
-    asked.push_back(request);
-    if (answers.empty()) return std::nullopt;
-    const auto answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
+  std::optional<QString> ShowOpen(const OpenFileRequest& request) override;
   std::deque<std::optional<QString>> answers;
   std::vector<OpenFileRequest> asked;
 };

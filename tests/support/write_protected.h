@@ -8,40 +8,19 @@
 // permitted set to take it back at the end. Capabilities belong to a thread, and the
 // program opens its files on the thread of the test: other threads keep theirs.
 
-#include <QFile>
 #include <QFileDevice>
 #include <QString>
 
-#include <gtest/gtest.h>
-
 #include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <utility>
 
 namespace test_support {
 
 class WriteProtected {
  public:
-  explicit WriteProtected(QString path) : path_(std::move(path)), permissions_(QFile::permissions(path_)) {
-    constexpr QFileDevice::Permissions kWrite = QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                                QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    EXPECT_TRUE(QFile::setPermissions(path_, permissions_ & ~kWrite)) << path_.toStdString();
-    if (Capabilities(false)) {
-      dropped_ = (data_[0].effective & kOverride) != 0;
-      data_[0].effective &= ~kOverride;
-      EXPECT_TRUE(Capabilities(true)) << "the power to write past permissions could not be given up";
-    }
-  }
-  ~WriteProtected() {
-    if (dropped_) {
-      data_[0].effective |= kOverride;
-      Capabilities(true);
-    }
-    QFile::setPermissions(path_, permissions_);
-  }
+  explicit WriteProtected(QString path);
+  ~WriteProtected();
   WriteProtected(const WriteProtected&) = delete;
   WriteProtected& operator=(const WriteProtected&) = delete;
 
@@ -49,10 +28,7 @@ class WriteProtected {
   static constexpr std::uint32_t kOverride = 1u << CAP_DAC_OVERRIDE;
 
   // Reads (set false) or sets (true) this thread's capabilities; false when refused.
-  bool Capabilities(bool set) {
-    header_ = {_LINUX_CAPABILITY_VERSION_3, 0};
-    return ::syscall(set ? SYS_capset : SYS_capget, &header_, data_) == 0;
-  }
+  bool Capabilities(bool set);
 
   QString path_;
   QFileDevice::Permissions permissions_;
