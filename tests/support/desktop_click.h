@@ -9,35 +9,17 @@
 // among the others, the window made last is on top, as the offscreen platform finds them
 // (QGuiApplication::topLevelAt).
 
-#include <QGuiApplication>
-#include <QPoint>
-#include <QTest>
-#include <QWindow>
-
-#include <gtest/gtest.h>
+class QPoint;
+class QWindow;
 
 namespace test_support {
 
 /// The top-level window that a press at `global` reaches, or none.
-inline QWindow* WindowUnderPointer(const QPoint& global) {
-  const QWindowList windows = QGuiApplication::topLevelWindows();
-  for (const bool tooltips : {true, false}) {
-    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
-      QWindow* w = *it;
-      if ((w->type() == Qt::ToolTip) != tooltips || !w->isVisible() || !w->geometry().contains(global)) continue;
-      if (!w->flags().testFlag(Qt::WindowTransparentForInput)) return w;
-    }
-  }
-  return nullptr;
-}
+QWindow* WindowUnderPointer(const QPoint& global);
 
 /// Clicks the left button at `global` through Qt's window-system entry, on the window
 /// under the pointer: the widget there gets the press, the release and the focus a click
 /// gives, as from the user's mouse. Fails the test when no window is there.
-inline void ClickAt(const QPoint& global) {
-  QWindow* window = WindowUnderPointer(global);
-  ASSERT_NE(window, nullptr) << "no window at " << global.x() << "," << global.y();
-  QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
-}
+void ClickAt(const QPoint& global);
 
 }  // namespace test_support

@@ -3,46 +3,16 @@
 // project and open it again compare files byte for byte.
 
 #include <QByteArray>
-#include <QFile>
-#include <QList>
 #include <QString>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace test_support {
 
-inline QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return f.readAll();
-}
+QByteArray Bytes(const QString& path);
 
-inline void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
-}
+void WriteBytes(const QString& path, const QByteArray& bytes);
 
 /// The first line where `a` and `b` differ, both shown from a little before the first
 /// byte that differs; empty when they are the same.
-inline QString FirstDifference(const QByteArray& a, const QByteArray& b) {
-  if (a == b) return QString();
-  const QList<QByteArray> la = a.split('\n');
-  const QList<QByteArray> lb = b.split('\n');
-  for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
-    const QByteArray x = i < la.size() ? la[i] : QByteArray("<end>");
-    const QByteArray y = i < lb.size() ? lb[i] : QByteArray("<end>");
-    if (x == y) continue;
-    qsizetype at = 0;
-    while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
-    const qsizetype from = std::max<qsizetype>(0, at - 80);
-    return QStringLiteral("line %1:\n  %2\n  %3")
-        .arg(i + 1)
-        .arg(QString::fromUtf8(x.mid(from, 240)), QString::fromUtf8(y.mid(from, 240)));
-  }
-  return QStringLiteral("same lines, different bytes");
-}
+QString FirstDifference(const QByteArray& a, const QByteArray& b);
 
 }  // namespace test_support

@@ -2,14 +2,11 @@
 // Timers fired by the test instead of waited for: a test that waits in real time for a
 // blink or a repeat is slow, and flaky on a loaded machine.
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMetaObject>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
-#include <utility>
+class QEvent;
+class QTimer;
 
 namespace test_support {
 
@@ -21,11 +18,7 @@ inline constexpr int kConditionWaitMs = 60000;
 /// Fires `timer` now, as the event loop does once its interval has passed: its `timeout`
 /// reaches every connection at once, and a single-shot timer stops first. A stopped
 /// timer does not fire: returns false.
-inline bool FireTimer(QTimer& timer) {
-  if (!timer.isActive()) return false;
-  if (timer.isSingleShot()) timer.stop();
-  return QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
-}
+bool FireTimer(QTimer& timer);
 
 /// While it lives, the timers of the given names, wherever and whenever the program makes
 /// them, never fire by themselves: the event loop's ticks do not reach them, however long
@@ -33,19 +26,13 @@ inline bool FireTimer(QTimer& timer) {
 /// FireTimer.
 class HeldTimers : public QObject {
  public:
-  explicit HeldTimers(QStringList names) : names_(std::move(names)) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-  ~HeldTimers() override { QCoreApplication::instance()->removeEventFilter(this); }
+  explicit HeldTimers(QStringList names);
+  ~HeldTimers() override;
   HeldTimers(const HeldTimers&) = delete;
   HeldTimers& operator=(const HeldTimers&) = delete;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Timer) return false;
-    const auto* timer = qobject_cast<const QTimer*>(watched);
-    return timer != nullptr && names_.contains(timer->objectName());
-  }
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QStringList names_;
@@ -57,7 +44,7 @@ class HeldTimers : public QObject {
 /// test's own.
 class HeldNoticeBlinks : public HeldTimers {
  public:
-  HeldNoticeBlinks() : HeldTimers({QStringLiteral("tmrHRO"), QStringLiteral("tmrNorm"), QStringLiteral("tmrTrafic")}) {}
+  HeldNoticeBlinks();
 };
 
 }  // namespace test_support
