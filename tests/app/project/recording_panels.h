@@ -3,11 +3,11 @@
 // the five of them, so that a test sees the calls and their order across panels. A call
 // whose entry begins with `throwOn` raises a base::Error after it is logged.
 
-#include <charconv>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/error.h"
@@ -23,50 +23,30 @@ struct CallLog {
   /// Entries beginning with this text raise (empty: none).
   std::string throwOn;
 
-  void Add(const std::string& entry) {
-    calls.push_back(entry);
-    if (!throwOn.empty() && entry.rfind(throwOn, 0) == 0)
-      throw base::Error(base::kComponentBase + 1024, "Fake", "Valeur refusée par le module");
-  }
+  void Add(const std::string& entry);
   /// The calls whose entry begins with `prefix`.
-  std::vector<std::string> Only(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& c : calls)
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    return out;
-  }
+  std::vector<std::string> Only(const std::string& prefix) const;
   void Clear() { calls.clear(); }
 };
 
 // Shortest texts that read back as the same number at their own width.
-inline std::string Num(double v) {
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-inline std::string Num(float v) {
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string Num(double v);
+std::string Num(float v);
 template <class T>
 std::string Opt(const std::optional<T>& v) {
   if (!v) return "Empty";
   if constexpr (std::is_floating_point_v<T>) return Num(*v);
   else return std::to_string(*v);
 }
-inline std::string Bool(bool v) { return v ? "True" : "False"; }
+std::string Bool(bool v);
 
 /// A copy of a kept section: XMLSave hands out a document of its own, which the editor
 /// takes the element of.
-inline std::optional<QDomDocument> Copy(const std::optional<QDomDocument>& section) {
-  if (!section) return std::nullopt;
-  return section->cloneNode(true).toDocument();
-}
+std::optional<QDomDocument> Copy(const std::optional<QDomDocument>& section);
 
 class Objectives final : public ObjectivesPanel {
  public:
-  Objectives(QWidget* parent, CallLog& log) : ObjectivesPanel(parent), log_(log) { setMinimumSize(360, 160); }
+  Objectives(QWidget* parent, CallLog& log);
 
   std::shared_ptr<::Objectives> record;
   bool projectNewResult = true;
@@ -75,32 +55,16 @@ class Objectives final : public ObjectivesPanel {
   std::optional<QDomDocument> section;
   bool xmlLoadResult = true;
 
-  bool IsDirty() override {
-    log_.Add("Objectives.IsDirty");
-    return dirty;
-  }
-  QString SelText() override {
-    log_.Add("Objectives.SelText");
-    return QStringLiteral("choisie");
-  }
-  void setSelText(const QString& value) override { log_.Add("Objectives.SelText=" + value.toStdString()); }
-  std::optional<QDomDocument> XMLSave() override {
-    dirty = false;
-    return Copy(section);
-  }
-  void DBPrint(const core::Connection&) override { log_.Add("Objectives.DBPrint"); }
-  bool ProjectNew(const core::Connection& conn, std::int32_t id) override {
-    log_.Add("Objectives.ProjectNew(" + std::to_string(id) + (conn ? "" : ",none") + ")");
-    return projectNewResult;
-  }
-  void ProjectClose() override { log_.Add("Objectives.ProjectClose"); }
-  std::shared_ptr<const ::Objectives> ObjectivesData() override { return record; }
+  bool IsDirty() override;
+  QString SelText() override;
+  void setSelText(const QString& value) override;
+  std::optional<QDomDocument> XMLSave() override;
+  void DBPrint(const core::Connection&) override;
+  bool ProjectNew(const core::Connection& conn, std::int32_t id) override;
+  void ProjectClose() override;
+  std::shared_ptr<const ::Objectives> ObjectivesData() override;
   bool XMLLoad(const core::Connection& conn, std::int32_t id, const QDomDocument& doc,
-               const QString& version) override {
-    log_.Add("Objectives.XMLLoad(" + std::to_string(id) + (conn ? "" : ",none") + "," + version.toStdString() + ")");
-    section = doc;
-    return xmlLoadResult;
-  }
+               const QString& version) override;
 
  private:
   CallLog& log_;
@@ -108,7 +72,7 @@ class Objectives final : public ObjectivesPanel {
 
 class Climate final : public ClimatePanel {
  public:
-  Climate(QWidget* parent, CallLog& log) : ClimatePanel(parent), log_(log) { setMinimumSize(360, 160); }
+  Climate(QWidget* parent, CallLog& log);
 
   std::shared_ptr<Clivane::ClimateData> record;
   std::optional<double> tbb = 20.5;
@@ -116,25 +80,15 @@ class Climate final : public ClimatePanel {
   std::optional<QDomDocument> section;
   bool xmlLoadResult = true;
 
-  bool IsDirty() override {
-    log_.Add("Climate.IsDirty");
-    return dirty;
-  }
-  std::optional<QDomDocument> XMLSave() override {
-    dirty = false;
-    return Copy(section);
-  }
-  void DBPrint(const core::Connection&) override { log_.Add("Climate.DBPrint"); }
-  std::shared_ptr<const Clivane::ClimateData> CLMData() override { return record; }
-  std::optional<double> TBB() override { return tbb; }
-  void setDefaultPeriod(std::int16_t value) override { log_.Add("Climate.DefaultPeriod=" + std::to_string(value)); }
-  void SetUserLevel() override { log_.Add("Climate.SetUserLevel"); }
-  void ShowParameters(bool value) override { log_.Add("Climate.ShowParameters(" + Bool(value) + ")"); }
-  bool XMLLoad(const QDomDocument& doc, const QString& version) override {
-    log_.Add("Climate.XMLLoad(" + version.toStdString() + ")");
-    section = doc;
-    return xmlLoadResult;
-  }
+  bool IsDirty() override;
+  std::optional<QDomDocument> XMLSave() override;
+  void DBPrint(const core::Connection&) override;
+  std::shared_ptr<const Clivane::ClimateData> CLMData() override;
+  std::optional<double> TBB() override;
+  void setDefaultPeriod(std::int16_t value) override;
+  void SetUserLevel() override;
+  void ShowParameters(bool value) override;
+  bool XMLLoad(const QDomDocument& doc, const QString& version) override;
 
  private:
   CallLog& log_;
@@ -207,78 +161,62 @@ class Module : public Base {
   bool focused_ = false;
 };
 
+// The three modules' fakes are compiled once, with the fakes.
+extern template class Module<AASHTOPanel>;
+extern template class Module<SSRPanel>;
+extern template class Module<GelVRXPanel>;
+
 class AASHTO final : public Module<AASHTOPanel> {
  public:
-  AASHTO(QWidget* parent, CallLog& log) : Module(parent, log, "AASHTO") {}
+  AASHTO(QWidget* parent, CallLog& log);
 
   void SetParameters(std::optional<float> LifeSpan, std::optional<float> PSIi, std::optional<float> PSIf,
                      std::optional<float> So, std::optional<float> R, std::optional<std::int16_t> Vitesse,
-                     std::optional<float> ParachevementHBB) override {
-    Log("SetParameters(" + Opt(LifeSpan) + "," + Opt(PSIi) + "," + Opt(PSIf) + "," + Opt(So) + "," + Opt(R) + "," +
-        Opt(Vitesse) + "," + Opt(ParachevementHBB) + ")");
-  }
-  void setECAS(std::optional<double> value) override { Log("ECAS=" + Opt(value)); }
-  void setTBB(std::optional<double> value) override { Log("TBB=" + Opt(value)); }
-  void setMVsec(std::int16_t index, float value) override { Log("MVsec(" + std::to_string(index) + ")=" + Num(value)); }
-  void setFrEau(std::int16_t index, float value) override { Log("FrEau(" + std::to_string(index) + ")=" + Num(value)); }
+                     std::optional<float> ParachevementHBB) override;
+  void setECAS(std::optional<double> value) override;
+  void setTBB(std::optional<double> value) override;
+  void setMVsec(std::int16_t index, float value) override;
+  void setFrEau(std::int16_t index, float value) override;
   /// A layer is valid for the design traffic from this thickness up (a threshold that
   /// the thickness search finds); Empty when not set, as an inactive panel answers.
   std::optional<float> validFrom;
 
-  std::optional<bool> W18Valid(std::int16_t index) override {
-    if (!Activated() || !validFrom || h.count(index) == 0) return std::nullopt;
-    return h[index] >= *validFrom;
-  }
+  std::optional<bool> W18Valid(std::int16_t index) override;
 };
 
 class SSR final : public Module<SSRPanel> {
  public:
-  SSR(QWidget* parent, CallLog& log) : Module(parent, log, "SSR") {}
+  SSR(QWidget* parent, CallLog& log);
 
   /// What MVsec(row) and FrEau(row) answer.
   std::map<std::int16_t, float> mvsec;
   std::map<std::int16_t, float> frEau;
 
-  void setOwnerProjectName(const QString& value) override { Log("OwnerProjectName=" + value.toStdString()); }
-  void SetUserLevel() override { Log("SetUserLevel"); }
-  void SetCLMData(std::shared_ptr<const Clivane::ClimateData> clm) override {
-    Log(std::string("SetCLMData(") + (clm ? "record IGN=" + Num(clm->IGN()) : std::string("none")) + ")");
-  }
-  void sethadmis(std::optional<double> value) override { Log("hadmis=" + Opt(value)); }
-  void setFR(std::optional<float> value) override { Log("FR=" + Opt(value)); }
-  float MVsec(std::int16_t index) override { return mvsec[index]; }
-  float FrEau(std::int16_t index) override { return frEau[index]; }
-  void setMVsec(std::int16_t index, float value) override {
-    Log("MVsec(" + std::to_string(index) + ")=" + Num(value));
-    mvsec[index] = value;
-  }
-  void setFrEau(std::int16_t index, float value) override {
-    Log("FrEau(" + std::to_string(index) + ")=" + Num(value));
-    frEau[index] = value;
-  }
+  void setOwnerProjectName(const QString& value) override;
+  void SetUserLevel() override;
+  void SetCLMData(std::shared_ptr<const Clivane::ClimateData> clm) override;
+  void sethadmis(std::optional<double> value) override;
+  void setFR(std::optional<float> value) override;
+  float MVsec(std::int16_t index) override;
+  float FrEau(std::int16_t index) override;
+  void setMVsec(std::int16_t index, float value) override;
+  void setFrEau(std::int16_t index, float value) override;
   /// What SeekLayerThickness answers; the panel's layer is left at it.
   SoughtThickness seekAnswer;
-  SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override {
-    Log("SeekLayerThickness(" + std::to_string(index) + "," + Num(Hmin) + "," + Num(Hmax) + "," + Num(H_ar) + ")");
-    if (seekAnswer.H != 0.0f) h[index] = seekAnswer.H;
-    return seekAnswer;
-  }
+  SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
 };
 
 class GelVRX final : public Module<GelVRXPanel> {
  public:
-  GelVRX(QWidget* parent, CallLog& log) : Module(parent, log, "GelVRX") {}
+  GelVRX(QWidget* parent, CallLog& log);
 
-  void setFR(std::optional<float> value) override { Log("FR=" + Opt(value)); }
-  void setIGN(std::optional<float> value) override { Log("IGN=" + Opt(value)); }
+  void setFR(std::optional<float> value) override;
+  void setIGN(std::optional<float> value) override;
   /// What Htransition and SeekLayerThickness answer.
   std::optional<float> htransition;
   SoughtThickness seekAnswer;
-  std::optional<float> Htransition() override { return htransition; }
-  SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override {
-    Log("SeekLayerThickness(" + std::to_string(index) + "," + Num(Hmin) + "," + Num(Hmax) + "," + Num(H_ar) + ")");
-    return seekAnswer;
-  }
+  std::optional<float> Htransition() override;
+  SoughtThickness SeekLayerThickness(std::int16_t index, float Hmin, float Hmax, float H_ar) override;
 };
 
 /// The five fakes of the last editor made while installed.
@@ -290,15 +228,7 @@ struct Panels {
   fakes::SSR* ssr = nullptr;
   fakes::GelVRX* gelvrx = nullptr;
 
-  PanelFactory Factory() {
-    PanelFactory f;
-    f.objectives = [this](QWidget* p) { return objectives = new fakes::Objectives(p, log); };
-    f.climate = [this](QWidget* p) { return climate = new fakes::Climate(p, log); };
-    f.aashto = [this](QWidget* p) { return aashto = new fakes::AASHTO(p, log); };
-    f.ssr = [this](QWidget* p) { return ssr = new fakes::SSR(p, log); };
-    f.gelvrx = [this](QWidget* p) { return gelvrx = new fakes::GelVRX(p, log); };
-    return f;
-  }
+  PanelFactory Factory();
 };
 
 }  // namespace fakes

@@ -35,26 +35,12 @@ class ScriptedDialogs : public FileDialogService {
   std::vector<OpenFileRequest> openRequests;
   std::vector<SaveFileRequest> saveRequests;
 
-  std::optional<QString> ShowOpen(const OpenFileRequest& request) override {
-    openRequests.push_back(request);
-    if (opens.empty()) {
-      ADD_FAILURE() << "unexpected open dialog: " << request.title.toStdString();
-      return std::nullopt;
-    }
-    std::optional<QString> answer = opens.front();
-    opens.pop_front();
-    return answer;
-  }
-  std::optional<QString> ShowSave(const SaveFileRequest& request) override {
-    saveRequests.push_back(request);
-    if (saves.empty()) {
-      ADD_FAILURE() << "unexpected save dialog: " << request.title.toStdString();
-      return std::nullopt;
-    }
-    std::optional<QString> answer = saves.front();
-    saves.pop_front();
-    return answer;
-  }
+  // Out of line: one copy of the code that makes and destroys the members, for every test.
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+
+  std::optional<QString> ShowOpen(const OpenFileRequest& request) override;
+  std::optional<QString> ShowSave(const SaveFileRequest& request) override;
 };
 
 /// Materials of the test's reference database, with their thickness limits.
@@ -77,70 +63,23 @@ inline const QString kMaterials = QStringLiteral(
 /// dialogs and questions.
 class ProjectWindow : public SettingsFixture {
  protected:
-  void SetUp() override {
-    SettingsFixture::SetUp();
-    user_ = dir_.path() + QStringLiteral("/user");
-    QDir().mkpath(user_);
-    setUserDataFolder(user_);
-    setProgramFolder(QStringLiteral(ROULIERE_SOURCE_DIR "/data"));
-    defaultDb_ = dbtest::MakeDatabase(dir_, kMaterials, QStringLiteral("user/ROULIERE2.db"));
-    previousFactory_ = setPanelFactory(panels_.Factory());
-    setSharedFileDialog(&dialogs_);
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_.push_back(m);
-      if (m.buttons == MsgButtons::Ok) return MsgResult::Ok;
-      if (answers_.empty()) {
-        ADD_FAILURE() << "unexpected question: " << m.text.toStdString();
-        return m.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
-      }
-      const MsgResult answer = answers_.front();
-      answers_.pop_front();
-      return answer;
-    });
-    RecentFiles().sAppName = ini_;
-  }
+  // Out of line: one copy of the code that makes and destroys the members, for every test.
+  ProjectWindow();
+  ~ProjectWindow() override;
 
-  void TearDown() override {
-    windows_.clear();
-    EXPECT_TRUE(answers_.empty()) << "questions expected but not asked";
-    EXPECT_TRUE(dialogs_.opens.empty() && dialogs_.saves.empty()) << "dialogs expected but not shown";
-    setMessageHandler(previousHandler_);
-    setSharedFileDialog(nullptr);
-    setPanelFactory(previousFactory_);
-    setUserDataFolder(QString());
-    setProgramFolder(QString());
-    QLocale::setDefault(QLocale::c());
-    SettingsFixture::TearDown();
-  }
+  void SetUp() override;
+  void TearDown() override;
 
   /// A new window numbered `id`, shown, its project not started.
-  frmProject* Window(std::int32_t id) {
-    auto w = std::make_unique<frmProject>();
-    w->setProjectId(id);
-    w->resize(900, 600);
-    w->show();
-    windows_.push_back(std::move(w));
-    return windows_.back().get();
-  }
+  frmProject* Window(std::int32_t id);
   /// A new window with a new project.
-  frmProject* NewWindow(std::int32_t id = 1) {
-    frmProject* w = Window(id);
-    EXPECT_TRUE(w->NewProject());
-    return w;
-  }
+  frmProject* NewWindow(std::int32_t id = 1);
   /// Closes `w` as its close box does; true when it closed.
   static bool Close(frmProject* w) { return w->close(); }
 
   QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
-  static QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  static void Write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
+  static QByteArray Read(const QString& path);
+  static void Write(const QString& path, const QByteArray& bytes);
   /// Texts of the messages shown so far, and forgets them.
   std::vector<MessageRequest> TakeMessages() { return std::exchange(messages_, {}); }
 

@@ -2,7 +2,6 @@
 // A settings file of its own in a temporary folder for each test of a window.
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,17 +10,14 @@
 
 class SettingsFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ini_ = dir_.path() + "/ROULIERE2.ini";
-    setSettingsFilePath(ini_);
-  }
-  void TearDown() override { setSettingsFilePath(QString()); }
+  // Out of line: one copy of the code that makes and destroys the members, for every test.
+  SettingsFixture();
+  ~SettingsFixture() override;
 
-  void WriteIni(const QByteArray& text) {
-    QFile f(ini_);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
+  void SetUp() override;
+  void TearDown() override;
+
+  void WriteIni(const QByteArray& text);
 
   QTemporaryDir dir_;
   QString ini_;

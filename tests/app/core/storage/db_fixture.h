@@ -2,51 +2,17 @@
 // Small fixture databases for the database tests: the program's schema script run on a
 // new file in a temporary folder, plus the rows each test needs.
 
-#include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringList>
+#include <QString>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace dbtest {
 
 // Runs a script of statements separated by ";" (no ";" inside literals) on a new file.
-inline void RunScript(const QString& path, const QString& script) {
-  static std::atomic<int> counter{0};
-  const QString name = QStringLiteral("fixture_%1").arg(++counter);
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
-    ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-    QStringList lines;
-    for (const QString& line : script.split(u'\n'))
-      if (!line.trimmed().startsWith(QStringLiteral("--"))) lines << line;
-    for (const QString& stmt : lines.join(u'\n').split(u';')) {
-      if (stmt.trimmed().isEmpty()) continue;
-      QSqlQuery q(db);
-      ASSERT_TRUE(q.exec(stmt)) << stmt.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-    db.close();
-  }
-  QSqlDatabase::removeDatabase(name);
-}
+void RunScript(const QString& path, const QString& script);
 
-inline QString SchemaScript() {
-  QFile f(QStringLiteral(ROULIERE_SOURCE_DIR "/data/schema.sql"));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-  return QString::fromUtf8(f.readAll());
-}
+QString SchemaScript();
 
 // A database file made of the schema and `rows`, in `dir`.
-inline QString MakeDatabase(const QTemporaryDir& dir, const QString& rows, const QString& file = "ref.db") {
-  const QString path = dir.filePath(file);
-  RunScript(path, SchemaScript() + QStringLiteral(";\n") + rows);
-  return path;
-}
+QString MakeDatabase(const QTemporaryDir& dir, const QString& rows, const QString& file = "ref.db");
 
 }  // namespace dbtest

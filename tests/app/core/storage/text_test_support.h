@@ -4,31 +4,21 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 #include "support/qt_print.h"
 
 namespace text_test {
 
-inline void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
+void WriteBytes(const QString& path, const QByteArray& bytes);
 
-inline QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
+QByteArray ReadBytes(const QString& path);
 
 /// A test with its own empty folder.
 class ScratchTest : public ::testing::Test {
@@ -40,27 +30,14 @@ class ScratchTest : public ::testing::Test {
 /// The locales under which number texts must stay the same.
 enum class TestLocale { C, French };
 
-inline std::string LocaleName(const ::testing::TestParamInfo<TestLocale>& info) {
-  return info.param == TestLocale::C ? "C" : "French";
-}
+std::string LocaleName(const ::testing::TestParamInfo<TestLocale>& info);
 
 /// Switches the program's locale (Qt's default and, when the system has it, the C
 /// library's) for one test and restores it afterwards.
 class LocaleScope {
  public:
-  explicit LocaleScope(TestLocale locale) : previousQt_(QLocale()) {
-    if (locale == TestLocale::French) {
-      QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-      if (!std::setlocale(LC_ALL, "fr_FR.UTF-8")) std::setlocale(LC_ALL, "fr_FR");
-    } else {
-      QLocale::setDefault(QLocale::c());
-      std::setlocale(LC_ALL, "C");
-    }
-  }
-  ~LocaleScope() {
-    QLocale::setDefault(previousQt_);
-    std::setlocale(LC_ALL, "C");
-  }
+  explicit LocaleScope(TestLocale locale);
+  ~LocaleScope();
 
  private:
   QLocale previousQt_;

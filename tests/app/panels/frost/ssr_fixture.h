@@ -33,28 +33,12 @@ inline const QString kQuebec = QStringLiteral(ROULIERE_BINARY_DIR "/data/Station
 inline const QString kQuebecWinter = QStringLiteral("DJG Normales 1971-2000");
 
 /// Québec's winter, in intervals of a day, calculated.
-inline std::shared_ptr<Clivane::ClimateData> QuebecWinter() {
-  auto clm = std::make_shared<Clivane::ClimateData>();
-  climate_file::LoadClimat(kQuebec, *clm);
-  EXPECT_EQ(climate_file::ImportWinter(*clm, kQuebecWinter, 24), climate_file::ImportResult::Imported);
-  clm->Calculate(24);
-  return clm;
-}
+std::shared_ptr<Clivane::ClimateData> QuebecWinter();
 
 /// A winter of daily air temperatures `ta` from `start` (a serial date), the surface
 /// following the air (n-factor 1).
-inline std::shared_ptr<Clivane::ClimateData> TableWinter(double start, const std::vector<float>& ta,
-                                                       const std::string& name = "HIVER TEST") {
-  auto clm = std::make_shared<Clivane::ClimateData>();
-  clm->setIGN(1000.0f);
-  clm->setOptTa(Clivane::Table);
-  clm->setOptIGS(Clivane::TaFactor);
-  clm->setNomHiver(name);
-  clm->setDateDebutTa(start);
-  for (float t : ta) clm->AddNewTemperature(24.0f, t);
-  clm->Calculate(24);
-  return clm;
-}
+std::shared_ptr<Clivane::ClimateData> TableWinter(double start, const std::vector<float>& ta,
+                                                const std::string& name = "HIVER TEST");
 
 /// The structure of the worked project: material and thickness of rows 1 to 6.
 struct WorkedLayer {
@@ -74,92 +58,45 @@ class ScriptedEngine : public ssr::SSREngine {
   std::function<double(Cryomod::SSR&)> depth;
   int calculations = 0;
 
-  Cryomod::SSRCalcResults Calculate(Cryomod::SSR& s) override {
-    ++calculations;
-    return calculate ? calculate(s) : SSREngine::Calculate(s);
-  }
-  float SeekLayerThickness(Cryomod::SSR& s, std::int16_t key, float a, float hmin, float hmax) override {
-    return seek ? seek(s, key, a, hmin, hmax) : SSREngine::SeekLayerThickness(s, key, a, hmin, hmax);
-  }
-  double FrostHeave(Cryomod::SSR& s) override { return heave ? heave(s) : SSREngine::FrostHeave(s); }
-  double FrostPenetration(Cryomod::SSR& s) override { return depth ? depth(s) : SSREngine::FrostPenetration(s); }
+  // Out of line: one copy of the code that makes and destroys the members, for every test.
+  ScriptedEngine();
+  ~ScriptedEngine() override;
+
+  Cryomod::SSRCalcResults Calculate(Cryomod::SSR& s) override;
+  float SeekLayerThickness(Cryomod::SSR& s, std::int16_t key, float a, float hmin, float hmax) override;
+  double FrostHeave(Cryomod::SSR& s) override;
+  double FrostPenetration(Cryomod::SSR& s) override;
 };
 
 class PanelFixture : public ::testing::Test {
  protected:
   static constexpr std::int32_t kWindow = 7;
 
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    setSettingsFilePath(dir_.filePath(QStringLiteral("ROULIERE2.ini")));
-    setUserDataFolder(dir_.filePath(QStringLiteral("user")));
-    QDir().mkpath(UserDataFolder());
-    const QString db = dir_.filePath(QStringLiteral("ROULIERE2.db"));
-    ASSERT_TRUE(QFile::copy(kDelivered, db));
-    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-    conn_ = core::OpenDatabase(db);
-    previousHandler_ = setMessageHandler([this](const MessageRequest& m) {
-      messages_.push_back(m);
-      return MsgResult::Ok;
-    });
-    previousBeep_ = setBeepHandler([this] { ++beeps_; });
-  }
+  // Out of line: one copy of the code that makes and destroys the members, for every test.
+  PanelFixture();
+  ~PanelFixture() override;
 
-  void TearDown() override {
-    panel_.reset();
-    setMessageHandler(previousHandler_);
-    setBeepHandler(previousBeep_);
-    if (conn_) core::CloseDatabase(conn_);
-    setSettingsFilePath(QString());
-    setUserDataFolder(QString());
-  }
+  void SetUp() override;
+  void TearDown() override;
 
   /// Adds a material of the test to the reference table (before MakePanel).
-  void AddMaterial(const QString& insertStatement, const QVariantList& values = {}) {
-    core::Execute(conn_, insertStatement, values);
-  }
+  void AddMaterial(const QString& insertStatement, const QVariantList& values = {});
 
   /// The working table and an activated panel, as the editor leaves it after activation.
-  ctlSSRui& MakePanel(bool activate = true) {
-    core::CreateMaterialsCopy(conn_, kWindow);
-    panel_ = std::make_unique<ctlSSRui>();
-    panel_->resize(900, 420);
-    if (activate) panel_->setActivated(true);
-    return *panel_;
-  }
+  ctlSSRui& MakePanel(bool activate = true);
 
-  core::RowSet Material(const QString& key) { return core::SelectMaterial(conn_, kWindow, key, false); }
+  core::RowSet Material(const QString& key);
 
   /// LayerAdd as the editor calls it, with the material's own dry density.
-  void AddLayer(std::int16_t row, const QString& key, float H) {
-    const core::RowSet rs = Material(key);
-    ASSERT_EQ(rs.RowCount(), 1) << key.toStdString();
-    LayerValues v;
-    v.H = H;
-    v.MVsec = rs.Value(0, QStringLiteral("MVsecInitial")).toFloat();
-    panel_->LayerAdd(row, rs, v);
-  }
+  void AddLayer(std::int16_t row, const QString& key, float H);
 
   /// The worked project's six layers, Québec's winter and the objectives' 0.04 m.
-  void WorkedProject() {
-    panel_->SetCLMData(QuebecWinter());
-    panel_->sethadmis(0.04);
-    for (const WorkedLayer& l : kWorkedLayers) AddLayer(l.row, QString::fromLatin1(l.material), l.H);
-  }
+  void WorkedProject();
 
   /// Installs a scripted engine and returns it (the panel owns it).
-  ScriptedEngine& Script() {
-    auto engine = std::make_unique<ScriptedEngine>();
-    ScriptedEngine& ref = *engine;
-    panel_->setEngine(std::move(engine));
-    return ref;
-  }
+  ScriptedEngine& Script();
 
-  int MessagesWithText(const QString& text) const {
-    int n = 0;
-    for (const MessageRequest& m : messages_) n += m.text.contains(text) ? 1 : 0;
-    return n;
-  }
+  int MessagesWithText(const QString& text) const;
 
   QTemporaryDir dir_;
   core::Connection conn_;
